@@ -1,0 +1,44 @@
+# Tidora: `make run` starts the app on the sample home, `make test` runs every test.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+DEMO_HOME  ?= $(CURDIR)/demo-home
+WERROR     := $(if $(CI),ON,OFF)
+CMAKE_ARGS ?=
+
+.PHONY: all setup configure build run test test-asan bench demo-home clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DTIDORA_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+demo-home: build
+	@scripts/demo-home $(DEMO_HOME)
+
+run: build
+	@[ -d $(DEMO_HOME)/Library ] || scripts/demo-home $(DEMO_HOME)
+	@scripts/run-demo $(BUILD)/tidora $(DEMO_HOME)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@$(MAKE) --no-print-directory test-asan
+
+# The core under address and undefined-behaviour sanitizers: the code that moves files.
+test-asan: setup
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DTIDORA_SANITIZE=ON -DTIDORA_WERROR=$(WERROR) -DTIDORA_BENCH=OFF \
+		-DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tidora_core_tests
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^core\.'
+
+bench: build
+	@$(BUILD)/bench/tidora-bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

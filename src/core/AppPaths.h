@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+namespace tidora {
+
+/// Where Tidora keeps its own things on this machine.
+namespace AppPaths {
+/// $HOME, read each time so tests can point it at a fixture home.
+QString home();
+/// Tidora's data folder ($XDG_DATA_HOME/Tidora), created on demand; holds history.json.
+QString dataDir();
+/// The user-defaults store: an INI file under $XDG_CONFIG_HOME/Tidora.
+std::unique_ptr<QSettings> defaults();
+} // namespace AppPaths
+
+} // namespace tidora

@@ -1,0 +1,39 @@
+#include "core/Background.h"
+
+#include "core/FS.h"
+
+#include <thread>
+
+namespace tidora::Background {
+
+QThreadPool* workPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("tidora.io"));
+        // Disk work waits on I/O as much as on the processor: allow more threads than cores.
+        p->setMaxThreadCount(std::max(4, int(std::thread::hardware_concurrency()) * 2));
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return pool;
+}
+
+QThreadPool* sizePool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("tidora.sizes"));
+        p->setMaxThreadCount(1);
+        p->setThreadPriority(QThread::LowPriority);
+        return p;
+    }();
+    return pool;
+}
+
+QFuture<qint64> size(const QString& path)
+{
+    return QtConcurrent::run(sizePool(), [path] { return FS::size(path); });
+}
+
+} // namespace tidora::Background

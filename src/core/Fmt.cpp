@@ -1,0 +1,235 @@
+#include "core/Fmt.h"
+
+#include "core/Localization.h"
+
+#include <QMutex>
+#include <cmath>
+#include <memory>
+#include <unicode/datefmt.h>
+#include <unicode/dtptngen.h>
+#include <unicode/measunit.h>
+#include <unicode/numberformatter.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+
+namespace tidora::Fmt {
+
+namespace {
+
+icu::UnicodeString toIcu(const QString& s)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& s)
+{
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+icu::Locale icuLocale(const QString& code)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::string tag = code.toStdString();
+    icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+    return U_FAILURE(status) ? icu::Locale("ko") : locale;
+}
+
+UDate toUDate(const QDateTime& d)
+{
+    return UDate(d.toMSecsSinceEpoch());
+}
+
+QString formatWith(const QString& localeId, const QString& pattern, const QDateTime& when)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::SimpleDateFormat fmt(toIcu(pattern), icuLocale(localeId), status);
+    if (U_FAILURE(status))
+        return QLocale(localeId).toString(when, QLocale::ShortFormat);
+    icu::UnicodeString out;
+    fmt.format(toUDate(when), out);
+    return fromIcu(out);
+}
+
+QString bestPattern(const icu::Locale& locale, const char* skeleton)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> gen(icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status))
+        return QString::fromLatin1(skeleton);
+    const icu::UnicodeString p = gen->getBestPattern(icu::UnicodeString(skeleton), status);
+    return U_FAILURE(status) ? QString::fromLatin1(skeleton) : fromIcu(p);
+}
+
+QString formatUnit(const QString& code, const icu::MeasureUnit& unit, double value, int fractionDigits,
+                   UNumberUnitWidth width)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatted = icu::number::NumberFormatter::withLocale(icuLocale(code))
+                               .unit(unit)
+                               .unitWidth(width)
+                               .precision(icu::number::Precision::maxFraction(fractionDigits))
+                               .formatDouble(value, status);
+    if (U_FAILURE(status))
+        return QString::number(value, 'f', fractionDigits);
+    const icu::UnicodeString text = formatted.toString(status);
+    return U_FAILURE(status) ? QString::number(value, 'f', fractionDigits) : fromIcu(text);
+}
+
+} // namespace
+
+QString size(qint64 bytes)
+{
+    if (bytes <= 0)
+        return QStringLiteral("0 KB");
+    const QString code = LocState::code();
+    if (bytes < 1000)
+        return formatUnit(code, icu::MeasureUnit::getByte(), double(bytes), 0, UNUM_UNIT_WIDTH_FULL_NAME);
+
+    // Decimal units with the precision a file browser uses: whole kilobytes, one decimal for
+    // megabytes, two from gigabytes up. A value that rounds up to 1000 moves to the next unit.
+    struct Unit {
+        icu::MeasureUnit unit;
+        double scale;
+        int digits;
+    };
+    const Unit units[] = {
+        {icu::MeasureUnit::getKilobyte(), 1e3, 0}, {icu::MeasureUnit::getMegabyte(), 1e6, 1},
+        {icu::MeasureUnit::getGigabyte(), 1e9, 2}, {icu::MeasureUnit::getTerabyte(), 1e12, 2},
+        {icu::MeasureUnit::getPetabyte(), 1e15, 2},
+    };
+    const double value = double(bytes);
+    size_t i = 0;
+    for (; i + 1 < std::size(units); ++i) {
+        const double p = std::pow(10.0, units[i].digits);
+        if (std::round(value / units[i].scale * p) / p < 1000.0)
+            break;
+    }
+    QString text = formatUnit(code, units[i].unit, value / units[i].scale, units[i].digits, UNUM_UNIT_WIDTH_SHORT);
+    // File browsers write the kilobyte with a capital K.
+    text.replace(QLatin1String("kB"), QLatin1String("KB"));
+    return text;
+}
+
+Formatters formatters()
+{
+    static QMutex lock;
+    static std::optional<Formatters> cache;
+    const QString code = LocState::code();
+    {
+        QMutexLocker locker(&lock);
+        if (cache && cache->localeId == code)
+            return *cache;
+    }
+    const icu::Locale loc = icuLocale(code);
+    Formatters f{code, bestPattern(loc, "yMd"), bestPattern(loc, "MdEEEEjmm")};
+    QMutexLocker locker(&lock);
+    cache = f;
+    return f;
+}
+
+QString Formatters::date(const QDateTime& when) const
+{
+    return formatWith(localeId, datePattern, when);
+}
+
+QString Formatters::dayTime(const QDateTime& when) const
+{
+    return formatWith(localeId, dayTimePattern, when);
+}
+
+QString Formatters::relative(const QDateTime& when, const QDateTime& now) const
+{
+    // The largest calendar unit that differs names the distance, as a calendar would say it.
+    const bool past = when <= now;
+    const QDateTime a = past ? when : now;
+    const QDateTime b = past ? now : when;
+    const QDate da = a.date(), db = b.date();
+    int months = (db.year() - da.year()) * 12 + (db.month() - da.month());
+    if (db.day() < da.day() || (db.day() == da.day() && b.time() < a.time()))
+        --months;
+    const qint64 secs = a.secsTo(b);
+    const qint64 days = secs / 86400;
+    double amount;
+    URelativeDateTimeUnit unit;
+    if (months >= 12) {
+        amount = months / 12;
+        unit = UDAT_REL_UNIT_YEAR;
+    } else if (months >= 1) {
+        amount = months;
+        unit = UDAT_REL_UNIT_MONTH;
+    } else if (days >= 7) {
+        amount = double(days / 7);
+        unit = UDAT_REL_UNIT_WEEK;
+    } else if (days >= 1) {
+        amount = double(days);
+        unit = UDAT_REL_UNIT_DAY;
+    } else if (secs >= 3600) {
+        amount = double(secs / 3600);
+        unit = UDAT_REL_UNIT_HOUR;
+    } else if (secs >= 60) {
+        amount = double(secs / 60);
+        unit = UDAT_REL_UNIT_MINUTE;
+    } else {
+        amount = double(secs);
+        unit = UDAT_REL_UNIT_SECOND;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter fmt(icuLocale(localeId), nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
+                                       status);
+    if (U_FAILURE(status))
+        return QLocale(localeId).toString(when, QLocale::ShortFormat);
+    icu::UnicodeString out;
+    fmt.format(past ? -amount : amount, unit, out, status);
+    return U_FAILURE(status) ? QLocale(localeId).toString(when, QLocale::ShortFormat) : fromIcu(out);
+}
+
+QString ago(const std::optional<QDateTime>& when)
+{
+    if (!when)
+        return L("기록 없음");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate day = when->toLocalTime().date();
+    const QDate today = now.date();
+    if (day == today)
+        return L("오늘");
+    if (day == today.addDays(-1))
+        return L("어제");
+    return formatters().relative(*when, now);
+}
+
+QString dateTime(const QDateTime& when)
+{
+    const QString code = LocState::code();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateFormat> fmt(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, icuLocale(code)));
+    if (!fmt || U_FAILURE(status))
+        return QLocale(code).toString(when, QLocale::ShortFormat);
+    icu::UnicodeString out;
+    fmt->format(toUDate(when), out);
+    return fromIcu(out);
+}
+
+QString time(const QDateTime& when)
+{
+    const QString code = LocState::code();
+    std::unique_ptr<icu::DateFormat> fmt(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale(code)));
+    if (!fmt)
+        return QLocale(code).toString(when.time(), QLocale::ShortFormat);
+    icu::UnicodeString out;
+    fmt->format(toUDate(when), out);
+    return fromIcu(out);
+}
+
+QString list(const QStringList& names, int max)
+{
+    Q_ASSERT(max >= 0);
+    max = std::max(max, 0);
+    const qsizetype shown = std::min<qsizetype>(max, names.size());
+    const QString joined = names.mid(0, shown).join(QStringLiteral(", "));
+    if (max >= names.size())
+        return joined;
+    return L("%1$@ 외 %2$@개", joined, QString::number(names.size() - shown));
+}
+
+} // namespace tidora::Fmt

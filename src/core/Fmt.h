@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tidora {
+
+/// Display texts for sizes, dates and name lists in the interface language (not the system's).
+/// Stateless apart from a locked cache of date patterns, so any thread may call it.
+namespace Fmt {
+
+/// Allocated bytes as a file browser shows them (decimal units); "0 KB" for zero or less.
+QString size(qint64 bytes);
+
+/// Date patterns for the current interface locale, cached until the locale changes.
+struct Formatters {
+    QString localeId;
+    QString datePattern;    // from the skeleton "yMd"
+    QString dayTimePattern; // from the skeleton "MdEEEEjmm"
+
+    QString date(const QDateTime& when) const;
+    QString dayTime(const QDateTime& when) const;
+    /// Relative text ("3 days ago", "last week") of `when` seen from `now`, named units where the
+    /// language has them.
+    QString relative(const QDateTime& when, const QDateTime& now) const;
+};
+Formatters formatters();
+
+QString ago(const std::optional<QDateTime>& when);
+QString dateTime(const QDateTime& when);
+QString time(const QDateTime& when);
+/// The first `max` names joined with ", ", plus a count of the rest when some are left out.
+QString list(const QStringList& names, int max);
+
+} // namespace Fmt
+} // namespace tidora

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tidora::test {
+/// Lays out and renders `widget` offscreen at its current size (device pixel ratio 2) into a PNG.
+bool renderToPng(QWidget* widget, const QString& path, qreal scale = 2.0);
+} // namespace tidora::test

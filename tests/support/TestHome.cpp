@@ -1,0 +1,200 @@
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <plist/plist.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace tidora::test {
+
+namespace {
+const char* const kEnvVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                "XDG_RUNTIME_DIR"};
+
+plist_t toPlist(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool: return plist_new_bool(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong: return plist_new_uint(uint64_t(v.toLongLong()));
+    case QMetaType::Double: return plist_new_real(v.toDouble());
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        plist_t a = plist_new_array();
+        for (const QVariant& item : v.toList())
+            plist_array_append_item(a, toPlist(item));
+        return a;
+    }
+    case QMetaType::QVariantMap: {
+        plist_t d = plist_new_dict();
+        const QVariantMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it)
+            plist_dict_set_item(d, it.key().toUtf8().constData(), toPlist(it.value()));
+        return d;
+    }
+    default: return plist_new_string(v.toString().toUtf8().constData());
+    }
+}
+} // namespace
+
+TestHome::TestHome()
+    : m_root(QDir::cleanPath(QStringLiteral(TIDORA_TEST_ROOT) + QStringLiteral("/home-")
+                             + QUuid::createUuid().toString(QUuid::Id128).left(12)))
+{
+    QDir().mkpath(m_root);
+    pointEnvironment();
+}
+
+TestHome::TestHome(const QString& fixedPath, bool pointEnv) : m_root(QDir::cleanPath(fixedPath)), m_owned(false)
+{
+    QDir().mkpath(m_root);
+    if (pointEnv)
+        pointEnvironment();
+}
+
+void TestHome::pointEnvironment()
+{
+    for (const char* var : kEnvVars)
+        m_savedEnv.insert(var, qEnvironmentVariableIsSet(var) ? std::optional(qgetenv(var)) : std::nullopt);
+    qputenv("HOME", QFile::encodeName(m_root));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir(QStringLiteral(".local/share"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir(QStringLiteral(".config"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir(QStringLiteral(".cache"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir(QStringLiteral(".local/state"))));
+    const QString runtime = dir(QStringLiteral(".runtime"));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    m_pointed = true;
+}
+
+TestHome::~TestHome()
+{
+    if (m_pointed) {
+        for (auto it = m_savedEnv.begin(); it != m_savedEnv.end(); ++it) {
+            if (it.value())
+                qputenv(it.key().constData(), *it.value());
+            else
+                qunsetenv(it.key().constData());
+        }
+    }
+    if (!m_owned)
+        return;
+    // Give every folder its write and search bits back so the whole tree can go.
+    const QByteArray cmd = "chmod -R u+rwX " + QFile::encodeName(m_root) + " 2>/dev/null";
+    if (std::system(cmd.constData()) != 0) { /* best effort */
+    }
+    QDir(m_root).removeRecursively();
+}
+
+QString TestHome::path(const QString& rel) const
+{
+    return rel.isEmpty() ? m_root : QDir::cleanPath(m_root + QLatin1Char('/') + rel);
+}
+
+QString TestHome::dir(const QString& rel)
+{
+    const QString p = path(rel);
+    QDir().mkpath(p);
+    return p;
+}
+
+QString TestHome::file(const QString& rel, qint64 bytes, char fill)
+{
+    return file(rel, QByteArray(bytes, fill));
+}
+
+QString TestHome::file(const QString& rel, const QByteArray& content)
+{
+    const QString p = path(rel);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(content);
+        f.flush();
+        ::fsync(f.handle());
+    }
+    return p;
+}
+
+QString TestHome::symlink(const QString& rel, const QString& target)
+{
+    const QString p = path(rel);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile::remove(p);
+    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(p).constData()) != 0)
+        qWarning("symlink failed for %s", qPrintable(p));
+    return p;
+}
+
+QString TestHome::hardlink(const QString& rel, const QString& existingRel)
+{
+    const QString p = path(rel);
+    QDir().mkpath(QFileInfo(p).path());
+    if (::link(QFile::encodeName(path(existingRel)).constData(), QFile::encodeName(p).constData()) != 0)
+        qWarning("link failed for %s", qPrintable(p));
+    return p;
+}
+
+QString TestHome::unreadableDir(const QString& rel)
+{
+    const QString p = dir(rel);
+    ::chmod(QFile::encodeName(p).constData(), 0);
+    return p;
+}
+
+void TestHome::setTimes(const QString& rel, const QDateTime& modified, std::optional<QDateTime> accessed)
+{
+    const QDateTime a = accessed.value_or(modified);
+    struct timespec ts[2];
+    ts[0].tv_sec = a.toSecsSinceEpoch();
+    ts[0].tv_nsec = (a.toMSecsSinceEpoch() % 1000) * 1000000;
+    ts[1].tv_sec = modified.toSecsSinceEpoch();
+    ts[1].tv_nsec = (modified.toMSecsSinceEpoch() % 1000) * 1000000;
+    ::utimensat(AT_FDCWD, QFile::encodeName(path(rel)).constData(), ts, AT_SYMLINK_NOFOLLOW);
+}
+
+QString TestHome::plist(const QString& rel, const QVariantMap& content)
+{
+    plist_t root = toPlist(content);
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    const QString p = file(rel, QByteArray(xml, int(length)));
+    free(xml);
+    plist_free(root);
+    return p;
+}
+
+QString TestHome::app(const QString& rel, const QString& bundleId, const QString& name, const QString& version,
+                      qint64 bytes)
+{
+    const QString appName = name.isEmpty() ? QFileInfo(rel).completeBaseName() : name;
+    plist(rel + QStringLiteral("/Contents/Info.plist"),
+          {{QStringLiteral("CFBundleIdentifier"), bundleId},
+           {QStringLiteral("CFBundleName"), appName},
+           {QStringLiteral("CFBundleExecutable"), appName},
+           {QStringLiteral("CFBundleShortVersionString"), version},
+           {QStringLiteral("CFBundleVersion"), version},
+           {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")}});
+    file(rel + QStringLiteral("/Contents/MacOS/") + appName, bytes, '\x7f');
+    QFile::setPermissions(path(rel + QStringLiteral("/Contents/MacOS/") + appName),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path(rel);
+}
+
+FakeTools::FakeTools() : m_oldPath(qgetenv("PATH"))
+{
+    qputenv("PATH", QByteArray(TIDORA_FAKE_BIN) + ':' + m_oldPath);
+}
+
+FakeTools::~FakeTools()
+{
+    qputenv("PATH", m_oldPath);
+}
+
+} // namespace tidora::test

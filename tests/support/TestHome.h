@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace tidora::test {
+
+/// A temporary macOS-style home below the build tree (never /tmp: the safety guard refuses paths
+/// there). While it lives, HOME and the XDG variables point into it; the old values come back and
+/// the tree is removed when it goes.
+class TestHome {
+public:
+    TestHome();
+    /// A home at a fixed place that outlives the object (the sample home); `pointEnv` says whether
+    /// HOME and XDG move there meanwhile.
+    TestHome(const QString& fixedPath, bool pointEnv);
+    ~TestHome();
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
+    QString root() const { return m_root; }
+    /// Absolute path of `rel` inside the home.
+    QString path(const QString& rel) const;
+
+    /// A file with `bytes` of real data (so it has allocated blocks), parents made on demand.
+    QString file(const QString& rel, qint64 bytes = 4096, char fill = 'x');
+    QString file(const QString& rel, const QByteArray& content);
+    QString dir(const QString& rel);
+    QString symlink(const QString& rel, const QString& target);
+    QString hardlink(const QString& rel, const QString& existingRel);
+    /// A folder with mode 000. Root still reads it: tests of refusal inject the error instead.
+    QString unreadableDir(const QString& rel);
+    void setTimes(const QString& rel, const QDateTime& modified, std::optional<QDateTime> accessed = std::nullopt);
+    /// An application bundle `rel` (e.g. "Applications/Foo.app") with Contents/Info.plist and an executable.
+    QString app(const QString& rel, const QString& bundleId, const QString& name = {},
+                const QString& version = QStringLiteral("1.0"), qint64 bytes = 64 * 1024);
+    /// Writes a property list (XML) of string, number, bool, list and map values.
+    QString plist(const QString& rel, const QVariantMap& content);
+
+private:
+    void pointEnvironment();
+
+    QString m_root;
+    bool m_owned = true;
+    bool m_pointed = false;
+    QMap<QByteArray, std::optional<QByteArray>> m_savedEnv;
+};
+
+/// Puts tests/support/bin in front of PATH while it lives.
+class FakeTools {
+public:
+    FakeTools();
+    ~FakeTools();
+
+private:
+    QByteArray m_oldPath;
+};
+
+} // namespace tidora::test

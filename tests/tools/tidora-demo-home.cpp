@@ -1,0 +1,72 @@
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+using tidora::test::TestHome;
+
+namespace {
+
+const QDateTime kNow = QDateTime::currentDateTime();
+
+void caches(TestHome& h)
+{
+    h.file(QStringLiteral("Library/Caches/com.apple.Safari/Cache.db"), 12 << 20);
+    h.file(QStringLiteral("Library/Caches/com.spotify.client/Data/d1.bin"), 24 << 20);
+    h.file(QStringLiteral("Library/Caches/com.spotify.client/Data/d2.bin"), 18 << 20);
+    h.file(QStringLiteral("Library/Caches/com.google.Chrome/Default/Cache/data_1"), 30 << 20);
+    h.file(QStringLiteral("Library/Logs/DiagnosticReports/Finder-2026-11-02.ips"), 256 << 10);
+    h.file(QStringLiteral("Library/Logs/com.example.agent/agent.log"), 3 << 20);
+}
+
+void downloads(TestHome& h)
+{
+    h.file(QStringLiteral("Downloads/Firefox 132.0.dmg"), 40 << 20);
+    h.file(QStringLiteral("Downloads/project-assets.zip"), 8 << 20);
+    h.file(QStringLiteral("Downloads/project-assets/readme.txt"), 4 << 10);
+    h.file(QStringLiteral("Downloads/세금계산서 2025.pdf"), 600 << 10);
+    h.setTimes(QStringLiteral("Downloads/세금계산서 2025.pdf"), kNow.addDays(-200));
+}
+
+void screenshots(TestHome& h)
+{
+    for (int i = 0; i < 6; ++i) {
+        const QString name = QStringLiteral("Desktop/Screenshot 2026-12-%1 at 10.%2.00.png").arg(10 + i).arg(10 + i);
+        h.file(name, (400 + 50 * i) << 10);
+        h.setTimes(name, kNow.addDays(-i * 3));
+    }
+}
+
+void apps(TestHome& h)
+{
+    h.app(QStringLiteral("Applications/Sketchbook.app"), QStringLiteral("com.example.sketchbook"),
+          QStringLiteral("Sketchbook"), QStringLiteral("3.2"), 20 << 20);
+    h.file(QStringLiteral("Library/Application Support/Sketchbook/brushes.db"), 2 << 20);
+}
+
+void largeFiles(TestHome& h)
+{
+    h.file(QStringLiteral("Movies/Holiday 2025.mov"), 120 << 20);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "usage: tidora-demo-home DIR\n";
+        return 2;
+    }
+    const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    TestHome home(dir, false);
+    caches(home);
+    downloads(home);
+    screenshots(home);
+    apps(home);
+    largeFiles(home);
+    QTextStream(stdout) << "Sample home ready in " << dir << "\n";
+    return 0;
+}
