@@ -12,6 +12,8 @@ LocTables& LocTables::shared()
     return tables;
 }
 
+LocTables::LocTables(QString bundleRoot) : m_bundleRoot(std::move(bundleRoot)) {}
+
 QString LocTables::lookup(const QString& key) const
 {
     QMutexLocker locker(&m_lock);
@@ -34,7 +36,8 @@ void LocTables::install(const QString& code, QHash<QString, QString> table)
         QMutexLocker locker(&m_lock);
         needEnglish = m_english.isEmpty();
     }
-    QHash<QString, QString> english = needEnglish ? load(QStringLiteral("en")) : QHash<QString, QString>{};
+    QHash<QString, QString> english =
+        needEnglish ? load(QStringLiteral("en"), m_bundleRoot) : QHash<QString, QString>{};
     QMutexLocker locker(&m_lock);
     m_table = std::move(table);
     m_isKorean = code == QLatin1String("ko");
@@ -42,9 +45,10 @@ void LocTables::install(const QString& code, QHash<QString, QString> table)
         m_english = std::move(english);
 }
 
-QHash<QString, QString> LocTables::load(const QString& code)
+QHash<QString, QString> LocTables::load(const QString& code, const QString& bundleRoot)
 {
-    QFile file(QStringLiteral(":/resources/translations/%1.lproj/Localizable.strings").arg(code));
+    const QString root = bundleRoot.isEmpty() ? QStringLiteral(":/resources/translations") : bundleRoot;
+    QFile file(root + QLatin1Char('/') + code + QStringLiteral(".lproj/Localizable.strings"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return StringsTable::parse(file.readAll()).value_or(QHash<QString, QString>{});

@@ -9,18 +9,26 @@
 namespace tidora {
 
 /// The active translation tables. Read from any thread; every field is guarded by one lock that is
-/// held only for the map reads.
+/// held only for the map reads. `shared()` is the one the interface uses; tests make their own over
+/// a folder of tables.
 class LocTables {
 public:
     static LocTables& shared();
+    /// Tables read from `bundleRoot` (holding "<code>.lproj/Localizable.strings"); empty means the
+    /// tables built into the program.
+    explicit LocTables(QString bundleRoot = {});
 
     /// Translation of a Korean key: the active table, then English (never for Korean), then the key.
+    /// An empty translation counts as missing.
     QString lookup(const QString& key) const;
+    /// Makes `table` active for `code`. English is loaded by the first install and again by every
+    /// later one until it is found.
     void install(const QString& code, QHash<QString, QString> table);
-    /// The strings table shipped for a language code; empty when missing or unreadable.
-    static QHash<QString, QString> load(const QString& code);
+    /// The strings table shipped for a language code; empty when missing, unreadable or malformed.
+    static QHash<QString, QString> load(const QString& code, const QString& bundleRoot = {});
 
 private:
+    const QString m_bundleRoot;
     mutable QMutex m_lock;
     QHash<QString, QString> m_table;
     QHash<QString, QString> m_english;
@@ -28,9 +36,11 @@ private:
 };
 
 /// The interface code and locale used to fill in values; Korean until a language is applied.
+/// Any thread reads them; one lock guards both.
 namespace LocState {
 QString code();
 QLocale locale();
+/// Sets the code and the locale made from it together.
 void set(const QString& code);
 } // namespace LocState
 
@@ -38,12 +48,13 @@ void set(const QString& code);
 /// contains a placeholder is never substituted again.
 QString fillPlaceholders(const QString& format, const QStringList& values);
 
+/// The text to show for a Korean source text: its translation, with no values returned as it stands
+/// (a "%" stays), with values filled into "%1$@" … in one pass. Callable from any thread.
 QString L(const QString& key);
 QString L(const QString& key, const QStringList& values);
 
 template <typename... Values>
-    requires(sizeof...(Values) > 0)
-QString L(const QString& key, const Values&... values)
+requires(sizeof...(Values) > 0) QString L(const QString& key, const Values&... values)
 {
     return L(key, QStringList{QString(values)...});
 }
@@ -54,8 +65,7 @@ inline QString L(const char* key)
 }
 
 template <typename... Values>
-    requires(sizeof...(Values) > 0)
-QString L(const char* key, const Values&... values)
+requires(sizeof...(Values) > 0) QString L(const char* key, const Values&... values)
 {
     return L(QString::fromUtf8(key), QStringList{QString(values)...});
 }

@@ -1,22 +1,59 @@
 #include "core/StringsTable.h"
 
+#include <QStringDecoder>
+
 namespace tidora::StringsTable {
 
 namespace {
+bool isBareChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '$' ||
+           u == '/' || u == ':' || u == '.' || u == '-';
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// The old-style property-list dictionary that strings tables are: `key = value;` pairs, optionally
+// wrapped in braces, `"key";` as shorthand for a key that translates to itself, C comments.
 class Reader {
 public:
     explicit Reader(QString text) : m_s(std::move(text)) {}
 
     std::optional<QHash<QString, QString>> run()
     {
+        if (!skipSpace())
+            return std::nullopt;
+        const bool braced = expect(QLatin1Char('{'));
         QHash<QString, QString> table;
         for (;;) {
             if (!skipSpace())
                 return std::nullopt;
-            if (m_i >= m_s.size())
+            if (braced && expect(QLatin1Char('}'))) {
+                if (!skipSpace() || m_i < m_s.size())
+                    return std::nullopt;
                 return table;
+            }
+            if (m_i >= m_s.size())
+                return braced ? std::nullopt : std::optional(table);
             auto key = readString();
-            if (!key || !skipSpace() || !expect(QLatin1Char('=')) || !skipSpace())
+            if (!key || !skipSpace())
+                return std::nullopt;
+            if (expect(QLatin1Char(';'))) {
+                table.insert(*key, *key);
+                continue;
+            }
+            if (!expect(QLatin1Char('=')) || !skipSpace())
                 return std::nullopt;
             auto value = readString();
             if (!value || !skipSpace() || !expect(QLatin1Char(';')))
@@ -59,6 +96,12 @@ private:
 
     std::optional<QString> readString()
     {
+        if (m_i < m_s.size() && isBareChar(m_s.at(m_i))) {
+            const qsizetype start = m_i;
+            while (m_i < m_s.size() && isBareChar(m_s.at(m_i)))
+                ++m_i;
+            return m_s.mid(start, m_i - start);
+        }
         if (!expect(QLatin1Char('"')))
             return std::nullopt;
         QString out;
@@ -72,28 +115,65 @@ private:
             }
             if (m_i >= m_s.size())
                 return std::nullopt;
-            const QChar e = m_s.at(m_i++);
-            switch (e.unicode()) {
-            case 'n': out += QLatin1Char('\n'); break;
-            case 't': out += QLatin1Char('\t'); break;
-            case 'r': out += QLatin1Char('\r'); break;
-            case '0': out += QChar(0); break;
-            case 'U':
-            case 'u': {
-                if (m_i + 4 > m_s.size())
-                    return std::nullopt;
-                bool ok = false;
-                const uint code = m_s.mid(m_i, 4).toUInt(&ok, 16);
-                if (!ok)
-                    return std::nullopt;
-                out += QChar(char16_t(code));
-                m_i += 4;
-                break;
-            }
-            default: out += e; break; // \" \\ \' and any other escaped character stand for themselves
-            }
+            if (!readEscape(out))
+                return std::nullopt;
         }
-        return std::nullopt;
+        return std::nullopt; // unterminated
+    }
+
+    bool readEscape(QString& out)
+    {
+        const QChar e = m_s.at(m_i++);
+        const char16_t u = e.unicode();
+        if (u >= '0' && u <= '7') {
+            // Up to three octal digits, so "\0005" is a NUL followed by "5".
+            int n = u - '0';
+            for (int k = 0;
+                 k < 2 && m_i < m_s.size() && m_s.at(m_i) >= QLatin1Char('0') && m_s.at(m_i) <= QLatin1Char('7'); ++k)
+                n = n * 8 + (m_s.at(m_i++).unicode() - '0');
+            out += QChar(char16_t(n));
+            return true;
+        }
+        switch (u) {
+        case 'a':
+            out += QChar(u'\a');
+            return true;
+        case 'b':
+            out += QChar(u'\b');
+            return true;
+        case 'f':
+            out += QChar(u'\f');
+            return true;
+        case 'n':
+            out += QChar(u'\n');
+            return true;
+        case 'r':
+            out += QChar(u'\r');
+            return true;
+        case 't':
+            out += QChar(u'\t');
+            return true;
+        case 'v':
+            out += QChar(u'\v');
+            return true;
+        case 'U':
+        case 'u': {
+            // One to four hex digits; none at all is no escape a table writer meant.
+            int digits = 0;
+            char16_t code = 0;
+            while (digits < 4 && m_i < m_s.size() && hexValue(m_s.at(m_i)) >= 0) {
+                code = char16_t(code << 4 | hexValue(m_s.at(m_i++)));
+                ++digits;
+            }
+            if (digits == 0)
+                return false;
+            out += QChar(code);
+            return true;
+        }
+        default:
+            out += e;
+            return true; // \" \\ \' and any other escaped character stand for themselves
+        }
     }
 
     QString m_s;
@@ -119,7 +199,10 @@ std::optional<QHash<QString, QString>> parse(const QByteArray& data)
     } else {
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.mid(3);
-        text = QString::fromUtf8(bytes);
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        text = decoder(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
     }
     return Reader(text).run();
 }

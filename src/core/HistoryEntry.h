@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/TrashedFile.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+namespace tidora {
+
+/// One recorded clean-up. The writer composes `title` and `detail`; they are shown as stored.
+struct HistoryEntry {
+    QUuid id;
+    QDateTime date;
+    QString symbol;
+    QString title;
+    QString detail;
+    /// In the order the items were moved.
+    QList<TrashedFile> files;
+    /// True when the most recent restore of this entry put every item back.
+    bool restored = false;
+
+    bool operator==(const HistoryEntry&) const = default;
+};
+
+} // namespace tidora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/HistoryEntry.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace tidora {
+
+/// The history file's JSON: an array of entries, newest first, written compactly with keys in a fixed
+/// order, dates as seconds since 2001-01-01 UTC, identifiers in upper case, and file numbers as exact
+/// 64-bit integers (never through a double). Pure functions, any thread.
+namespace HistoryFile {
+QByteArray encode(const QList<HistoryEntry>& entries);
+/// The whole list, or nothing when any part of the data is not a valid history: one bad entry
+/// rejects the file, so a half-read history never replaces a whole one.
+std::optional<QList<HistoryEntry>> decode(const QByteArray& data);
+
+/// Where an undecodable file is set aside: its name without the extension, then
+/// ".broken-<unixSeconds>.json", in the same folder.
+QString brokenCopyPath(const QString& file, qint64 unixSeconds);
+
+/// Writes `data` to `file` in one step (temporary file in the same folder, synced, renamed over),
+/// so a crash or a full disk leaves either the old content or the new, never a mix. False on failure.
+bool writeAtomically(const QString& file, const QByteArray& data);
+} // namespace HistoryFile
+
+} // namespace tidora

@@ -1,0 +1,201 @@
+#include "core/HistoryFile.h"
+
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace tidora;
+
+namespace {
+const QDateTime kReference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+
+HistoryEntry sampleEntry()
+{
+    HistoryEntry e;
+    e.id = QUuid::fromString(QStringLiteral("0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d"));
+    e.date = kReference.addMSecs(1500);
+    e.symbol = QStringLiteral("trash");
+    e.title = QStringLiteral("캐시 정리");
+    e.detail = QStringLiteral("2개 항목");
+    // A size and a file number that a double would round.
+    e.files.push_back({QStringLiteral("/home/u/a \"q\"\n.txt"), QStringLiteral("/home/u/.local/share/Trash/files/a"),
+                       9007199254740993, std::numeric_limits<quint64>::max(), false});
+    e.files.push_back({QStringLiteral("/home/u/사진"), QStringLiteral("/t/b"), 0, std::nullopt, std::nullopt});
+    return e;
+}
+
+QByteArray validFile()
+{
+    HistoryEntry second = sampleEntry();
+    second.id = QUuid::fromString(QStringLiteral("FFFFFFFF-0000-4000-8000-000000000001"));
+    second.date = kReference.addSecs(800'000'000);
+    second.restored = true;
+    second.files[1].restored = true;
+    second.files[1].fileID = 12;
+    return HistoryFile::encode({sampleEntry(), second});
+}
+
+} // namespace
+
+TEST(HistoryFile, WritesTheExactFormat)
+{
+    const QByteArray expected =
+        R"([{"id":"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D","date":1.5,"symbol":"trash","title":"캐시 정리",)"
+        R"("detail":"2개 항목","files":[{"original":"/home/u/a \"q\"\n.txt","trashed":"/home/u/.local/share/Trash/)"
+        R"(files/a","size":9007199254740993,"fileID":18446744073709551615,"restored":false},)"
+        R"({"original":"/home/u/사진","trashed":"/t/b","size":0}],"restored":false}])";
+    EXPECT_EQ(HistoryFile::encode({sampleEntry()}), expected);
+    EXPECT_EQ(HistoryFile::encode({}), QByteArray("[]"));
+}
+
+TEST(HistoryFile, RoundTripsEveryField)
+{
+    const auto decoded = HistoryFile::decode(validFile());
+    ASSERT_TRUE(decoded.has_value());
+    ASSERT_EQ(decoded->size(), 2);
+    EXPECT_EQ(decoded->at(0), sampleEntry());
+    EXPECT_EQ(decoded->at(1).date, kReference.addSecs(800'000'000));
+    EXPECT_EQ(decoded->at(1).files[1].fileID, 12u);
+    EXPECT_EQ(decoded->at(1).files[1].restored, true);
+    EXPECT_EQ(HistoryFile::encode(*decoded), validFile());
+}
+
+TEST(HistoryFile, ReadsKeysInAnyOrderAndIgnoresStrangers)
+{
+    const QByteArray data =
+        QByteArray("[") +
+        R"({"restored":true,"extra":[1,2],"files":[{"size":-3,"trashed":"/t","original":"/o","fileID":null,)"
+        R"("restored":null,"note":"x"}],"detail":"","title":"","symbol":"s","date":-86400,)"
+        R"("id":"0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d"}])";
+    const auto decoded = HistoryFile::decode(data);
+    ASSERT_TRUE(decoded.has_value());
+    const HistoryEntry& e = decoded->at(0);
+    EXPECT_EQ(e.id, sampleEntry().id);
+    EXPECT_EQ(e.date, kReference.addDays(-1));
+    EXPECT_TRUE(e.restored);
+    ASSERT_EQ(e.files.size(), 1);
+    EXPECT_EQ(e.files[0].size, -3);
+    EXPECT_FALSE(e.files[0].fileID.has_value());
+    EXPECT_FALSE(e.files[0].restored.has_value());
+}
+
+namespace {
+using Fields = QList<std::pair<QByteArray, QByteArray>>;
+
+// A JSON object from (key, value) pairs; the pair named `key` gets `value`, or goes when `value` is null.
+QByteArray object(Fields fields, const QByteArray& key = {}, const QByteArray& value = {})
+{
+    QByteArray out = "{";
+    for (const auto& [k, v] : fields) {
+        const QByteArray& text = k == key ? value : v;
+        if (text.isNull())
+            continue;
+        if (out.size() > 1)
+            out += ',';
+        out += QByteArray("\"") + k + "\":" + text;
+    }
+    return out + "}";
+}
+
+const Fields kFile{{"original", "\"/o\""}, {"trashed", "\"/t\""}, {"size", "1"}};
+
+Fields entryFields(const QByteArray& file)
+{
+    return {{"id", "\"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D\""},
+            {"date", "1"},
+            {"symbol", "\"s\""},
+            {"title", "\"t\""},
+            {"detail", "\"d\""},
+            {"files", QByteArray("[") + file + "]"},
+            {"restored", "false"}};
+}
+
+// A one-entry history with one file object; `key` of the entry replaced by `value` (or left out).
+QByteArray history(const QByteArray& key = {}, const QByteArray& value = {})
+{
+    return QByteArray("[") + object(entryFields(object(kFile)), key, value) + "]";
+}
+
+// The same with `key` of the file object replaced, added or left out.
+QByteArray historyWithFile(const QByteArray& key, const QByteArray& value)
+{
+    Fields file = kFile;
+    if (std::none_of(file.begin(), file.end(), [&](const auto& f) { return f.first == key; }))
+        file.push_back({key, value});
+    return QByteArray("[") + object(entryFields(object(file, key, value))) + "]";
+}
+} // namespace
+
+TEST(HistoryFile, RejectsAnythingThatIsNotAWholeHistory)
+{
+    ASSERT_TRUE(HistoryFile::decode(history()).has_value());
+    const QByteArray missing; // a null value leaves the key out
+
+    QList<QByteArray> cases{"", "not json", "{}", "[1]", "[[]]", "null", "[] []", "[{}]"};
+    for (const char* key : {"id", "date", "symbol", "title", "detail", "files", "restored"})
+        cases << history(key, missing);
+    for (const char* key : {"original", "trashed", "size"})
+        cases << historyWithFile(key, missing);
+    const std::pair<const char*, const char*> entryValues[] = {
+        {"date", "\"1\""},
+        {"date", "1e300"}, // no representable date
+        {"restored", "0"},
+        {"restored", "null"},
+        {"title", "null"},
+        {"files", "{}"},
+        {"files", "[1]"},
+        {"id", "\"0A1B2C3D4E5F-6A7B-8C9D-0E1F2A3B4C5D\""},
+        {"id", "\"{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}\""},
+        {"id", "\"0A1B2C3G-4E5F-6A7B-8C9D-0E1F2A3B4C5D\""},
+        {"id", "\"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D0\""},
+    };
+    for (const auto& [key, value] : entryValues)
+        cases << history(key, value);
+    const std::pair<const char*, const char*> fileValues[] = {
+        {"size", "1.5"},
+        {"size", "9223372036854775808"},
+        {"size", "null"},
+        {"fileID", "-1"},
+        {"fileID", "2.0"},
+        {"fileID", "18446744073709551616"},
+        {"restored", "\"yes\""},
+        {"original", "\"/\xC3\""},   // broken UTF-8
+        {"original", "\"\\uD800\""}, // a lone surrogate
+    };
+    for (const auto& [key, value] : fileValues)
+        cases << historyWithFile(key, value);
+    for (const QByteArray& c : cases)
+        EXPECT_FALSE(HistoryFile::decode(c).has_value()) << c.toStdString();
+}
+
+TEST(HistoryFile, EveryTruncationIsRejectedWhole)
+{
+    const QByteArray data = validFile();
+    for (qsizetype n = 0; n < data.size(); ++n)
+        EXPECT_FALSE(HistoryFile::decode(data.left(n)).has_value()) << "cut at " << n;
+    EXPECT_TRUE(HistoryFile::decode(data).has_value());
+}
+
+TEST(HistoryFile, BrokenCopyName)
+{
+    EXPECT_EQ(HistoryFile::brokenCopyPath(QStringLiteral("/d/history.json"), 1700000000),
+              QStringLiteral("/d/history.broken-1700000000.json"));
+    EXPECT_EQ(HistoryFile::brokenCopyPath(QStringLiteral("/d/h.v2.json"), 5), QStringLiteral("/d/h.v2.broken-5.json"));
+    EXPECT_EQ(HistoryFile::brokenCopyPath(QStringLiteral("/d/history"), 5), QStringLiteral("/d/history.broken-5.json"));
+}
+
+TEST(HistoryFile, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles)
+{
+    test::TestHome home;
+    const QString path = home.file(QStringLiteral("data/history.json"), QByteArray("old"));
+    EXPECT_TRUE(HistoryFile::writeAtomically(path, QByteArray("[]")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[]"));
+    EXPECT_EQ(QDir(home.path(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("history.json")});
+    EXPECT_FALSE(HistoryFile::writeAtomically(home.path(QStringLiteral("missing/history.json")), "[]"));
+}

@@ -1,0 +1,250 @@
+#include "core/HistoryStore.h"
+#include "core/Background.h"
+#include "core/HistoryFile.h"
+
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace tidora;
+
+namespace {
+HistoryEntry entry(const char* title, QList<TrashedFile> files = {})
+{
+    HistoryEntry e;
+    e.id = QUuid::createUuid();
+    e.date = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    e.symbol = QStringLiteral("trash");
+    e.title = QString::fromUtf8(title);
+    e.files = std::move(files);
+    return e;
+}
+
+QByteArray read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+quint64 inode(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_ino;
+}
+
+QStringList brokenCopies(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.broken-*.json")}, QDir::Files);
+}
+
+QString defaultFile(const test::TestHome& home)
+{
+    return home.path(QStringLiteral(".local/share/Tidora/history.json"));
+}
+} // namespace
+
+TEST(HistoryStore, FirstUpsertCreatesTheFileInTheDataFolder)
+{
+    test::TestHome home;
+    HistoryStore store;
+    EXPECT_EQ(store.url(), defaultFile(home));
+    EXPECT_TRUE(store.entries().isEmpty());
+    EXPECT_FALSE(QFile::exists(store.url()));
+
+    const HistoryEntry e = entry("캐시 정리", {{QStringLiteral("/a"), QStringLiteral("/t/a"), 10, 7, false}});
+    store.upsert(e);
+    HistoryStore::flushSaves();
+    EXPECT_EQ(HistoryFile::decode(read(store.url())), QList<HistoryEntry>{e});
+    EXPECT_EQ(HistoryStore(store.url()).entries(), QList<HistoryEntry>{e}) << "a new store reads it back";
+}
+
+TEST(HistoryStore, UpsertReplacesInPlaceOrPrepends)
+{
+    test::TestHome home;
+    HistoryStore store;
+    QSignalSpy changed(&store, &HistoryStore::entriesChanged);
+    HistoryEntry a = entry("a"), b = entry("b"), c = entry("c");
+    store.upsert(a);
+    store.upsert(b);
+    store.upsert(c);
+    a.files.push_back({QStringLiteral("/x"), QStringLiteral("/t/x"), 1, std::nullopt, false});
+    store.upsert(a); // the next chunk of the same clean-up
+    ASSERT_EQ(store.entries().size(), 3);
+    EXPECT_EQ(store.entries()[0].title, QStringLiteral("c"));
+    EXPECT_EQ(store.entries()[1].title, QStringLiteral("b"));
+    EXPECT_EQ(store.entries()[2], a);
+    EXPECT_EQ(changed.count(), 4);
+
+    HistoryStore::flushSaves();
+    EXPECT_EQ(HistoryFile::decode(read(store.url())), store.entries()) << "newest first on disk too";
+}
+
+TEST(HistoryStore, ManyQueuedSavesLeaveTheNewestList)
+{
+    test::TestHome home;
+    HistoryStore store;
+    for (int i = 0; i < 200; ++i)
+        store.upsert(entry(QByteArray::number(i).constData()));
+    HistoryStore::flushSaves();
+    const auto onDisk = HistoryFile::decode(read(store.url()));
+    ASSERT_TRUE(onDisk.has_value());
+    EXPECT_EQ(*onDisk, store.entries());
+    EXPECT_EQ(QDir(home.path(QStringLiteral(".local/share/Tidora"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("history.json")})
+        << "no temporary files left behind";
+}
+
+TEST(HistoryStore, LoadingKeepsOrAsidesTheFile)
+{
+    const HistoryEntry kept = entry("kept");
+    const struct {
+        const char* name;
+        QByteArray content;
+        qsizetype entries;
+        bool setAside;
+    } cases[] = {
+        {"empty array", "[]", 0, false},
+        {"valid", HistoryFile::encode({kept}), 1, false},
+        {"entry without restored",
+         R"([{"id":"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D","date":1,"symbol":"s","title":"t","detail":"d","files":[]}])",
+         0, true},
+        {"empty file", "", 0, true},
+        {"not JSON", "\x00\x01garbage", 0, true},
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        const QString file = home.file(QStringLiteral(".local/share/Tidora/history.json"), c.content);
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        HistoryStore store;
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        EXPECT_EQ(store.entries().size(), c.entries) << c.name;
+        const QStringList copies = brokenCopies(QFileInfo(file).path());
+        if (!c.setAside) {
+            EXPECT_TRUE(copies.isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1) << c.name;
+        const qint64 n = copies[0].mid(QStringLiteral("history.broken-").size()).chopped(5).toLongLong();
+        EXPECT_TRUE(n >= before && n <= after) << c.name << " " << copies[0].toStdString();
+        EXPECT_EQ(read(QFileInfo(file).dir().filePath(copies[0])), c.content) << c.name;
+        EXPECT_EQ(read(file), c.content) << "the rejected file stays until the next save";
+
+        const HistoryEntry fresh = entry("fresh");
+        store.upsert(fresh);
+        HistoryStore::flushSaves();
+        EXPECT_EQ(HistoryFile::decode(read(file)), QList<HistoryEntry>{fresh}) << c.name;
+        EXPECT_EQ(read(QFileInfo(file).dir().filePath(copies[0])), c.content) << "the copy is never overwritten";
+    }
+}
+
+TEST(HistoryStore, TruncatedFileIsReadWholeOrSetAsideAtEveryOffset)
+{
+    test::TestHome home;
+    HistoryEntry first =
+        entry("첫 정리", {{QStringLiteral("/home/u/a b"), QStringLiteral("/t/a b"), 4096, 18446744073709551615u, false},
+                          {QStringLiteral("/home/u/c"), QStringLiteral("/t/c"), 1, std::nullopt, std::nullopt}});
+    HistoryEntry second = entry("둘째", {{QStringLiteral("/o"), QStringLiteral("/t"), 0, 3, true}});
+    second.restored = true;
+    const QList<HistoryEntry> whole{first, second};
+    const QByteArray data = HistoryFile::encode(whole);
+    for (qsizetype n = 0; n <= data.size(); ++n) {
+        // A folder per offset: a second copy within the same second would not be made.
+        const QString file = home.file(QStringLiteral("cut%1/history.json").arg(n), data.left(n));
+        HistoryStore store(file);
+        const bool complete = n == data.size();
+        EXPECT_EQ(store.entries(), complete ? whole : QList<HistoryEntry>{}) << "cut at " << n;
+        EXPECT_EQ(brokenCopies(QFileInfo(file).path()).size(), complete ? 0 : 1) << "cut at " << n;
+    }
+}
+
+TEST(HistoryStore, UnreadableFileStartsEmptyWithoutACopy)
+{
+    test::TestHome home;
+    const QString folder = home.dir(QStringLiteral("data"));
+    home.dir(QStringLiteral("data/history.json")); // a folder where the file should be: cannot be read
+    HistoryStore store(folder + QStringLiteral("/history.json"));
+    EXPECT_TRUE(store.entries().isEmpty());
+    EXPECT_TRUE(brokenCopies(folder).isEmpty());
+    store.upsert(entry("x")); // the write fails silently; memory stays authoritative
+    HistoryStore::flushSaves();
+    EXPECT_EQ(store.entries().size(), 1);
+}
+
+TEST(HistoryStore, CountsWhatIsStillInTheTrash)
+{
+    test::TestHome home;
+    const QString trash = QStringLiteral(".local/share/Trash/files/");
+    const QString kept = home.file(trash + QStringLiteral("kept"));
+    const QString replaced = home.file(trash + QStringLiteral("replaced"));
+    const QString unnumbered = home.file(trash + QStringLiteral("unnumbered"));
+    const QString back = home.file(trash + QStringLiteral("back"));
+    const QString link = home.symlink(trash + QStringLiteral("link"), home.path(QStringLiteral("nowhere")));
+    const QString other = home.file(QStringLiteral("other"));
+
+    HistoryEntry open = entry(
+        "open", {
+                    {QStringLiteral("/o/kept"), kept, 1, inode(kept), false},
+                    {QStringLiteral("/o/replaced"), replaced, 1, inode(other), false},
+                    {QStringLiteral("/o/unnumbered"), unnumbered, 1, std::nullopt, std::nullopt},
+                    {QStringLiteral("/o/back"), back, 1, inode(back), true},
+                    {QStringLiteral("/o/gone"), home.path(trash + QStringLiteral("gone")), 1, std::nullopt, false},
+                    // A dangling link is itself an item in the Trash.
+                    {QStringLiteral("/o/link"), link, 1, inode(link), false},
+                });
+    HistoryEntry done = entry("done", {{QStringLiteral("/o/kept"), kept, 1, inode(kept), false}});
+    done.restored = true;
+    HistoryEntry empty = entry("empty");
+    home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({open, done, empty}));
+
+    HistoryStore store;
+    ASSERT_TRUE(test::spinUntil([&] { return !store.restorableCounts().isEmpty(); })) << "construction counts";
+    const QHash<QUuid, int> expected{{open.id, 3}, {empty.id, 0}};
+    EXPECT_EQ(store.restorableCounts(), expected);
+    EXPECT_EQ(store.restorableCount(open), 3);
+    EXPECT_EQ(store.restorableCount(done), 0);
+    HistoryEntry doneButCounted = done;
+    doneButCounted.restored = false;
+    EXPECT_EQ(store.restorableCount(doneButCounted), 0) << "no key: 0";
+
+    QSignalSpy changed(&store, &HistoryStore::restorableCountsChanged);
+    QFile::remove(kept);
+    QCoro::waitFor(store.refreshRestorable());
+    EXPECT_EQ(store.restorableCount(open), 2);
+    QCoro::waitFor(store.refreshRestorable());
+    EXPECT_EQ(changed.count(), 1) << "an equal map notifies nobody";
+
+    // The entry's own flag wins over whatever the map holds.
+    HistoryEntry marked = open;
+    marked.restored = true;
+    EXPECT_EQ(store.restorableCount(marked), 0);
+}
+
+TEST(HistoryStore, UpsertRecountsWithoutWaiting)
+{
+    test::TestHome home;
+    HistoryStore store;
+    const QString item = home.file(QStringLiteral(".local/share/Trash/files/x"));
+    const HistoryEntry e = entry("x", {{QStringLiteral("/o/x"), item, 1, inode(item), false}});
+    store.upsert(e);
+    EXPECT_TRUE(test::spinUntil([&] { return store.restorableCount(e) == 1; }));
+}
+
+TEST(HistoryStore, StoreGoneBeforeItsCountFinishesIsHarmless)
+{
+    test::TestHome home;
+    auto* store = new HistoryStore;
+    store->upsert(entry("x"));
+    delete store;
+    // Let the pending counts finish and deliver their results into nothing.
+    Background::workPool()->waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
