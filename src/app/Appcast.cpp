@@ -65,8 +65,8 @@ std::optional<QList<AppcastItem>> parse(const QByteArray& xml, const QUrl& feedU
                     item.displayVersion = v;
                 hasEnclosure = !raw.isEmpty();
             }
-        } else if (reader.isEndElement() && inItem && reader.name() == QLatin1String("item")
-                   && reader.namespaceUri().isEmpty()) {
+        } else if (reader.isEndElement() && inItem && reader.name() == QLatin1String("item") &&
+                   reader.namespaceUri().isEmpty()) {
             inItem = false;
             if (hasEnclosure && !item.version.isEmpty()) {
                 if (item.displayVersion.isEmpty())

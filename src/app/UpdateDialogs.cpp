@@ -29,9 +29,8 @@ void attach(UpdateEngine::Options& options)
         QPushButton* install = box->addButton(L("설치하고 다시 열기"), QMessageBox::AcceptRole);
         box->addButton(L("나중에"), QMessageBox::RejectRole);
         box->setDefaultButton(install);
-        QObject::connect(box, &QMessageBox::finished, box, [box, install, answer = std::move(answer)] {
-            answer(box->clickedButton() == install);
-        });
+        QObject::connect(box, &QMessageBox::finished, box,
+                         [box, install, answer = std::move(answer)] { answer(box->clickedButton() == install); });
         box->open();
     };
     options.inform = [](const QString& message) {

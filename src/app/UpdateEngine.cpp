@@ -45,8 +45,8 @@ UpdateEngine::Options UpdateEngine::optionsFromBundle(const BundleInfo& bundle)
     o.publicKey = bundle.string(QStringLiteral("SUPublicEDKey")).value_or(QString());
     o.currentVersion = bundle.string(QStringLiteral("CFBundleVersion")).value_or(QStringLiteral("0"));
     o.installTarget = QCoreApplication::applicationFilePath();
-    o.downloadDir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                    + QStringLiteral("/Tidora/Updates");
+    o.downloadDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tidora/Updates");
     o.automaticChecks = bundle.boolean(QStringLiteral("SUEnableAutomaticChecks"), true);
     o.checkIntervalSecs = bundle.integer(QStringLiteral("SUScheduledCheckInterval"), 86400);
     o.defaultAutomaticDownload = bundle.boolean(QStringLiteral("SUAutomaticallyUpdate"), false);
@@ -249,9 +249,9 @@ void UpdateEngine::offer(const AppcastItem& item)
     if (m_delegate)
         m_delegate->didFindValidUpdate(item);
     if (m_userSession) {
-        const QString question = alreadyHere
-                                     ? L("새 버전 %1$@을 받아 두었어요. 지금 설치하고 다시 열까요?", item.displayVersion)
-                                     : L("새 버전 %1$@이 있어요. 지금 받아서 설치하고 다시 열까요?", item.displayVersion);
+        const QString question =
+            alreadyHere ? L("새 버전 %1$@을 받아 두었어요. 지금 설치하고 다시 열까요?", item.displayVersion)
+                        : L("새 버전 %1$@이 있어요. 지금 받아서 설치하고 다시 열까요?", item.displayVersion);
         m_options.confirm(question, [self = QPointer(this), item, alreadyHere](bool yes) {
             if (!self || !yes)
                 return;
@@ -339,8 +339,9 @@ void UpdateEngine::downloadFinished(QNetworkReply* reply, AppcastItem item, bool
         return fail(error);
     }
     const QString path = partPath(), key = m_options.publicKey;
-    Background::run([path, key, item] { return UpdateVerifier::verifyFile(path, key, item.edSignature, item.length); })
-        .then(this, [this, item, installAfter](UpdateError verdict) { verified(verdict, item, installAfter); });
+    Background::run([path, key, item] {
+        return UpdateVerifier::verifyFile(path, key, item.edSignature, item.length);
+    }).then(this, [this, item, installAfter](UpdateError verdict) { verified(verdict, item, installAfter); });
 }
 
 void UpdateEngine::verified(UpdateError verdict, const AppcastItem& item, bool installAfter)

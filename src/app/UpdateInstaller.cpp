@@ -65,8 +65,8 @@ UpdateError install(const QString& staged, const QString& target, const QString&
     copy.close();
 
     // Check what will actually run, after the copy, so nothing can slip in between check and swap.
-    const UpdateError verdict = UpdateVerifier::verifyFile(copy.fileName(), publicKeyBase64, signatureBase64,
-                                                           expectedLength);
+    const UpdateError verdict =
+        UpdateVerifier::verifyFile(copy.fileName(), publicKeyBase64, signatureBase64, expectedLength);
     if (verdict != UpdateError::none) {
         qCWarning(lcInstall) << "refused the new program:" << int(verdict);
         return verdict;
@@ -85,9 +85,9 @@ UpdateError install(const QString& staged, const QString& target, const QString&
 bool relaunchAfterExit(const QString& executable, qint64 pid)
 {
     static const QString script = QStringLiteral("while kill -0 \"$2\" 2>/dev/null; do sleep 0.2; done; exec \"$1\"");
-    return QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                   {QStringLiteral("-c"), script, QStringLiteral("tidora-relaunch"), executable,
-                                    QString::number(pid)});
+    return QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), script, QStringLiteral("tidora-relaunch"), executable, QString::number(pid)});
 }
 
 } // namespace tidora::UpdateInstaller

@@ -49,8 +49,7 @@ QColor rgb(qreal r, qreal g, qreal b)
 } // namespace
 
 UpdatePill::UpdatePill(UpdaterStore* store, QWidget* parent)
-    : QAbstractButton(parent),
-      m_store(store),
+    : QAbstractButton(parent), m_store(store),
       m_fontPx(AppPaths::defaults()->value(QStringLiteral("largeText"), false).toBool() ? 12.5 * 1.15 : 12.5),
       m_presenceAnim(makeSpring(this, kPresenceMs, &presenceSpring)),
       m_hoverAnim(makeSpring(this, kHoverMs, &hoverSpring))
@@ -100,9 +99,8 @@ void UpdatePill::refresh()
         setAccessibleName(help);
     }
     const qreal target = version ? 1 : 0;
-    if (m_presenceAnim->state() == QAbstractAnimation::Running
-            ? m_presenceAnim->endValue().toReal() == target
-            : m_presence == target)
+    if (m_presenceAnim->state() == QAbstractAnimation::Running ? m_presenceAnim->endValue().toReal() == target
+                                                               : m_presence == target)
         return;
     m_presenceAnim->stop();
     m_presenceAnim->setStartValue(m_presence);
@@ -198,8 +196,8 @@ void UpdatePill::paintEvent(QPaintEvent*)
     p.setPen(Qt::white);
     p.setFont(font());
     const qreal textX = rtl ? iconX - kGap - textWidth() : iconX + icon + kGap;
-    p.drawText(QRectF(textX, capsule.top(), textWidth() + 1, kHeight), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               text());
+    p.drawText(QRectF(textX, capsule.top(), textWidth() + 1, kHeight),
+               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 
     // Badge dot on the top trailing corner, nudged outwards.
     const qreal dotX = rtl ? capsule.left() - kDotShift : capsule.right() - kDot + kDotShift;
@@ -213,7 +211,8 @@ void UpdatePill::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
 
-    if (hasFocus()) {
+    // A ring only for keyboard focus, as plain toolbar buttons do.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QPen ring(palette().color(QPalette::Highlight), 2);
         p.setPen(ring);
         p.drawRoundedRect(capsule.adjusted(-1, -1, 1, 1), kHeight / 2 + 1, kHeight / 2 + 1);

@@ -9,8 +9,8 @@ namespace tidora::UpdateVerifier {
 namespace {
 QByteArray strictBase64(const QString& text)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? *decoded : QByteArray();
 }
 } // namespace
@@ -37,8 +37,7 @@ bool verify(const QByteArray& data, const QByteArray& publicKey, const QByteArra
     // Ed25519 signs the whole message in one pass; there is no streaming form.
     return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
                             size_t(signature.size()), reinterpret_cast<const unsigned char*>(data.constData()),
-                            size_t(data.size()))
-           == 1;
+                            size_t(data.size())) == 1;
 }
 
 UpdateError verifyFile(const QString& path, const QString& publicKeyBase64, const QString& signatureBase64,

@@ -17,7 +17,8 @@ UpdateEngine::Options bundleOptionsWithDialogs()
 }
 } // namespace
 
-UpdaterStore::UpdaterStore(Hooks hooks, QObject* parent) : UpdaterStore(std::move(hooks), bundleOptionsWithDialogs(), parent)
+UpdaterStore::UpdaterStore(Hooks hooks, QObject* parent)
+    : UpdaterStore(std::move(hooks), bundleOptionsWithDialogs(), parent)
 {
 }
 
@@ -53,8 +54,8 @@ QString UpdaterStore::version()
 QString UpdaterStore::versionText(const BundleInfo& bundle)
 {
     const QString unknown = QStringLiteral("?");
-    return bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(unknown) + QStringLiteral(" (")
-           + bundle.string(QStringLiteral("CFBundleVersion")).value_or(unknown) + QStringLiteral(")");
+    return bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(unknown) + QStringLiteral(" (") +
+           bundle.string(QStringLiteral("CFBundleVersion")).value_or(unknown) + QStringLiteral(")");
 }
 
 bool UpdaterStore::installsAutomatically() const

@@ -12,8 +12,8 @@ TEST(Appcast, ComparesVersionsNumericallyByComponent)
         int expected;
     };
     const Case cases[] = {
-        {"1.10", "1.9", 1},  {"1.9", "1.10", -1}, {"2", "2.0", 0},        {"2.0.1", "2", 1},  {"10", "9", 1},
-        {"1.2.3", "1.2.3", 0}, {"3b2", "3", 0},   {"1.0-beta", "1.0", 0}, {"", "0", 0},       {"27", "100", -1},
+        {"1.10", "1.9", 1},    {"1.9", "1.10", -1}, {"2", "2.0", 0},        {"2.0.1", "2", 1}, {"10", "9", 1},
+        {"1.2.3", "1.2.3", 0}, {"3b2", "3", 0},     {"1.0-beta", "1.0", 0}, {"", "0", 0},      {"27", "100", -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Appcast::compareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.expected)
@@ -47,13 +47,13 @@ TEST(Appcast, ReadsItemsInBothNotationsAndPicksTheNewest)
     const auto items = Appcast::parse(xml, QUrl(QStringLiteral("https://updates.example.com/feed/appcast.xml")));
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 3);
-    EXPECT_EQ(items->at(0),
-              (AppcastItem{QStringLiteral("12"), QStringLiteral("1.2"),
-                           QUrl(QStringLiteral("https://updates.example.com/feed/downloads/tidora-12")), 2048,
-                           QStringLiteral("c2ln")}));
+    EXPECT_EQ(items->at(0), (AppcastItem{QStringLiteral("12"), QStringLiteral("1.2"),
+                                         QUrl(QStringLiteral("https://updates.example.com/feed/downloads/tidora-12")),
+                                         2048, QStringLiteral("c2ln")}));
     EXPECT_EQ(items->at(1).version, QStringLiteral("9"));
     EXPECT_EQ(items->at(1).displayVersion, QStringLiteral("0.9"));
-    EXPECT_EQ(items->at(2).displayVersion, QStringLiteral("10")) << "build number stands in for a missing display version";
+    EXPECT_EQ(items->at(2).displayVersion, QStringLiteral("10"))
+        << "build number stands in for a missing display version";
     EXPECT_EQ(items->at(2).length, 0);
     EXPECT_TRUE(items->at(2).edSignature.isEmpty());
 
@@ -68,8 +68,8 @@ TEST(Appcast, RefusesWhatIsNotWellFormedRss)
     const QUrl feed(QStringLiteral("https://example.com/appcast.xml"));
     const char* bad[] = {
         "",
-        "<rss><channel><item>",                                          // cut off
-        "<html><body>Maintenance</body></html>",                         // an error page
+        "<rss><channel><item>",                                                            // cut off
+        "<html><body>Maintenance</body></html>",                                           // an error page
         "<rss><channel><item><sparkle:version>2</sparkle:version></item></channel></rss>", // undeclared prefix
         "not xml at all",
     };

@@ -2,6 +2,7 @@
 
 #include "app/UpdateEngineDelegate.h"
 #include "core/AppPaths.h"
+#include "core/Localization.h"
 #include "support/Ed25519TestKey.h"
 #include "support/LocalHttpServer.h"
 #include "support/Spin.h"
@@ -26,7 +27,10 @@ struct RecordingDelegate : UpdateEngineDelegate {
     std::function<void()> resume;
     bool postpone = false;
 
-    void didFindValidUpdate(const AppcastItem& item) override { calls << QStringLiteral("found ") + item.displayVersion; }
+    void didFindValidUpdate(const AppcastItem& item) override
+    {
+        calls << QStringLiteral("found ") + item.displayVersion;
+    }
     void didNotFindUpdate() override { calls << QStringLiteral("none"); }
     bool willInstallUpdateOnQuit(const AppcastItem&, std::function<void()> action) override
     {
@@ -51,8 +55,8 @@ QByteArray read(const QString& path)
 bool settled(const UpdateEngine& e)
 {
     using S = UpdateEngine::State;
-    return e.state() != S::idle && e.state() != S::checking && e.state() != S::downloading
-           && e.state() != S::installing;
+    return e.state() != S::idle && e.state() != S::checking && e.state() != S::downloading &&
+           e.state() != S::installing;
 }
 
 const QByteArray kOld("#!/bin/sh\necho 1.0\n");
@@ -103,7 +107,8 @@ public:
     /// A release 2.0 (build 6) whose download is `body`, listed with `signature` and `length`.
     void serve(const QByteArray& body, const QString& signature, qint64 length, qint64 claimed = -1)
     {
-        server.route(QStringLiteral("/appcast.xml"), {feed(QStringLiteral("6"), QStringLiteral("/tidora-6"), signature, length)});
+        server.route(QStringLiteral("/appcast.xml"),
+                     {feed(QStringLiteral("6"), QStringLiteral("/tidora-6"), signature, length)});
         server.route(QStringLiteral("/tidora-6"), {body, 200, claimed});
     }
     void serveGoodRelease() { serve(kNew, key.sign(kNew), kNew.size()); }
@@ -139,64 +144,107 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
     const Case cases[] = {
         {"no newer release",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
-             t.server.route(QStringLiteral("/appcast.xml"), {feed(QStringLiteral("5"), QStringLiteral("/tidora-6"), t.key.sign(kNew), kNew.size())});
+             t.server.route(QStringLiteral("/appcast.xml"),
+                            {feed(QStringLiteral("5"), QStringLiteral("/tidora-6"), t.key.sign(kNew), kNew.size())});
          },
-         S::upToDate, UpdateError::none, {QStringLiteral("none")}, false},
+         S::upToDate,
+         UpdateError::none,
+         {QStringLiteral("none")},
+         false},
         {"signature of other bytes",
          [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew, t.key.sign("something else"), kNew.size()); },
-         S::failed, UpdateError::badSignature, {found}, true},
+         S::failed,
+         UpdateError::badSignature,
+         {found},
+         true},
         {"signed with another key",
          [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew, Ed25519TestKey().sign(kNew), kNew.size()); },
-         S::failed, UpdateError::badSignature, {found}, true},
+         S::failed,
+         UpdateError::badSignature,
+         {found},
+         true},
         {"transfer cut off by the server",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
              t.serve(kNew.left(kNew.size() / 2), t.key.sign(kNew), kNew.size(), kNew.size());
          },
-         S::failed, UpdateError::download, {found}, true},
+         S::failed,
+         UpdateError::download,
+         {found},
+         true},
         {"shorter than the feed says",
-         [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew.left(kNew.size() / 2), t.key.sign(kNew), kNew.size()); },
-         S::failed, UpdateError::sizeMismatch, {found}, true},
+         [](UpdateEngineTest& t, UpdateEngine::Options&) {
+             t.serve(kNew.left(kNew.size() / 2), t.key.sign(kNew), kNew.size());
+         },
+         S::failed,
+         UpdateError::sizeMismatch,
+         {found},
+         true},
         {"longer than the feed says",
          [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew + "tail", t.key.sign(kNew), kNew.size()); },
-         S::failed, UpdateError::sizeMismatch, {found}, true},
+         S::failed,
+         UpdateError::sizeMismatch,
+         {found},
+         true},
         {"server down",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
              t.serveGoodRelease();
              t.server.close();
          },
-         S::failed, UpdateError::network, {}, false},
+         S::failed,
+         UpdateError::network,
+         {},
+         false},
         {"feed missing (404)",
          [](UpdateEngineTest& t, UpdateEngine::Options& o) {
              t.serveGoodRelease();
              o.feedUrl = t.server.url(QStringLiteral("/nothing-here.xml"));
          },
-         S::failed, UpdateError::network, {}, false},
+         S::failed,
+         UpdateError::network,
+         {},
+         false},
         {"malformed feed",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
              t.server.route(QStringLiteral("/appcast.xml"), {QByteArrayLiteral("<rss><channel><item><title>")});
          },
-         S::failed, UpdateError::malformedFeed, {}, false},
+         S::failed,
+         UpdateError::malformedFeed,
+         {},
+         false},
         {"unsigned release",
          [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew, QString(), kNew.size()); },
-         S::failed, UpdateError::unsigned_, {}, false},
+         S::failed,
+         UpdateError::unsigned_,
+         {},
+         false},
         {"download over plain http elsewhere",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
              t.server.route(QStringLiteral("/appcast.xml"),
-                            {feed(QStringLiteral("6"), QStringLiteral("http://example.com/tidora-6"), t.key.sign(kNew), kNew.size())});
+                            {feed(QStringLiteral("6"), QStringLiteral("http://example.com/tidora-6"), t.key.sign(kNew),
+                                  kNew.size())});
          },
-         S::failed, UpdateError::insecureAddress, {}, false},
+         S::failed,
+         UpdateError::insecureAddress,
+         {},
+         false},
         {"plain http feed without the loopback switch",
          [](UpdateEngineTest& t, UpdateEngine::Options& o) {
              t.serveGoodRelease();
              o.allowInsecureLoopback = false;
          },
-         S::failed, UpdateError::insecureAddress, {}, false},
+         S::failed,
+         UpdateError::insecureAddress,
+         {},
+         false},
         {"no public key in the bundle",
          [](UpdateEngineTest& t, UpdateEngine::Options& o) {
              t.serveGoodRelease();
              o.publicKey.clear();
          },
-         S::failed, UpdateError::noKey, {}, false},
+         S::failed,
+         UpdateError::noKey,
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,4 +463,28 @@ TEST_F(UpdateEngineTest, ScheduleRunsOnlyWhenStartedAndEnabled)
     UpdateEngine manual(o, &delegate);
     manual.startUpdater(true);
     EXPECT_FALSE(manual.isScheduled());
+}
+
+TEST(UpdateEngineRules, EveryMessageHasAnEnglishText)
+{
+    const QHash<QString, QString> english = LocTables::load(QStringLiteral("en"));
+    const UpdateError errors[] = {UpdateError::insecureAddress, UpdateError::network,   UpdateError::malformedFeed,
+                                  UpdateError::noKey,           UpdateError::unsigned_, UpdateError::badSignature,
+                                  UpdateError::sizeMismatch,    UpdateError::download,  UpdateError::install};
+    for (UpdateError e : errors) {
+        // Korean is the interface language under test, so the text is its own key.
+        const QString key = updateErrorText(e);
+        EXPECT_FALSE(key.isEmpty());
+        EXPECT_TRUE(english.contains(key)) << key.toStdString();
+    }
+    const char* texts[] = {"업데이트",
+                           "새 버전 %1$@을 받아 두었어요. 누르면 바로 설치하고 다시 열어요.",
+                           "새 버전 %1$@이 있어요. 누르면 설치할 수 있어요.",
+                           "새 버전 %1$@을 받아 두었어요. 지금 설치하고 다시 열까요?",
+                           "새 버전 %1$@이 있어요. 지금 받아서 설치하고 다시 열까요?",
+                           "지금 쓰는 버전이 가장 새로운 버전이에요.",
+                           "설치하고 다시 열기",
+                           "나중에"};
+    for (const char* t : texts)
+        EXPECT_TRUE(english.contains(QString::fromUtf8(t))) << t;
 }

@@ -31,10 +31,9 @@ QString Ed25519TestKey::sign(const QByteArray& data) const
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     QByteArray sig(64, '\0');
     size_t len = size_t(sig.size());
-    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, m_key.get()) == 1
-                    && EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
-                                      reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()))
-                           == 1;
+    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, m_key.get()) == 1 &&
+                    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
+                                   reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())) == 1;
     EVP_MD_CTX_free(ctx);
     if (!ok)
         throw std::runtime_error("Ed25519 signing failed");

@@ -59,9 +59,9 @@ void LocalHttpServer::serve(QTcpSocket* socket)
     if (requestLine.value(0) == "GET" && m_routes.contains(path))
         response = m_routes.value(path);
     const qint64 length = response.claimedLength >= 0 ? response.claimedLength : response.body.size();
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status)
-                      + (response.status == 200 ? " OK" : " Error") + "\r\nContent-Type: application/octet-stream"
-                      + "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error") +
+                      "\r\nContent-Type: application/octet-stream" +
+                      "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
     socket->write(head + response.body);
     socket->disconnectFromHost();
 }
