@@ -1,0 +1,433 @@
+#include "app/UpdateEngine.h"
+
+#include "app/UpdateEngineDelegate.h"
+#include "app/UpdateInstaller.h"
+#include "app/UpdateVerifier.h"
+#include "core/AppPaths.h"
+#include "core/Background.h"
+#include "core/BundleInfo.h"
+#include "core/Localization.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStandardPaths>
+
+namespace tidora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcUpdate, "tidora.update")
+
+constexpr qint64 kFeedLimit = 4 << 20;
+constexpr qint64 kDownloadLimit = qint64(512) << 20;
+constexpr int kTransferTimeoutMs = 30000;
+constexpr qint64 kMinIntervalSecs = 3600;
+constexpr qint64 kFirstCheckDelayMs = 30000;
+
+const QString kAutoKey = QStringLiteral("SUAutomaticallyUpdate");
+const QString kLastCheckKey = QStringLiteral("SULastCheckTime");
+
+bool isBusy(UpdateEngine::State s)
+{
+    using S = UpdateEngine::State;
+    return s == S::checking || s == S::downloading || s == S::installing;
+}
+} // namespace
+
+UpdateEngine::Options UpdateEngine::optionsFromBundle(const BundleInfo& bundle)
+{
+    Options o;
+    o.feedUrl = QUrl(bundle.string(QStringLiteral("SUFeedURL")).value_or(QString()));
+    o.publicKey = bundle.string(QStringLiteral("SUPublicEDKey")).value_or(QString());
+    o.currentVersion = bundle.string(QStringLiteral("CFBundleVersion")).value_or(QStringLiteral("0"));
+    o.installTarget = QCoreApplication::applicationFilePath();
+    o.downloadDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Tidora/Updates");
+    o.automaticChecks = bundle.boolean(QStringLiteral("SUEnableAutomaticChecks"), true);
+    o.checkIntervalSecs = bundle.integer(QStringLiteral("SUScheduledCheckInterval"), 86400);
+    o.defaultAutomaticDownload = bundle.boolean(QStringLiteral("SUAutomaticallyUpdate"), false);
+    return o;
+}
+
+UpdateEngine::UpdateEngine(Options options, UpdateEngineDelegate* delegate, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_delegate(delegate), m_network(new QNetworkAccessManager(this))
+{
+    if (!m_options.relaunch) {
+        m_options.relaunch = [](const QString& executable) {
+            if (UpdateInstaller::relaunchAfterExit(executable, QCoreApplication::applicationPid()))
+                QCoreApplication::quit();
+            else
+                qCWarning(lcUpdate) << "could not start the relaunch; the new version runs on the next start";
+        };
+    }
+    if (!m_options.confirm)
+        m_options.confirm = [](const QString&, std::function<void(bool)> answer) { answer(false); };
+    if (!m_options.inform)
+        m_options.inform = [](const QString&) {};
+    m_options.checkIntervalSecs = std::max(m_options.checkIntervalSecs, kMinIntervalSecs);
+
+    m_schedule.setSingleShot(true);
+    connect(&m_schedule, &QTimer::timeout, this, [this] {
+        m_lastAttempt = QDateTime::currentDateTimeUtc();
+        checkInBackground();
+        scheduleNext();
+    });
+    // Leftovers of an earlier run are never trusted: a download is verified in the run that made it.
+    QFile::remove(partPath());
+    QFile::remove(stagedPath());
+}
+
+UpdateEngine::~UpdateEngine()
+{
+    // Aborting reports "finished" at once; nobody may hear it while this object is half gone.
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+    delete m_part;
+}
+
+void UpdateEngine::startUpdater(bool start)
+{
+    m_started = start;
+    if (start && m_options.automaticChecks)
+        scheduleNext();
+    else
+        m_schedule.stop();
+}
+
+void UpdateEngine::scheduleNext()
+{
+    std::optional<QDateTime> last = lastUpdateCheckDate();
+    if (m_lastAttempt.isValid() && (!last || m_lastAttempt > *last))
+        last = m_lastAttempt;
+    const qint64 ms = nextCheckDelayMs(last, QDateTime::currentDateTimeUtc(), m_options.checkIntervalSecs);
+    m_schedule.start(std::chrono::milliseconds(ms));
+}
+
+qint64 UpdateEngine::nextCheckDelayMs(const std::optional<QDateTime>& last, const QDateTime& now, qint64 intervalSecs)
+{
+    const qint64 interval = std::max(intervalSecs, kMinIntervalSecs) * 1000;
+    qint64 ms = last ? now.msecsTo(last->addSecs(std::max(intervalSecs, kMinIntervalSecs))) : 0;
+    // A last check in the future means the clock moved back: wait one interval, not longer.
+    return std::clamp(ms, kFirstCheckDelayMs, interval);
+}
+
+bool UpdateEngine::addressAllowed(const QUrl& url, bool allowInsecureLoopback)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+    if (allowInsecureLoopback && url.scheme() == QLatin1String("http")) {
+        const QHostAddress host(url.host());
+        return !host.isNull() && host.isLoopback();
+    }
+    return false;
+}
+
+bool UpdateEngine::automaticallyDownloadsUpdates() const
+{
+    return AppPaths::defaults()->value(kAutoKey, m_options.defaultAutomaticDownload).toBool();
+}
+
+void UpdateEngine::setAutomaticallyDownloadsUpdates(bool on)
+{
+    if (on == automaticallyDownloadsUpdates())
+        return;
+    AppPaths::defaults()->setValue(kAutoKey, on);
+    Q_EMIT automaticallyDownloadsUpdatesChanged(on);
+}
+
+std::optional<QDateTime> UpdateEngine::lastUpdateCheckDate() const
+{
+    const QDateTime when = QDateTime::fromString(AppPaths::defaults()->value(kLastCheckKey).toString(), Qt::ISODate);
+    return when.isValid() ? std::optional(when) : std::nullopt;
+}
+
+void UpdateEngine::checkForUpdates()
+{
+    beginCheck(true);
+}
+
+void UpdateEngine::checkInBackground()
+{
+    beginCheck(false);
+}
+
+void UpdateEngine::beginCheck(bool userInitiated)
+{
+    if (isBusy(m_state)) {
+        // The running check answers the person who asked too.
+        m_userSession = m_userSession || userInitiated;
+        return;
+    }
+    // A verified update already waits for quitting; a quiet check has nothing to add.
+    if (!userInitiated && m_staged)
+        return;
+    m_userSession = userInitiated;
+    m_error = UpdateError::none;
+    if (userInitiated && m_staged) {
+        const AppcastItem item = *m_staged;
+        m_options.confirm(L("새 버전 %1$@을 받아 두었어요. 지금 설치하고 다시 열까요?", item.displayVersion),
+                          [self = QPointer(this)](bool yes) {
+                              if (self && yes)
+                                  self->installNow();
+                          });
+        return;
+    }
+    QUrl feed = m_options.feedUrl;
+    if (m_delegate) {
+        if (const auto own = m_delegate->feedUrlString())
+            feed = QUrl(*own);
+    }
+    if (!addressAllowed(feed, m_options.allowInsecureLoopback))
+        return fail(UpdateError::insecureAddress);
+    setState(State::checking);
+    QNetworkReply* reply = get(feed);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kFeedLimit)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { feedFinished(reply); });
+}
+
+QNetworkReply* UpdateEngine::get(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tidora/%1").arg(m_options.currentVersion));
+    QNetworkReply* reply = m_network->get(request);
+    m_reply = reply;
+    return reply;
+}
+
+void UpdateEngine::feedFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        qCInfo(lcUpdate) << "feed unavailable:" << reply->errorString();
+        return fail(UpdateError::network);
+    }
+    // Redirects are followed only where they stay as safe; check where we ended up all the same.
+    if (!addressAllowed(reply->url(), m_options.allowInsecureLoopback))
+        return fail(UpdateError::insecureAddress);
+    const auto items = Appcast::parse(reply->readAll(), reply->url());
+    if (!items)
+        return fail(UpdateError::malformedFeed);
+    AppPaths::defaults()->setValue(kLastCheckKey, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+
+    const auto item = Appcast::newest(*items, m_options.currentVersion);
+    if (!item) {
+        setState(State::upToDate);
+        if (m_delegate)
+            m_delegate->didNotFindUpdate();
+        if (m_userSession)
+            m_options.inform(L("지금 쓰는 버전이 가장 새로운 버전이에요."));
+        return;
+    }
+    // Refuse a release we could never install before anyone is told about it.
+    if (UpdateVerifier::decodePublicKey(m_options.publicKey).isEmpty())
+        return fail(UpdateError::noKey);
+    if (item->edSignature.isEmpty())
+        return fail(UpdateError::unsigned_);
+    if (!addressAllowed(item->url, m_options.allowInsecureLoopback))
+        return fail(UpdateError::insecureAddress);
+    offer(*item);
+}
+
+void UpdateEngine::offer(const AppcastItem& item)
+{
+    const bool alreadyHere = m_staged && m_staged->version == item.version;
+    setState(alreadyHere ? State::ready : State::available);
+    if (m_delegate)
+        m_delegate->didFindValidUpdate(item);
+    if (m_userSession) {
+        const QString question =
+            alreadyHere ? L("새 버전 %1$@을 받아 두었어요. 지금 설치하고 다시 열까요?", item.displayVersion)
+                        : L("새 버전 %1$@이 있어요. 지금 받아서 설치하고 다시 열까요?", item.displayVersion);
+        m_options.confirm(question, [self = QPointer(this), item, alreadyHere](bool yes) {
+            if (!self || !yes)
+                return;
+            if (alreadyHere)
+                self->installNow();
+            else if (!isBusy(self->m_state))
+                self->download(item, true);
+        });
+    } else if (!alreadyHere && automaticallyDownloadsUpdates()) {
+        download(item, false);
+    }
+}
+
+QString UpdateEngine::partPath() const
+{
+    return m_options.downloadDir + QStringLiteral("/update.part");
+}
+
+QString UpdateEngine::stagedPath() const
+{
+    return m_options.downloadDir + QStringLiteral("/update.staged");
+}
+
+void UpdateEngine::dropStaged()
+{
+    m_staged.reset();
+    m_installOnQuit = false;
+    QFile::remove(stagedPath());
+}
+
+void UpdateEngine::download(const AppcastItem& item, bool installAfter)
+{
+    dropStaged();
+    QDir().mkpath(m_options.downloadDir);
+    delete m_part;
+    m_part = new QFile(partPath());
+    m_partOverflow = false;
+    if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCWarning(lcUpdate) << "cannot write the download:" << m_part->errorString();
+        return fail(UpdateError::download);
+    }
+    setState(State::downloading);
+    const qint64 limit = item.length > 0 ? item.length : kDownloadLimit;
+    QNetworkReply* reply = get(item.url);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, limit] { takeChunk(reply, limit); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, item, installAfter, limit] {
+        takeChunk(reply, limit);
+        downloadFinished(reply, item, installAfter);
+    });
+}
+
+void UpdateEngine::takeChunk(QNetworkReply* reply, qint64 limit)
+{
+    const QByteArray chunk = reply->readAll();
+    if (m_partOverflow || chunk.isEmpty())
+        return;
+    if (m_part->size() + chunk.size() > limit) {
+        // More than the feed promised: stop instead of filling the disk.
+        m_partOverflow = true;
+        reply->abort();
+        return;
+    }
+    if (m_part->write(chunk) != chunk.size())
+        reply->abort();
+}
+
+void UpdateEngine::downloadFinished(QNetworkReply* reply, AppcastItem item, bool installAfter)
+{
+    reply->deleteLater();
+    const bool written = m_part->flush() && m_part->error() == QFileDevice::NoError;
+    const bool gotSome = m_part->size() > 0;
+    m_part->close();
+    UpdateError error = UpdateError::none;
+    if (m_partOverflow)
+        error = UpdateError::sizeMismatch;
+    else if (reply->error() != QNetworkReply::NoError)
+        error = gotSome ? UpdateError::download : UpdateError::network;
+    else if (!addressAllowed(reply->url(), m_options.allowInsecureLoopback))
+        error = UpdateError::insecureAddress;
+    else if (!written)
+        error = UpdateError::download;
+    if (error != UpdateError::none) {
+        qCInfo(lcUpdate) << "download stopped:" << reply->errorString();
+        QFile::remove(partPath());
+        return fail(error);
+    }
+    const QString path = partPath(), key = m_options.publicKey;
+    Background::run([path, key, item] {
+        return UpdateVerifier::verifyFile(path, key, item.edSignature, item.length);
+    }).then(this, [this, item, installAfter](UpdateError verdict) { verified(verdict, item, installAfter); });
+}
+
+void UpdateEngine::verified(UpdateError verdict, const AppcastItem& item, bool installAfter)
+{
+    if (verdict != UpdateError::none) {
+        QFile::remove(partPath());
+        return fail(verdict);
+    }
+    QFile::remove(stagedPath());
+    if (!QFile::rename(partPath(), stagedPath())) {
+        QFile::remove(partPath());
+        return fail(UpdateError::download);
+    }
+    m_staged = item;
+    setState(State::ready);
+    if (installAfter)
+        return installNow();
+    if (m_delegate) {
+        m_installOnQuit = m_delegate->willInstallUpdateOnQuit(item, [self = QPointer(this)] {
+            if (self)
+                self->installNow();
+        });
+    }
+}
+
+void UpdateEngine::installNow()
+{
+    if (!m_staged || isBusy(m_state))
+        return;
+    setState(State::installing);
+    const quint64 token = ++m_installToken;
+    auto resume = [self = QPointer(this), token] {
+        // Only the latest question's answer counts, and only once.
+        if (self && self->m_installToken == token && self->m_state == State::installing) {
+            ++self->m_installToken;
+            self->finishInstall();
+        }
+    };
+    if (m_delegate && m_delegate->shouldPostponeRelaunch(*m_staged, resume))
+        return;
+    ++m_installToken;
+    finishInstall();
+}
+
+void UpdateEngine::finishInstall()
+{
+    const AppcastItem item = *m_staged;
+    const QString staged = stagedPath(), target = m_options.installTarget, key = m_options.publicKey;
+    Background::run([staged, target, key, item] {
+        return UpdateInstaller::install(staged, target, key, item.edSignature, item.length);
+    }).then(this, [this, target](UpdateError result) {
+        dropStaged();
+        if (result != UpdateError::none)
+            return fail(result);
+        setState(State::idle);
+        m_options.relaunch(target);
+    });
+}
+
+void UpdateEngine::applicationWillQuit()
+{
+    if (!m_staged || !m_installOnQuit || isBusy(m_state))
+        return;
+    const UpdateError result = UpdateInstaller::install(stagedPath(), m_options.installTarget, m_options.publicKey,
+                                                        m_staged->edSignature, m_staged->length);
+    dropStaged();
+    if (result != UpdateError::none)
+        return fail(result);
+    setState(State::idle);
+}
+
+void UpdateEngine::fail(UpdateError error)
+{
+    qCWarning(lcUpdate) << "update stopped:" << updateErrorText(error);
+    m_error = error;
+    setState(State::failed);
+    if (m_userSession)
+        m_options.inform(updateErrorText(error));
+}
+
+void UpdateEngine::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+} // namespace tidora

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/Appcast.h"
+#include "app/UpdateError.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace tidora {
+
+class BundleInfo;
+class UpdateEngineDelegate;
+
+/// Tidora's own software updater: reads the appcast at the feed address, compares build numbers,
+/// downloads a newer release in the background, checks its Ed25519 signature, and installs it on
+/// quit or at once (then relaunches). Only HTTPS addresses are used.
+/// Main thread. The delegate is not owned and must outlive the engine.
+class UpdateEngine : public QObject {
+    Q_OBJECT
+public:
+    enum class State { idle, checking, upToDate, available, downloading, ready, installing, failed };
+
+    struct Options {
+        QUrl feedUrl;
+        QString publicKey;      // base64 Ed25519 public key
+        QString currentVersion; // the running build number
+        QString installTarget;  // the file an update replaces
+        QString downloadDir;    // where downloads wait until they are installed
+        bool automaticChecks = true;
+        qint64 checkIntervalSecs = 86400;
+        bool defaultAutomaticDownload = false;
+        /// Accepts plain http:// for literal loopback hosts (127.0.0.1, ::1) only. For tests.
+        bool allowInsecureLoopback = false;
+        /// After a successful immediate installation; by default starts the new program once this
+        /// process has ended and quits.
+        std::function<void(const QString& executable)> relaunch;
+        /// Asks a person; by default the answer is no, so nothing installs unasked.
+        std::function<void(const QString& question, std::function<void(bool)> answer)> confirm;
+        /// Tells a person the outcome of a check they started; by default nothing is shown.
+        std::function<void(const QString& message)> inform;
+    };
+
+    /// Feed, key, versions and schedule from the bundle; the running executable as target.
+    static Options optionsFromBundle(const BundleInfo& bundle);
+
+    UpdateEngine(Options options, UpdateEngineDelegate* delegate, QObject* parent = nullptr);
+    ~UpdateEngine() override;
+
+    /// With `start` the schedule runs (if the bundle enables automatic checks); without, the engine
+    /// only acts when asked.
+    void startUpdater(bool start);
+    bool isStarted() const { return m_started; }
+    bool isScheduled() const { return m_schedule.isActive(); }
+
+    /// A check started by a person: outcomes and errors are told through `inform`, and a newer
+    /// release is installed at once after `confirm`.
+    void checkForUpdates();
+    /// A quiet check, as the schedule runs it: downloads only with the automatic-download flag on.
+    void checkInBackground();
+
+    /// Persisted in Tidora's settings ("SUAutomaticallyUpdate"); the bundle gives the default.
+    bool automaticallyDownloadsUpdates() const;
+    void setAutomaticallyDownloadsUpdates(bool on);
+    /// When a feed was last read successfully ("SULastCheckTime"), if ever.
+    std::optional<QDateTime> lastUpdateCheckDate() const;
+
+    State state() const { return m_state; }
+    UpdateError error() const { return m_error; }
+    std::optional<AppcastItem> stagedItem() const { return m_staged; }
+
+    /// Installs a waiting update that the delegate accepted for quitting (blocks; no relaunch).
+    void applicationWillQuit();
+
+    static bool addressAllowed(const QUrl& url, bool allowInsecureLoopback);
+    /// Milliseconds until the next scheduled check: `interval` after `last`, at least 30 s from now.
+    static qint64 nextCheckDelayMs(const std::optional<QDateTime>& last, const QDateTime& now, qint64 intervalSecs);
+
+Q_SIGNALS:
+    void stateChanged(tidora::UpdateEngine::State state);
+    void automaticallyDownloadsUpdatesChanged(bool on);
+
+private:
+    void beginCheck(bool userInitiated);
+    void feedFinished(QNetworkReply* reply);
+    void offer(const AppcastItem& item);
+    void download(const AppcastItem& item, bool installAfter);
+    void takeChunk(QNetworkReply* reply, qint64 limit);
+    void downloadFinished(QNetworkReply* reply, AppcastItem item, bool installAfter);
+    void verified(UpdateError verdict, const AppcastItem& item, bool installAfter);
+    void installNow();
+    void finishInstall();
+    void fail(UpdateError error);
+    void setState(State state);
+    void scheduleNext();
+    QNetworkReply* get(const QUrl& url);
+    QString partPath() const;
+    QString stagedPath() const;
+    void dropStaged();
+
+    Options m_options;
+    UpdateEngineDelegate* m_delegate;
+    QNetworkAccessManager* m_network;
+    QTimer m_schedule;
+    QDateTime m_lastAttempt;
+    QPointer<QNetworkReply> m_reply;
+    QFile* m_part = nullptr;
+    bool m_partOverflow = false;
+    bool m_started = false;
+    bool m_userSession = false;
+    bool m_installOnQuit = false;
+    State m_state = State::idle;
+    UpdateError m_error = UpdateError::none;
+    std::optional<AppcastItem> m_staged;
+    quint64 m_installToken = 0;
+};
+
+} // namespace tidora

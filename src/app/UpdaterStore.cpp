@@ -1,0 +1,148 @@
+#include "app/UpdaterStore.h"
+
+#include "app/UpdateDialogs.h"
+#include "core/BundleInfo.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace tidora {
+
+namespace {
+UpdateEngine::Options bundleOptionsWithDialogs()
+{
+    UpdateEngine::Options options = UpdateEngine::optionsFromBundle(BundleInfo::main());
+    UpdateDialogs::attach(options);
+    return options;
+}
+} // namespace
+
+UpdaterStore::UpdaterStore(Hooks hooks, QObject* parent)
+    : UpdaterStore(std::move(hooks), bundleOptionsWithDialogs(), parent)
+{
+}
+
+UpdaterStore::UpdaterStore(Hooks hooks, UpdateEngine::Options options, QObject* parent)
+    : QObject(parent), m_hooks(std::move(hooks))
+{
+    m_controller = new UpdateEngine(std::move(options), this, this);
+    m_controller->startUpdater(!underTestHarness());
+    connect(m_controller, &UpdateEngine::automaticallyDownloadsUpdatesChanged, this,
+            &UpdaterStore::installsAutomaticallyChanged);
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_controller,
+                &UpdateEngine::applicationWillQuit);
+    }
+}
+
+UpdaterStore::~UpdaterStore()
+{
+    // The engine calls back into this object; it must go while this object is still whole.
+    delete m_controller;
+}
+
+bool UpdaterStore::underTestHarness()
+{
+    return qEnvironmentVariableIsSet("XCTestConfigurationFilePath") || qEnvironmentVariableIsSet("TIDORA_UNDER_TEST");
+}
+
+QString UpdaterStore::version()
+{
+    return versionText(BundleInfo::main());
+}
+
+QString UpdaterStore::versionText(const BundleInfo& bundle)
+{
+    const QString unknown = QStringLiteral("?");
+    return bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(unknown) + QStringLiteral(" (") +
+           bundle.string(QStringLiteral("CFBundleVersion")).value_or(unknown) + QStringLiteral(")");
+}
+
+bool UpdaterStore::installsAutomatically() const
+{
+    return m_controller->automaticallyDownloadsUpdates();
+}
+
+void UpdaterStore::setInstallsAutomatically(bool on)
+{
+    m_controller->setAutomaticallyDownloadsUpdates(on);
+}
+
+qint64 UpdaterStore::cleaning() const
+{
+    return m_hooks.cleaningCount ? m_hooks.cleaningCount() : 0;
+}
+
+void UpdaterStore::flush() const
+{
+    if (m_hooks.flushHistory)
+        m_hooks.flushHistory();
+}
+
+void UpdaterStore::pillTapped()
+{
+    if (m_installNow && cleaning() == 0) {
+        flush();
+        // Copy first: installing may report back and replace the action while it runs.
+        const auto install = m_installNow;
+        install();
+        return;
+    }
+    m_controller->checkForUpdates();
+}
+
+void UpdaterStore::didFindValidUpdate(const AppcastItem& item)
+{
+    setAvailableVersion(item.displayVersion);
+}
+
+void UpdaterStore::didNotFindUpdate()
+{
+    setAvailableVersion(std::nullopt);
+    setReadyToInstall(false);
+    m_installNow = nullptr;
+}
+
+bool UpdaterStore::willInstallUpdateOnQuit(const AppcastItem& item, std::function<void()> installNow)
+{
+    setAvailableVersion(item.displayVersion);
+    setReadyToInstall(true);
+    m_installNow = std::move(installNow);
+    return true;
+}
+
+bool UpdaterStore::shouldPostponeRelaunch(const AppcastItem&, std::function<void()> resume)
+{
+    if (cleaning() < 1)
+        return false;
+    auto* poll = new QTimer(this);
+    poll->setInterval(kRelaunchPollMs);
+    connect(poll, &QTimer::timeout, this, [this, poll, resume = std::move(resume)] {
+        if (cleaning() > 0)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        flush();
+        resume();
+    });
+    poll->start();
+    return true;
+}
+
+void UpdaterStore::setAvailableVersion(const std::optional<QString>& version)
+{
+    if (version == m_availableVersion)
+        return;
+    m_availableVersion = version;
+    Q_EMIT availableVersionChanged();
+}
+
+void UpdaterStore::setReadyToInstall(bool ready)
+{
+    if (ready == m_readyToInstall)
+        return;
+    m_readyToInstall = ready;
+    Q_EMIT readyToInstallChanged();
+}
+
+} // namespace tidora

@@ -1,0 +1,246 @@
+#include "app/UpdaterStore.h"
+#include "app/UpdatePill.h"
+
+#include "core/BundleInfo.h"
+#include "support/Ed25519TestKey.h"
+#include "support/LocalHttpServer.h"
+#include "support/Render.h"
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+using tidora::test::Ed25519TestKey;
+using tidora::test::LocalHttpServer;
+using tidora::test::spinUntil;
+using tidora::test::TestHome;
+
+namespace {
+
+QByteArray read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kOld("#!/bin/sh\necho 1.0\n");
+const QByteArray kNew("#!/bin/sh\necho 2.1\n");
+
+/// A store on a local feed that offers 2.1 (build 28) to a running build 27.
+class UpdaterStoreTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        target = home.file(QStringLiteral("opt/Tidora/tidora"), kOld);
+        server.route(
+            QStringLiteral("/appcast.xml"),
+            {QStringLiteral(R"(<rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle">
+<channel><item><enclosure url="/tidora-28" length="%1" sparkle:version="28" sparkle:shortVersionString="2.1"
+ sparkle:edSignature="%2"/></item></channel></rss>)")
+                 .arg(kNew.size())
+                 .arg(key.sign(kNew))
+                 .toUtf8()});
+        server.route(QStringLiteral("/tidora-28"), {kNew});
+    }
+
+    std::unique_ptr<UpdaterStore> makeStore()
+    {
+        UpdateEngine::Options o;
+        o.feedUrl = server.url(QStringLiteral("/appcast.xml"));
+        o.publicKey = key.publicKeyBase64();
+        o.currentVersion = QStringLiteral("27");
+        o.installTarget = target;
+        o.downloadDir = home.path(QStringLiteral(".cache/Tidora/Updates"));
+        o.defaultAutomaticDownload = true;
+        o.allowInsecureLoopback = true;
+        o.relaunch = [this](const QString& exe) {
+            events << QStringLiteral("relaunch");
+            relaunched << exe;
+        };
+        o.confirm = [](const QString&, std::function<void(bool)> answer) { answer(true); };
+        UpdaterStore::Hooks hooks;
+        hooks.cleaningCount = [this] { return cleaning; };
+        hooks.flushHistory = [this] {
+            events << QStringLiteral("flush");
+            // What is on disk at the barrier: installing must not have started yet.
+            if (read(target) != kOld)
+                events << QStringLiteral("installed before flush");
+        };
+        return std::make_unique<UpdaterStore>(hooks, o);
+    }
+
+    TestHome home;
+    Ed25519TestKey key;
+    LocalHttpServer server;
+    QString target;
+    qint64 cleaning = 0;
+    QStringList events, relaunched;
+};
+
+AppcastItem item(const char* display)
+{
+    return AppcastItem{QStringLiteral("28"), QString::fromUtf8(display), QUrl(), 0, QString()};
+}
+
+} // namespace
+
+TEST(UpdaterStoreVersion, ShortVersionAndBuildWithQuestionMarksForGaps)
+{
+    struct Case {
+        QHash<QString, QString> keys;
+        const char* expected;
+    };
+    const QString shortKey = QStringLiteral("CFBundleShortVersionString"), build = QStringLiteral("CFBundleVersion");
+    const Case cases[] = {
+        {{{shortKey, QStringLiteral("1.4")}, {build, QStringLiteral("27")}}, "1.4 (27)"},
+        {{}, "? (?)"},
+        {{{shortKey, QStringLiteral("1.4")}}, "1.4 (?)"},
+        {{{shortKey, QString()}, {build, QStringLiteral("27")}}, "? (27)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpdaterStore::versionText(BundleInfo::fromValues(c.keys)), QString::fromLatin1(c.expected));
+    EXPECT_EQ(UpdaterStore::versionText(BundleInfo::fromFile(QStringLiteral("/nonexistent/Info.ini"))),
+              QStringLiteral("? (?)"));
+}
+
+TEST(UpdaterStoreBundle, ShippedInfoCarriesVersionsFeedAndAUsableKey)
+{
+    const BundleInfo& info = BundleInfo::main();
+    EXPECT_FALSE(UpdaterStore::version().contains(QLatin1Char('?')));
+    const UpdateEngine::Options o = UpdateEngine::optionsFromBundle(info);
+    EXPECT_TRUE(UpdateEngine::addressAllowed(o.feedUrl, false)) << o.feedUrl.toString().toStdString();
+    EXPECT_EQ(QByteArray::fromBase64(o.publicKey.toLatin1()).size(), 32);
+    EXPECT_TRUE(o.automaticChecks);
+    EXPECT_EQ(o.checkIntervalSecs, 86400);
+    EXPECT_TRUE(info.string(QStringLiteral("TidoraWebsite")));
+}
+
+TEST_F(UpdaterStoreTest, UnderTheTestRunnerTheScheduleNeverStarts)
+{
+    ASSERT_TRUE(qEnvironmentVariableIsSet("TIDORA_UNDER_TEST"));
+    auto store = makeStore();
+    ASSERT_TRUE(store->controller());
+    EXPECT_FALSE(store->controller()->isStarted());
+    EXPECT_FALSE(store->controller()->isScheduled());
+
+    // The platform's own test variable alone is enough too.
+    const QByteArray ours = qgetenv("TIDORA_UNDER_TEST");
+    qunsetenv("TIDORA_UNDER_TEST");
+    EXPECT_FALSE(UpdaterStore::underTestHarness());
+    qputenv("XCTestConfigurationFilePath", "/dev/null");
+    EXPECT_TRUE(UpdaterStore::underTestHarness());
+    qunsetenv("XCTestConfigurationFilePath");
+    qputenv("TIDORA_UNDER_TEST", ours);
+    EXPECT_EQ(server.hits(QStringLiteral("/appcast.xml")), 0);
+}
+
+TEST_F(UpdaterStoreTest, CallbacksPublishTheUpdateAndNoUpdateClearsIt)
+{
+    auto store = makeStore();
+    int installs = 0;
+    store->didFindValidUpdate(item("2.1"));
+    EXPECT_EQ(store->availableVersion(), QStringLiteral("2.1"));
+    EXPECT_FALSE(store->readyToInstall());
+
+    EXPECT_TRUE(store->willInstallUpdateOnQuit(item("2.2"), [&] { ++installs; }));
+    EXPECT_EQ(store->availableVersion(), QStringLiteral("2.2"));
+    EXPECT_TRUE(store->readyToInstall());
+    store->pillTapped();
+    EXPECT_EQ(installs, 1);
+    EXPECT_EQ(events, QStringList{QStringLiteral("flush")});
+
+    store->didNotFindUpdate();
+    EXPECT_FALSE(store->availableVersion());
+    EXPECT_FALSE(store->readyToInstall());
+    store->pillTapped();
+    EXPECT_EQ(installs, 1) << "the install action is forgotten";
+    EXPECT_EQ(store->controller()->state(), UpdateEngine::State::checking) << "a tap without an update checks";
+}
+
+TEST_F(UpdaterStoreTest, TapDuringACleanUpChecksInsteadOfInstalling)
+{
+    auto store = makeStore();
+    int installs = 0;
+    store->willInstallUpdateOnQuit(item("2.1"), [&] { ++installs; });
+    cleaning = 1;
+    store->pillTapped();
+    EXPECT_EQ(installs, 0);
+    EXPECT_TRUE(events.isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return server.hits(QStringLiteral("/appcast.xml")) == 1; }));
+}
+
+TEST_F(UpdaterStoreTest, RelaunchIsPostponedUntilTheCleanUpEndsAndHistoryIsWritten)
+{
+    auto store = makeStore();
+    int resumed = 0;
+    EXPECT_FALSE(store->shouldPostponeRelaunch(item("2.1"), [&] { ++resumed; })) << "nothing runs: go ahead";
+    EXPECT_EQ(resumed, 0);
+
+    cleaning = 2;
+    EXPECT_TRUE(store->shouldPostponeRelaunch(item("2.1"), [&] {
+        ++resumed;
+        events << QStringLiteral("resume");
+    }));
+    EXPECT_FALSE(spinUntil([&] { return resumed > 0; }, 700));
+    cleaning = 0;
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(spinUntil([&] { return resumed > 0; }, 2000));
+    EXPECT_LE(clock.elapsed(), 450) << "within one poll of the clean-up's end";
+    EXPECT_EQ(events, (QStringList{QStringLiteral("flush"), QStringLiteral("resume")}));
+    EXPECT_FALSE(spinUntil([&] { return resumed > 1; }, 700)) << "the poll stops after resuming";
+}
+
+TEST_F(UpdaterStoreTest, FoundDownloadedTappedInstalledAndRelaunchedAfterTheCleanUp)
+{
+    auto store = makeStore();
+    UpdatePill pill(store.get());
+    EXPECT_TRUE(pill.isHidden()) << "no update, no pill";
+
+    store->controller()->checkInBackground();
+    ASSERT_TRUE(spinUntil([&] { return store->readyToInstall(); }));
+    EXPECT_EQ(store->availableVersion(), QStringLiteral("2.1"));
+    EXPECT_FALSE(pill.isHidden());
+    EXPECT_EQ(pill.toolTip(), QStringLiteral("새 버전 2.1을 받아 두었어요. 누르면 바로 설치하고 다시 열어요."));
+    EXPECT_EQ(read(target), kOld);
+
+    // A clean-up is running: the tap looks for updates, and the check it starts asks to install
+    // the waiting one, which then waits for the clean-up.
+    cleaning = 1;
+    pill.resize(pill.sizeHint());
+    ASSERT_TRUE(spinUntil([&] { return pill.presence() == 1.0; }, 3000));
+    QTest::mouseClick(&pill, Qt::LeftButton, {}, QPoint(20, 16));
+    EXPECT_EQ(store->controller()->state(), UpdateEngine::State::installing);
+    EXPECT_FALSE(spinUntil([&] { return !relaunched.isEmpty(); }, 700));
+    EXPECT_EQ(read(target), kOld);
+
+    cleaning = 0;
+    ASSERT_TRUE(spinUntil([&] { return !relaunched.isEmpty(); }));
+    EXPECT_EQ(relaunched, QStringList{target});
+    EXPECT_EQ(read(target), kNew);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("flush"), QStringLiteral("relaunch")}));
+}
+
+TEST_F(UpdaterStoreTest, PillTooltipNamesTheVersionAndDisappearsWithTheUpdate)
+{
+    auto store = makeStore();
+    UpdatePill pill(store.get());
+    store->didFindValidUpdate(item("3.0"));
+    EXPECT_FALSE(pill.isHidden());
+    EXPECT_EQ(pill.toolTip(), QStringLiteral("새 버전 3.0이 있어요. 누르면 설치할 수 있어요."));
+    EXPECT_EQ(pill.accessibleName(), pill.toolTip());
+    ASSERT_TRUE(spinUntil([&] { return pill.presence() == 1.0; }, 3000));
+
+    pill.resize(pill.sizeHint());
+    EXPECT_EQ(pill.sizeHint().height(), 30) << "26 high with 4 above";
+    EXPECT_TRUE(tidora::test::renderToPng(&pill, QStringLiteral(TIDORA_TEST_ROOT "/update-pill.png")));
+
+    store->didNotFindUpdate();
+    ASSERT_TRUE(spinUntil([&] { return pill.isHidden(); }, 3000));
+    EXPECT_EQ(pill.presence(), 0.0);
+}
