@@ -332,8 +332,10 @@ QCoro::Task<> AppModel::smartScan()
     m_scanWatches.push_back(watch);
     setIsSmartScanning(true);
 
-    co_await settle(m_installed->scan(), m_installed.get(), [this](const QSet<QString>& p) { m_installed->remove(p); },
-                    watch);
+    // Every task is named before it is awaited: g++ 12 destroys temporaries inside a co_await twice.
+    auto installed = settle(m_installed->scan(), m_installed.get(),
+                            [this](const QSet<QString>& p) { m_installed->remove(p); }, watch);
+    co_await installed;
     const QList<InstalledApp> apps = m_installed->apps();
 
     // All four run together; each is settled as soon as it lands, then they are awaited in order.

@@ -23,7 +23,9 @@ void CacheStore::setItems(const QList<CacheItem>& items)
 QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
 {
     setIsScanning(true);
-    const QList<CacheItem> found = co_await Background::run([scanner = m_scanner, apps] { return scanner(apps); });
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
+    const QList<CacheItem> found = co_await work;
     setItems(found);
     setScanned(true);
     setIsScanning(false);

@@ -23,7 +23,9 @@ void DownloadsStore::setItems(const QList<DLItem>& items)
 QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
 {
     setIsScanning(true);
-    const QList<DLItem> found = co_await Background::run([scanner = m_scanner, apps] { return scanner(apps); });
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
+    const QList<DLItem> found = co_await work;
     setItems(found);
     setScanned(true);
     setIsScanning(false);
