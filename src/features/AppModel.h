@@ -117,6 +117,8 @@ public:
     /// Marks every category store as not scanned and makes the quick scan due. The review and the
     /// Trash keep what they hold.
     void invalidateAll();
+    // Undo joins here with the history store: it restores an entry, then calls invalidateAll and
+    // raises restoreVersion.
     /// Runs the quick scan when it is due and none is running.
     QCoro::Task<> smartScanIfNeeded();
     /// Installed applications first, then caches, Downloads, screenshots and Final Cut together.
