@@ -94,7 +94,8 @@ TEST(AccessStore, RelauncherStartsTheProgramOnlyAfterTheProcessEnded)
     test::TestHome home;
     const QString marker = home.path(QStringLiteral("started"));
     const QString program = home.file(QStringLiteral("Tidora Apps/티도라 \"new\"; $(boom)/run me"),
-                                      QByteArray("#!/bin/sh\nprintf '%s' \"$0\" > '") + marker.toUtf8() + "'\n");
+                                      QByteArray("#!/bin/sh\nprintf '%s' \"$0\" > '") + marker.toUtf8() +
+                                          "'.part && mv '" + marker.toUtf8() + ".part' '" + marker.toUtf8() + "'\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QProcess old; // stands in for the quitting application

@@ -135,9 +135,16 @@ TEST(AppModelQuickScan, RunsOnlyWhenDueAndNotTwiceAtOnce)
     EXPECT_EQ(installedRuns(), 1);
 
     model.didClean({QStringLiteral("/anything")});
+    auto gate = std::make_shared<Gate>(); // keeps the first quick scan running
+    model.installed().setScanner([journal, gate] {
+        journal->add(QStringLiteral("installed"));
+        gate->wait();
+        return QList<InstalledApp>{};
+    });
     auto first = model.smartScanIfNeeded();
     EXPECT_TRUE(model.isSmartScanning());
     auto second = model.smartScanIfNeeded(); // one is running
+    gate->open();
     QCoro::waitFor(std::move(first));
     QCoro::waitFor(std::move(second));
     EXPECT_EQ(installedRuns(), 2);
