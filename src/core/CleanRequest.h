@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/Risk.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+namespace tidora {
+
+/// One item of a clean request. Value type; equal only when every field is equal (two targets for
+/// one path with different sizes differ).
+struct CleanTarget {
+    /// The file or folder to move, as an absolute, cleaned path.
+    QString url;
+    /// Allocated bytes the pane measured; recorded and summed, never measured again.
+    qint64 size = 0;
+    /// Moved only after the target with this path has moved in the same run.
+    std::optional<QString> dependsOn;
+    /// Another copy with the same content that must survive.
+    std::optional<QString> sameContentAs;
+    /// A path that must still exist after the move (`requires` is a C++ keyword).
+    std::optional<QString> requiresPath;
+
+    bool operator==(const CleanTarget&) const = default;
+};
+
+inline size_t qHash(const CleanTarget& t, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, t.url, t.size, t.dependsOn.value_or(QString()), t.sameContentAs.value_or(QString()),
+                      t.requiresPath.value_or(QString()));
+}
+
+/// One graded sentence on what removing an item does.
+struct Consequence {
+    QUuid id = QUuid::createUuid();
+    Risk risk = Risk::safe;
+    QString text;
+};
+
+/// One clean-up proposed by a pane and waiting for confirmation. Built on the main thread; the
+/// pre-flight and the completion action run there too. Its identity is `id`.
+struct CleanRequest {
+    QUuid id = QUuid::createUuid();
+    QString title;
+    QString message;
+    /// A bundle or image file whose icon the sheet shows; the core has no image type of its own.
+    std::optional<QString> icon;
+    /// Symbol shown when there is no icon.
+    QString symbol;
+    QList<Consequence> consequences;
+    std::optional<QString> footnote;
+    QList<CleanTarget> targets;
+    QString historySymbol;
+    QString historyTitle;
+    QString historyDetail;
+    QString confirmLabel;
+    /// Runs after confirmation, before anything moves; a returned text stops the run and is its failure.
+    std::function<QCoro::Task<std::optional<QString>>()> preflight;
+    bool preflightQuits = false;
+    /// Target path → bundle identifiers: the target stays while any of them runs.
+    QHash<QString, QStringList> skipWhileRunning;
+    /// Called once with the paths (as they were before the move) of the targets that moved.
+    std::function<void(const QSet<QString>&)> onComplete = [](const QSet<QString>&) {};
+};
+
+} // namespace tidora

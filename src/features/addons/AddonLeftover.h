@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Risk.h"
+
+#include <QList>
+#include <QString>
+
+namespace tidora {
+
+/// One file left behind by a plug-in manager that is no longer installed; told apart by its path.
+struct AddonLeftover {
+    QString url;
+    qint64 size = 0;
+    Risk risk = Risk::safe;
+    bool selected = false;
+
+    bool operator==(const AddonLeftover&) const = default;
+};
+
+/// The leftovers of one plug-in manager; `manager` is the group's identity.
+struct ManagerLeftovers {
+    QString manager;
+    QList<AddonLeftover> files;
+
+    bool operator==(const ManagerLeftovers&) const = default;
+};
+
+} // namespace tidora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/CleanRequest.h"
+
+#include <QList>
+#include <QString>
+
+namespace tidora {
+
+/// The leftovers of one removed application; its identity is `bundleID`.
+struct Orphan {
+    /// Lower-cased bundle identifier the paths belong to.
+    QString bundleID;
+    QString name;
+    /// Re-creatable leftovers (caches, logs, window state …).
+    QList<CleanTarget> files;
+    /// The application's own data.
+    QList<CleanTarget> kept;
+    bool selected = false;
+    bool dataSelected = false;
+
+    bool operator==(const Orphan&) const = default;
+};
+
+} // namespace tidora
