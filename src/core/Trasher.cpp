@@ -55,7 +55,10 @@ QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash)
     if (paths.isEmpty())
         co_return result;
 
-    const TrashBatch batch = co_await Background::run([paths, trash] { return trash->recycle(paths); });
+    // The work is started outside the co_await expression: g++ 12 destroys temporaries of that
+    // expression twice, and a lambda holding a QStringList would be released twice.
+    auto batchWork = Background::run([paths, trash] { return trash->recycle(paths); });
+    const TrashBatch batch = co_await batchWork;
     if (!batch.error.isEmpty())
         qCCritical(lcTrash, "recycle: %s", qUtf8Printable(batch.error));
     result.moved = batch.moved;
@@ -68,7 +71,8 @@ QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash)
     if (remaining.isEmpty())
         co_return result;
 
-    const TrashResult single = co_await Background::run([remaining, trash] { return fallback(remaining, *trash); });
+    auto singleWork = Background::run([remaining, trash] { return fallback(remaining, *trash); });
+    const TrashResult single = co_await singleWork;
     for (auto it = single.moved.begin(); it != single.moved.end(); ++it) {
         if (!result.moved.contains(it.key()))
             result.moved.insert(it.key(), it.value());
