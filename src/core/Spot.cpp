@@ -182,6 +182,7 @@ QCoro::Task<QStringList> query(SpotPredicate predicate, QStringList scopes, std:
     });
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &timer, answerOnce);
     timer.start(limit);
     co_return co_await answer;
