@@ -25,7 +25,7 @@ bool lstatPath(const QString& path, struct stat* st)
 
 bool exists(const QString& path)
 {
-    struct stat st{};
+    struct stat st {};
     // A dangling link still takes the name: a move onto it would replace it.
     return lstatPath(path, &st);
 }
@@ -44,7 +44,7 @@ QString lib(const QString& sub)
 
 std::optional<QDateTime> modified(const QString& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (!lstatPath(path, &st))
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
@@ -57,7 +57,7 @@ qint64 size(const QString& path)
 
 qint64 size(const QString& path, const DirReader& reader)
 {
-    struct stat st{};
+    struct stat st {};
     if (!lstatPath(path, &st) || S_ISLNK(st.st_mode))
         return 0;
     if (!S_ISDIR(st.st_mode))
@@ -72,7 +72,7 @@ QString uniqueURL(const QString& path)
 {
     if (!exists(path))
         return path;
-    struct stat st{};
+    struct stat st {};
     const QString parent = parentOf(path);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     // A leading dot starts a hidden name, not an extension.
@@ -84,8 +84,8 @@ QString uniqueURL(const QString& path)
     const QString suffix = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
     const QString dir = parent == QLatin1String("/") ? QString() : parent;
     for (int n = 2; n <= 999; ++n) {
-        const QString candidate = dir + QLatin1Char('/') + base + QStringLiteral(" (") + QString::number(n)
-                                  + QLatin1Char(')') + suffix;
+        const QString candidate =
+            dir + QLatin1Char('/') + base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + suffix;
         if (!exists(candidate))
             return candidate;
     }
@@ -135,7 +135,7 @@ QStringList outermost(const QStringList& paths)
 
 bool isSymlink(const QString& path)
 {
-    struct stat st{};
+    struct stat st {};
     return lstatPath(path, &st) && S_ISLNK(st.st_mode);
 }
 
@@ -151,14 +151,14 @@ QString tilde(const QString& path)
 
 bool isCloud(const QString& path)
 {
-    if (path.contains(QLatin1String("/Library/Mobile Documents/")) || path.contains(QLatin1String("/Library/CloudStorage/")))
+    if (path.contains(QLatin1String("/Library/Mobile Documents/")) ||
+        path.contains(QLatin1String("/Library/CloudStorage/")))
         return true;
     static const QStringList names{QStringLiteral("Dropbox"), QStringLiteral("Google Drive"),
                                    QStringLiteral("구글 드라이브"), QStringLiteral("Box")};
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(), [](const QString& c) {
-        return names.contains(c) || c.startsWith(QLatin1String("OneDrive"));
-    });
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const QString& c) { return names.contains(c) || c.startsWith(QLatin1String("OneDrive")); });
 }
 
 bool insidePackage(const QString& path)
@@ -190,7 +190,7 @@ bool wasDownloaded(const QString& path, const Metadata& metadata)
 
 std::optional<quint64> fileNumber(const QString& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (!lstatPath(path, &st))
         return std::nullopt;
     return quint64(st.st_ino);

@@ -40,8 +40,7 @@ bool isInside(const QString& path, const QSet<QString>& set);
 
 /// The targets not inside another target and not repeating an earlier path, in input order.
 /// `pathOf` gives a target's path; it is compared cleaned.
-template <typename T, typename PathOf>
-QList<T> outermost(const QList<T>& targets, PathOf pathOf);
+template <typename T, typename PathOf> QList<T> outermost(const QList<T>& targets, PathOf pathOf);
 QStringList outermost(const QStringList& paths);
 
 /// Whether the item itself is a symbolic link.
@@ -63,8 +62,7 @@ bool canList(const QString& path, const DirReader& reader);
 
 } // namespace FS
 
-template <typename T, typename PathOf>
-QList<T> FS::outermost(const QList<T>& targets, PathOf pathOf)
+template <typename T, typename PathOf> QList<T> FS::outermost(const QList<T>& targets, PathOf pathOf)
 {
     QStringList paths;
     paths.reserve(targets.size());

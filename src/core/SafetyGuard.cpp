@@ -63,8 +63,8 @@ QString homePath()
 // is cleaned, so the two would judge different items: such a path is refused outright.
 bool hasParentStep(const QString& raw)
 {
-    return raw == QLatin1String("..") || raw.startsWith(QLatin1String("../")) || raw.contains(QLatin1String("/../"))
-           || raw.endsWith(QLatin1String("/.."));
+    return raw == QLatin1String("..") || raw.startsWith(QLatin1String("../")) || raw.contains(QLatin1String("/../")) ||
+           raw.endsWith(QLatin1String("/.."));
 }
 
 // Any Trash folder of any volume: .Trash, .Trash-<uid> and macOS's .Trashes.
@@ -131,14 +131,24 @@ QString normalized(const QString& path)
 
 QStringList protectedFolders(const QString& h)
 {
-    QStringList list{QStringLiteral("/"),         QStringLiteral("/Applications"), QStringLiteral("/Applications/Utilities"),
-                     QStringLiteral("/Library"),  QStringLiteral("/System"),       QStringLiteral("/Users"),
-                     QStringLiteral("/Users/Shared"), QStringLiteral("/Volumes"),  QStringLiteral("/private"),
-                     QStringLiteral("/usr"),      QStringLiteral("/bin"),          QStringLiteral("/sbin"),
-                     QStringLiteral("/opt"),      QStringLiteral("/cores"),        h};
-    static const char* const names[] = {"/Applications", "/Desktop", "/Documents", "/Downloads", "/Library", "/Movies",
-                                        "/Music", "/Pictures", "/Public", "/Sites", "/Developer",
-                                        "/Creative Cloud Files"};
+    QStringList list{QStringLiteral("/"),
+                     QStringLiteral("/Applications"),
+                     QStringLiteral("/Applications/Utilities"),
+                     QStringLiteral("/Library"),
+                     QStringLiteral("/System"),
+                     QStringLiteral("/Users"),
+                     QStringLiteral("/Users/Shared"),
+                     QStringLiteral("/Volumes"),
+                     QStringLiteral("/private"),
+                     QStringLiteral("/usr"),
+                     QStringLiteral("/bin"),
+                     QStringLiteral("/sbin"),
+                     QStringLiteral("/opt"),
+                     QStringLiteral("/cores"),
+                     h};
+    static const char* const names[] = {"/Applications", "/Desktop", "/Documents", "/Downloads",
+                                        "/Library",      "/Movies",  "/Music",     "/Pictures",
+                                        "/Public",       "/Sites",   "/Developer", "/Creative Cloud Files"};
     static const char* const rels[] = {"/Library/Application Support",
                                        "/Library/Caches",
                                        "/Library/Containers",
@@ -234,21 +244,96 @@ QStringList appleCacheExceptions(const QString& h)
 const QSet<QString>& standardLibraryFolders()
 {
     static const QSet<QString> names = [] {
-        const char* const list[] = {
-            "Accessibility", "Accounts", "Application Scripts", "Application Support", "Assistants", "Assistant",
-            "Audio", "Autosave Information", "Biome", "Caches", "Calendars", "CallServices", "CloudStorage",
-            "ColorPickers", "ColorSync", "Colors", "Components", "Compositions", "Containers", "ContainerManager",
-            "Contextual Menu Items", "Cookies", "CoreData", "CoreFollowUp", "Daemon Containers", "DataAccess",
-            "DataDeliveryServices", "Developer", "Dictionaries", "DoNotDisturb", "DuetExpertCenter", "Favorites",
-            "FileProvider", "Finance", "FontCollections", "Fonts", "Frameworks", "GameKit", "Group Containers",
-            "HomeKit", "HTTPStorages", "IdentityServices", "Input Methods", "Intents", "Internet Plug-Ins", "iTunes",
-            "Keyboard", "Keyboard Layouts", "KeyboardServices", "Keychains", "LanguageModeling", "LaunchAgents",
-            "Logs", "Mail", "Maps", "Messages", "Metadata", "Mobile Documents", "Passes", "PersonalizationPortrait",
-            "Photos", "PDF Services", "PPM", "Preferences", "PreferencePanes", "Printers", "PrivateCloudCompute",
-            "Python", "QuickLook", "Reminders", "ResponseKit", "Safari", "SafariSafeBrowsing",
-            "Saved Application State", "Screen Savers", "Scripts", "Services", "Sharing", "Shortcuts", "Sounds",
-            "Spelling", "Spotlight", "StatusKit", "Suggestions", "SyncedPreferences", "Translation", "Trial",
-            "Weather", "WebKit", "Workflows"};
+        const char* const list[] = {"Accessibility",
+                                    "Accounts",
+                                    "Application Scripts",
+                                    "Application Support",
+                                    "Assistants",
+                                    "Assistant",
+                                    "Audio",
+                                    "Autosave Information",
+                                    "Biome",
+                                    "Caches",
+                                    "Calendars",
+                                    "CallServices",
+                                    "CloudStorage",
+                                    "ColorPickers",
+                                    "ColorSync",
+                                    "Colors",
+                                    "Components",
+                                    "Compositions",
+                                    "Containers",
+                                    "ContainerManager",
+                                    "Contextual Menu Items",
+                                    "Cookies",
+                                    "CoreData",
+                                    "CoreFollowUp",
+                                    "Daemon Containers",
+                                    "DataAccess",
+                                    "DataDeliveryServices",
+                                    "Developer",
+                                    "Dictionaries",
+                                    "DoNotDisturb",
+                                    "DuetExpertCenter",
+                                    "Favorites",
+                                    "FileProvider",
+                                    "Finance",
+                                    "FontCollections",
+                                    "Fonts",
+                                    "Frameworks",
+                                    "GameKit",
+                                    "Group Containers",
+                                    "HomeKit",
+                                    "HTTPStorages",
+                                    "IdentityServices",
+                                    "Input Methods",
+                                    "Intents",
+                                    "Internet Plug-Ins",
+                                    "iTunes",
+                                    "Keyboard",
+                                    "Keyboard Layouts",
+                                    "KeyboardServices",
+                                    "Keychains",
+                                    "LanguageModeling",
+                                    "LaunchAgents",
+                                    "Logs",
+                                    "Mail",
+                                    "Maps",
+                                    "Messages",
+                                    "Metadata",
+                                    "Mobile Documents",
+                                    "Passes",
+                                    "PersonalizationPortrait",
+                                    "Photos",
+                                    "PDF Services",
+                                    "PPM",
+                                    "Preferences",
+                                    "PreferencePanes",
+                                    "Printers",
+                                    "PrivateCloudCompute",
+                                    "Python",
+                                    "QuickLook",
+                                    "Reminders",
+                                    "ResponseKit",
+                                    "Safari",
+                                    "SafariSafeBrowsing",
+                                    "Saved Application State",
+                                    "Screen Savers",
+                                    "Scripts",
+                                    "Services",
+                                    "Sharing",
+                                    "Shortcuts",
+                                    "Sounds",
+                                    "Spelling",
+                                    "Spotlight",
+                                    "StatusKit",
+                                    "Suggestions",
+                                    "SyncedPreferences",
+                                    "Translation",
+                                    "Trial",
+                                    "Weather",
+                                    "WebKit",
+                                    "Workflows"};
         QSet<QString> set;
         for (const char* n : list)
             set.insert(QString::fromUtf8(n));
@@ -315,8 +400,8 @@ std::optional<QString> blockReason(const QString& path, const QSet<QString>& rem
         const qsizetype n = componentsOf(h).size();
         if (parts.size() == n + 1 && parts.last().startsWith(QLatin1Char('.')))
             return QStringLiteral("hidden item in home");
-        if (parts.size() == n + 2 && parts[n] == QLatin1String("Library")
-            && (standardLibraryFolders().contains(parts.last()) || parts.last().startsWith(QLatin1String("com.apple."))))
+        if (parts.size() == n + 2 && parts[n] == QLatin1String("Library") &&
+            (standardLibraryFolders().contains(parts.last()) || parts.last().startsWith(QLatin1String("com.apple."))))
             return QStringLiteral("user Library folder");
     } else if (p.startsWith(QLatin1String("/Applications/"))) {
         // rule 7 decides
@@ -335,8 +420,8 @@ std::optional<QString> blockReason(const QString& path, const QSet<QString>& rem
         if (!c.startsWith(QLatin1String("com.apple.")) && !c.startsWith(QLatin1String("group.com.apple.")))
             continue;
         const QStringList exceptions = appleCacheExceptions(h);
-        const bool excepted = std::any_of(exceptions.begin(), exceptions.end(),
-                                          [&](const QString& e) { return isInsideOrAt(p, e); });
+        const bool excepted =
+            std::any_of(exceptions.begin(), exceptions.end(), [&](const QString& e) { return isInsideOrAt(p, e); });
         const bool removing = std::any_of(removingApps.begin(), removingApps.end(), [&](const QString& a) {
             return a.startsWith(QLatin1String("com.apple.")) && (c == a || c.startsWith(a + QLatin1Char('.')));
         });

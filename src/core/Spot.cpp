@@ -105,7 +105,8 @@ private:
                 return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
             });
         }
-        return QString::fromUtf8(name.data(), qsizetype(name.size())).endsWith(m_predicate.nameSuffix, Qt::CaseInsensitive);
+        return QString::fromUtf8(name.data(), qsizetype(name.size()))
+            .endsWith(m_predicate.nameSuffix, Qt::CaseInsensitive);
     }
 
     const SpotPredicate& m_predicate;

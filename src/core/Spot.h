@@ -38,8 +38,8 @@ QStringList homeScope();
 QStringList computerScope();
 
 /// Blocking; any thread. Stops early, with what it has, once `stop` turns true. Sorted paths.
-QStringList search(const SpotPredicate& predicate, const QStringList& scopes,
-                   const std::atomic<bool>* stop = nullptr, const DirReader* reader = nullptr);
+QStringList search(const SpotPredicate& predicate, const QStringList& scopes, const std::atomic<bool>* stop = nullptr,
+                   const DirReader* reader = nullptr);
 
 /// Main thread. Answers when the walk ends or after `limit` with what was found so far, whichever
 /// comes first; never fails (no scope that exists: an empty list at once).

@@ -12,7 +12,7 @@ StorageInfo StorageInfo::current()
 
 StorageInfo StorageInfo::of(const QString& path)
 {
-    struct statvfs vfs{};
+    struct statvfs vfs {};
     if (::statvfs(QFile::encodeName(path).constData(), &vfs) != 0)
         return {};
     return {qint64(vfs.f_blocks) * qint64(vfs.f_frsize), qint64(vfs.f_bavail) * qint64(vfs.f_frsize)};

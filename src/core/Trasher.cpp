@@ -20,7 +20,7 @@ TrashResult fallback(const QStringList& paths, const Trash& trash)
     for (const QString& path : paths) {
         const QString key = QDir::cleanPath(path);
         const QByteArray native = QFile::encodeName(key);
-        struct stat st{};
+        struct stat st {};
         // A dangling link is still an item to move; only a path with nothing at all is gone.
         if (::stat(native.constData(), &st) != 0 && !(::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))) {
             result.failures.insert(key, L("이미 없는 파일이에요"));

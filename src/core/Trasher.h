@@ -2,9 +2,9 @@
 
 #include "core/TrashResult.h"
 
+#include <QCoroTask>
 #include <QLoggingCategory>
 #include <QStringList>
-#include <QCoroTask>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrash)
 

@@ -29,7 +29,7 @@ std::string WalkEntry::path() const
 
 bool FileWalk::onPseudoFileSystem(int fd)
 {
-    struct statfs fs{};
+    struct statfs fs {};
     if (::fstatfs(fd, &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -93,6 +93,7 @@ struct Walk {
     bool finished = false;
     qint64 total = 0;
     int foldersDone = 0;
+    bool helpersStarted = false;
 
     bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 
@@ -104,7 +105,7 @@ struct Walk {
         if (fd < 0)
             return 0;
         auto self = std::make_shared<Fd>(fd);
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd, &st) != 0)
             return 0;
         // Only a mount point can change the file system, so statfs is asked only there.
@@ -124,7 +125,7 @@ struct Walk {
                 if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                     continue;
                 unsigned char type = d->d_type;
-                struct stat est{};
+                struct stat est {};
                 if (type != DT_DIR) {
                     if (reader->statAt(fd, name, &est) != 0)
                         continue; // gone since the listing, or not ours to read: adds nothing
@@ -190,7 +191,8 @@ struct Walk {
                 stack.push_back(std::move(f));
             if (!found.empty())
                 found.size() > 1 ? wake.notify_all() : wake.notify_one();
-            if (caller && pool && foldersDone == kFoldersBeforeHelpers && stack.size() > 1) {
+            if (caller && pool && !helpersStarted && foldersDone >= kFoldersBeforeHelpers && stack.size() > 1) {
+                helpersStarted = true;
                 guard.unlock();
                 startHelpers(pool, maxThreads, keepAlive);
                 guard.lock();
@@ -202,7 +204,8 @@ struct Walk {
     {
         // tryStart never queues: a busy pool simply leaves the caller to walk alone.
         for (int i = 1; i < maxThreads; ++i) {
-            const bool started = pool->tryStart([self, pool, maxThreads] { self->work(pool, maxThreads, self, false); });
+            const bool started =
+                pool->tryStart([self, pool, maxThreads] { self->work(pool, maxThreads, self, false); });
             if (!started)
                 break;
         }

@@ -16,8 +16,8 @@ namespace tidora {
 struct WalkEntry {
     std::string_view folder; ///< full path of the folder that holds the entry
     std::string_view name;
-    unsigned char type;     ///< DT_REG, DT_DIR, DT_LNK, …
-    const struct stat* st;  ///< the entry's own status; null for a folder (it is read when opened)
+    unsigned char type;    ///< DT_REG, DT_DIR, DT_LNK, …
+    const struct stat* st; ///< the entry's own status; null for a folder (it is read when opened)
 
     std::string path() const;
 };
@@ -37,9 +37,9 @@ public:
 class FileWalk {
 public:
     struct Options {
-        const DirReader* reader = nullptr;  ///< null: the plain system calls
-        QThreadPool* pool = nullptr;        ///< where helpers come from; null: the calling thread only
-        int maxThreads = 0;                 ///< threads in all, caller included; 0: one per core
+        const DirReader* reader = nullptr;       ///< null: the plain system calls
+        QThreadPool* pool = nullptr;             ///< where helpers come from; null: the calling thread only
+        int maxThreads = 0;                      ///< threads in all, caller included; 0: one per core
         const std::atomic<bool>* stop = nullptr; ///< checked before each folder
     };
 

@@ -73,7 +73,7 @@ std::optional<QByteArray> LinuxMetadata::attribute(const QString& path, const ch
 
 std::optional<QDateTime> LinuxMetadata::dateAdded(const QString& path) const
 {
-    struct statx stx{};
+    struct statx stx {};
     const QByteArray native = QFile::encodeName(path);
     if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &stx) != 0)
         return std::nullopt;
@@ -86,7 +86,7 @@ std::optional<QDateTime> LinuxMetadata::dateAdded(const QString& path) const
 
 std::optional<QDateTime> LinuxMetadata::lastUsed(const QString& path) const
 {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return fromTimestamp(st.st_atim.tv_sec, quint32(st.st_atim.tv_nsec));

@@ -91,7 +91,7 @@ std::optional<QByteArray> pathOfFd(int fd)
 
 bool isOwnFolder(const QByteArray& p)
 {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
@@ -155,7 +155,7 @@ int renameNoReplace(int fromFd, const char* from, int toFd, const char* to)
         return 0;
     if (errno != EINVAL)
         return errno;
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(fromFd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (!S_ISDIR(st.st_mode) && ::linkat(fromFd, from, toFd, to, 0) == 0) {
@@ -190,8 +190,7 @@ QString LinuxTrash::homeTrash()
     return QFile::decodeName(dataHome() + "/Trash");
 }
 
-std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QByteArray& realParent, int& error,
-                                                      QString& message) const
+std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QByteArray& realParent, int& error, QString& message) const
 {
     const QList<Mounts::Mount> table = mounts();
     const QByteArray itemMount = Mounts::pointOf(table, realParent);
@@ -210,12 +209,12 @@ std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QByteArray& realPare
 
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray shared = join(itemMount, ".Trash");
-    struct stat st{};
+    struct stat st {};
     // A shared .Trash is trusted only as a real sticky folder: anyone could have put a link there.
     if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         const QByteArray mine = shared + '/' + uid;
-        if (makePrivate(mine) == 0 && isOwnFolder(mine) && makePrivate(mine + "/files") == 0
-            && makePrivate(mine + "/info") == 0)
+        if (makePrivate(mine) == 0 && isOwnFolder(mine) && makePrivate(mine + "/files") == 0 &&
+            makePrivate(mine + "/info") == 0)
             return Place{mine, itemMount};
     }
     const QByteArray own = join(itemMount, ".Trash-" + uid);
@@ -250,7 +249,7 @@ TrashMove LinuxTrash::put(const QString& path) const
     const auto opened = pathOfFd(parentFd.get());
     if (opened && *opened != *realParent)
         return failure(EAGAIN, QStringLiteral("The folder changed while the item was being moved"));
-    struct stat st{};
+    struct stat st {};
     if (::fstatat(parentFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failure(errno);
 
@@ -260,23 +259,25 @@ TrashMove LinuxTrash::put(const QString& path) const
     if (!place)
         return failure(error, message);
     const QByteArray original = join(*realParent, name);
-    if (original == place->dir || original.startsWith(QByteArray(place->dir + '/'))
-        || place->dir.startsWith(QByteArray(original + '/')))
+    if (original == place->dir || original.startsWith(QByteArray(place->dir + '/')) ||
+        place->dir.startsWith(QByteArray(original + '/')))
         return failure(EINVAL, QStringLiteral("The item is the Trash or lies in it"));
     const QByteArray recorded =
         place->topdir.isEmpty() ? original : original.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
     const QByteArray info = TrashInfo::text(recorded, QDateTime::currentDateTime());
 
-    const Fd filesFd(::open(QByteArray(place->dir + "/files").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const Fd infoFd(::open(QByteArray(place->dir + "/info").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd filesFd(
+        ::open(QByteArray(place->dir + "/files").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd infoFd(
+        ::open(QByteArray(place->dir + "/info").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (filesFd.get() < 0 || infoFd.get() < 0)
         return failure(errno);
 
     for (int n = 1; n <= 1100; ++n) {
         const QByteArray candidate = candidateName(name, n);
         const QByteArray infoName = candidate + ".trashinfo";
-        const int fd = ::openat(infoFd.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                0600);
+        const int fd =
+            ::openat(infoFd.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -317,7 +318,7 @@ QStringList LinuxTrash::folders() const
 {
     QStringList out;
     auto add = [&out](const QByteArray& p) {
-        struct stat st{};
+        struct stat st {};
         const QString s = QFile::decodeName(p);
         if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && !out.contains(s))
             out << s;
@@ -330,7 +331,7 @@ QStringList LinuxTrash::folders() const
         if (Mounts::isPseudo(m.fsType))
             continue;
         const QByteArray shared = join(m.point, ".Trash");
-        struct stat st{};
+        struct stat st {};
         if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
             add(shared + '/' + uid);
         add(join(m.point, ".Trash-" + uid));

@@ -52,10 +52,10 @@ QList<Mount> read()
 
 bool isPseudo(const QByteArray& fsType)
 {
-    static const QList<QByteArray> pseudo{"proc",      "sysfs",  "devpts",    "cgroup",     "cgroup2", "debugfs",
-                                          "tracefs",   "securityfs", "bpf",   "pstore",     "configfs", "fusectl",
-                                          "mqueue",    "binfmt_misc", "autofs", "efivarfs", "selinuxfs", "nsfs",
-                                          "hugetlbfs", "devtmpfs", "rpc_pipefs"};
+    static const QList<QByteArray> pseudo{"proc",      "sysfs",       "devpts",    "cgroup",   "cgroup2",   "debugfs",
+                                          "tracefs",   "securityfs",  "bpf",       "pstore",   "configfs",  "fusectl",
+                                          "mqueue",    "binfmt_misc", "autofs",    "efivarfs", "selinuxfs", "nsfs",
+                                          "hugetlbfs", "devtmpfs",    "rpc_pipefs"};
     return pseudo.contains(fsType);
 }
 

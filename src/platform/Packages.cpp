@@ -10,14 +10,15 @@ namespace {
 // Lower case, without the dot. Bundles, plug-in kinds, the media libraries and the document packages
 // of Apple's own applications: everything Finder opens as a single item.
 constexpr std::string_view kExtensions[] = {
-    "app",          "appex",        "bundle",        "framework",     "plugin",      "kext",
-    "xpc",          "mdimporter",   "qlgenerator",   "saver",         "prefpane",    "wdgt",
-    "component",    "vst",          "vst3",          "aaxplugin",     "fxplug",      "systemextension",
-    "dext",         "photoslibrary", "photolibrary", "musiclibrary",  "tvlibrary",   "aplibrary",
-    "migratedphotolibrary", "imovielibrary", "theater", "fcpbundle", "fcpxmld",   "logicx",
-    "band",         "xcodeproj",    "xcworkspace",   "xcarchive",     "playground",  "savedstate",
-    "rtfd",         "pages",        "numbers",       "key",           "sparsebundle", "backupbundle",
-    "scptd",        "workflow",
+    "app",           "appex",        "bundle",          "framework",   "plugin",
+    "kext",          "xpc",          "mdimporter",      "qlgenerator", "saver",
+    "prefpane",      "wdgt",         "component",       "vst",         "vst3",
+    "aaxplugin",     "fxplug",       "systemextension", "dext",        "photoslibrary",
+    "photolibrary",  "musiclibrary", "tvlibrary",       "aplibrary",   "migratedphotolibrary",
+    "imovielibrary", "theater",      "fcpbundle",       "fcpxmld",     "logicx",
+    "band",          "xcodeproj",    "xcworkspace",     "xcarchive",   "playground",
+    "savedstate",    "rtfd",         "pages",           "numbers",     "key",
+    "sparsebundle",  "backupbundle", "scptd",           "workflow",
 };
 
 bool hasExtension(std::string_view name, std::string_view ext)
@@ -25,9 +26,8 @@ bool hasExtension(std::string_view name, std::string_view ext)
     if (name.size() < ext.size() + 2 || name[name.size() - ext.size() - 1] != '.')
         return false;
     const std::string_view tail = name.substr(name.size() - ext.size());
-    return std::equal(tail.begin(), tail.end(), ext.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-    });
+    return std::equal(tail.begin(), tail.end(), ext.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
 }
 } // namespace
 
@@ -48,7 +48,7 @@ bool isPackage(const QString& path)
     const qsizetype slash = native.lastIndexOf('/');
     if (!isPackageName(std::string_view(native).substr(slash + 1)))
         return false;
-    struct stat st{};
+    struct stat st {};
     return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

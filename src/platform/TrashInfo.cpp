@@ -5,8 +5,8 @@ namespace tidora::TrashInfo {
 namespace {
 bool keptAsIs(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-           || c == '.' || c == '~' || c == '/';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.' || c == '~' || c == '/';
 }
 
 int hexValue(char c)
@@ -60,8 +60,8 @@ QByteArray decodePath(const QByteArray& encoded)
 
 QByteArray text(const QByteArray& path, const QDateTime& deleted)
 {
-    return "[Trash Info]\nPath=" + encodePath(path) + "\nDeletionDate="
-           + deleted.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + "\n";
+    return "[Trash Info]\nPath=" + encodePath(path) +
+           "\nDeletionDate=" + deleted.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + "\n";
 }
 
 std::optional<Record> parse(const QByteArray& text)

@@ -73,10 +73,8 @@ TEST(FSHelpers, OutermostAndIsInside)
         QSet<QString> set;
         bool inside;
     } cases[] = {
-        {"/Users/ann/x", {"/Users/ann"}, true},
-        {"/Users/ann", {"/Users/ann"}, true},
-        {"/Users/ann/x", {"/Users/an"}, false},
-        {"/Users/ann/x", {"/"}, false},
+        {"/Users/ann/x", {"/Users/ann"}, true},   {"/Users/ann", {"/Users/ann"}, true},
+        {"/Users/ann/x", {"/Users/an"}, false},   {"/Users/ann/x", {"/"}, false},
         {"/Users/ann2/x", {"/Users/ann"}, false},
     };
     for (const auto& c : cases)
@@ -116,7 +114,8 @@ TEST(FSHelpers, TildeCloudAndPackages)
     EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("Documents/file"))));
     EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("top.txt"))));
     EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("Documents/fake.app-not/z"))));
-    EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("Library/x.photoslibrary")))) << "the item itself is not tested";
+    EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("Library/x.photoslibrary"))))
+        << "the item itself is not tested";
 }
 
 TEST(FSHelpers, ItemFacts)

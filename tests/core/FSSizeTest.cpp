@@ -17,7 +17,7 @@ namespace {
 
 qint64 blocksOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
 }
 
@@ -57,7 +57,8 @@ TEST(FSSize, MatchesDuOnAHostileTree)
     EXPECT_EQ(FS::size(root), du);
     // The same through a trailing slash and from inside a bundle.
     EXPECT_EQ(FS::size(root + QLatin1Char('/')), du);
-    EXPECT_EQ(FS::size(home.path(QStringLiteral("tree/Apps/Foo.app"))), duBytes(home.path(QStringLiteral("tree/Apps/Foo.app"))));
+    EXPECT_EQ(FS::size(home.path(QStringLiteral("tree/Apps/Foo.app"))),
+              duBytes(home.path(QStringLiteral("tree/Apps/Foo.app"))));
 }
 
 TEST(FSSize, MatchesDuOnARealSystemFolder)

@@ -1,5 +1,5 @@
-#include "core/AppPaths.h"
 #include "core/SafetyGuard.h"
+#include "core/AppPaths.h"
 #include "core/Trasher.h"
 #include "platform/LinuxTrash.h"
 
@@ -66,7 +66,8 @@ TEST(SafetyGuard, EveryRuleOnItsExamples)
         {h + "/Library/Caches/com.example.tool/deep/er", ""},
         // 3. template category folders
         {h + "/Movies/Motion Templates.localized/Titles.localized", "template category folder"},
-        {"/Library/Application Support/Final Cut Pro/Templates.localized/Effects.localized", "template category folder"},
+        {"/Library/Application Support/Final Cut Pro/Templates.localized/Effects.localized",
+         "template category folder"},
         {h + "/Movies/Motion Templates.localized/Titles.localized/Mine", ""},
         // 4. forbidden zones; on Linux /var, /tmp and /etc are simply outside the allowed places
         {h + "/.Trash/x", zone(h + "/.Trash")},
@@ -102,7 +103,8 @@ TEST(SafetyGuard, EveryRuleOnItsExamples)
         {h + "/Library/Caches/com.apple.Musical", "Apple data com.apple.Musical", {"com.apple.Music"}},
         {h + "/Library/Containers/com.apple.mail/Data/Library/Mail Downloads/a.pdf", ""},
         {h + "/Library/Group Containers/group.com.apple.notes/x", "Apple data group.com.apple.notes"},
-        {h + "/Library/Group Containers/group.com.apple.notes/x", "Apple data group.com.apple.notes",
+        {h + "/Library/Group Containers/group.com.apple.notes/x",
+         "Apple data group.com.apple.notes",
          {"com.apple.notes", "group.com.apple.notes"}},
         {h + "/Library/Caches/com.apple.InstallAssistant.Seed", ""},
         // 8. inside an application bundle
@@ -128,7 +130,8 @@ TEST(SafetyGuard, LinuxTrashFoldersOwnDataAndBadNames)
         {trash + "/files/x", "forbidden zone " + trash},
         {trash, "forbidden zone " + trash},
         {data + "/history.json", "forbidden zone " + data},
-        {QStringLiteral("/Volumes/Disk/.Trash-%1/files/x").arg(uid), QStringLiteral("forbidden zone /Volumes/Disk/.Trash-%1").arg(uid)},
+        {QStringLiteral("/Volumes/Disk/.Trash-%1/files/x").arg(uid),
+         QStringLiteral("forbidden zone /Volumes/Disk/.Trash-%1").arg(uid)},
         {QStringLiteral("/Volumes/Disk/.Trash/%1/files/x").arg(uid), "forbidden zone /Volumes/Disk/.Trash"},
         {"/Volumes/Disk/.Trashes/501/x", "forbidden zone /Volumes/Disk/.Trashes"},
         {"/Volumes/Disk/.Trash-backup/x", ""},
@@ -150,8 +153,8 @@ TEST(SafetyGuard, LinksAreJudgedWhereTheyLieAndFoldersOnTheWayWhereTheyLead)
     home.symlink(QStringLiteral("work"), home.path(QStringLiteral("Library")));
     home.dir(QStringLiteral(".ssh"));
     expectTable({
-        {h + "/root", ""},                           // moving the link moves only the link
-        {h + "/root/usr", "too shallow"},                      // …but through it lies /usr
+        {h + "/root", ""},                // moving the link moves only the link
+        {h + "/root/usr", "too shallow"}, // …but through it lies /usr
         {h + "/root/usr/share/doc", "forbidden zone /usr"},
         {h + "/root/srv/x", "outside allowed places"},
         {h + "/root" + h + "/Library", "protected folder " + h + "/Library"},

@@ -75,7 +75,8 @@ TEST(Spot, PredicatesOnAFixture)
     home.app(QStringLiteral("Applications/Foo Copy.app"), QStringLiteral("com.example.foo"));
     home.app(QStringLiteral("Applications/Bar.app"), QStringLiteral("com.example.bar"));
     home.app(QStringLiteral("Applications/Bar.app/Contents/Helpers/Foo Helper.app"), QStringLiteral("com.example.foo"));
-    home.plist(QStringLiteral("Applications/NotABundle/Contents/Info.plist"), {{"CFBundleIdentifier", "com.example.foo"}});
+    home.plist(QStringLiteral("Applications/NotABundle/Contents/Info.plist"),
+               {{"CFBundleIdentifier", "com.example.foo"}});
 
     const QStringList scopes = Spot::homeScope();
     EXPECT_EQ(Spot::search(SpotPredicate::sizeAtLeast(200000), scopes),

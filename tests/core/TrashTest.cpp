@@ -53,7 +53,7 @@ const char* const kHostileNames[] = {"with space.txt", "100% done.txt", "한글 
 
 } // namespace
 
-TEST(Trash, InfoFileComesFirstWithAnEncodedAbsolutePath)
+TEST(Trash, InfoRecordsAnEncodedAbsolutePathAndTheTime)
 {
     test::TestHome home;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -75,8 +75,8 @@ TEST(Trash, InfoFileComesFirstWithAnEncodedAbsolutePath)
         EXPECT_EQ(readAll(m.path), "data");
 
         const QByteArray info = readAll(infoOf(m.path));
-        const QByteArray expectedPath = "Path=" + TrashInfo::encodePath(QFile::encodeName(home.path("docs")))
-                                        + "/" + c.encoded + "\n";
+        const QByteArray expectedPath =
+            "Path=" + TrashInfo::encodePath(QFile::encodeName(home.path("docs"))) + "/" + c.encoded + "\n";
         EXPECT_TRUE(info.startsWith("[Trash Info]\n")) << info.constData();
         EXPECT_TRUE(info.contains(expectedPath)) << info.constData();
         const auto record = TrashInfo::parse(info);
@@ -103,8 +103,8 @@ TEST(Trash, TrashCliListsAndRestoresWhatWeTrashed)
     ASSERT_TRUE(list.waitForFinished(30000)) << "trash-cli is installed by scripts/setup";
     const QString listed = QString::fromUtf8(list.readAllStandardOutput());
     for (const QString& original : originals) {
-        const QRegularExpression line(QStringLiteral("(^|\\n)\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ")
-                                      + QRegularExpression::escape(original) + QStringLiteral("(\\n|$)"));
+        const QRegularExpression line(QStringLiteral("(^|\\n)\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ") +
+                                      QRegularExpression::escape(original) + QStringLiteral("(\\n|$)"));
         EXPECT_TRUE(line.match(listed).hasMatch()) << "missing " << original.toStdString() << " in\n"
                                                    << listed.toStdString();
     }

@@ -1,5 +1,5 @@
-#include "core/Localization.h"
 #include "core/Trasher.h"
+#include "core/Localization.h"
 #include "platform/LinuxTrash.h"
 
 #include "support/TestHome.h"
@@ -17,9 +17,9 @@ namespace {
 // The real Trash with chosen refusals, counting how it is asked.
 class ScriptedTrash : public LinuxTrash {
 public:
-    QMap<QString, int> refuse;       ///< path → errno for put
-    QMap<QString, int> failInBatch;  ///< path → errno, only during the batch
-    QString batchError;              ///< reported by the batch even when it moved things
+    QMap<QString, int> refuse;      ///< path → errno for put
+    QMap<QString, int> failInBatch; ///< path → errno, only during the batch
+    QString batchError;             ///< reported by the batch even when it moved things
     mutable std::atomic<int> batches{0};
     mutable std::atomic<int> puts{0};
     mutable QStringList putPaths;
@@ -103,7 +103,8 @@ TEST(Trasher, FallbackGivesEachLeftoverItsReason)
     EXPECT_TRUE(QFileInfo(r.moved.value(dangling)).isSymLink()) << "the dangling link itself went";
     EXPECT_EQ(r.failures.value(refused), L("macOS가 접근을 막았어요 (권한 필요)"));
     EXPECT_EQ(r.failures.value(alsoRefused), L("macOS가 접근을 막았어요 (권한 필요)"));
-    EXPECT_EQ(r.failures.value(broken), QStringLiteral("scripted refusal %1").arg(EROFS)) << "system words, untranslated";
+    EXPECT_EQ(r.failures.value(broken), QStringLiteral("scripted refusal %1").arg(EROFS))
+        << "system words, untranslated";
     EXPECT_EQ(r.failures.value(missing), L("이미 없는 파일이에요"));
     EXPECT_EQ(r.failures.size(), 4);
     EXPECT_TRUE(r.permissionDenied);
