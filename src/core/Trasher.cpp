@@ -46,7 +46,7 @@ TrashResult fallback(const QStringList& paths, const Trash& trash)
 
 QCoro::Task<TrashResult> recycle(QStringList paths)
 {
-    co_return co_await recycle(std::move(paths), &LinuxTrash::instance());
+    return recycle(std::move(paths), &LinuxTrash::instance());
 }
 
 QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash)

@@ -3,6 +3,7 @@
 #include "core/Trasher.h"
 #include "platform/LinuxTrash.h"
 
+#include "support/FaultyDirReader.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
@@ -187,4 +188,19 @@ TEST(SafetyGuard, FolderSwappedForALinkAfterTheScan)
     ASSERT_EQ(r.moved.size(), 1);
     EXPECT_TRUE(QFileInfo(r.moved.first()).isSymLink()) << "…and only the link goes";
     EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral(".ssh/id_ed25519"))));
+}
+
+TEST(SafetyGuard, NameThatIsNotUtf8IsNeverOfferedNorMoved)
+{
+    test::TestHome home;
+    const QString folder = home.dir(QStringLiteral("Library/Caches/com.example"));
+    const QByteArray raw = test::rawFile(folder, QByteArray("latin1-caf\xe9.bin"));
+    // Qt's own listing leaves such names out; a listing by bytes hands them up decoded with U+FFFD.
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    const QString asListed = QFile::decodeName(raw);
+
+    EXPECT_EQ(SafetyGuard::blockReason(asListed), QStringLiteral("name not valid UTF-8"));
+    const TrashResult r = QCoro::waitFor(Trasher::recycle({asListed}));
+    EXPECT_TRUE(r.moved.isEmpty()) << "the decoded path names no file";
+    EXPECT_EQ(::access(raw.constData(), F_OK), 0);
 }
