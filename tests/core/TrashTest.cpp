@@ -281,3 +281,31 @@ TEST(Trash, PathEncodingRoundTripsEveryByte)
     EXPECT_FALSE(TrashInfo::parse("Path=/x\n")) << "no [Trash Info] group";
     EXPECT_FALSE(TrashInfo::parse("[Trash Info]\nDeletionDate=2024-01-02T03:04:05\n"));
 }
+
+TEST(Mounts, ParsesEscapedPointsAndPicksTheInnermost)
+{
+    const QByteArray info = "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+                            "28 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+                            "40 28 8:17 / /media/ann/My\\040Disk rw,nosuid master:7 - vfat /dev/sdb1 rw\n"
+                            "41 28 8:18 / /mnt/a rw - ext4 /dev/sdc1 rw\n"
+                            "garbage line\n";
+    const QList<Mounts::Mount> table = Mounts::parse(info);
+    ASSERT_EQ(table.size(), 4);
+    EXPECT_EQ(table[2].point, QByteArray("/media/ann/My Disk"));
+    EXPECT_EQ(table[2].fsType, QByteArray("vfat"));
+    EXPECT_TRUE(Mounts::isPseudo(table[0].fsType));
+    EXPECT_FALSE(Mounts::isPseudo(table[1].fsType));
+
+    const struct {
+        const char* path;
+        const char* point;
+    } cases[] = {
+        {"/media/ann/My Disk/x/y", "/media/ann/My Disk"},
+        {"/media/ann/My Disk", "/media/ann/My Disk"},
+        {"/mnt/ab/x", "/"},
+        {"/mnt/a/x", "/mnt/a"},
+        {"/home/ann", "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Mounts::pointOf(table, c.path), QByteArray(c.point)) << c.path;
+}
