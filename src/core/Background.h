@@ -18,7 +18,8 @@ QThreadPool* workPool();
 QThreadPool* sizePool();
 
 /// The work must not touch main-thread state: hand it copies, apply its result on return.
-template <typename Work> auto run(Work&& work) -> QFuture<std::invoke_result_t<std::decay_t<Work>>>
+template <typename Work>
+auto run(Work&& work) -> QFuture<std::invoke_result_t<std::decay_t<Work>>>
 {
     return QtConcurrent::run(workPool(), std::forward<Work>(work));
 }

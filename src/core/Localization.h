@@ -42,7 +42,8 @@ QString L(const QString& key);
 QString L(const QString& key, const QStringList& values);
 
 template <typename... Values>
-requires(sizeof...(Values) > 0) QString L(const QString& key, const Values&... values)
+    requires(sizeof...(Values) > 0)
+QString L(const QString& key, const Values&... values)
 {
     return L(key, QStringList{QString(values)...});
 }
@@ -53,7 +54,8 @@ inline QString L(const char* key)
 }
 
 template <typename... Values>
-requires(sizeof...(Values) > 0) QString L(const char* key, const Values&... values)
+    requires(sizeof...(Values) > 0)
+QString L(const char* key, const Values&... values)
 {
     return L(QString::fromUtf8(key), QStringList{QString(values)...});
 }

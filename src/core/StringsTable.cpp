@@ -74,18 +74,10 @@ private:
                 return std::nullopt;
             const QChar e = m_s.at(m_i++);
             switch (e.unicode()) {
-            case 'n':
-                out += QLatin1Char('\n');
-                break;
-            case 't':
-                out += QLatin1Char('\t');
-                break;
-            case 'r':
-                out += QLatin1Char('\r');
-                break;
-            case '0':
-                out += QChar(0);
-                break;
+            case 'n': out += QLatin1Char('\n'); break;
+            case 't': out += QLatin1Char('\t'); break;
+            case 'r': out += QLatin1Char('\r'); break;
+            case '0': out += QChar(0); break;
             case 'U':
             case 'u': {
                 if (m_i + 4 > m_s.size())
@@ -98,9 +90,7 @@ private:
                 m_i += 4;
                 break;
             }
-            default:
-                out += e;
-                break; // \" \\ \' and any other escaped character stand for themselves
+            default: out += e; break; // \" \\ \' and any other escaped character stand for themselves
             }
         }
         return std::nullopt;

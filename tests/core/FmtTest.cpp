@@ -10,8 +10,7 @@ namespace {
 struct Language {
     explicit Language(const QString& code)
     {
-        LocTables::shared().install(code,
-                                    code == QLatin1String("ko") ? QHash<QString, QString>{} : LocTables::load(code));
+        LocTables::shared().install(code, code == QLatin1String("ko") ? QHash<QString, QString>{} : LocTables::load(code));
         LocState::set(code);
     }
     ~Language()
@@ -73,8 +72,12 @@ TEST(FmtAgo, RelativeUnitsTable)
     const auto f = Fmt::formatters();
     const QDateTime now(QDate(2026, 12, 16), QTime(12, 0));
     const std::pair<QDateTime, const char*> cases[] = {
-        {now.addDays(-3), "3 days ago"},     {now.addDays(-10), "last week"}, {now.addDays(-21), "3 weeks ago"},
-        {now.addMonths(-2), "2 months ago"}, {now.addYears(-1), "last year"}, {now.addYears(-3), "3 years ago"},
+        {now.addDays(-3), "3 days ago"},
+        {now.addDays(-10), "last week"},
+        {now.addDays(-21), "3 weeks ago"},
+        {now.addMonths(-2), "2 months ago"},
+        {now.addYears(-1), "last year"},
+        {now.addYears(-3), "3 years ago"},
     };
     for (const auto& [when, text] : cases)
         EXPECT_EQ(f.relative(when, now), QString::fromUtf8(text)) << when.toString().toStdString();

@@ -11,10 +11,13 @@ TEST(Placeholders, FillTable)
         QStringList values;
         const char* expected;
     } cases[] = {
-        {"%1$@개 항목", {"3"}, "3개 항목"},         {"%2$@ 다음 %1$@", {"a", "b"}, "b 다음 a"},
+        {"%1$@개 항목", {"3"}, "3개 항목"},
+        {"%2$@ 다음 %1$@", {"a", "b"}, "b 다음 a"},
         {"%1$@ / %2$@", {"%2$@", "x"}, "%2$@ / x"}, // a value is never substituted again
-        {"%@ and %@", {"a", "b"}, "a and b"},       {"100%% done", {"x"}, "100% done"},
-        {"trailing %", {"x"}, "trailing %"},        {"%3$@", {"a"}, ""},
+        {"%@ and %@", {"a", "b"}, "a and b"},
+        {"100%% done", {"x"}, "100% done"},
+        {"trailing %", {"x"}, "trailing %"},
+        {"%3$@", {"a"}, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(fillPlaceholders(QString::fromUtf8(c.format), c.values), QString::fromUtf8(c.expected)) << c.format;

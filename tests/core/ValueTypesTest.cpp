@@ -20,9 +20,8 @@ TEST(Pane, RawValuesRoundTripAndUnknownTextsYieldNothing)
 
 TEST(Pane, DeclarationOrderIsTheSidebarOrder)
 {
-    const QStringList expected = {"overview",    "review",     "apps",     "caches",      "downloads",
-                                  "screenshots", "largeFiles", "finalCut", "videoAddons", "backups",
-                                  "history",     "developer",  "settings"};
+    const QStringList expected = {"overview", "review",  "apps",    "caches",    "downloads", "screenshots", "largeFiles",
+                                  "finalCut", "videoAddons", "backups", "history", "developer", "settings"};
     QStringList actual;
     for (Pane p : Panes::all())
         actual << Panes::rawValue(p);
