@@ -1,27 +1,221 @@
 #include "core/FS.h"
 
-#include <QDirIterator>
+#include "core/AppPaths.h"
+#include "core/Background.h"
+#include "platform/FileWalk.h"
+#include "platform/LinuxDirReader.h"
+#include "platform/LinuxMetadata.h"
+#include "platform/Packages.h"
+
+#include <QFile>
+#include <QUuid>
+#include <fcntl.h>
+#include <memory>
+#include <numeric>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tidora::FS {
 
+namespace {
+bool lstatPath(const QString& path, struct stat* st)
+{
+    return ::lstat(QFile::encodeName(path).constData(), st) == 0;
+}
+
+bool exists(const QString& path)
+{
+    struct stat st {};
+    // A dangling link still takes the name: a move onto it would replace it.
+    return lstatPath(path, &st);
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+} // namespace
+
+QString lib(const QString& sub)
+{
+    return QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library/") + sub);
+}
+
+std::optional<QDateTime> modified(const QString& path)
+{
+    struct stat st {};
+    if (!lstatPath(path, &st))
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
 qint64 size(const QString& path)
 {
-    struct stat st{};
-    const QByteArray native = QFile::encodeName(path);
-    if (::lstat(native.constData(), &st) != 0)
+    return size(path, LinuxDirReader::instance());
+}
+
+qint64 size(const QString& path, const DirReader& reader)
+{
+    struct stat st {};
+    if (!lstatPath(path, &st) || S_ISLNK(st.st_mode))
         return 0;
-    qint64 total = qint64(st.st_blocks) * 512;
     if (!S_ISDIR(st.st_mode))
-        return total;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QByteArray p = QFile::encodeName(it.next());
-        if (::lstat(p.constData(), &st) == 0)
-            total += qint64(st.st_blocks) * 512;
+        return qint64(st.st_blocks) * 512;
+    FileWalk::Options options;
+    options.reader = &reader;
+    options.pool = Background::workPool();
+    return FileWalk::run({QFile::encodeName(path).toStdString()}, nullptr, options);
+}
+
+QString uniqueURL(const QString& path)
+{
+    if (!exists(path))
+        return path;
+    struct stat st {};
+    const QString parent = parentOf(path);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    // A leading dot starts a hidden name, not an extension.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString ext = dot > 0 && dot < name.size() - 1 ? name.mid(dot + 1) : QString();
+    if (lstatPath(path, &st) && S_ISDIR(st.st_mode) && !Packages::isPackage(path))
+        ext.clear();
+    const QString base = ext.isEmpty() ? name : name.left(name.size() - ext.size() - 1);
+    const QString suffix = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
+    const QString dir = parent == QLatin1String("/") ? QString() : parent;
+    for (int n = 2; n <= 999; ++n) {
+        const QString candidate =
+            dir + QLatin1Char('/') + base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + suffix;
+        if (!exists(candidate))
+            return candidate;
     }
-    return total;
+    return dir + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + suffix;
+}
+
+bool isInside(const QString& path, const QSet<QString>& set)
+{
+    if (set.contains(path))
+        return true;
+    QString p = path;
+    for (;;) {
+        const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return false;
+        p.truncate(slash);
+        // The root is never looked up: every path would be inside it.
+        if (p.size() < 2)
+            return false;
+        if (set.contains(p))
+            return true;
+    }
+}
+
+QStringList outermost(const QStringList& paths)
+{
+    QStringList cleaned;
+    cleaned.reserve(paths.size());
+    for (const QString& p : paths)
+        cleaned << QDir::cleanPath(p);
+    std::vector<qsizetype> order(size_t(paths.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return cleaned[a].size() < cleaned[b].size(); });
+    QSet<QString> kept;
+    for (qsizetype i : order) {
+        if (!isInside(cleaned[i], kept))
+            kept.insert(cleaned[i]);
+    }
+    QStringList result;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (kept.remove(cleaned[i]))
+            result << paths[i];
+    }
+    return result;
+}
+
+bool isSymlink(const QString& path)
+{
+    struct stat st {};
+    return lstatPath(path, &st) && S_ISLNK(st.st_mode);
+}
+
+QString tilde(const QString& path)
+{
+    const QString home = AppPaths::home();
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
+bool isCloud(const QString& path)
+{
+    if (path.contains(QLatin1String("/Library/Mobile Documents/")) ||
+        path.contains(QLatin1String("/Library/CloudStorage/")))
+        return true;
+    static const QStringList names{QStringLiteral("Dropbox"), QStringLiteral("Google Drive"),
+                                   QStringLiteral("구글 드라이브"), QStringLiteral("Box")};
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const QString& c) { return names.contains(c) || c.startsWith(QLatin1String("OneDrive")); });
+}
+
+bool insidePackage(const QString& path)
+{
+    const QString home = AppPaths::home();
+    QString folder = parentOf(path);
+    while (folder.size() >= 2) {
+        if (folder == home)
+            return false;
+        if (Packages::isPackage(folder))
+            return true;
+        folder = parentOf(folder);
+    }
+    return false;
+}
+
+bool wasDownloaded(const QString& path)
+{
+    return wasDownloaded(path, LinuxMetadata::instance());
+}
+
+bool wasDownloaded(const QString& path, const Metadata& metadata)
+{
+    const auto mark = metadata.quarantine(path);
+    if (mark && !mark->isEmpty())
+        return true;
+    return !metadata.whereFroms(path).isEmpty();
+}
+
+std::optional<quint64> fileNumber(const QString& path)
+{
+    struct stat st {};
+    if (!lstatPath(path, &st))
+        return std::nullopt;
+    return quint64(st.st_ino);
+}
+
+bool canList(const QString& path)
+{
+    return canList(path, LinuxDirReader::instance());
+}
+
+bool canList(const QString& path, const DirReader& reader)
+{
+    // Listing follows a link to a folder, as opening the folder by its path would.
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        return false;
+    const std::string resolved(real);
+    free(real);
+    const int fd = reader.openDir(AT_FDCWD, resolved.c_str(), resolved);
+    if (fd < 0)
+        return false;
+    char buffer[4096];
+    const bool ok = reader.readEntries(fd, buffer, sizeof buffer) >= 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace tidora::FS

@@ -1,14 +1,81 @@
 #pragma once
 
+#include <QDateTime>
+#include <QDir>
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
 
 namespace tidora {
 
-/// File-system helpers shared by every scan. Safe to call from any thread.
+class DirReader;
+class Metadata;
+
+/// File-system helpers shared by every scan and the cleaning flow. Stateless; safe on any thread.
+/// None fails: an unreadable item gives the neutral answer (0, false, nothing).
+/// Paths are absolute and cleaned (QDir::cleanPath); sizes are allocated bytes.
 namespace FS {
-/// Allocated bytes (blocks × 512) of a file or a whole folder tree, links not followed.
-/// Unreadable parts count as empty; never fails.
+
+/// `sub` inside the home folder's Library.
+QString lib(const QString& sub);
+/// Content modification time of the item itself (a link is not followed).
+std::optional<QDateTime> modified(const QString& path);
+
+/// Allocated bytes (st_blocks × 512) of a file or a whole folder tree, as `du -s -l -B1` counts them:
+/// folders' own blocks included, hard links once per link, symbolic links never followed (a link
+/// given directly measures 0). Unreadable folders and entries that vanish meanwhile add nothing.
+/// Large trees are walked in parallel on the background pool.
 qint64 size(const QString& path);
+/// The same through `reader`, so tests can refuse a folder or make an entry vanish.
+qint64 size(const QString& path, const DirReader& reader);
+
+/// `path` when nothing is there, else the first free "name (n).ext" for n = 2…999, else a UUID name.
+/// Not atomic: a caller racing for the name must handle the failure of its move.
+QString uniqueURL(const QString& path);
+/// Whether `path` or one of its ancestors (never "/") is in `set`; exact texts.
+bool isInside(const QString& path, const QSet<QString>& set);
+
+/// The targets not inside another target and not repeating an earlier path, in input order.
+/// `pathOf` gives a target's path; it is compared cleaned.
+template <typename T, typename PathOf> QList<T> outermost(const QList<T>& targets, PathOf pathOf);
+QStringList outermost(const QStringList& paths);
+
+/// Whether the item itself is a symbolic link.
+bool isSymlink(const QString& path);
+/// The path with the home folder shown as "~".
+QString tilde(const QString& path);
+/// Whether the item lives in cloud-synchronised storage (by its path; Linux has no per-file flag).
+bool isCloud(const QString& path);
+/// Whether a folder above the item, below the home folder, is a package.
+bool insidePackage(const QString& path);
+/// Whether the file carries download provenance: a quarantine mark or a where-from address.
+bool wasDownloaded(const QString& path);
+bool wasDownloaded(const QString& path, const Metadata& metadata);
+/// The item's inode number (links not followed).
+std::optional<quint64> fileNumber(const QString& path);
+/// Whether the folder's contents can be listed.
+bool canList(const QString& path);
+bool canList(const QString& path, const DirReader& reader);
+
 } // namespace FS
+
+template <typename T, typename PathOf> QList<T> FS::outermost(const QList<T>& targets, PathOf pathOf)
+{
+    QStringList paths;
+    paths.reserve(targets.size());
+    for (const T& t : targets)
+        paths << pathOf(t);
+    const QStringList kept = outermost(paths);
+    QSet<QString> left(kept.begin(), kept.end());
+    QList<T> result;
+    for (int i = 0; i < targets.size(); ++i) {
+        if (left.remove(QDir::cleanPath(paths[i])))
+            result << targets[i];
+    }
+    return result;
+}
 
 } // namespace tidora

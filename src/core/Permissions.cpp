@@ -1,28 +1,12 @@
 #include "core/Permissions.h"
 
 #include "core/AppPaths.h"
+#include "core/FS.h"
+#include "platform/LinuxDirReader.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-#include <cerrno>
-#include <dirent.h>
 
 namespace tidora::Permissions {
-
-namespace {
-bool canListFolder(const QString& path)
-{
-    DIR* dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir)
-        return false;
-    // A folder can open and still refuse its entries (some file systems check on read).
-    errno = 0;
-    const bool ok = ::readdir(dir) != nullptr || errno == 0;
-    ::closedir(dir);
-    return ok;
-}
-} // namespace
 
 const QStringList& probeFolders()
 {
@@ -33,7 +17,12 @@ const QStringList& probeFolders()
 
 bool hasFullDiskAccess()
 {
-    return hasFullDiskAccess(AppPaths::home(), canListFolder);
+    return hasFullDiskAccess(LinuxDirReader::instance());
+}
+
+bool hasFullDiskAccess(const DirReader& reader)
+{
+    return hasFullDiskAccess(AppPaths::home(), [&reader](const QString& path) { return FS::canList(path, reader); });
 }
 
 bool hasFullDiskAccess(const QString& home, const std::function<bool(const QString&)>& canList)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tidora {
+
+class DirReader;
 
 /// Whether the process can read the folders other applications keep private. Linux has no such
 /// permission, so only a protected folder that really exists and refuses a listing counts as missing
@@ -16,6 +19,7 @@ const QStringList& probeFolders();
 /// Probes the real home: true when a probe folder lists, false when one exists but refuses, true
 /// when none exists.
 bool hasFullDiskAccess();
+bool hasFullDiskAccess(const DirReader& reader);
 
 /// The same decision with the listing test handed in, so a refusal can be shown without dropping
 /// privileges.

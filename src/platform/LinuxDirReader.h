@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/DirReader.h"
+
+namespace tidora {
+
+/// The plain system calls. Stateless; one shared instance serves every thread.
+class LinuxDirReader : public DirReader {
+public:
+    static const LinuxDirReader& instance();
+
+    int openDir(int parentFd, const char* name, std::string_view path) const override;
+    long readEntries(int fd, char* buffer, std::size_t size) const override;
+    int statAt(int dirFd, const char* name, struct stat* st) const override;
+};
+
+} // namespace tidora

@@ -1,0 +1,364 @@
+#include "platform/LinuxTrash.h"
+
+#include "platform/TrashInfo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tidora {
+
+struct LinuxTrash::Place {
+    QByteArray dir;    ///< the Trash folder, links resolved
+    QByteArray topdir; ///< the volume's top folder; empty for the home Trash (absolute Path=)
+};
+
+namespace {
+
+// ".trashinfo" must still fit in a file name of 255 bytes.
+constexpr qsizetype kMaxName = 255 - 10;
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+QString words(int error)
+{
+    char buffer[256];
+    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+}
+
+TrashMove failure(int error, const QString& message = {})
+{
+    return {QString(), error, message.isEmpty() ? words(error) : message};
+}
+
+QByteArray parentOf(const QByteArray& p)
+{
+    const qsizetype slash = p.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : p.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& p)
+{
+    return p.mid(p.lastIndexOf('/') + 1);
+}
+
+QByteArray join(const QByteArray& dir, const QByteArray& name)
+{
+    return dir == "/" ? QByteArray("/" + name) : QByteArray(dir + '/' + name);
+}
+
+std::optional<QByteArray> realPath(const QByteArray& p)
+{
+    char* r = ::realpath(p.constData(), nullptr);
+    if (!r)
+        return std::nullopt;
+    QByteArray out(r);
+    free(r);
+    return out;
+}
+
+// Where an open descriptor really is; absent when /proc cannot say.
+std::optional<QByteArray> pathOfFd(int fd)
+{
+    char buffer[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
+    if (n <= 0 || size_t(n) >= sizeof buffer)
+        return std::nullopt;
+    return QByteArray(buffer, qsizetype(n));
+}
+
+bool isOwnFolder(const QByteArray& p)
+{
+    struct stat st {};
+    return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// Makes a private folder if it is missing; 0 or the errno of mkdir.
+int makePrivate(const QByteArray& p)
+{
+    if (::mkdir(p.constData(), 0700) == 0 || errno == EEXIST)
+        return 0;
+    return errno;
+}
+
+QByteArray dataHome()
+{
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && xdg.startsWith('/'))
+        return QFile::encodeName(QDir::cleanPath(QFile::decodeName(xdg)));
+    return QFile::encodeName(QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share")));
+}
+
+// The name inside the Trash for try number `n` (1 = the item's own name), cut to fit.
+QByteArray candidateName(const QByteArray& name, int n)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    QByteArray stem = dot > 0 ? name.left(dot) : name;
+    const QByteArray ext = dot > 0 ? name.mid(dot) : QByteArray();
+    QByteArray tag;
+    if (n > 1000)
+        tag = '_' + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    else if (n > 1)
+        tag = '_' + QByteArray::number(n);
+    if (stem.size() + tag.size() + ext.size() > kMaxName) {
+        qsizetype keep = std::max<qsizetype>(1, kMaxName - tag.size() - ext.size());
+        // Never cut a UTF-8 sequence in half.
+        while (keep > 1 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+            --keep;
+        stem.truncate(keep);
+    }
+    QByteArray out = stem + tag + ext;
+    return out.left(kMaxName);
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// renameat2 with RENAME_NOREPLACE, and where a file system lacks it (EINVAL) a hard link plus unlink
+// for files, or a last look before a plain rename for folders.
+int renameNoReplace(int fromFd, const char* from, int toFd, const char* to)
+{
+    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    struct stat st {};
+    if (::fstatat(fromFd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode) && ::linkat(fromFd, from, toFd, to, 0) == 0) {
+        if (::unlinkat(fromFd, from, 0) == 0)
+            return 0;
+        const int e = errno;
+        ::unlinkat(toFd, to, 0);
+        return e;
+    }
+    if (!S_ISDIR(st.st_mode) && errno != EPERM && errno != EOPNOTSUPP)
+        return errno;
+    if (::fstatat(toFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(fromFd, from, toFd, to) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+const LinuxTrash& LinuxTrash::instance()
+{
+    static const LinuxTrash trash;
+    return trash;
+}
+
+QList<Mounts::Mount> LinuxTrash::mounts() const
+{
+    return Mounts::read();
+}
+
+QString LinuxTrash::homeTrash()
+{
+    return QFile::decodeName(dataHome() + "/Trash");
+}
+
+std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QByteArray& realParent, int& error, QString& message) const
+{
+    const QList<Mounts::Mount> table = mounts();
+    const QByteArray itemMount = Mounts::pointOf(table, realParent);
+
+    const QByteArray home = dataHome();
+    QDir().mkpath(QFile::decodeName(home));
+    const QByteArray homeTrashDir = home + "/Trash";
+    if (makePrivate(homeTrashDir) == 0) {
+        const auto real = realPath(homeTrashDir);
+        if (real && Mounts::pointOf(table, *real) == itemMount) {
+            if ((error = makePrivate(*real + "/files")) || (error = makePrivate(*real + "/info")))
+                return std::nullopt;
+            return Place{*real, {}};
+        }
+    }
+
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray shared = join(itemMount, ".Trash");
+    struct stat st {};
+    // A shared .Trash is trusted only as a real sticky folder: anyone could have put a link there.
+    if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const QByteArray mine = shared + '/' + uid;
+        if (makePrivate(mine) == 0 && isOwnFolder(mine) && makePrivate(mine + "/files") == 0 &&
+            makePrivate(mine + "/info") == 0)
+            return Place{mine, itemMount};
+    }
+    const QByteArray own = join(itemMount, ".Trash-" + uid);
+    if ((error = makePrivate(own))) {
+        message = QStringLiteral("No Trash folder can be made on this volume (%1)").arg(words(error));
+        return std::nullopt;
+    }
+    if (!isOwnFolder(own)) {
+        error = EPERM;
+        message = QStringLiteral("The Trash folder of this volume belongs to someone else");
+        return std::nullopt;
+    }
+    if ((error = makePrivate(own + "/files")) || (error = makePrivate(own + "/info")))
+        return std::nullopt;
+    return Place{own, itemMount};
+}
+
+TrashMove LinuxTrash::put(const QString& path) const
+{
+    const QByteArray p = QFile::encodeName(QDir::cleanPath(path));
+    const QByteArray name = nameOf(p);
+    if (!p.startsWith('/') || name.isEmpty() || name == "." || name == "..")
+        return failure(EINVAL);
+    const auto realParent = realPath(parentOf(p));
+    if (!realParent)
+        return failure(errno);
+    // Everything below goes through this descriptor, so a folder swapped for a link on the way can
+    // no longer redirect the move.
+    const Fd parentFd(::open(realParent->constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (parentFd.get() < 0)
+        return failure(errno);
+    const auto opened = pathOfFd(parentFd.get());
+    if (opened && *opened != *realParent)
+        return failure(EAGAIN, QStringLiteral("The folder changed while the item was being moved"));
+    struct stat st {};
+    if (::fstatat(parentFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure(errno);
+
+    int error = 0;
+    QString message;
+    const auto place = placeFor(*realParent, error, message);
+    if (!place)
+        return failure(error, message);
+    const QByteArray original = join(*realParent, name);
+    if (original == place->dir || original.startsWith(QByteArray(place->dir + '/')) ||
+        place->dir.startsWith(QByteArray(original + '/')))
+        return failure(EINVAL, QStringLiteral("The item is the Trash or lies in it"));
+    const QByteArray recorded =
+        place->topdir.isEmpty() ? original : original.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
+    const QByteArray info = TrashInfo::text(recorded, QDateTime::currentDateTime());
+
+    const Fd filesFd(
+        ::open(QByteArray(place->dir + "/files").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd infoFd(
+        ::open(QByteArray(place->dir + "/info").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (filesFd.get() < 0 || infoFd.get() < 0)
+        return failure(errno);
+
+    for (int n = 1; n <= 1100; ++n) {
+        const QByteArray candidate = candidateName(name, n);
+        const QByteArray infoName = candidate + ".trashinfo";
+        const int fd =
+            ::openat(infoFd.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return failure(errno);
+        }
+        const bool written = writeAll(fd, info);
+        const int writeError = errno;
+        ::close(fd);
+        if (!written) {
+            ::unlinkat(infoFd.get(), infoName.constData(), 0);
+            return failure(writeError ? writeError : EIO);
+        }
+        const int moved = renameNoReplace(parentFd.get(), name.constData(), filesFd.get(), candidate.constData());
+        if (moved == 0)
+            return {QFile::decodeName(place->dir + "/files/" + candidate), 0, {}};
+        ::unlinkat(infoFd.get(), infoName.constData(), 0);
+        if (moved != EEXIST)
+            return failure(moved);
+    }
+    return failure(EEXIST);
+}
+
+TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destination) const
+{
+    const QByteArray from = QFile::encodeName(QDir::cleanPath(trashedPath));
+    const QByteArray to = QFile::encodeName(QDir::cleanPath(destination));
+    if (const int e = renameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData()))
+        return failure(e);
+    const QByteArray filesDir = parentOf(from);
+    if (nameOf(filesDir) == "files") {
+        const QByteArray info = parentOf(filesDir) + "/info/" + nameOf(from) + ".trashinfo";
+        ::unlink(info.constData());
+    }
+    return {QDir::cleanPath(destination), 0, {}};
+}
+
+QStringList LinuxTrash::folders() const
+{
+    QStringList out;
+    auto add = [&out](const QByteArray& p) {
+        struct stat st {};
+        const QString s = QFile::decodeName(p);
+        if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && !out.contains(s))
+            out << s;
+    };
+    const auto home = realPath(dataHome() + "/Trash");
+    if (home)
+        add(*home);
+    const QByteArray uid = QByteArray::number(::getuid());
+    for (const Mounts::Mount& m : mounts()) {
+        if (Mounts::isPseudo(m.fsType))
+            continue;
+        const QByteArray shared = join(m.point, ".Trash");
+        struct stat st {};
+        if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
+            add(shared + '/' + uid);
+        add(join(m.point, ".Trash-" + uid));
+    }
+    return out;
+}
+
+std::optional<QString> LinuxTrash::originalPath(const QString& trashedPath)
+{
+    const QByteArray item = QFile::encodeName(QDir::cleanPath(trashedPath));
+    const QByteArray filesDir = parentOf(item);
+    if (nameOf(filesDir) != "files")
+        return std::nullopt;
+    const QByteArray trashDir = parentOf(filesDir);
+    QFile f(QFile::decodeName(trashDir + "/info/" + nameOf(item) + ".trashinfo"));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto record = TrashInfo::parse(f.read(64 * 1024));
+    if (!record)
+        return std::nullopt;
+    if (record->path.startsWith('/'))
+        return QFile::decodeName(record->path);
+    // Relative paths start at the folder that holds the Trash: the volume's top, or $XDG_DATA_HOME.
+    QByteArray top = parentOf(trashDir);
+    if (nameOf(top) == ".Trash" && !nameOf(trashDir).startsWith(".Trash-"))
+        top = parentOf(top);
+    return QFile::decodeName(join(top, record->path));
+}
+
+} // namespace tidora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/Mounts.h"
+#include "platform/Trash.h"
+
+#include <optional>
+
+namespace tidora {
+
+/// The freedesktop.org Trash (specification 1.0). Items on the volume of $XDG_DATA_HOME go to
+/// $XDG_DATA_HOME/Trash with an absolute Path=; items on another volume go to its top folder's
+/// .Trash/$uid (only when .Trash is a sticky folder and not a link) or else .Trash-$uid, with Path=
+/// relative to that top folder. The .trashinfo is created first (O_EXCL) under a free name, so two
+/// programs trashing at once never share a name; then the item is renamed in without replacing
+/// anything. A failed rename removes the .trashinfo again. Stateless; any thread.
+class LinuxTrash : public Trash {
+public:
+    static const LinuxTrash& instance();
+
+    TrashMove put(const QString& path) const override;
+    TrashMove putBack(const QString& trashedPath, const QString& destination) const override;
+    QStringList folders() const override;
+
+    /// $XDG_DATA_HOME/Trash (default ~/.local/share/Trash), whether it exists or not.
+    static QString homeTrash();
+    /// Where a trashed item came from, read from its .trashinfo; absent when that is missing or broken.
+    static std::optional<QString> originalPath(const QString& trashedPath);
+
+protected:
+    /// The mount table; tests hand in one with an extra volume.
+    virtual QList<Mounts::Mount> mounts() const;
+
+private:
+    struct Place;
+    std::optional<Place> placeFor(const QByteArray& realParent, int& error, QString& message) const;
+};
+
+} // namespace tidora

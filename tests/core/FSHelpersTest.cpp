@@ -1,0 +1,194 @@
+#include "core/AppPaths.h"
+#include "core/FS.h"
+#include "core/Permissions.h"
+#include "core/StorageInfo.h"
+#include "platform/Metadata.h"
+
+#include "support/FaultyDirReader.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+using namespace tidora;
+
+TEST(FSHelpers, UniqueURLCountsUpAndKeepsTheRightExtension)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("Report.pdf"));
+    home.file(QStringLiteral("Report (2).pdf"));
+    home.dir(QStringLiteral("Old.app"));
+    home.dir(QStringLiteral("Photos.old"));
+    home.file(QStringLiteral("notes"));
+    home.file(QStringLiteral(".bashrc"));
+    home.symlink(QStringLiteral("dangling.txt"), home.path(QStringLiteral("nowhere")));
+    home.file(QStringLiteral("archive.tar.gz"));
+
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"free.txt", "free.txt"},
+        {"Report.pdf", "Report (3).pdf"},
+        {"Old.app", "Old (2).app"},
+        {"Photos.old", "Photos.old (2)"},
+        {"notes", "notes (2)"},
+        {".bashrc", ".bashrc (2)"},
+        {"dangling.txt", "dangling (2).txt"}, // a dangling link still takes its name
+        {"archive.tar.gz", "archive.tar (2).gz"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FS::uniqueURL(home.path(QString::fromUtf8(c.given))), home.path(QString::fromUtf8(c.expected)))
+            << c.given;
+
+    for (int n = 2; n <= 999; ++n)
+        home.file(QStringLiteral("full (%1).txt").arg(n), 0);
+    home.file(QStringLiteral("full.txt"), 0);
+    const QString fallback = FS::uniqueURL(home.path(QStringLiteral("full.txt")));
+    EXPECT_TRUE(fallback.endsWith(QStringLiteral(".txt")));
+    EXPECT_EQ(QFileInfo(fallback).completeBaseName().size(), 36) << "a UUID name";
+    EXPECT_FALSE(QFileInfo::exists(fallback));
+}
+
+TEST(FSHelpers, OutermostAndIsInside)
+{
+    EXPECT_EQ(FS::outermost(QStringList{"/a/b", "/a", "/c", "/a"}), (QStringList{"/a", "/c"}));
+    EXPECT_EQ(FS::outermost(QStringList{"/ab", "/a"}), (QStringList{"/ab", "/a"}));
+    EXPECT_EQ(FS::outermost(QStringList{"/a/", "/a/./b"}), (QStringList{"/a/"}));
+
+    struct Target {
+        QString path;
+        int tag;
+    };
+    const QList<Target> targets{{"/x/y", 1}, {"/x", 2}, {"/x", 3}, {"/z", 4}};
+    const auto kept = FS::outermost(targets, [](const Target& t) { return t.path; });
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_EQ(kept[0].tag, 2) << "the first target with a path wins";
+    EXPECT_EQ(kept[1].tag, 4);
+
+    const struct {
+        const char* path;
+        QSet<QString> set;
+        bool inside;
+    } cases[] = {
+        {"/Users/ann/x", {"/Users/ann"}, true},   {"/Users/ann", {"/Users/ann"}, true},
+        {"/Users/ann/x", {"/Users/an"}, false},   {"/Users/ann/x", {"/"}, false},
+        {"/Users/ann2/x", {"/Users/ann"}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FS::isInside(QString::fromUtf8(c.path), c.set), c.inside) << c.path;
+}
+
+TEST(FSHelpers, TildeCloudAndPackages)
+{
+    test::TestHome home;
+    const QString h = AppPaths::home();
+    EXPECT_EQ(FS::tilde(h), QStringLiteral("~"));
+    EXPECT_EQ(FS::tilde(h + QStringLiteral("/Documents/a")), QStringLiteral("~/Documents/a"));
+    EXPECT_EQ(FS::tilde(h + QStringLiteral("2/x")), h + QStringLiteral("2/x"));
+    EXPECT_EQ(FS::lib(QStringLiteral("Caches/x")), h + QStringLiteral("/Library/Caches/x"));
+
+    const struct {
+        QString path;
+        bool cloud;
+    } cloud[] = {
+        {h + "/Library/Mobile Documents/com~apple~CloudDocs/a.txt", true},
+        {h + "/Library/CloudStorage/GoogleDrive-x/a", true},
+        {h + "/work/OneDrive - Company/report.docx", true},
+        {h + "/Dropbox/a", true},
+        {h + "/구글 드라이브/a", true},
+        {h + "/Boxes/a", false},
+        {h + "/Documents/a", false},
+    };
+    for (const auto& c : cloud)
+        EXPECT_EQ(FS::isCloud(c.path), c.cloud) << c.path.toStdString();
+
+    home.file(QStringLiteral("Library/x.photoslibrary/y"));
+    home.file(QStringLiteral("Documents/file"));
+    home.file(QStringLiteral("top.txt"));
+    home.file(QStringLiteral("Documents/fake.app"));
+    home.file(QStringLiteral("Documents/fake.app-not/z"));
+    EXPECT_TRUE(FS::insidePackage(home.path(QStringLiteral("Library/x.photoslibrary/y"))));
+    EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("Documents/file"))));
+    EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("top.txt"))));
+    EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("Documents/fake.app-not/z"))));
+    EXPECT_FALSE(FS::insidePackage(home.path(QStringLiteral("Library/x.photoslibrary"))))
+        << "the item itself is not tested";
+}
+
+TEST(FSHelpers, ItemFacts)
+{
+    test::TestHome home;
+    const QString f = home.file(QStringLiteral("f.txt"));
+    const QString link = home.symlink(QStringLiteral("l"), f);
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1600000000);
+    home.setTimes(QStringLiteral("f.txt"), when);
+
+    EXPECT_EQ(FS::modified(f), when);
+    EXPECT_FALSE(FS::modified(home.path(QStringLiteral("missing"))));
+    EXPECT_TRUE(FS::isSymlink(link));
+    EXPECT_FALSE(FS::isSymlink(f));
+    const auto number = FS::fileNumber(f);
+    ASSERT_TRUE(number);
+    const QString renamed = home.path(QStringLiteral("renamed.txt"));
+    ASSERT_TRUE(QFile::rename(f, renamed));
+    EXPECT_EQ(FS::fileNumber(renamed), number) << "a move keeps the number a restore checks";
+    ASSERT_TRUE(QFile::rename(renamed, f));
+    EXPECT_NE(FS::fileNumber(link), FS::fileNumber(f)) << "the link's own number";
+    EXPECT_FALSE(FS::fileNumber(home.path(QStringLiteral("missing"))));
+
+    const QString dir = home.dir(QStringLiteral("d"));
+    EXPECT_TRUE(FS::canList(dir));
+    EXPECT_FALSE(FS::canList(f));
+    EXPECT_FALSE(FS::canList(home.path(QStringLiteral("missing"))));
+    test::FaultyDirReader reader;
+    reader.refuse(dir, EACCES);
+    EXPECT_FALSE(FS::canList(dir, reader));
+}
+
+TEST(FSHelpers, WasDownloadedReadsQuarantineOrOrigin)
+{
+    test::TestHome home;
+    const QString plain = home.file(QStringLiteral("Downloads/plain.zip"));
+    const QString marked = home.file(QStringLiteral("Downloads/marked.zip"));
+    const QString fetched = home.file(QStringLiteral("Downloads/fetched.zip"));
+    const QString emptyMark = home.file(QStringLiteral("Downloads/empty-mark.zip"));
+    auto set = [](const QString& p, const char* name, const QByteArray& v) {
+        return ::setxattr(QFile::encodeName(p).constData(), name, v.constData(), size_t(v.size()), 0) == 0;
+    };
+    if (!set(marked, "user.com.apple.quarantine", "0083;5f5e1000;Safari;"))
+        GTEST_SKIP() << "no user extended attributes here";
+    set(fetched, "user.xdg.origin.url", "https://example.com/fetched.zip");
+    set(emptyMark, "user.com.apple.quarantine", "");
+    EXPECT_FALSE(FS::wasDownloaded(plain));
+    EXPECT_TRUE(FS::wasDownloaded(marked));
+    EXPECT_TRUE(FS::wasDownloaded(fetched));
+    EXPECT_FALSE(FS::wasDownloaded(emptyMark)) << "an empty mark is no mark";
+    EXPECT_FALSE(FS::wasDownloaded(home.path(QStringLiteral("missing"))));
+}
+
+TEST(FSHelpers, FullDiskAccessProbe)
+{
+    test::TestHome home;
+    test::FaultyDirReader reader;
+    EXPECT_TRUE(Permissions::hasFullDiskAccess(reader)) << "no probe folder: nothing is protected here";
+
+    const QString mail = home.dir(QStringLiteral("Library/Mail"));
+    reader.refuse(mail, EPERM);
+    EXPECT_FALSE(Permissions::hasFullDiskAccess(reader)) << "the only probe exists and cannot be listed";
+
+    home.dir(QStringLiteral("Library/Containers/com.apple.stocks"));
+    EXPECT_TRUE(Permissions::hasFullDiskAccess(reader)) << "another probe lists";
+    EXPECT_TRUE(Permissions::hasFullDiskAccess());
+}
+
+TEST(FSHelpers, StorageOfTheStartupVolume)
+{
+    const StorageInfo info = StorageInfo::current();
+    EXPECT_GT(info.total, 0);
+    EXPECT_GT(info.available, 0);
+    EXPECT_LE(info.available, info.total);
+    EXPECT_EQ(StorageInfo::of(QStringLiteral("/no/such/volume")), StorageInfo{});
+}

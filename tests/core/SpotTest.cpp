@@ -1,0 +1,138 @@
+#include "core/Spot.h"
+
+#include "support/FaultyDirReader.h"
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <atomic>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+using namespace tidora;
+
+namespace {
+
+QStringList inHome(const test::TestHome& home, const QStringList& rels)
+{
+    QStringList out;
+    for (const QString& r : rels)
+        out << home.path(r);
+    out.sort();
+    return out;
+}
+
+// Holds the walk at one folder until released, as a slow disk or a hung mount would.
+class StallingReader : public test::FaultyDirReader {
+public:
+    explicit StallingReader(QByteArray stallAt) : m_stallAt(std::move(stallAt)) {}
+    int openDir(int parentFd, const char* name, std::string_view path) const override
+    {
+        if (QByteArray(path.data(), qsizetype(path.size())) == m_stallAt) {
+            std::unique_lock guard(m_lock);
+            m_wake.wait(guard, [this] { return m_released; });
+            passed = true;
+        }
+        return FaultyDirReader::openDir(parentFd, name, path);
+    }
+    void release()
+    {
+        std::lock_guard guard(m_lock);
+        m_released = true;
+        m_wake.notify_all();
+    }
+
+    mutable std::atomic<bool> passed{false};
+
+private:
+    QByteArray m_stallAt;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_wake;
+    bool m_released = false;
+};
+
+} // namespace
+
+TEST(Spot, PredicatesOnAFixture)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("Movies/big.mov"), 300000);
+    home.file(QStringLiteral("Movies/edge.mov"), 200000);
+    home.file(QStringLiteral("Movies/small.mov"), 199999);
+    home.dir(QStringLiteral("Movies/Wedding.fcpbundle/Render Files"));
+    home.file(QStringLiteral("Movies/Old.FCPBundle/x"), 10);
+    home.file(QStringLiteral("Movies/notes.fcpbundle.txt"), 10);
+    home.symlink(QStringLiteral("Movies/link.fcpbundle"), home.path(QStringLiteral("Movies/Wedding.fcpbundle")));
+    home.symlink(QStringLiteral("Movies/link-to-big.mov"), home.path(QStringLiteral("Movies/big.mov")));
+    home.symlink(QStringLiteral("Movies/outside"), QStringLiteral("/usr"));
+    home.file(QStringLiteral("Movies/라이브러리.fcpbundle/a"), 10);
+    test::rawFile(home.dir(QStringLiteral("Movies")), QByteArray("bad-\xff.fcpbundle"), 10);
+    test::rawFile(home.dir(QStringLiteral("Movies")), QByteArray("bad-\xfe.mov"), 300000);
+    home.app(QStringLiteral("Applications/Foo.app"), QStringLiteral("com.example.Foo"));
+    home.app(QStringLiteral("Applications/Foo Copy.app"), QStringLiteral("com.example.foo"));
+    home.app(QStringLiteral("Applications/Bar.app"), QStringLiteral("com.example.bar"));
+    home.app(QStringLiteral("Applications/Bar.app/Contents/Helpers/Foo Helper.app"), QStringLiteral("com.example.foo"));
+    home.plist(QStringLiteral("Applications/NotABundle/Contents/Info.plist"),
+               {{"CFBundleIdentifier", "com.example.foo"}});
+
+    const QStringList scopes = Spot::homeScope();
+    EXPECT_EQ(Spot::search(SpotPredicate::sizeAtLeast(200000), scopes),
+              inHome(home, {"Movies/big.mov", "Movies/edge.mov"}))
+        << "inclusive, links and undecodable names left out";
+    EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral(".fcpbundle")), scopes),
+              inHome(home, {"Movies/Old.FCPBundle", "Movies/Wedding.fcpbundle", "Movies/라이브러리.fcpbundle"}));
+    EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral("리.FCPBUNDLE")), scopes),
+              inHome(home, {"Movies/라이브러리.fcpbundle"}));
+    EXPECT_EQ(Spot::search(SpotPredicate::bundleIdentifier(QStringLiteral("com.example.foo")), scopes),
+              inHome(home, {"Applications/Bar.app/Contents/Helpers/Foo Helper.app", "Applications/Foo Copy.app",
+                            "Applications/Foo.app"}));
+
+    SpotPredicate both = SpotPredicate::sizeAtLeast(250000);
+    both.nameSuffix = QStringLiteral(".MOV");
+    EXPECT_EQ(Spot::search(both, scopes), inHome(home, {"Movies/big.mov"}));
+    EXPECT_TRUE(Spot::search(SpotPredicate{}, scopes).isEmpty()) << "an empty predicate matches nothing";
+    EXPECT_TRUE(Spot::search(SpotPredicate::sizeAtLeast(0), {home.path(QStringLiteral("missing"))}).isEmpty());
+}
+
+TEST(Spot, OverlappingScopesReportEachItemOnce)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("Movies/a.mov"), 10);
+    const QStringList found = Spot::search(SpotPredicate::nameEndsWith(QStringLiteral(".mov")),
+                                           {home.root(), home.path(QStringLiteral("Movies")), home.root()});
+    EXPECT_EQ(found, inHome(home, {"Movies/a.mov"}));
+}
+
+TEST(Spot, QueryWithoutScopesAnswersAtOnce)
+{
+    QElapsedTimer t;
+    t.start();
+    const QStringList found = QCoro::waitFor(
+        Spot::query(SpotPredicate::sizeAtLeast(1), {QStringLiteral("/no/such/scope")}, std::chrono::seconds(30)));
+    EXPECT_TRUE(found.isEmpty());
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST(Spot, QueryGivesUpAtTheTimeLimitWithWhatItHas)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("a/found.mov"), 10);
+    home.file(QStringLiteral("z/stuck/never.mov"), 10);
+    // Leaked on purpose: the stalled walk thread still holds it after the test returns.
+    auto* reader = new StallingReader(QFile::encodeName(home.path(QStringLiteral("z/stuck"))));
+
+    QElapsedTimer t;
+    t.start();
+    const QStringList found = QCoro::waitFor(Spot::query(SpotPredicate::nameEndsWith(QStringLiteral(".mov")),
+                                                         {home.root()}, std::chrono::milliseconds(300), reader));
+    EXPECT_GE(t.elapsed(), 290);
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(found, inHome(home, {"a/found.mov"}));
+
+    // The walk ends later: its answer must be dropped, not delivered a second time.
+    reader->release();
+    EXPECT_TRUE(test::spinUntil([reader] { return reader->passed.load(); }));
+}

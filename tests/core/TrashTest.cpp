@@ -1,0 +1,311 @@
+#include "platform/LinuxTrash.h"
+#include "platform/TrashInfo.h"
+
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tidora;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString infoOf(const QString& trashed)
+{
+    const QFileInfo fi(trashed);
+    return QDir::cleanPath(fi.path() + QStringLiteral("/../info/") + fi.fileName() + QStringLiteral(".trashinfo"));
+}
+
+QStringList namesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A Trash that sees one extra volume mounted at `point` (really a folder of the test home).
+class VolumeTrash : public LinuxTrash {
+public:
+    explicit VolumeTrash(QString point) : m_point(std::move(point)) {}
+
+protected:
+    QList<Mounts::Mount> mounts() const override
+    {
+        QList<Mounts::Mount> table = LinuxTrash::mounts();
+        table.append({QFile::encodeName(m_point), "ext4"});
+        return table;
+    }
+
+private:
+    QString m_point;
+};
+
+const char* const kHostileNames[] = {"with space.txt", "100% done.txt", "한글 파일.txt", "line\nbreak.txt"};
+
+} // namespace
+
+TEST(Trash, InfoRecordsAnEncodedAbsolutePathAndTheTime)
+{
+    test::TestHome home;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const struct {
+        const char* name;
+        const char* encoded;
+    } cases[] = {
+        {"with space.txt", "with%20space.txt"},
+        {"100% done.txt", "100%25%20done.txt"},
+        {"한글 파일.txt", "%ED%95%9C%EA%B8%80%20%ED%8C%8C%EC%9D%BC.txt"},
+        {"line\nbreak.txt", "line%0Abreak.txt"},
+    };
+    for (const auto& c : cases) {
+        const QString original = home.file(QStringLiteral("docs/") + QString::fromUtf8(c.name), "data");
+        const TrashMove m = LinuxTrash::instance().put(original);
+        ASSERT_TRUE(m.ok()) << m.message.toStdString();
+        EXPECT_EQ(QFileInfo(m.path).path(), LinuxTrash::homeTrash() + QStringLiteral("/files"));
+        EXPECT_FALSE(QFileInfo::exists(original));
+        EXPECT_EQ(readAll(m.path), "data");
+
+        const QByteArray info = readAll(infoOf(m.path));
+        const QByteArray expectedPath =
+            "Path=" + TrashInfo::encodePath(QFile::encodeName(home.path("docs"))) + "/" + c.encoded + "\n";
+        EXPECT_TRUE(info.startsWith("[Trash Info]\n")) << info.constData();
+        EXPECT_TRUE(info.contains(expectedPath)) << info.constData();
+        const auto record = TrashInfo::parse(info);
+        ASSERT_TRUE(record);
+        EXPECT_GE(record->deleted, before);
+        EXPECT_LE(record->deleted, QDateTime::currentDateTime());
+        EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
+    }
+    EXPECT_EQ(QFileInfo(LinuxTrash::homeTrash()).permissions() & 0x0077, 0) << "the Trash is private";
+}
+
+TEST(Trash, TrashCliListsAndRestoresWhatWeTrashed)
+{
+    test::TestHome home;
+    QStringList originals;
+    for (const char* name : kHostileNames) {
+        const QString original = home.file(QStringLiteral("docs/") + QString::fromUtf8(name), QByteArray(name));
+        ASSERT_TRUE(LinuxTrash::instance().put(original).ok());
+        originals << original;
+    }
+
+    QProcess list;
+    list.start(QStringLiteral("trash-list"), {});
+    ASSERT_TRUE(list.waitForFinished(30000)) << "trash-cli is installed by scripts/setup";
+    const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+    for (const QString& original : originals) {
+        const QRegularExpression line(QStringLiteral("(^|\\n)\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ") +
+                                      QRegularExpression::escape(original) + QStringLiteral("(\\n|$)"));
+        EXPECT_TRUE(line.match(listed).hasMatch()) << "missing " << original.toStdString() << " in\n"
+                                                   << listed.toStdString();
+    }
+
+    for (const QString& original : originals) {
+        QProcess restore;
+        restore.setWorkingDirectory(home.root());
+        restore.start(QStringLiteral("trash-restore"), {original});
+        restore.write("0\n");
+        restore.closeWriteChannel();
+        ASSERT_TRUE(restore.waitForFinished(30000));
+        EXPECT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
+        EXPECT_EQ(readAll(original), original.mid(original.lastIndexOf('/') + 1).toUtf8()) << original.toStdString();
+    }
+    EXPECT_TRUE(namesIn(LinuxTrash::homeTrash() + QStringLiteral("/files")).isEmpty());
+    EXPECT_TRUE(namesIn(LinuxTrash::homeTrash() + QStringLiteral("/info")).isEmpty());
+}
+
+TEST(Trash, TakenNamesAreNeverReused)
+{
+    test::TestHome home;
+    const QString files = LinuxTrash::homeTrash() + QStringLiteral("/files");
+    const QString infos = LinuxTrash::homeTrash() + QStringLiteral("/info");
+    // Left behind by another program: a record without a file, and a file without a record.
+    home.file(QDir(home.root()).relativeFilePath(infos + QStringLiteral("/orphan.txt.trashinfo")), "[Trash Info]\n");
+    home.file(QDir(home.root()).relativeFilePath(files + QStringLiteral("/clash.txt")), "someone else's");
+
+    QStringList trashed;
+    for (const char* name : {"dup.txt", "dup.txt", "orphan.txt", "clash.txt"}) {
+        const QString p = home.file(QString::fromUtf8(name), QByteArray(name));
+        const TrashMove m = LinuxTrash::instance().put(p);
+        ASSERT_TRUE(m.ok()) << m.message.toStdString();
+        trashed << QFileInfo(m.path).fileName();
+        EXPECT_TRUE(QFileInfo::exists(infoOf(m.path)));
+    }
+    EXPECT_EQ(trashed, (QStringList{"dup.txt", "dup_2.txt", "orphan_2.txt", "clash_2.txt"}));
+    EXPECT_EQ(readAll(files + QStringLiteral("/clash.txt")), "someone else's");
+    EXPECT_EQ(readAll(infos + QStringLiteral("/orphan.txt.trashinfo")), "[Trash Info]\n");
+    EXPECT_FALSE(QFileInfo::exists(infos + QStringLiteral("/clash.txt.trashinfo"))) << "the failed try left its record";
+}
+
+TEST(Trash, LinksMoveThemselvesNeverTheirTargets)
+{
+    test::TestHome home;
+    const QString folder = home.dir(QStringLiteral("real"));
+    home.file(QStringLiteral("real/keep.txt"));
+    const QString toFolder = home.symlink(QStringLiteral("link-to-folder"), folder);
+    const QString dangling = home.symlink(QStringLiteral("dangling"), home.path(QStringLiteral("gone")));
+    for (const QString& link : {toFolder, dangling}) {
+        const TrashMove m = LinuxTrash::instance().put(link);
+        ASSERT_TRUE(m.ok()) << m.message.toStdString();
+        EXPECT_TRUE(QFileInfo(m.path).isSymLink());
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
+    EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("real/keep.txt"))));
+}
+
+TEST(Trash, RefusesWhatItCannotOrMustNotMove)
+{
+    test::TestHome home;
+    const TrashMove missing = LinuxTrash::instance().put(home.path(QStringLiteral("missing")));
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_FALSE(missing.message.isEmpty());
+    EXPECT_EQ(LinuxTrash::instance().put(QStringLiteral("relative/x")).error, EINVAL);
+    EXPECT_EQ(LinuxTrash::instance().put(QStringLiteral("/")).error, EINVAL);
+
+    const TrashMove first = LinuxTrash::instance().put(home.file(QStringLiteral("x")));
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(LinuxTrash::instance().put(first.path).error, EINVAL) << "already in the Trash";
+    EXPECT_EQ(LinuxTrash::instance().put(LinuxTrash::homeTrash()).error, EINVAL);
+    EXPECT_EQ(LinuxTrash::instance().put(home.path(QStringLiteral(".local"))).error, EINVAL) << "holds the Trash";
+    EXPECT_TRUE(QFileInfo::exists(first.path));
+}
+
+TEST(Trash, PutBackNeverReplacesAnything)
+{
+    test::TestHome home;
+    const QString original = home.file(QStringLiteral("a.txt"), "mine");
+    const TrashMove m = LinuxTrash::instance().put(original);
+    ASSERT_TRUE(m.ok());
+
+    home.file(QStringLiteral("a.txt"), "newer");
+    const TrashMove blocked = LinuxTrash::instance().putBack(m.path, original);
+    EXPECT_EQ(blocked.error, EEXIST);
+    EXPECT_EQ(readAll(original), "newer");
+    EXPECT_EQ(readAll(m.path), "mine");
+    EXPECT_TRUE(QFileInfo::exists(infoOf(m.path)));
+
+    const QString elsewhere = home.path(QStringLiteral("a (2).txt"));
+    const TrashMove back = LinuxTrash::instance().putBack(m.path, elsewhere);
+    ASSERT_TRUE(back.ok()) << back.message.toStdString();
+    EXPECT_EQ(back.path, elsewhere);
+    EXPECT_EQ(readAll(elsewhere), "mine");
+    EXPECT_FALSE(QFileInfo::exists(m.path));
+    EXPECT_FALSE(QFileInfo::exists(infoOf(m.path)));
+}
+
+TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
+{
+    const uint uid = ::getuid();
+    enum class Shared { none, sticky, notSticky, link };
+    const struct {
+        Shared shared;
+        QString trashDir;
+    } cases[] = {
+        {Shared::none, QStringLiteral(".Trash-%1").arg(uid)},
+        {Shared::sticky, QStringLiteral(".Trash/%1").arg(uid)},
+        {Shared::notSticky, QStringLiteral(".Trash-%1").arg(uid)},
+        {Shared::link, QStringLiteral(".Trash-%1").arg(uid)},
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        const QString volume = home.dir(QStringLiteral("Volumes/Disk"));
+        if (c.shared == Shared::sticky || c.shared == Shared::notSticky) {
+            home.dir(QStringLiteral("Volumes/Disk/.Trash"));
+            ::chmod(QFile::encodeName(volume + QStringLiteral("/.Trash")).constData(),
+                    c.shared == Shared::sticky ? 01777 : 0777);
+        } else if (c.shared == Shared::link) {
+            const QString elsewhere = home.dir(QStringLiteral("elsewhere"));
+            ::chmod(QFile::encodeName(elsewhere).constData(), 01777);
+            home.symlink(QStringLiteral("Volumes/Disk/.Trash"), elsewhere);
+        }
+        const QString original = home.file(QStringLiteral("Volumes/Disk/docs/a b%.txt"), "v");
+        const VolumeTrash trash(volume);
+        const TrashMove m = trash.put(original);
+        ASSERT_TRUE(m.ok()) << m.message.toStdString();
+        const QString expectedDir = volume + QLatin1Char('/') + c.trashDir;
+        EXPECT_EQ(m.path, expectedDir + QStringLiteral("/files/a b%.txt"));
+        EXPECT_TRUE(readAll(infoOf(m.path)).contains("\nPath=docs/a%20b%25.txt\n"));
+        EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
+        EXPECT_EQ(QFileInfo(expectedDir).permissions() & 0x0077, 0);
+        EXPECT_TRUE(trash.folders().contains(expectedDir));
+        EXPECT_EQ(trash.folders().value(0), QFileInfo(LinuxTrash::homeTrash()).canonicalFilePath());
+    }
+}
+
+TEST(Trash, ForeignTrashFolderOnAVolumeIsNotUsed)
+{
+    test::TestHome home;
+    const QString volume = home.dir(QStringLiteral("Volumes/Disk"));
+    home.symlink(QStringLiteral("Volumes/Disk/.Trash-%1").arg(::getuid()), home.dir(QStringLiteral("trap")));
+    const QString original = home.file(QStringLiteral("Volumes/Disk/a.txt"));
+    const TrashMove m = VolumeTrash(volume).put(original);
+    EXPECT_FALSE(m.ok());
+    EXPECT_TRUE(QFileInfo::exists(original)) << "nothing moves, nothing is deleted";
+    EXPECT_TRUE(namesIn(home.path(QStringLiteral("trap"))).isEmpty());
+}
+
+TEST(Trash, LongNamesAreShortenedToFitTheRecord)
+{
+    test::TestHome home;
+    const QString name = QString(83, QChar(0xAC00)) + QStringLiteral(".txt"); // 253 bytes
+    ASSERT_EQ(name.toUtf8().size(), 253);
+    const QString original = home.file(name, "long");
+    const TrashMove m = LinuxTrash::instance().put(original);
+    ASSERT_TRUE(m.ok()) << m.message.toStdString();
+    const QByteArray trashedName = QFile::encodeName(QFileInfo(m.path).fileName());
+    EXPECT_LE(trashedName.size() + 10, 255);
+    EXPECT_TRUE(trashedName.endsWith(".txt"));
+    EXPECT_EQ(QString::fromUtf8(trashedName).toUtf8(), trashedName) << "cut between characters";
+    EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
+}
+
+TEST(Trash, PathEncodingRoundTripsEveryByte)
+{
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(char(b));
+    const QByteArray encoded = TrashInfo::encodePath(all);
+    EXPECT_FALSE(encoded.contains('\n'));
+    EXPECT_FALSE(encoded.contains(' '));
+    EXPECT_EQ(TrashInfo::decodePath(encoded), all);
+    EXPECT_EQ(TrashInfo::decodePath("a%zzb%4"), QByteArray("a%zzb%4")) << "malformed escapes stay as written";
+    EXPECT_FALSE(TrashInfo::parse("Path=/x\n")) << "no [Trash Info] group";
+    EXPECT_FALSE(TrashInfo::parse("[Trash Info]\nDeletionDate=2024-01-02T03:04:05\n"));
+}
+
+TEST(Mounts, ParsesEscapedPointsAndPicksTheInnermost)
+{
+    const QByteArray info = "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+                            "28 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+                            "40 28 8:17 / /media/ann/My\\040Disk rw,nosuid master:7 - vfat /dev/sdb1 rw\n"
+                            "41 28 8:18 / /mnt/a rw - ext4 /dev/sdc1 rw\n"
+                            "garbage line\n";
+    const QList<Mounts::Mount> table = Mounts::parse(info);
+    ASSERT_EQ(table.size(), 4);
+    EXPECT_EQ(table[2].point, QByteArray("/media/ann/My Disk"));
+    EXPECT_EQ(table[2].fsType, QByteArray("vfat"));
+    EXPECT_TRUE(Mounts::isPseudo(table[0].fsType));
+    EXPECT_FALSE(Mounts::isPseudo(table[1].fsType));
+
+    const struct {
+        const char* path;
+        const char* point;
+    } cases[] = {
+        {"/media/ann/My Disk/x/y", "/media/ann/My Disk"},
+        {"/media/ann/My Disk", "/media/ann/My Disk"},
+        {"/mnt/ab/x", "/"},
+        {"/mnt/a/x", "/mnt/a"},
+        {"/home/ann", "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Mounts::pointOf(table, c.path), QByteArray(c.point)) << c.path;
+}
