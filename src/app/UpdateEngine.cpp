@@ -5,7 +5,7 @@
 #include "app/UpdateVerifier.h"
 #include "core/AppPaths.h"
 #include "core/Background.h"
-#include "core/BundleInfo.h"
+#include "core/AppInfo.h"
 #include "core/Localization.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ bool isBusy(UpdateEngine::State s)
 }
 } // namespace
 
-UpdateEngine::Options UpdateEngine::optionsFromBundle(const BundleInfo& bundle)
+UpdateEngine::Options UpdateEngine::optionsFromBundle(const AppInfo& bundle)
 {
     Options o;
     o.feedUrl = QUrl(bundle.string(QStringLiteral("SUFeedURL")).value_or(QString()));

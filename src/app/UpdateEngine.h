@@ -17,7 +17,7 @@ class QNetworkReply;
 
 namespace tidora {
 
-class BundleInfo;
+class AppInfo;
 class UpdateEngineDelegate;
 
 /// Tidora's own software updater: reads the appcast at the feed address, compares build numbers,
@@ -50,7 +50,7 @@ public:
     };
 
     /// Feed, key, versions and schedule from the bundle; the running executable as target.
-    static Options optionsFromBundle(const BundleInfo& bundle);
+    static Options optionsFromBundle(const AppInfo& bundle);
 
     UpdateEngine(Options options, UpdateEngineDelegate* delegate, QObject* parent = nullptr);
     ~UpdateEngine() override;

@@ -1,7 +1,7 @@
 #include "app/UpdaterStore.h"
 
 #include "app/UpdateDialogs.h"
-#include "core/BundleInfo.h"
+#include "core/AppInfo.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -11,7 +11,7 @@ namespace tidora {
 namespace {
 UpdateEngine::Options bundleOptionsWithDialogs()
 {
-    UpdateEngine::Options options = UpdateEngine::optionsFromBundle(BundleInfo::main());
+    UpdateEngine::Options options = UpdateEngine::optionsFromBundle(AppInfo::main());
     UpdateDialogs::attach(options);
     return options;
 }
@@ -48,10 +48,10 @@ bool UpdaterStore::underTestHarness()
 
 QString UpdaterStore::version()
 {
-    return versionText(BundleInfo::main());
+    return versionText(AppInfo::main());
 }
 
-QString UpdaterStore::versionText(const BundleInfo& bundle)
+QString UpdaterStore::versionText(const AppInfo& bundle)
 {
     const QString unknown = QStringLiteral("?");
     return bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(unknown) + QStringLiteral(" (") +

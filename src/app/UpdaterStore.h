@@ -10,7 +10,7 @@
 
 namespace tidora {
 
-class BundleInfo;
+class AppInfo;
 
 /// What the window knows about software updates: whether a newer version exists, whether it is
 /// downloaded and waiting, and the action that installs it at once. Owns the update engine
@@ -46,7 +46,7 @@ public:
 
     /// "1.4 (27)": the bundle's short version and build number, "?" for either when missing.
     static QString version();
-    static QString versionText(const BundleInfo& bundle);
+    static QString versionText(const AppInfo& bundle);
     /// True under a test runner ("XCTestConfigurationFilePath" or "TIDORA_UNDER_TEST" set): the
     /// schedule then stays off.
     static bool underTestHarness();

@@ -1,7 +1,7 @@
 #include "app/UpdaterStore.h"
 #include "app/UpdatePill.h"
 
-#include "core/BundleInfo.h"
+#include "core/AppInfo.h"
 #include "support/Ed25519TestKey.h"
 #include "support/LocalHttpServer.h"
 #include "support/Render.h"
@@ -103,14 +103,14 @@ TEST(UpdaterStoreVersion, ShortVersionAndBuildWithQuestionMarksForGaps)
         {{{shortKey, QString()}, {build, QStringLiteral("27")}}, "? (27)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UpdaterStore::versionText(BundleInfo::fromValues(c.keys)), QString::fromLatin1(c.expected));
-    EXPECT_EQ(UpdaterStore::versionText(BundleInfo::fromFile(QStringLiteral("/nonexistent/Info.ini"))),
+        EXPECT_EQ(UpdaterStore::versionText(AppInfo::fromValues(c.keys)), QString::fromLatin1(c.expected));
+    EXPECT_EQ(UpdaterStore::versionText(AppInfo::fromFile(QStringLiteral("/nonexistent/Info.ini"))),
               QStringLiteral("? (?)"));
 }
 
 TEST(UpdaterStoreBundle, ShippedInfoCarriesVersionsFeedAndAUsableKey)
 {
-    const BundleInfo& info = BundleInfo::main();
+    const AppInfo& info = AppInfo::main();
     EXPECT_FALSE(UpdaterStore::version().contains(QLatin1Char('?')));
     const UpdateEngine::Options o = UpdateEngine::optionsFromBundle(info);
     EXPECT_TRUE(UpdateEngine::addressAllowed(o.feedUrl, false)) << o.feedUrl.toString().toStdString();

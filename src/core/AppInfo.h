@@ -9,14 +9,14 @@ namespace tidora {
 /// The application bundle's information keys (version, web site, update feed, signing key, check
 /// schedule), read from an INI file: the embedded ":/resources/Info.ini" for the running program.
 /// An immutable value; any thread may read it.
-class BundleInfo {
+class AppInfo {
 public:
-    BundleInfo() = default;
+    AppInfo() = default;
     /// Reads `path`; a missing or unreadable file gives a bundle without keys.
-    static BundleInfo fromFile(const QString& path);
-    static BundleInfo fromValues(QHash<QString, QString> values);
+    static AppInfo fromFile(const QString& path);
+    static AppInfo fromValues(QHash<QString, QString> values);
     /// The embedded info of this program, read once.
-    static const BundleInfo& main();
+    static const AppInfo& main();
 
     /// The text under `key`, or nothing when the key is absent or holds an empty text.
     std::optional<QString> string(const QString& key) const;

@@ -1,9 +1,8 @@
-#include "support/TestHome.h"
+#include "DemoParts.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTextStream>
+#include <QDateTime>
 
+// The first contents of the sample home; each pane adds its own file beside this one.
 using tidora::test::TestHome;
 
 namespace {
@@ -52,21 +51,10 @@ void largeFiles(TestHome& h)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: tidora-demo-home DIR\n";
-        return 2;
-    }
-    const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    TestHome home(dir, false);
-    caches(home);
-    downloads(home);
-    screenshots(home);
-    apps(home);
-    largeFiles(home);
-    QTextStream(stdout) << "Sample home ready in " << dir << "\n";
-    return 0;
-}
+static tidora::demo::Register basics("basics", [](TestHome& h) {
+    caches(h);
+    downloads(h);
+    screenshots(h);
+    apps(h);
+    largeFiles(h);
+});

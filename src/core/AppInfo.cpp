@@ -1,4 +1,4 @@
-#include "core/BundleInfo.h"
+#include "core/AppInfo.h"
 
 #include <QFile>
 #include <QSettings>
@@ -6,9 +6,9 @@
 
 namespace tidora {
 
-BundleInfo BundleInfo::fromFile(const QString& path)
+AppInfo AppInfo::fromFile(const QString& path)
 {
-    BundleInfo info;
+    AppInfo info;
     if (!QFile::exists(path))
         return info;
     const QSettings settings(path, QSettings::IniFormat);
@@ -21,20 +21,20 @@ BundleInfo BundleInfo::fromFile(const QString& path)
     return info;
 }
 
-BundleInfo BundleInfo::fromValues(QHash<QString, QString> values)
+AppInfo AppInfo::fromValues(QHash<QString, QString> values)
 {
-    BundleInfo info;
+    AppInfo info;
     info.m_values = std::move(values);
     return info;
 }
 
-const BundleInfo& BundleInfo::main()
+const AppInfo& AppInfo::main()
 {
-    static const BundleInfo info = fromFile(QStringLiteral(":/resources/Info.ini"));
+    static const AppInfo info = fromFile(QStringLiteral(":/resources/Info.ini"));
     return info;
 }
 
-std::optional<QString> BundleInfo::string(const QString& key) const
+std::optional<QString> AppInfo::string(const QString& key) const
 {
     const auto it = m_values.constFind(key);
     if (it == m_values.constEnd() || it->trimmed().isEmpty())
@@ -42,14 +42,14 @@ std::optional<QString> BundleInfo::string(const QString& key) const
     return it->trimmed();
 }
 
-qint64 BundleInfo::integer(const QString& key, qint64 fallback) const
+qint64 AppInfo::integer(const QString& key, qint64 fallback) const
 {
     bool ok = false;
     const qint64 v = string(key).value_or(QString()).toLongLong(&ok);
     return ok ? v : fallback;
 }
 
-bool BundleInfo::boolean(const QString& key, bool fallback) const
+bool AppInfo::boolean(const QString& key, bool fallback) const
 {
     const QString v = string(key).value_or(QString()).toLower();
     if (v == QLatin1String("true") || v == QLatin1String("yes") || v == QLatin1String("1"))
