@@ -129,12 +129,6 @@ void LayerEffect::setShimmer(bool active)
     changed(false);
 }
 
-bool LayerEffect::isPlain() const
-{
-    return m_scale == 1 && m_opacity == 1 && m_entranceOpacity == 1 && m_entranceDy == 0 && m_brightness == 0 &&
-           m_saturation == 1 && !m_shimmer;
-}
-
 void LayerEffect::changed(bool boundsToo)
 {
     if (boundsToo)
@@ -144,11 +138,16 @@ void LayerEffect::changed(bool boundsToo)
 
 QRectF LayerEffect::boundingRectFor(const QRectF& rect) const
 {
-    QRectF out = rect;
+    // `rect` may be in the parent's coordinates while the shadows are in the widget's own: work out
+    // how far they reach past the widget and grow `rect` by as much.
+    const QRectF local = sourceBoundingRect(Qt::LogicalCoordinates);
+    QRectF reach = local;
     for (const ShadowLayer& s : m_shadows) {
-        const qreal reach = s.shadow.reach();
-        out = out.united(s.rect.adjusted(-reach, -reach, reach, reach));
+        const qreal r = s.shadow.reach();
+        reach = reach.united(s.rect.adjusted(-r, -r, r, r));
     }
+    QRectF out = rect.adjusted(reach.left() - local.left(), reach.top() - local.top(), reach.right() - local.right(),
+                               reach.bottom() - local.bottom());
     if (m_scale > 1) {
         const QPointF c = rect.center();
         out = QRectF(c + (out.topLeft() - c) * m_scale, c + (out.bottomRight() - c) * m_scale);
@@ -168,11 +167,8 @@ void LayerEffect::draw(QPainter* painter)
             s.shadow.paint(p, s.rect, s.radius);
         p.restore();
     };
-    if (isPlain()) {
-        paintShadows(*painter);
-        drawSource(painter);
-        return;
-    }
+    // Always through a pixmap: drawing the source straight through lands at the wrong offset when
+    // the window is rendered with QWidget::render (screenshots), and a pixmap costs little here.
     const qreal opacity = m_opacity * m_entranceOpacity;
     if (opacity <= 0)
         return;

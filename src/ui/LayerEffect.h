@@ -13,9 +13,8 @@ namespace tidora {
 
 /// What a view's layer adds around and over its own drawing: shadows that reach past the view's
 /// bounds, a scale about its centre, opacity, a shift, brightness and saturation, the entrance
-/// fade-and-rise and the shimmer band through its opaque pixels. At rest (nothing but shadows) the
-/// view draws straight through; otherwise it is drawn into a pixmap first. Main thread; owned by
-/// the widget it is installed on.
+/// fade-and-rise and the shimmer band through its opaque pixels. The view is drawn into a pixmap
+/// first. Main thread; owned by the widget it is installed on.
 class LayerEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
@@ -53,7 +52,6 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
-    bool isPlain() const;
     void changed(bool boundsToo);
 
     QList<ShadowLayer> m_shadows;

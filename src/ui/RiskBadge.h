@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Risk.h"
+#include "ui/Popover.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -11,6 +12,7 @@ namespace tidora {
 
 class AnimatedValue;
 class Popover;
+
 
 /// A risk grade as a small capsule: its symbol and, optionally, its label. Resting on it for
 /// 0.35 s, or clicking it, opens the explainer above it; leaving closes it at once, a second click
