@@ -17,6 +17,10 @@ CardContainer::CardContainer(qreal padding, QWidget* content, QWidget* parent)
     const int p = int(std::lround(padding));
     m_body->setContentsMargins(p, p, p, p);
     m_body->setSpacing(0);
+    // The hairline lies over the content, as a border does.
+    LayerEffect::of(this)->setOverlay([](QPainter& p, const QRectF& r) {
+        Shapes::strokeInside(p, r, kRadius, Palette::withOpacity(SystemColors::separator(), 0.6), kBorder);
+    });
     if (content)
         setContent(content);
 }
@@ -44,7 +48,6 @@ void CardContainer::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     p.fillPath(Shapes::rounded(r, kRadius), SystemColors::background());
-    Shapes::strokeInside(p, r, kRadius, Palette::withOpacity(SystemColors::separator(), 0.6), kBorder);
 }
 
 } // namespace tidora

@@ -81,7 +81,11 @@ QFont fitted(const QFont& font, const QString& text, qreal width, qreal minScale
 
 QString elided(const QFont& font, const QString& text, qreal width, Qt::TextElideMode mode)
 {
-    return QFontMetricsF(font).elidedText(text, mode, width);
+    const QFontMetricsF fm(font);
+    // elidedText can cut a mixed-script text that measures as fitting; trust the advance first.
+    if (fm.horizontalAdvance(text) <= width + 1)
+        return text;
+    return fm.elidedText(text, mode, width);
 }
 
 } // namespace tidora::Fonts

@@ -24,7 +24,7 @@ QFont body();
 /// `font` shrunk (down to `minScale` of its size) until `text` fits in `width`; the caller elides
 /// whatever still does not fit.
 QFont fitted(const QFont& font, const QString& text, qreal width, qreal minScale);
-/// `text` shrunk as above, then elided at the end if it still overflows.
+/// `text` as it fits in `width`: whole when it fits, else elided.
 QString elided(const QFont& font, const QString& text, qreal width, Qt::TextElideMode mode = Qt::ElideRight);
 } // namespace Fonts
 

@@ -18,6 +18,14 @@ HeroCard::HeroCard(const QList<QColor>& tint, qreal padding, QWidget* content, Q
     const int p = int(std::lround(padding));
     m_body->setContentsMargins(p, p, p, p);
     m_body->setSpacing(0);
+    // Both rims lie over the content: a light one catching the top edge, then a hairline.
+    LayerEffect::of(this)->setOverlay([](QPainter& p, const QRectF& r) {
+        QLinearGradient rim(r.topLeft(), r.bottomLeft());
+        rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.22f));
+        rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.04f));
+        Shapes::strokeInside(p, r, kRadius, rim, 0.8);
+        Shapes::strokeInside(p, r, kRadius, Palette::withOpacity(SystemColors::separator(), 0.35), 0.5);
+    });
     if (content)
         setContent(content);
 }
@@ -69,11 +77,6 @@ void HeroCard::paintEvent(QPaintEvent*)
         wash.setStops(washStops(m_tint));
         p.fillPath(plate, wash);
     }
-    QLinearGradient rim(r.topLeft(), r.bottomLeft());
-    rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.22f));
-    rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.04f));
-    Shapes::strokeInside(p, r, kRadius, rim, 0.8);
-    Shapes::strokeInside(p, r, kRadius, Palette::withOpacity(SystemColors::separator(), 0.35), 0.5);
 }
 
 } // namespace tidora

@@ -13,8 +13,10 @@ QLabel* make(const QString& text, const QFont& font, const QColor& color, bool w
     label->setFont(font);
     label->setWordWrap(wrap);
     setColor(label, color);
-    if (wrap)
+    if (wrap) {
         label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     return label;
 }
 

@@ -129,6 +129,12 @@ void LayerEffect::setShimmer(bool active)
     changed(false);
 }
 
+void LayerEffect::setOverlay(std::function<void(QPainter&, const QRectF&)> overlay)
+{
+    m_overlay = std::move(overlay);
+    changed(false);
+}
+
 void LayerEffect::changed(bool boundsToo)
 {
     if (boundsToo)
@@ -211,6 +217,10 @@ void LayerEffect::draw(QPainter* painter)
     }
     paintShadows(*painter);
     painter->drawPixmap(offset, pm);
+    if (m_overlay) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        m_overlay(*painter, bounds);
+    }
     painter->restore();
 }
 

@@ -64,7 +64,7 @@ void PathLabel::paintEvent(QPaintEvent*)
     p.setFont(m_font);
     p.setPen(SystemColors::tertiary());
     const QFontMetricsF fm(m_font);
-    const QString shown = fm.elidedText(m_text, Qt::ElideMiddle, width());
+    const QString shown = Fonts::elided(m_font, m_text, width(), Qt::ElideMiddle);
     p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 

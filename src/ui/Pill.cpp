@@ -69,7 +69,7 @@ void Pill::paintEvent(QPaintEvent*)
     const QFont f = Fonts::fitted(m_font, m_text, textBox.width(), 0.7);
     p.setFont(f);
     p.setPen(foreground());
-    p.drawText(textBox, Qt::AlignCenter, QFontMetricsF(f).elidedText(m_text, Qt::ElideRight, textBox.width() + 0.5));
+    p.drawText(textBox, Qt::AlignCenter, Fonts::elided(f, m_text, textBox.width()));
 }
 
 } // namespace tidora

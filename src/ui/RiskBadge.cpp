@@ -134,7 +134,7 @@ void RiskBadge::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(Risks::color(m_risk));
     p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(font).elidedText(text, Qt::ElideRight, labelBox.width() + 0.5));
+               Fonts::elided(font, text, labelBox.width()));
 }
 
 } // namespace tidora

@@ -62,6 +62,7 @@ RiskExplainer::RiskExplainer(Risk risk, const std::optional<QString>& reason, co
                                       Risks::color(level)));
         texts->addWidget(Labels::make(Risks::summary(level), Fonts::system(12.5 * scale), SystemColors::secondary(),
                                       true));
+        texts->addStretch();
         rowLayout->addLayout(texts, 1);
         if (level != risk)
             LayerEffect::of(row)->setOpacity(0.55);
@@ -71,6 +72,10 @@ RiskExplainer::RiskExplainer(Risk risk, const std::optional<QString>& reason, co
     column->addLayout(legend);
     column->addWidget(Labels::make(L("어떤 등급이든 휴지통을 비우기 전까지는 정리 이력에서 되돌릴 수 있어요."),
                                    Fonts::system(13 * scale), SystemColors::secondary(), true));
+    // Extra height, if a parent hands any, goes below the footnote rather than between the parts.
+    column->addStretch();
+    // Fixed width, so the wrapped texts decide the one right height.
+    setFixedHeight(column->totalHeightForWidth(290));
 }
 
 } // namespace tidora

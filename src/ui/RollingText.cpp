@@ -59,7 +59,7 @@ void RollingText::paint(QPainter& p, const QRectF& rect, const QFont& font, cons
     const qreal t = m_progress->value();
     const qreal newWidth = fm.horizontalAdvance(m_text);
     if (t >= 1 || newWidth > rect.width() || fm.horizontalAdvance(m_old) > rect.width()) {
-        const QString shown = fm.elidedText(m_text, Qt::ElideRight, rect.width());
+        const QString shown = Fonts::elided(f, m_text, rect.width());
         p.drawText(origin(rect, fm.horizontalAdvance(shown), fm, align), shown);
         p.restore();
         return;

@@ -118,7 +118,7 @@ void SecondaryButton::paintEvent(QPaintEvent*)
     const qreal room = std::max<qreal>(1, label.width() - (side > 0 ? side + kSymbolGap : 0));
     const QFont font = Fonts::fitted(labelFont(), text(), room, 0.8);
     const QFontMetricsF fm(font);
-    const QString shown = fm.elidedText(text(), Qt::ElideRight, room);
+    const QString shown = Fonts::elided(font, text(), room);
     const qreal textW = fm.horizontalAdvance(shown);
     const qreal total = textW + (side > 0 ? side + kSymbolGap : 0);
     qreal x = label.center().x() - total / 2;

@@ -72,7 +72,7 @@ void Shadow::paint(QPainter& p, const QRectF& rect, qreal radius) const
 {
     if (!isVisible() || rect.isEmpty())
         return;
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const qreal dpr = std::clamp<qreal>(std::sqrt(std::abs(p.deviceTransform().determinant())), 1.0, 4.0);
     const QString key = QStringLiteral("%1x%2 r%3 b%4 @%5 #%6")
                             .arg(rect.width(), 0, 'f', 2)
                             .arg(rect.height(), 0, 'f', 2)

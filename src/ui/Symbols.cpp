@@ -110,9 +110,10 @@ void paint(QPainter& p, const QRectF& box, const QString& name, const QBrush& br
     const qreal s = std::min(box.width(), box.height());
     if (s <= 0)
         return;
+    // Render at the scale that reaches the device (pixel ratio, a scaled layer, an offscreen render),
+    // so the symbol stays sharp.
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    // Render at the painter's scale too, so a symbol inside a scaled layer stays sharp.
-    const qreal scale = std::max<qreal>(1.0, std::sqrt(std::abs(p.worldTransform().determinant())));
+    const qreal scale = std::max<qreal>(1.0, std::sqrt(std::abs(p.deviceTransform().determinant())) / dpr);
     QBrush local = brush;
     if (brush.style() != Qt::SolidPattern) {
         // A gradient given in the painter's coordinates: move it into the square's.

@@ -89,7 +89,7 @@ void TintedButton::paintEvent(QPaintEvent*)
     const qreal room = std::max<qreal>(1, label.width() - (side > 0 ? side + kGap : 0));
     const QFont font = Fonts::fitted(labelFont(), text(), room, 0.8);
     const QFontMetricsF fm(font);
-    const QString shown = fm.elidedText(text(), Qt::ElideRight, room + 0.5);
+    const QString shown = Fonts::elided(font, text(), room);
     const qreal total = fm.horizontalAdvance(shown) + (side > 0 ? side + kGap : 0);
     qreal x = label.center().x() - total / 2;
     if (side > 0) {

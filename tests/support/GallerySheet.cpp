@@ -56,7 +56,7 @@ QWidget* GallerySheet::add(const QString& text, QWidget* widget, bool stretch)
     auto* cell = new QWidget;
     auto* box = new QVBoxLayout(cell);
     // Room for shadows and glows, which reach past their widgets.
-    box->setContentsMargins(0, 0, 24, 28);
+    box->setContentsMargins(20, 4, 24, 28);
     box->setSpacing(6);
     box->addWidget(caption(text, 10, false));
     if (stretch)
@@ -73,15 +73,25 @@ void GallerySheet::after(std::function<void()> action)
     m_after << std::move(action);
 }
 
+void GallerySheet::fit()
+{
+    // Not adjustSize(): it caps a window at a share of the (small, offscreen) screen.
+    m_root->layout()->activate();
+    const QSize hint = m_root->sizeHint();
+    const int width = std::max(hint.width(), m_root->minimumWidth());
+    const int height = m_root->hasHeightForWidth() ? m_root->heightForWidth(width) : hint.height();
+    m_root->resize(width, std::max(height, hint.height()));
+}
+
 bool GallerySheet::render(const QString& path)
 {
-    m_root->adjustSize();
+    fit();
     m_root->show();
     QApplication::processEvents();
     for (const auto& action : m_after)
         action();
     QApplication::processEvents();
-    m_root->adjustSize();
+    fit();
     QApplication::processEvents();
     return renderToPng(m_root, path);
 }

@@ -28,6 +28,8 @@ public:
     static void press(QWidget* w);
 
 private:
+    void fit();
+
     QWidget* m_root;
     QGridLayout* m_grid;
     int m_columns;

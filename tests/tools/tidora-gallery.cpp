@@ -2,6 +2,7 @@
 // English (and English with the larger text), with motion switched off:
 //   tidora-gallery OUT_DIR
 #include "support/GallerySheet.h"
+#include "support/Render.h"
 #include "support/TestHome.h"
 
 #include "core/AppPaths.h"
@@ -57,6 +58,7 @@
 #include <QTextStream>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace tidora;
 using tidora::test::GallerySheet;
@@ -120,6 +122,14 @@ void riskBadges()
         sheet.after([open] { open->setInfoShown(true); });
     }
     save(sheet, QStringLiteral("risk-badge"));
+    // The explainer as it floats above an open badge.
+    auto* badge = new RiskBadge(Risk::check, true);
+    badge->show();
+    badge->setInfoShown(true);
+    QApplication::processEvents();
+    if (!tidora::test::renderToPng(badge->popover(), g_out + QStringLiteral("/risk-popover.png")))
+        ++g_failures;
+    delete badge;
     GallerySheet explain(QStringLiteral("RiskExplainer"), 3);
     explain.add(QStringLiteral("safe, with a reason"),
                 new RiskExplainer(Risk::safe, QStringLiteral("Safari가 다시 만드는 캐시예요.")));
@@ -141,6 +151,13 @@ void selection()
     sheet.add(QStringLiteral("pressed"), pressed);
     sheet.after([pressed] { GallerySheet::press(pressed); });
     save(sheet, QStringLiteral("select-box"));
+    // Close-ups of the small boxes, to check the marks are crisp.
+    for (auto [name, on, partial] : {std::tuple{"on", true, false}, std::tuple{"partial", false, true}}) {
+        SelectBox box(on, partial);
+        box.show();
+        if (!tidora::test::renderToPng(&box, g_out + QStringLiteral("/select-box-zoom-%1.png").arg(QLatin1String(name)), 8))
+            ++g_failures;
+    }
 
     GallerySheet rows(QStringLiteral("RowContainer, PathLabel, RowHoverOpacity"), 1, 560);
     auto makeRow = [](bool selected) {
