@@ -23,25 +23,37 @@ Popover::Popover(QWidget* content, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin + int(kArrow));
+    m_layout = layout;
     layout->addWidget(content);
     m_arrowX = sizeHint().width() / 2.0;
 }
 
 QRectF Popover::bubble() const
 {
+    if (m_below)
+        return QRectF(rect()).adjusted(kMargin, kMargin + kArrow, -kMargin, -kMargin);
     return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin - kArrow);
 }
 
 void Popover::showFor(QWidget* anchor)
 {
-    adjustSize();
+    const QRect avail = anchor->screen() ? anchor->screen()->availableGeometry() : QRect();
     const QPoint anchorTop = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
-    QPoint topLeft(anchorTop.x() - width() / 2, anchorTop.y() - height() + kMargin);
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect avail = screen->availableGeometry();
-        topLeft.setX(std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
-        topLeft.setY(std::max(topLeft.y(), avail.top()));
+    const QPoint anchorBottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    // Above the anchor; below it only when the screen has no room above, so the bubble never
+    // covers the anchor (the pointer would leave it and close the bubble again).
+    m_below = false;
+    m_layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin + int(kArrow));
+    adjustSize();
+    if (!avail.isEmpty() && anchorTop.y() - height() + kMargin < avail.top()) {
+        m_below = true;
+        m_layout->setContentsMargins(kMargin, kMargin + int(kArrow), kMargin, kMargin);
+        adjustSize();
     }
+    QPoint topLeft(anchorTop.x() - width() / 2,
+                   m_below ? anchorBottom.y() - kMargin : anchorTop.y() - height() + kMargin);
+    if (!avail.isEmpty())
+        topLeft.setX(std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
     m_arrowX = std::clamp<qreal>(anchorTop.x() - topLeft.x(), kMargin + kRadius + kArrow,
                                  width() - kMargin - kRadius - kArrow);
     move(topLeft);
@@ -76,10 +88,13 @@ void Popover::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF b = bubble();
     QPainterPath shape = Shapes::rounded(b, kRadius);
+    // The arrow points at the anchor: down from the bottom edge, or up from the top one.
+    const qreal edge = m_below ? b.top() : b.bottom();
+    const qreal dir = m_below ? -1 : 1;
     QPainterPath arrow;
-    arrow.moveTo(m_arrowX - kArrow, b.bottom() - 1);
-    arrow.quadTo(m_arrowX - kArrow * 0.35, b.bottom() + 1, m_arrowX, b.bottom() + kArrow);
-    arrow.quadTo(m_arrowX + kArrow * 0.35, b.bottom() + 1, m_arrowX + kArrow, b.bottom() - 1);
+    arrow.moveTo(m_arrowX - kArrow, edge - dir);
+    arrow.quadTo(m_arrowX - kArrow * 0.35, edge + dir, m_arrowX, edge + dir * kArrow);
+    arrow.quadTo(m_arrowX + kArrow * 0.35, edge + dir, m_arrowX + kArrow, edge - dir);
     arrow.closeSubpath();
     shape = shape.united(arrow);
     Shadow{QColor(0, 0, 0, 40), 12, QPointF(0, 4)}.paint(p, b, kRadius);

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace tidora {
 
 /// A floating bubble that points down at its anchor, holding one content widget: the desktop's
@@ -13,11 +15,13 @@ class Popover : public QWidget {
 public:
     explicit Popover(QWidget* content, QWidget* parent = nullptr);
 
-    /// Shows the bubble above `anchor`, its arrow on the anchor's horizontal centre.
+    /// Shows the bubble above `anchor` (below it when the screen has no room above), its arrow on
+    /// the anchor's horizontal centre.
     void showFor(QWidget* anchor);
     QWidget* content() const { return m_content; }
     static constexpr qreal kArrow = 9;
     static constexpr qreal kRadius = 12;
+    bool isBelow() const { return m_below; }
 
 Q_SIGNALS:
     void dismissed();
@@ -31,7 +35,9 @@ private:
     QRectF bubble() const;
 
     QWidget* m_content;
+    QVBoxLayout* m_layout;
     qreal m_arrowX = 0;
+    bool m_below = false;
 };
 
 } // namespace tidora
