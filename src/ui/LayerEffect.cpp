@@ -135,6 +135,12 @@ void LayerEffect::setOverlay(std::function<void(QPainter&, const QRectF&)> overl
     changed(false);
 }
 
+bool LayerEffect::isIdle() const
+{
+    return m_shadows.isEmpty() && !m_overlay && m_scale == 1 && m_opacity == 1 && m_entranceOpacity == 1 &&
+           m_entranceDy == 0 && m_brightness == 0 && m_saturation == 1 && !m_shimmer;
+}
+
 void LayerEffect::changed(bool boundsToo)
 {
     if (boundsToo)

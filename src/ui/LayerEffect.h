@@ -47,6 +47,8 @@ public:
     qreal brightness() const { return m_brightness; }
     qreal saturation() const { return m_saturation; }
     bool shimmer() const { return m_shimmer; }
+    /// Nothing to add: the view would draw exactly the same without its layer.
+    bool isIdle() const;
     qreal entranceOpacity() const { return m_entranceOpacity; }
     qreal entranceOffset() const { return m_entranceDy; }
     QList<ShadowLayer> shadows() const { return m_shadows; }

@@ -73,9 +73,13 @@ void ShimmerBand::paintEvent(QPaintEvent*)
 
 void shimmering(QWidget* view, bool active)
 {
-    if (!active && !qobject_cast<LayerEffect*>(view->graphicsEffect()))
+    auto* layer = qobject_cast<LayerEffect*>(view->graphicsEffect());
+    if (!active && !layer)
         return;
     LayerEffect::of(view)->setShimmer(active);
+    // Off, the view must look exactly as without the effect: drop a layer that has nothing left to do.
+    if (!active && layer->isIdle())
+        view->setGraphicsEffect(nullptr);
 }
 
 } // namespace tidora
