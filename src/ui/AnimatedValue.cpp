@@ -53,14 +53,14 @@ void AnimatedValue::start(qreal target, int delayMs, int durationMs, std::functi
     anim->setDuration(total);
     anim->setStartValue(0.0);
     anim->setEndValue(1.0);
-    connect(anim, &QVariantAnimation::valueChanged, this, [this, from, target, delayMs, durationMs, total,
-                                                           shape](const QVariant& v) {
-        const qreal elapsed = v.toReal() * total;
-        if (elapsed < delayMs)
-            return;
-        const qreal progress = durationMs > 0 ? std::min<qreal>(1, (elapsed - delayMs) / durationMs) : 1;
-        apply(from + (target - from) * shape(progress));
-    });
+    connect(anim, &QVariantAnimation::valueChanged, this,
+            [this, from, target, delayMs, durationMs, total, shape](const QVariant& v) {
+                const qreal elapsed = v.toReal() * total;
+                if (elapsed < delayMs)
+                    return;
+                const qreal progress = durationMs > 0 ? std::min<qreal>(1, (elapsed - delayMs) / durationMs) : 1;
+                apply(from + (target - from) * shape(progress));
+            });
     connect(anim, &QVariantAnimation::finished, this, [this, target] {
         apply(target);
         Q_EMIT finished();

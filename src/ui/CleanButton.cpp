@@ -2,8 +2,7 @@
 
 namespace tidora {
 
-CleanButton::CleanButton(const QString& title, const QString& symbol, bool destructive, bool disabled,
-                         QWidget* parent)
+CleanButton::CleanButton(const QString& title, const QString& symbol, bool destructive, bool disabled, QWidget* parent)
     : GradientButton(title, destructive ? ButtonTone::destructive : ButtonTone::primary, 36, false, parent)
 {
     setRolling(true);

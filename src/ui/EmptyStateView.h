@@ -14,8 +14,7 @@ class SymbolView;
 class EmptyStateView : public QWidget {
     Q_OBJECT
 public:
-    EmptyStateView(const QString& symbol, const QString& title, const QString& message = {},
-                   QWidget* parent = nullptr);
+    EmptyStateView(const QString& symbol, const QString& title, const QString& message = {}, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     void setMessage(const QString& message);

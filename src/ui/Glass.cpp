@@ -36,7 +36,8 @@ void paint(QPainter& p, const QPainterPath& shape, bool interactive)
     p.setPen(QPen(QBrush(rim), 0.5));
     QTransform shrink;
     shrink.translate(r.center().x(), r.center().y());
-    shrink.scale((r.width() - 1.2) / std::max<qreal>(1, r.width()), (r.height() - 1.2) / std::max<qreal>(1, r.height()));
+    shrink.scale((r.width() - 1.2) / std::max<qreal>(1, r.width()),
+                 (r.height() - 1.2) / std::max<qreal>(1, r.height()));
     shrink.translate(-r.center().x(), -r.center().y());
     p.drawPath(shrink.map(shape));
     p.restore();

@@ -11,8 +11,8 @@
 #include "ui/SystemColors.h"
 
 #include <QEnterEvent>
-#include <QFontMetricsF>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace tidora {
@@ -179,8 +179,7 @@ void GradientButton::paintEvent(QPaintEvent*)
         const qreal textW = std::min(QFontMetricsF(font).horizontalAdvance(m_label->text()), textRoom);
         const qreal total = side + kSymbolGap + textW;
         const qreal x = label.center().x() - total / 2;
-        Symbols::paint(p, QRectF(x, r.center().y() - side / 2, side, side), m_symbol, ink,
-                       Symbols::Weight::bold);
+        Symbols::paint(p, QRectF(x, r.center().y() - side / 2, side, side), m_symbol, ink, Symbols::Weight::bold);
         label = QRectF(x + side + kSymbolGap, r.top(), textW + 1, r.height());
     }
     if (!neutral) {

@@ -92,8 +92,8 @@ void GradientProgressBar::refreshShadow()
 {
     const QColor last = m_colors.isEmpty() ? SystemColors::purple() : m_colors.last();
     const qreal w = fillWidth(width(), m_height, m_shown->value());
-    m_layer->setShadows({{QRectF(0, 0, w, m_height), m_height / 2,
-                          Shadow{Palette::withOpacity(last, 0.45), 6, QPointF(0, 2)}}});
+    m_layer->setShadows(
+        {{QRectF(0, 0, w, m_height), m_height / 2, Shadow{Palette::withOpacity(last, 0.45), 6, QPointF(0, 2)}}});
 }
 
 void GradientProgressBar::paintEvent(QPaintEvent*)

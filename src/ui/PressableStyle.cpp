@@ -18,8 +18,7 @@ PressableStyle::PressableStyle(QAbstractButton* button, qreal scale)
 {
     connect(button, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Motion::press()); });
     connect(button, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Motion::press()); });
-    connect(m_press, &AnimatedValue::changed, this,
-            [this] { LayerEffect::of(m_button)->setScale(currentScale()); });
+    connect(m_press, &AnimatedValue::changed, this, [this] { LayerEffect::of(m_button)->setScale(currentScale()); });
 }
 
 qreal PressableStyle::currentScale() const

@@ -23,8 +23,8 @@ RefreshLabel::RefreshLabel(const std::optional<QString>& title, bool busy, QWidg
     : QWidget(parent), m_title(title), m_busy(busy), m_fade(new AnimatedValue(1, this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_arrow = new SymbolView(QStringLiteral("arrow.clockwise"), pointsOf(font()),
-                             palette().color(QPalette::WindowText), this);
+    m_arrow = new SymbolView(QStringLiteral("arrow.clockwise"), pointsOf(font()), palette().color(QPalette::WindowText),
+                             this);
     m_arrow->setSpinning(busy);
     connect(m_fade, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     setAccessibleName(shownText());

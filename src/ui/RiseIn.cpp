@@ -32,9 +32,8 @@ int RiseIn::delayMs(int index)
 RiseIn::RiseIn(QWidget* view, int index)
     : QObject(view), m_view(view), m_index(index), m_shown(new AnimatedValue(0, this))
 {
-    connect(m_shown, &AnimatedValue::changed, this, [this](qreal v) {
-        LayerEffect::of(m_view)->setEntrance(std::clamp<qreal>(v, 0, 1), kRise * (1 - v));
-    });
+    connect(m_shown, &AnimatedValue::changed, this,
+            [this](qreal v) { LayerEffect::of(m_view)->setEntrance(std::clamp<qreal>(v, 0, 1), kRise * (1 - v)); });
     connect(m_shown, &AnimatedValue::finished, this, [this] {
         if (auto* effect = qobject_cast<LayerEffect*>(m_view->graphicsEffect()))
             effect->setEntrance(1, 0);

@@ -122,8 +122,8 @@ void RiskBadge::paintEvent(QPaintEvent*)
     const qreal side = Symbols::side(12.5 * m_textScale);
     const QRectF inner = r.adjusted(kPadX, kPadY, -kPadX, -kPadY);
     const QRectF symbolBox(inner.left(), inner.center().y() - side / 2, side, side);
-    const QBrush brush = m_risk == Risk::safe ? QBrush(Risks::gradient(Risk::safe, symbolBox))
-                                              : QBrush(Risks::color(m_risk));
+    const QBrush brush =
+        m_risk == Risk::safe ? QBrush(Risks::gradient(Risk::safe, symbolBox)) : QBrush(Risks::color(m_risk));
     Symbols::paint(p, symbolBox, Risks::symbol(m_risk), brush);
     if (!m_showLabel)
         return;
@@ -133,8 +133,7 @@ void RiskBadge::paintEvent(QPaintEvent*)
     const QFont font = Fonts::fitted(labelFont(), text, labelBox.width(), 0.7);
     p.setFont(font);
     p.setPen(Risks::color(m_risk));
-    p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter,
-               Fonts::elided(font, text, labelBox.width()));
+    p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter, Fonts::elided(font, text, labelBox.width()));
 }
 
 } // namespace tidora

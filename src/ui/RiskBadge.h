@@ -13,7 +13,6 @@ namespace tidora {
 class AnimatedValue;
 class Popover;
 
-
 /// A risk grade as a small capsule: its symbol and, optionally, its label. Resting on it for
 /// 0.35 s, or clicking it, opens the explainer above it; leaving closes it at once, a second click
 /// too. `reason` is the item's own explanation, already translated. Main thread.

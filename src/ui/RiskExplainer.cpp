@@ -37,8 +37,8 @@ RiskExplainer::RiskExplainer(Risk risk, const std::optional<QString>& reason, co
                       Qt::AlignVCenter);
     column->addLayout(header);
 
-    column->addWidget(Labels::make(explanation(risk, reason), Fonts::system(13.5 * scale), SystemColors::primary(),
-                                   true));
+    column->addWidget(
+        Labels::make(explanation(risk, reason), Fonts::system(13.5 * scale), SystemColors::primary(), true));
     column->addWidget(new Divider);
 
     auto* legend = new QVBoxLayout;
@@ -58,10 +58,10 @@ RiskExplainer::RiskExplainer(Risk risk, const std::optional<QString>& reason, co
         rowLayout->addWidget(symbolFrame);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(Labels::make(Risks::label(level), Fonts::system(12.5 * scale, QFont::DemiBold),
-                                      Risks::color(level)));
-        texts->addWidget(Labels::make(Risks::summary(level), Fonts::system(12.5 * scale), SystemColors::secondary(),
-                                      true));
+        texts->addWidget(
+            Labels::make(Risks::label(level), Fonts::system(12.5 * scale, QFont::DemiBold), Risks::color(level)));
+        texts->addWidget(
+            Labels::make(Risks::summary(level), Fonts::system(12.5 * scale), SystemColors::secondary(), true));
         texts->addStretch();
         rowLayout->addLayout(texts, 1);
         if (level != risk)

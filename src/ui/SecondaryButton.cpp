@@ -9,8 +9,8 @@
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
-#include <QFontMetricsF>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace tidora {
@@ -110,7 +110,8 @@ void SecondaryButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, (height() - m_height) / 2 + 0.5, -0.5, -(height() - m_height) / 2 - 0.5);
+    const QRectF r =
+        QRectF(rect()).adjusted(0.5, (height() - m_height) / 2 + 0.5, -0.5, -(height() - m_height) / 2 - 0.5);
     Glass::paint(p, Shapes::capsule(r), m_hover->value() > 0.5);
     const QColor ink = SystemColors::primary();
     const qreal side = m_symbol.isEmpty() ? 0 : Symbols::side(m_fontSize * m_textScale);

@@ -22,9 +22,7 @@ void boxBlur(QImage& img, int radius, bool vertical)
     std::vector<int> line(static_cast<size_t>(length));
     const int window = 2 * radius + 1;
     for (int li = 0; li < lines; ++li) {
-        auto at = [&](int i) -> uchar& {
-            return vertical ? img.scanLine(i)[li] : img.scanLine(li)[i];
-        };
+        auto at = [&](int i) -> uchar& { return vertical ? img.scanLine(i)[li] : img.scanLine(li)[i]; };
         for (int i = 0; i < length; ++i)
             line[size_t(i)] = at(i);
         int sum = 0;

@@ -32,23 +32,23 @@ QPainterPath rounded(const QRectF& rect, qreal radius)
     path.moveTo(l + kReach * r, t);
     path.lineTo(rr - kReach * r, t);
     path.cubicTo(rr - 1.08849323 * r, t, rr - 0.86840689 * r, t, rr - 0.63149399 * r, t + 0.07491100 * r);
-    path.cubicTo(rr - 0.37282392 * r, t + 0.16905899 * r, rr - 0.16905899 * r, t + 0.37282401 * r,
-                 rr - 0.07491100 * r, t + 0.63149399 * r);
+    path.cubicTo(rr - 0.37282392 * r, t + 0.16905899 * r, rr - 0.16905899 * r, t + 0.37282401 * r, rr - 0.07491100 * r,
+                 t + 0.63149399 * r);
     path.cubicTo(rr, t + 0.86840701 * r, rr, t + 1.08849299 * r, rr, t + kReach * r);
     path.lineTo(rr, b - kReach * r);
     path.cubicTo(rr, b - 1.08849323 * r, rr, b - 0.86840689 * r, rr - 0.07491100 * r, b - 0.63149399 * r);
-    path.cubicTo(rr - 0.16905899 * r, b - 0.37282392 * r, rr - 0.37282401 * r, b - 0.16905899 * r,
-                 rr - 0.63149399 * r, b - 0.07491100 * r);
+    path.cubicTo(rr - 0.16905899 * r, b - 0.37282392 * r, rr - 0.37282401 * r, b - 0.16905899 * r, rr - 0.63149399 * r,
+                 b - 0.07491100 * r);
     path.cubicTo(rr - 0.86840701 * r, b, rr - 1.08849299 * r, b, rr - kReach * r, b);
     path.lineTo(l + kReach * r, b);
     path.cubicTo(l + 1.08849323 * r, b, l + 0.86840689 * r, b, l + 0.63149399 * r, b - 0.07491100 * r);
-    path.cubicTo(l + 0.37282392 * r, b - 0.16905899 * r, l + 0.16905899 * r, b - 0.37282401 * r,
-                 l + 0.07491100 * r, b - 0.63149399 * r);
+    path.cubicTo(l + 0.37282392 * r, b - 0.16905899 * r, l + 0.16905899 * r, b - 0.37282401 * r, l + 0.07491100 * r,
+                 b - 0.63149399 * r);
     path.cubicTo(l, b - 0.86840701 * r, l, b - 1.08849299 * r, l, b - kReach * r);
     path.lineTo(l, t + kReach * r);
     path.cubicTo(l, t + 1.08849323 * r, l, t + 0.86840689 * r, l + 0.07491100 * r, t + 0.63149399 * r);
-    path.cubicTo(l + 0.16905899 * r, t + 0.37282392 * r, l + 0.37282401 * r, t + 0.16905899 * r,
-                 l + 0.63149399 * r, t + 0.07491100 * r);
+    path.cubicTo(l + 0.16905899 * r, t + 0.37282392 * r, l + 0.37282401 * r, t + 0.16905899 * r, l + 0.63149399 * r,
+                 t + 0.07491100 * r);
     path.cubicTo(l + 0.86840701 * r, t, l + 1.08849299 * r, t, l + kReach * r, t);
     path.closeSubpath();
     return path;

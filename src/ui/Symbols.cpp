@@ -13,7 +13,8 @@ namespace tidora::Symbols {
 namespace {
 QString resource(const QString& name, Weight weight)
 {
-    return QStringLiteral(":/symbols/%1/%2.svg").arg(weight == Weight::bold ? QStringLiteral("bold") : QStringLiteral("regular"), name);
+    return QStringLiteral(":/symbols/%1/%2.svg")
+        .arg(weight == Weight::bold ? QStringLiteral("bold") : QStringLiteral("regular"), name);
 }
 
 // The SVG text of a symbol (or of the fallback), read once.
@@ -79,11 +80,8 @@ QImage image(const QString& name, qreal side, const QBrush& brush, qreal dpr, We
 {
     const int px = std::max(1, int(std::lround(side * dpr)));
     const bool solid = brush.style() == Qt::SolidPattern;
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(name)
-                            .arg(px)
-                            .arg(int(weight))
-                            .arg(solid ? brush.color().rgba() : 0u);
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(name).arg(px).arg(int(weight)).arg(solid ? brush.color().rgba() : 0u);
     static QCache<QString, QImage> cache(256);
     QImage out;
     if (solid) {

@@ -28,8 +28,7 @@ Weight weightFor(int fontWeight);
 /// or a gradient spanning the square).
 QImage image(const QString& name, qreal side, const QBrush& brush, qreal dpr, Weight weight = Weight::regular);
 /// Paints the symbol centred in `box` (a square of the shorter side).
-void paint(QPainter& p, const QRectF& box, const QString& name, const QBrush& brush,
-           Weight weight = Weight::regular);
+void paint(QPainter& p, const QRectF& box, const QString& name, const QBrush& brush, Weight weight = Weight::regular);
 QIcon icon(const QString& name, const QColor& color, Weight weight = Weight::regular);
 } // namespace Symbols
 

@@ -21,7 +21,7 @@
 namespace tidora {
 
 namespace {
-constexpr int kSideRoom = 24;   // room beside the capsule for its shadow
+constexpr int kSideRoom = 24; // room beside the capsule for its shadow
 constexpr int kTopRoom = 8;
 constexpr int kBottomRoom = 30; // the shadow hangs 8 points low with a 16-point blur
 const Spring kMove{0.4, 0.85};
@@ -122,8 +122,8 @@ QWidget* ToastView::makeCapsule(const Toast& toast)
         break;
     }
     }
-    auto* message = Labels::make(toast.message, Fonts::system(13.5 * Fonts::textScale(), QFont::Medium),
-                                 SystemColors::primary());
+    auto* message =
+        Labels::make(toast.message, Fonts::system(13.5 * Fonts::textScale(), QFont::Medium), SystemColors::primary());
     row->addWidget(message, 1, Qt::AlignVCenter);
     if (toast.undoEntry) {
         auto* undo = new GlassButton(L("되돌리기"), QStringLiteral("arrow.uturn.backward"));

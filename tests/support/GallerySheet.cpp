@@ -1,10 +1,12 @@
 #include "GallerySheet.h"
 
+#include "GalleryPages.h"
 #include "Render.h"
 
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -110,4 +112,59 @@ void GallerySheet::press(QWidget* w)
     QApplication::sendEvent(w, &event);
 }
 
+namespace gallery {
+
+namespace {
+QString g_out;
+int g_failures = 0;
+} // namespace
+
+void setOutput(const QString& dir)
+{
+    g_out = dir;
+}
+
+QString out()
+{
+    return g_out;
+}
+
+void failed()
+{
+    ++g_failures;
+}
+
+int failures()
+{
+    return g_failures;
+}
+
+void save(GallerySheet& sheet, const QString& name)
+{
+    if (!sheet.render(g_out + QLatin1Char('/') + name + QStringLiteral(".png")))
+        ++g_failures;
+}
+
+QWidget* row(const QList<QWidget*>& widgets, int spacing)
+{
+    auto* w = new QWidget;
+    auto* box = new QHBoxLayout(w);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(spacing);
+    for (QWidget* child : widgets)
+        box->addWidget(child, 0, Qt::AlignVCenter);
+    box->addStretch();
+    return w;
+}
+
+QWidget* sized(QWidget* w, int width, int height)
+{
+    if (height > 0)
+        w->setFixedSize(width, height);
+    else
+        w->setFixedWidth(width);
+    return w;
+}
+
+} // namespace gallery
 } // namespace tidora::test

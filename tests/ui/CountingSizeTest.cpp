@@ -1,8 +1,8 @@
 #include "UiTest.h"
 
 #include "core/Fmt.h"
-#include "ui/CountingSize.h"
 #include "support/Spin.h"
+#include "ui/CountingSize.h"
 #include "ui/Fonts.h"
 
 #include <cmath>

@@ -21,11 +21,11 @@
 #include "ui/SystemColors.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tidora;
 

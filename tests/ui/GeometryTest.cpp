@@ -69,7 +69,7 @@ TEST(SizeBar, FillWidth)
         bool shown;
         qreal width;
     };
-    const QList<Case> cases{{0.0, true, 4},  {-3.0, true, 4},  {0.5, true, 100}, {1.0, true, 200},
+    const QList<Case> cases{{0.0, true, 4},   {-3.0, true, 4},  {0.5, true, 100}, {1.0, true, 200},
                             {2.5, true, 200}, {nan, true, 200}, {0.01, true, 4},  {0.5, false, 4}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(SizeBar::fillWidth(200, c.fraction, c.shown), c.width) << c.fraction << " shown " << c.shown;

@@ -14,8 +14,8 @@ using namespace tidora;
 
 TEST(Spring, StartsAtRestAndSettlesOnTheTarget)
 {
-    for (const Spring& s : {Motion::press(), Motion::check(), Motion::row(), Motion::reveal(), Spring{0.6, 1.0},
-                            Spring{0.5, 1.4}}) {
+    for (const Spring& s :
+         {Motion::press(), Motion::check(), Motion::row(), Motion::reveal(), Spring{0.6, 1.0}, Spring{0.5, 1.4}}) {
         EXPECT_DOUBLE_EQ(s.value(0), 0);
         EXPECT_NEAR(s.value(s.settlingTime()), 1, 0.0011);
         EXPECT_NEAR(s.value(5), 1, 1e-6);

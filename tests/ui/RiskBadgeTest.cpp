@@ -51,7 +51,8 @@ TEST(RiskLook, GradientRunsTopToBottomAndEndsInTheGradesColour)
 
 TEST(RiskLook, AccessibleLabelUsesTheReasonEvenWhenEmpty)
 {
-    EXPECT_EQ(RiskBadge::accessibleLabel(Risk::check, std::nullopt), Risks::label(Risk::check) + ". " + Risks::summary(Risk::check));
+    EXPECT_EQ(RiskBadge::accessibleLabel(Risk::check, std::nullopt),
+              Risks::label(Risk::check) + ". " + Risks::summary(Risk::check));
     EXPECT_EQ(RiskBadge::accessibleLabel(Risk::check, QString()), Risks::label(Risk::check) + ". ");
     EXPECT_EQ(RiskBadge::accessibleLabel(Risk::danger, QStringLiteral("앱이 깨져요")),
               Risks::label(Risk::danger) + ". 앱이 깨져요");
@@ -124,5 +125,7 @@ TEST_F(RiskBadgeView, LargeTextGrowsTheBadgeButNotItsInsets)
     // Symbol only: 5 points beside and 3 above and below the symbol's square.
     EXPECT_EQ(small.sizeHint().width(), int(std::ceil(Symbols::side(12.5) + 10)));
     EXPECT_EQ(large.sizeHint().width(), int(std::ceil(Symbols::side(12.5 * 1.15) + 10)));
-    EXPECT_EQ(small.sizeHint().height(), int(std::ceil(std::max(Symbols::side(12.5), QFontMetricsF(Fonts::system(12.5, QFont::DemiBold)).height()) + 6)));
+    EXPECT_EQ(small.sizeHint().height(),
+              int(std::ceil(
+                  std::max(Symbols::side(12.5), QFontMetricsF(Fonts::system(12.5, QFont::DemiBold)).height()) + 6)));
 }

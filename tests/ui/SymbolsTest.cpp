@@ -13,13 +13,16 @@ using namespace tidora;
 namespace {
 
 // Words that stand in quotes beside symbol names in the text but are identifiers, not symbols.
-const QSet<QString> kNotSymbols{
-    QStringLiteral("apps"),     QStringLiteral("auto"),    QStringLiteral("backups"), QStringLiteral("basic"),
-    QStringLiteral("caches"),   QStringLiteral("default"), QStringLiteral("dev"),     QStringLiteral("downloads"),
-    QStringLiteral("dups"),     QStringLiteral("extras"),  QStringLiteral("fcp"),     QStringLiteral("info"),
-    QStringLiteral("orphans"),  QStringLiteral("shots"),   QStringLiteral("snapshots"), QStringLiteral("stale"),
-    QStringLiteral("symbol"),   QStringLiteral("system"),  QStringLiteral("tidora.sizes"),
-    QStringLiteral("com.apple.quarantine")};
+const QSet<QString> kNotSymbols{QStringLiteral("apps"),         QStringLiteral("auto"),
+                                QStringLiteral("backups"),      QStringLiteral("basic"),
+                                QStringLiteral("caches"),       QStringLiteral("default"),
+                                QStringLiteral("dev"),          QStringLiteral("downloads"),
+                                QStringLiteral("dups"),         QStringLiteral("extras"),
+                                QStringLiteral("fcp"),          QStringLiteral("info"),
+                                QStringLiteral("orphans"),      QStringLiteral("shots"),
+                                QStringLiteral("snapshots"),    QStringLiteral("stale"),
+                                QStringLiteral("symbol"),       QStringLiteral("system"),
+                                QStringLiteral("tidora.sizes"), QStringLiteral("com.apple.quarantine")};
 
 // Quoted lower-case dotted names on lines that talk about symbols, icons or images, and in tables
 // whose header has a symbol column.
@@ -28,7 +31,8 @@ QSet<QString> symbolNamesIn(const QString& dir)
     static const QRegularExpression quoted(QStringLiteral("\"([a-z][a-z0-9]*(?:\\.[a-z0-9]+)*)\""));
     static const QRegularExpression context(QStringLiteral("symbol|icon|systemName|image"),
                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression symbolColumn(QStringLiteral("symbol|icon"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression symbolColumn(QStringLiteral("symbol|icon"),
+                                                 QRegularExpression::CaseInsensitiveOption);
     QSet<QString> names;
     for (const QString& file : QDir(dir).entryList({QStringLiteral("*.md")}, QDir::Files)) {
         QFile f(dir + QLatin1Char('/') + file);
