@@ -1,7 +1,8 @@
 #include "ui/CardContainer.h"
 
-#include "ui/LayerEffect.h"
+#include "ui/Overlay.h"
 #include "ui/Palette.h"
+#include "ui/ShadowCaster.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
 
@@ -18,9 +19,11 @@ CardContainer::CardContainer(qreal padding, QWidget* content, QWidget* parent)
     m_body->setContentsMargins(p, p, p, p);
     m_body->setSpacing(0);
     // The hairline lies over the content, as a border does.
-    LayerEffect::of(this)->setOverlay([](QPainter& p, const QRectF& r) {
+    Overlay::over(this, [](QPainter& p, const QRectF& r) {
         Shapes::strokeInside(p, r, kRadius, Palette::withOpacity(SystemColors::separator(), 0.6), kBorder);
     });
+    // A sibling draws the shadow, so a long list inside the card is never redrawn through a layer.
+    ShadowCaster::attach(this, kRadius, Shadow{QColor::fromRgbF(0, 0, 0, 0.04f), 3, QPointF(0, 1)});
     if (content)
         setContent(content);
 }
@@ -33,13 +36,6 @@ void CardContainer::setContent(QWidget* content)
         delete item;
     }
     m_body->addWidget(content);
-}
-
-void CardContainer::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayerEffect::of(this)->setShadows(
-        {{QRectF(rect()), kRadius, Shadow{QColor::fromRgbF(0, 0, 0, 0.04f), 3, QPointF(0, 1)}}});
 }
 
 void CardContainer::paintEvent(QPaintEvent*)

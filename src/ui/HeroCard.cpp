@@ -1,7 +1,8 @@
 #include "ui/HeroCard.h"
 
-#include "ui/LayerEffect.h"
+#include "ui/Overlay.h"
 #include "ui/Palette.h"
+#include "ui/ShadowCaster.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
 
@@ -19,13 +20,14 @@ HeroCard::HeroCard(const QList<QColor>& tint, qreal padding, QWidget* content, Q
     m_body->setContentsMargins(p, p, p, p);
     m_body->setSpacing(0);
     // Both rims lie over the content: a light one catching the top edge, then a hairline.
-    LayerEffect::of(this)->setOverlay([](QPainter& p, const QRectF& r) {
+    Overlay::over(this, [](QPainter& p, const QRectF& r) {
         QLinearGradient rim(r.topLeft(), r.bottomLeft());
         rim.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.22f));
         rim.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.04f));
         Shapes::strokeInside(p, r, kRadius, rim, 0.8);
         Shapes::strokeInside(p, r, kRadius, Palette::withOpacity(SystemColors::separator(), 0.35), 0.5);
     });
+    ShadowCaster::attach(this, kRadius, Shadow{QColor::fromRgbF(0, 0, 0, 0.07f), 14, QPointF(0, 6)});
     if (content)
         setContent(content);
 }
@@ -56,13 +58,6 @@ QGradientStops HeroCard::washStops(const QList<QColor>& tint)
     for (int i = 0; i < colors.size(); ++i)
         stops << QGradientStop(colors.size() == 1 ? 0.0 : qreal(i) / (colors.size() - 1), colors[i]);
     return stops;
-}
-
-void HeroCard::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayerEffect::of(this)->setShadows(
-        {{QRectF(rect()), kRadius, Shadow{QColor::fromRgbF(0, 0, 0, 0.07f), 14, QPointF(0, 6)}}});
 }
 
 void HeroCard::paintEvent(QPaintEvent*)

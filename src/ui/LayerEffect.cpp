@@ -129,16 +129,10 @@ void LayerEffect::setShimmer(bool active)
     changed(false);
 }
 
-void LayerEffect::setOverlay(std::function<void(QPainter&, const QRectF&)> overlay)
-{
-    m_overlay = std::move(overlay);
-    changed(false);
-}
-
 bool LayerEffect::isIdle() const
 {
-    return m_shadows.isEmpty() && !m_overlay && m_scale == 1 && m_opacity == 1 && m_entranceOpacity == 1 &&
-           m_entranceDy == 0 && m_brightness == 0 && m_saturation == 1 && !m_shimmer;
+    return m_shadows.isEmpty() && m_scale == 1 && m_opacity == 1 && m_entranceOpacity == 1 && m_entranceDy == 0 &&
+           m_brightness == 0 && m_saturation == 1 && !m_shimmer;
 }
 
 void LayerEffect::changed(bool boundsToo)
@@ -223,10 +217,6 @@ void LayerEffect::draw(QPainter* painter)
     }
     paintShadows(*painter);
     painter->drawPixmap(offset, pm);
-    if (m_overlay) {
-        painter->setRenderHint(QPainter::Antialiasing);
-        m_overlay(*painter, bounds);
-    }
     painter->restore();
 }
 

@@ -5,7 +5,6 @@
 #include <QGraphicsEffect>
 #include <QList>
 #include <QPointer>
-#include <functional>
 
 class QVariantAnimation;
 class QWidget;
@@ -38,9 +37,6 @@ public:
     void setEntrance(qreal opacity, qreal dy);
     /// A light violet band sweeping left to right through the drawn pixels, every 1.4 s.
     void setShimmer(bool active);
-    /// Drawn over the view and all its children (rims and borders that lie over the content),
-    /// in the widget's coordinates.
-    void setOverlay(std::function<void(QPainter&, const QRectF&)> overlay);
 
     qreal scale() const { return m_scale; }
     qreal opacity() const { return m_opacity; }
@@ -72,7 +68,6 @@ private:
     bool m_shimmer = false;
     qreal m_shimmerPhase = 0.5;
     QPointer<QVariantAnimation> m_sweep;
-    std::function<void(QPainter&, const QRectF&)> m_overlay;
 };
 
 } // namespace tidora

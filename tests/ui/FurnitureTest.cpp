@@ -10,16 +10,19 @@
 #include "ui/LayerEffect.h"
 #include "ui/MeasuringDots.h"
 #include "ui/MetaTile.h"
+#include "ui/Overlay.h"
 #include "ui/PageHeader.h"
 #include "ui/Palette.h"
 #include "ui/Pill.h"
 #include "ui/RefreshLabel.h"
 #include "ui/RollingLabel.h"
+#include "ui/ShadowCaster.h"
 #include "ui/Shapes.h"
 #include "ui/ShimmerBand.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -109,6 +112,36 @@ TEST_F(Furniture, EmptyCardIsTwicePaddingSquare)
     EXPECT_EQ(card.sizeHint(), QSize(32, 32));
     CardContainer flush(0, new QLabel(QStringLiteral("x")));
     EXPECT_EQ(flush.body()->contentsMargins(), QMargins(0, 0, 0, 0));
+}
+
+TEST_F(Furniture, CardShadowFollowsTheCardAndItsBorderStaysOverTheContent)
+{
+    QWidget page;
+    auto* card = new CardContainer(0);
+    card->setParent(&page);
+    card->setGeometry(40, 40, 200, 100);
+    page.show();
+    auto* caster = page.findChild<ShadowCaster*>();
+    ASSERT_NE(caster, nullptr);
+    EXPECT_TRUE(caster->isVisible());
+    EXPECT_TRUE(caster->geometry().contains(card->geometry()));
+    card->move(60, 80);
+    EXPECT_TRUE(caster->geometry().contains(card->geometry()));
+    card->hide();
+    EXPECT_FALSE(caster->isVisible());
+    card->show();
+
+    auto* overlay = card->findChild<Overlay*>();
+    ASSERT_NE(overlay, nullptr);
+    card->setContent(new QLabel(QStringLiteral("내용")));
+    const QList<QWidget*> children = card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(children.last(), overlay) << "the border is drawn after (over) the content";
+    EXPECT_EQ(overlay->geometry(), card->rect());
+
+    QPointer<ShadowCaster> guard(caster);
+    delete card;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 }
 
 TEST(Shapes, StrokeInsideNeverReachesPastTheRectangle)
