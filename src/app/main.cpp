@@ -1,17 +1,16 @@
-#include "core/Localization.h"
+#include "app/TidoraApp.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tidora"));
+    QApplication::setDesktopFileName(QStringLiteral("tidora"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tidora"));
-    window.resize(1240, 800);
-    window.show();
+    tidora::TidoraApp tidora;
+    if (!tidora.start())
+        return 0;
     return app.exec();
 }

@@ -23,7 +23,6 @@ namespace tidora {
 namespace {
 constexpr int kSideRoom = 24; // room beside the capsule for its shadow
 constexpr int kTopRoom = 8;
-constexpr int kBottomRoom = 30; // the shadow hangs 8 points low with a 16-point blur
 const Spring kMove{0.4, 0.85};
 
 class Capsule : public QWidget {

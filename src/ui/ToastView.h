@@ -16,6 +16,10 @@ namespace tidora {
 class ToastView : public QWidget {
     Q_OBJECT
 public:
+    /// Room below the capsule for its shadow (it hangs 8 points low with a 16-point blur); a host
+    /// that places the capsule's bottom edge lowers the view by this much.
+    static constexpr int kBottomRoom = 30;
+
     explicit ToastView(QWidget* parent = nullptr);
 
     void setToast(const std::optional<Toast>& toast);

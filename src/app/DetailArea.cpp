@@ -1,0 +1,113 @@
+#include "app/DetailArea.h"
+
+#include "app/UpdatePill.h"
+#include "ui/AnimatedValue.h"
+#include "ui/Motion.h"
+#include "ui/SystemColors.h"
+#include "ui/ToastView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+
+namespace tidora {
+
+namespace {
+/// The last picture of the outgoing pane, fading away over the incoming one.
+class FadingSnapshot : public QWidget {
+public:
+    FadingSnapshot(const QPixmap& picture, QWidget* parent) : QWidget(parent), m_picture(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* fade = new AnimatedValue(1, this);
+        connect(fade, &AnimatedValue::changed, this, [this](qreal v) {
+            m_opacity = std::clamp<qreal>(v, 0, 1);
+            update();
+        });
+        connect(fade, &AnimatedValue::finished, this, &QObject::deleteLater);
+        fade->animateTo(0, DetailArea::kFadeMs, QEasingCurve::InOutQuad);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(m_opacity);
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    qreal m_opacity = 1;
+};
+} // namespace
+
+DetailArea::DetailArea(UpdaterStore* updater, QWidget* parent) : QWidget(parent)
+{
+    m_toolbar = new QWidget(this);
+    auto* bar = new QHBoxLayout(m_toolbar);
+    // The pill keeps 4 points above it and 8 after it.
+    bar->setContentsMargins(0, 4, 8, 0);
+    bar->addStretch(1);
+    if (updater) {
+        m_pill = new UpdatePill(updater, m_toolbar);
+        bar->addWidget(m_pill, 0, Qt::AlignTop);
+    }
+    m_toast = new ToastView(this);
+}
+
+QRect DetailArea::paneRect() const
+{
+    return QRect(0, kToolbarHeight, width(), std::max(0, height() - kToolbarHeight));
+}
+
+void DetailArea::setPaneView(QWidget* view)
+{
+    QWidget* old = m_pane;
+    m_pane = view;
+    if (view) {
+        view->setParent(this);
+        view->setGeometry(paneRect());
+        view->show();
+    }
+    if (old) {
+        if (Motion::enabled() && old->isVisible() && isVisible()) {
+            auto* snapshot = new FadingSnapshot(old->grab(), this);
+            snapshot->setGeometry(old->geometry());
+            snapshot->show();
+        }
+        old->hide();
+        old->deleteLater();
+    }
+    m_toast->raise();
+}
+
+void DetailArea::placeToast()
+{
+    const bool shown = m_toast->toast().has_value();
+    // Without a notice the view lets clicks through to the pane.
+    m_toast->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    const QSize hint = m_toast->sizeHint();
+    // A leaving capsule keeps the room it had while it fades.
+    const int w = std::min(width(), shown ? hint.width() : std::max(hint.width(), m_toast->width()));
+    const int h = shown ? hint.height() : std::max(hint.height(), m_toast->height());
+    const int bottom = height() - kToastBottom + ToastView::kBottomRoom;
+    m_toast->setGeometry((width() - w) / 2, bottom - h, w, h);
+    m_toast->raise();
+}
+
+void DetailArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_toolbar->setGeometry(0, 0, width(), kToolbarHeight);
+    if (m_pane)
+        m_pane->setGeometry(paneRect());
+    placeToast();
+}
+
+void DetailArea::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), SystemColors::windowBackground());
+}
+
+} // namespace tidora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tidora {
+
+class ToastView;
+class UpdatePill;
+class UpdaterStore;
+
+/// The right column of the window: a toolbar strip carrying the update pill, the current pane's view
+/// below it, and the notice floating over the pane with its bottom edge 86 points above the bottom.
+/// A new pane view replaces the old one with a short cross-fade. Main thread; owns the views.
+class DetailArea : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kToastBottom = 86;
+    static constexpr int kToolbarHeight = 36;
+    static constexpr int kFadeMs = 180;
+
+    /// `updater` may be null (no pill).
+    explicit DetailArea(UpdaterStore* updater, QWidget* parent = nullptr);
+
+    /// Shows `view` (taking it over) in place of the current one, which fades out and goes.
+    void setPaneView(QWidget* view);
+    QWidget* paneView() const { return m_pane; }
+    ToastView* toastView() const { return m_toast; }
+    UpdatePill* pill() const { return m_pill; }
+    /// Lays the notice out again after its content changed.
+    void placeToast();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect paneRect() const;
+
+    QWidget* m_toolbar;
+    UpdatePill* m_pill = nullptr;
+    QPointer<QWidget> m_pane;
+    ToastView* m_toast;
+};
+
+} // namespace tidora

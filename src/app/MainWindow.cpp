@@ -1,0 +1,176 @@
+#include "app/MainWindow.h"
+
+#include "app/AppDelegate.h"
+#include "app/HelpPage.h"
+#include "app/RootView.h"
+#include "app/SheetFactory.h"
+#include "app/UpdaterStore.h"
+#include "core/AppLanguage.h"
+#include "core/HistoryStore.h"
+#include "core/Loc.h"
+#include "core/Localization.h"
+#include "core/TextSize.h"
+#include "features/AppModel.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace tidora {
+
+MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool withUpdater, QWidget* parent)
+    : QMainWindow(parent), m_model(model), m_delegate(delegate), m_loc(loc), m_withUpdater(withUpdater)
+{
+    setObjectName(QStringLiteral("main"));
+    // The product name, never translated.
+    setWindowTitle(QStringLiteral("Tidora"));
+    resize(kDefaultWidth, kDefaultHeight);
+    buildContent();
+
+    const auto queueRebuild = [this] {
+        if (m_rebuildQueued)
+            return;
+        m_rebuildQueued = true;
+        // Later, not inside the change: the control that made it may belong to the old content.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_rebuildQueued = false;
+                rebuildIfNeeded();
+            },
+            Qt::QueuedConnection);
+    };
+    connect(m_loc, &Loc::languageChanged, this, queueRebuild);
+    connect(&TextSize::shared(), &TextSize::largeChanged, this, queueRebuild);
+    connect(&m_model, &AppModel::pickingLanguageChanged, this, &MainWindow::presentLanguageSheet);
+}
+
+MainWindow::~MainWindow() = default;
+
+RootView* MainWindow::rootView() const
+{
+    return m_root;
+}
+
+QString MainWindow::contentIdentity() const
+{
+    return AppLanguages::code(m_loc->language()) + QLatin1Char('-') +
+           (TextSize::large() ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void MainWindow::buildContent()
+{
+    // The localisation object and the update store come with the first content, not before.
+    if (!m_loc)
+        m_loc = &Loc::shared();
+    if (m_withUpdater && !m_updater) {
+        UpdaterStore::Hooks hooks;
+        hooks.cleaningCount = [model = &m_model] { return model->cleaningCount(); };
+        hooks.flushHistory = &HistoryStore::flushSaves;
+        m_updater = new UpdaterStore(std::move(hooks), this);
+    }
+    if (!m_container) {
+        m_container = new QWidget(this);
+        auto* layers = new QVBoxLayout(m_container);
+        layers->setContentsMargins(0, 0, 0, 0);
+        setCentralWidget(m_container);
+    }
+    m_container->setMinimumSize(minimumWidthFor(TextSize::large()), kMinHeight);
+    m_identity = contentIdentity();
+
+    if (RootView* old = m_root) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_root = new RootView(m_model, m_updater, m_container);
+    m_container->layout()->addWidget(m_root);
+    m_root->show();
+    buildMenus();
+}
+
+bool MainWindow::rebuildIfNeeded()
+{
+    if (contentIdentity() == m_identity)
+        return false;
+    buildContent();
+    return true;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    QMenu* app = bar->addMenu(QStringLiteral("Tidora"));
+    QAction* about = app->addAction(L("Tidora 정보"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(this, QStringLiteral("Tidora"), QStringLiteral("Tidora ") + UpdaterStore::version());
+    });
+    app->addSeparator();
+    QAction* check = app->addAction(L("업데이트 확인…"));
+    check->setEnabled(m_updater != nullptr);
+    connect(check, &QAction::triggered, this, [this] {
+        if (m_updater)
+            m_updater->controller()->checkForUpdates();
+    });
+    app->addSeparator();
+    QAction* quit = app->addAction(L("Tidora 종료"));
+    quit->setMenuRole(QAction::QuitRole);
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, &m_delegate, &AppDelegate::requestQuit);
+
+    QMenu* help = bar->addMenu(L("도움말"));
+    QAction* guide = help->addAction(L("Tidora 사용법"));
+    connect(guide, &QAction::triggered, this, [] { QDesktopServices::openUrl(HelpPage::address()); });
+}
+
+void MainWindow::presentLanguageSheet()
+{
+    const bool picking = m_model.pickingLanguage();
+    if (!picking && m_languageSheet) {
+        QDialog* old = m_languageSheet;
+        m_languageSheet = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (!picking || m_languageSheet)
+        return;
+    // Owned by the window, not the content: it stays up while the content is built anew.
+    m_languageSheet = createLanguageSheet(m_model, *m_loc, this);
+    m_languageSheet->setWindowModality(Qt::WindowModal);
+    connect(m_languageSheet, &QDialog::finished, this, [this, sheet = m_languageSheet.data()] {
+        if (m_languageSheet != sheet)
+            return;
+        m_languageSheet = nullptr;
+        sheet->deleteLater();
+        m_model.setPickingLanguage(false);
+    });
+    m_languageSheet->open();
+}
+
+void MainWindow::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_delegate.isQuitApproved()) {
+        event->accept();
+        return;
+    }
+    // Closing the window is a quit request like any other, so it waits for a running clean-up.
+    event->ignore();
+    m_delegate.requestQuit();
+}
+
+} // namespace tidora

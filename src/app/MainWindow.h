@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+
+
+
+namespace tidora {
+
+class AppDelegate;
+class AppModel;
+class Loc;
+class RootView;
+class UpdaterStore;
+
+/// The one window, "Tidora": its menus, the content (the root view) and the language sheet around
+/// it. The content is identified by the chosen language and the text-size setting; when either
+/// changes it is built anew, so every text is looked up and every size computed again, while an
+/// open language sheet stays where it is. Closing the window is a quit request to the delegate.
+/// Main thread; the model and the delegate outlive it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultWidth = 1240;
+    static constexpr int kDefaultHeight = 800;
+    static constexpr int kMinHeight = 700;
+    /// 1080 points, or 1242 with the larger text.
+    static int minimumWidthFor(bool largeText) { return largeText ? 1242 : 1080; }
+
+    /// `loc` defaults to the shared localisation object; `updater` is created with the first content
+    /// unless `withUpdater` is false (tools and tests that must not reach the network).
+    MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc = nullptr, bool withUpdater = true,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    RootView* rootView() const;
+    UpdaterStore* updater() const { return m_updater; }
+    QDialog* languageSheet() const { return m_languageSheet; }
+    /// "<language>-<true|false>", e.g. "system-false" or "ja-true".
+    QString contentIdentity() const;
+
+    /// Builds the content again when its identity changed; returns whether it did.
+    bool rebuildIfNeeded();
+    /// Brings the window forward (a second start of Tidora asks for this).
+    void bringToFront();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildContent();
+    void buildMenus();
+    void presentLanguageSheet();
+
+    AppModel& m_model;
+    AppDelegate& m_delegate;
+    Loc* m_loc;
+    bool m_withUpdater;
+    UpdaterStore* m_updater = nullptr;
+    QWidget* m_container = nullptr;
+    QPointer<RootView> m_root;
+    QString m_identity;
+    QPointer<QDialog> m_languageSheet;
+    bool m_rebuildQueued = false;
+};
+
+} // namespace tidora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/Pane.h"
+
+class QWidget;
+
+namespace tidora {
+
+class AppModel;
+class UpdaterStore;
+
+/// The view of `pane`, new each time so a pane shown again starts with fresh view state. `updater`
+/// (may be null) is for the settings pane. The caller owns the view through `parent`.
+QWidget* createPaneView(Pane pane, AppModel& model, UpdaterStore* updater, QWidget* parent);
+
+/// A plain stand-in with the pane's title, for a pane whose view is not there.
+QWidget* createPanePlaceholder(Pane pane, QWidget* parent);
+
+} // namespace tidora

@@ -1,0 +1,135 @@
+#include "app/RootView.h"
+
+#include "app/DetailArea.h"
+#include "app/FirstRunGuide.h"
+#include "app/NavigationMonitor.h"
+#include "app/PaneFactory.h"
+#include "app/SheetFactory.h"
+#include "app/Sidebar.h"
+#include "features/AppModel.h"
+#include "features/settings/AccessStore.h"
+#include "ui/ToastView.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QShowEvent>
+
+namespace tidora {
+
+RootView::RootView(AppModel& model, UpdaterStore* updater, QWidget* parent)
+    : QWidget(parent), m_model(model), m_updater(updater), m_shownPane(model.pane())
+{
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    m_sidebar = new Sidebar(model, this);
+    m_detail = new DetailArea(updater, this);
+    split->addWidget(m_sidebar);
+    split->addWidget(m_detail, 1);
+    m_detail->setPaneView(createPaneView(m_shownPane, model, updater, m_detail));
+
+    ToastView* toast = m_detail->toastView();
+    toast->setToast(model.toast());
+    m_detail->placeToast();
+    connect(&model, &AppModel::toastChanged, this, [this, toast] {
+        toast->setToast(m_model.toast());
+        m_detail->placeToast();
+    });
+    connect(toast, &ToastView::hoveredChanged, &model, &AppModel::setToastHovered);
+    connect(toast, &ToastView::undoRequested, this, &RootView::undo);
+
+    connect(&model, &AppModel::paneChanged, this, &RootView::showPane);
+    connect(&model, &AppModel::requestChanged, this, &RootView::presentRequest);
+    connect(&model.access(), &AccessStore::showGuideChanged, this, &RootView::presentGuide);
+}
+
+RootView::~RootView() = default;
+
+void RootView::undo(const QUuid& entry)
+{
+    Q_UNUSED(entry); // the model's undo joins here: m_model.undo(entry);
+}
+
+void RootView::showPane()
+{
+    if (m_model.pane() == m_shownPane)
+        return;
+    m_shownPane = m_model.pane();
+    m_detail->setPaneView(createPaneView(m_shownPane, m_model, m_updater, m_detail));
+}
+
+void RootView::presentRequest()
+{
+    const auto& request = m_model.request();
+    if (m_confirm && (!request || request->id != m_confirmFor)) {
+        // The request went or was replaced: this sheet is not for it any more.
+        QDialog* old = m_confirm;
+        m_confirm = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (!request || m_confirm || !isVisible())
+        return;
+    m_confirmFor = request->id;
+    m_confirm = createConfirmSheet(m_model, *request, this);
+    m_confirm->setWindowModality(Qt::WindowModal);
+    connect(m_confirm, &QDialog::finished, this, [this, sheet = m_confirm.data()] {
+        if (m_confirm != sheet)
+            return;
+        m_confirm = nullptr;
+        sheet->deleteLater();
+        // Only the request this sheet was for; a newer one stays.
+        if (m_model.request() && m_model.request()->id == m_confirmFor)
+            m_model.setRequest(std::nullopt);
+    });
+    m_confirm->open();
+}
+
+void RootView::presentGuide()
+{
+    const bool wanted = m_model.access().showGuide();
+    if (!wanted && m_guide) {
+        QDialog* old = m_guide;
+        m_guide = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    if (!wanted || m_guide || !isVisible())
+        return;
+    m_guide = createAccessGuide(m_model, this);
+    m_guide->setWindowModality(Qt::WindowModal);
+    connect(m_guide, &QDialog::finished, this, [this, sheet = m_guide.data()] {
+        if (m_guide != sheet)
+            return;
+        m_guide = nullptr;
+        sheet->deleteLater();
+        m_model.access().setShowGuide(false);
+    });
+    m_guide->open();
+}
+
+void RootView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_navMonitor)
+        m_navMonitor = std::make_unique<NavigationMonitor>(m_model);
+    FirstRunGuide::apply(m_model.access(), this);
+    // Whatever was pending before the view came on screen.
+    presentRequest();
+    presentGuide();
+}
+
+void RootView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_navMonitor.reset();
+}
+
+} // namespace tidora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/Pane.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+#include <memory>
+
+
+
+namespace tidora {
+
+class AppModel;
+class DetailArea;
+class NavigationMonitor;
+class Sidebar;
+class UpdaterStore;
+
+/// The whole content of the main window: the sidebar of fixed width on the left, the current pane's
+/// view with the notice on the right, the confirmation sheet for the model's pending request and the
+/// full-disk-access guide. While it is on screen it holds the navigation monitor; its first
+/// appearance applies the first-run guide rule. Reads the text-size setting when built. Main thread.
+class RootView : public QWidget {
+    Q_OBJECT
+
+public:
+    /// `updater` may be null (no update pill; the settings pane gets none).
+    RootView(AppModel& model, UpdaterStore* updater, QWidget* parent = nullptr);
+    ~RootView() override;
+
+    Sidebar* sidebar() const { return m_sidebar; }
+    DetailArea* detail() const { return m_detail; }
+    /// The pane whose view is shown.
+    Pane shownPane() const { return m_shownPane; }
+    /// The navigation monitor while one is installed.
+    NavigationMonitor* navMonitor() const { return m_navMonitor.get(); }
+    QDialog* confirmSheet() const { return m_confirm; }
+    QDialog* accessGuide() const { return m_guide; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void showPane();
+    void presentRequest();
+    void presentGuide();
+    void undo(const QUuid& entry);
+
+    AppModel& m_model;
+    UpdaterStore* m_updater;
+    Sidebar* m_sidebar;
+    DetailArea* m_detail;
+    Pane m_shownPane;
+    std::unique_ptr<NavigationMonitor> m_navMonitor;
+    QPointer<QDialog> m_confirm;
+    QUuid m_confirmFor;
+    QPointer<QDialog> m_guide;
+};
+
+} // namespace tidora

@@ -1,0 +1,93 @@
+#include "app/SingleInstance.h"
+
+#include "core/AppPaths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace tidora {
+
+namespace {
+const QByteArray kActivate = QByteArrayLiteral("activate\n");
+constexpr int kContactMs = 1000;
+} // namespace
+
+SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
+    : QObject(parent), m_dir(dataDir.isEmpty() ? AppPaths::dataDir() : dataDir)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+QString SingleInstance::lockPath() const
+{
+    return QDir(m_dir).filePath(QStringLiteral("tidora.lock"));
+}
+
+QString SingleInstance::socketPath() const
+{
+    // Socket paths are short on Linux (108 bytes): a name derived from the data folder, in the
+    // runtime folder when there is one.
+    const QByteArray digest = QCryptographicHash::hash(QDir(m_dir).absolutePath().toUtf8(), QCryptographicHash::Sha256);
+    const QString name = QStringLiteral("tidora-") + QString::fromLatin1(digest.toHex().left(16)) + QStringLiteral(".sock");
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = m_dir;
+    return QDir(runtime).filePath(name);
+}
+
+bool SingleInstance::acquire()
+{
+    if (m_lock && m_lock->isLocked())
+        return true;
+    QDir().mkpath(m_dir);
+    auto lock = std::make_unique<QLockFile>(lockPath());
+    // The lock of a process that is gone is taken over; a live one is never stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(100)) {
+        m_contacted = askRunningToActivate();
+        return false;
+    }
+    m_lock = std::move(lock);
+    listen();
+    return true;
+}
+
+void SingleInstance::listen()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Holding the lock, any socket left at this path is from a process that ended.
+    QLocalServer::removeServer(socketPath());
+    if (!m_server->listen(socketPath()))
+        return;
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = m_server->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+                if (peer->readAll().startsWith(kActivate))
+                    Q_EMIT activationRequested();
+                peer->disconnectFromServer();
+            });
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        }
+    });
+}
+
+bool SingleInstance::askRunningToActivate()
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(kContactMs))
+        return false;
+    socket.write(kActivate);
+    return socket.waitForBytesWritten(kContactMs);
+}
+
+} // namespace tidora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+
+namespace tidora {
+
+/// One Tidora per user at a time, so two processes never write one history: a lock file in
+/// Tidora's data folder, and a local socket on which a later start asks the running one to come
+/// forward. Main thread.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    /// `dataDir` empty: Tidora's data folder.
+    explicit SingleInstance(const QString& dataDir = {}, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    /// Takes the lock. False when another Tidora holds it; that one is then asked to come forward
+    /// (`contacted()` says whether it could be reached).
+    bool acquire();
+    bool contacted() const { return m_contacted; }
+    QString lockPath() const;
+    QString socketPath() const;
+
+Q_SIGNALS:
+    /// A later start asked this instance to show its window.
+    void activationRequested();
+
+private:
+    void listen();
+    bool askRunningToActivate();
+
+    QString m_dir;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    bool m_contacted = false;
+};
+
+} // namespace tidora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+namespace tidora {
+
+/// The text-size setting ("largeText" in the user defaults, absent reads as false) and the one
+/// place that changes it, so the window can rebuild its content when it does. Views read the value
+/// when they are built. Main thread; `shared()` lives for the whole process.
+class TextSize : public QObject {
+    Q_OBJECT
+
+public:
+    static TextSize& shared();
+    explicit TextSize(QObject* parent = nullptr);
+
+    /// Read from the defaults on every call.
+    static bool large();
+    /// Stores the setting; emits `largeChanged` only when the stored value changes.
+    void setLarge(bool on);
+
+Q_SIGNALS:
+    void largeChanged(bool on);
+};
+
+} // namespace tidora

@@ -1,0 +1,159 @@
+// Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
+//   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text]
+// HOME and the XDG folders point into DIR; the settings are read from a copy, so the language and
+// text size chosen here never change the home. Writes <pane>.png for each pane and sidebar.png.
+#include "support/Render.h"
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "app/Sidebar.h"
+#include "core/AppLanguage.h"
+#include "core/AppPaths.h"
+#include "features/AppModel.h"
+#include "features/CategoryStore.h"
+#include "features/addons/AddonStore.h"
+#include "features/apps/InstalledAppsStore.h"
+#include "features/backups/BackupStore.h"
+#include "features/caches/CacheStore.h"
+#include "features/developer/CatalogStore.h"
+#include "features/downloads/DownloadsStore.h"
+#include "features/finalcut/FCPStore.h"
+#include "features/largefiles/LargeFilesStore.h"
+#include "features/review/ReviewStore.h"
+#include "features/screenshots/ScreenshotsStore.h"
+#include "ui/Motion.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace tidora;
+
+namespace {
+
+bool anyScanning(const AppModel& m)
+{
+    const QList<const CategoryStore*> stores{&m.installed(), &m.caches(),  &m.downloads(), &m.screenshots(),
+                                             &m.largeFiles(), &m.fcp(),    &m.dev(),       &m.backups(),
+                                             &m.addons()};
+    for (const CategoryStore* s : stores)
+        if (s->isScanning())
+            return true;
+    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning;
+}
+
+// Lets a pane start its scans, then waits until every store is done (at most a minute).
+bool settle(const AppModel& model)
+{
+    test::spinUntil([] { return false; }, 300);
+    const bool done = test::spinUntil([&] { return !anyScanning(model); }, 60000);
+    test::spinUntil([] { return false; }, 200);
+    return done;
+}
+
+// The settings of the home, copied aside so what this tool writes stays out of the home.
+bool useSettingsCopy(const QString& home, const QString& copy)
+{
+    const QString from = home + QStringLiteral("/.config/Tidora/Tidora.conf");
+    QDir().mkpath(copy + QStringLiteral("/Tidora"));
+    if (QFile::exists(from) && !QFile::copy(from, copy + QStringLiteral("/Tidora/Tidora.conf")))
+        return false;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(copy));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No update checks from a screenshot run.
+    qputenv("TIDORA_UNDER_TEST", "1");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tidora"));
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("Renders Tidora's main window on a home, pane by pane."));
+    args.addHelpOption();
+    args.addOption({QStringLiteral("home"), QStringLiteral("The home folder to show."), QStringLiteral("DIR")});
+    args.addOption({QStringLiteral("out"), QStringLiteral("Where the PNG files go."), QStringLiteral("DIR")});
+    args.addOption({QStringLiteral("pane"), QStringLiteral("Only this pane (e.g. caches)."), QStringLiteral("P")});
+    args.addOption({QStringLiteral("lang"), QStringLiteral("Interface language code (e.g. en, ko, ja)."),
+                    QStringLiteral("CODE")});
+    args.addOption({QStringLiteral("large-text"), QStringLiteral("With the larger text.")});
+    args.process(app);
+    QTextStream err(stderr);
+    if (!args.isSet(QStringLiteral("home")) || !args.isSet(QStringLiteral("out"))) {
+        err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text]\n";
+        return 2;
+    }
+    const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
+    const QString out = QDir(args.value(QStringLiteral("out"))).absolutePath();
+    if (!QDir(homeDir).exists()) {
+        err << "no such home: " << homeDir << "\n";
+        return 2;
+    }
+
+    QList<Pane> panes(Panes::all().begin(), Panes::all().end());
+    if (args.isSet(QStringLiteral("pane"))) {
+        const auto pane = Panes::fromRaw(args.value(QStringLiteral("pane")));
+        if (!pane) {
+            err << "unknown pane: " << args.value(QStringLiteral("pane")) << "\n";
+            return 2;
+        }
+        panes = {*pane};
+    }
+
+    test::TestHome home(homeDir, true);
+    QTemporaryDir settings;
+    if (!settings.isValid() || !useSettingsCopy(homeDir, settings.path())) {
+        err << "cannot copy the home's settings\n";
+        return 1;
+    }
+    {
+        auto defaults = AppPaths::defaults();
+        if (args.isSet(QStringLiteral("lang"))) {
+            const QString code = args.value(QStringLiteral("lang"));
+            if (!AppLanguages::fromCode(code)) {
+                err << "unknown language: " << code << "\n";
+                return 2;
+            }
+            defaults->setValue(QStringLiteral("appLanguage"), code);
+        }
+        defaults->setValue(QStringLiteral("largeText"), args.isSet(QStringLiteral("large-text")));
+        defaults->sync();
+    }
+    Motion::setEnabled(false);
+
+    AppModel model;
+    AppModel::setCurrent(&model);
+    AppDelegate delegate;
+    MainWindow window(model, delegate);
+    window.resize(MainWindow::kDefaultWidth, MainWindow::kDefaultHeight);
+    window.show();
+    QDir().mkpath(out);
+
+    int failures = 0;
+    for (Pane pane : panes) {
+        model.setPane(pane);
+        if (!settle(model))
+            err << "still scanning after a minute: " << Panes::rawValue(pane) << "\n";
+        const QString file = out + QLatin1Char('/') + Panes::rawValue(pane) + QStringLiteral(".png");
+        if (!test::renderToPng(&window, file, 2.0)) {
+            err << "cannot write " << file << "\n";
+            ++failures;
+        }
+        if (pane == panes.first() && !test::renderToPng(window.rootView()->sidebar(), out + QStringLiteral("/sidebar.png"), 2.0))
+            ++failures;
+    }
+    AppModel::setCurrent(nullptr);
+    QTextStream(stdout) << "screens written to " << out << (failures ? " with failures\n" : "\n");
+    return failures ? 1 : 0;
+}
