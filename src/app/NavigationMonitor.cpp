@@ -81,10 +81,13 @@ NavigationMonitor::Step NavigationMonitor::stepFor(const QEvent* event, const QW
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->modifiers().testFlag(Qt::ControlModifier)) {
             switch (key->key()) {
+            // With Shift held the bracket keys arrive as braces.
             case Qt::Key_BracketLeft:
+            case Qt::Key_BraceLeft:
             case Qt::Key_Left:
                 return Step::back;
             case Qt::Key_BracketRight:
+            case Qt::Key_BraceRight:
             case Qt::Key_Right:
                 return Step::forward;
             default:
@@ -135,15 +138,22 @@ bool NavigationMonitor::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
         type != QEvent::NativeGesture)
         return false;
+    bool stepped = false;
     switch (stepFor(event, type == QEvent::KeyPress ? windowOf(watched) : nullptr, m_model.reviewGroup().has_value())) {
     case Step::back:
-        return stepBack();
+        stepped = stepBack();
+        break;
     case Step::forward:
-        return m_model.goForward();
+        stepped = m_model.goForward();
+        break;
     case Step::none:
-        return false;
+        break;
     }
-    return false;
+    // Consumed and accepted both: the application hands an input on to the parent widget unless
+    // it is accepted, and the parent would step again.
+    if (stepped)
+        event->accept();
+    return stepped;
 }
 
 } // namespace tidora

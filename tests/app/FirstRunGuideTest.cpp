@@ -1,0 +1,65 @@
+#include "app/FirstRunGuide.h"
+#include "core/AppPaths.h"
+#include "features/settings/AccessStore.h"
+
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+const QString kShown = QStringLiteral("fullAccessGuideShown");
+
+bool shownFlag()
+{
+    return AppPaths::defaults()->value(kShown, false).toBool();
+}
+} // namespace
+
+TEST(FirstRunGuide, OpensOnceWithoutAccessAfterTheDelay)
+{
+    test::TestHome home;
+    AccessStore access([] { return false; });
+    QObject context;
+    QElapsedTimer clock;
+    clock.start();
+
+    FirstRunGuide::apply(access, &context, 300);
+    EXPECT_TRUE(shownFlag()) << "remembered before the guide opens";
+    EXPECT_FALSE(access.showGuide());
+    ASSERT_TRUE(test::spinUntil([&] { return access.showGuide(); }, 3000));
+    EXPECT_GE(clock.elapsed(), 290);
+
+    // A later run: the guide stays shut although access is still missing.
+    access.setShowGuide(false);
+    FirstRunGuide::apply(access, &context, 0);
+    test::spinUntil([] { return false; }, 100);
+    EXPECT_FALSE(access.showGuide());
+}
+
+TEST(FirstRunGuide, WithAccessLeavesTheSettingAlone)
+{
+    test::TestHome home;
+    bool granted = false;
+    AccessStore access([&] { return granted; });
+    granted = true; // granted meanwhile: the rule probes again first
+    QObject context;
+    FirstRunGuide::apply(access, &context, 0);
+    test::spinUntil([] { return false; }, 100);
+    EXPECT_FALSE(access.showGuide());
+    EXPECT_FALSE(AppPaths::defaults()->contains(kShown));
+}
+
+TEST(FirstRunGuide, NothingOpensWhenTheWindowIsGoneBeforeTheDelay)
+{
+    test::TestHome home;
+    AccessStore access([] { return false; });
+    auto context = std::make_unique<QObject>();
+    FirstRunGuide::apply(access, context.get(), 50);
+    context.reset();
+    test::spinUntil([] { return false; }, 200);
+    EXPECT_FALSE(access.showGuide());
+}

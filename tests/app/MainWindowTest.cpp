@@ -1,0 +1,90 @@
+#include "ShellTest.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainWindow.h"
+#include "app/NavigationMonitor.h"
+#include "app/RootView.h"
+#include "app/Sidebar.h"
+#include "core/Loc.h"
+#include "core/TextSize.h"
+#include "features/AppModel.h"
+
+#include "support/Spin.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+class MainWindowTest : public test::ShellTest {
+protected:
+    MainWindowTest() : window(model, delegate, &loc, false)
+    {
+        delegate.setEndAction([] {});
+        window.show();
+    }
+
+    AppModel model;
+    AppDelegate delegate{[] {}};
+    Loc loc;
+    MainWindow window;
+};
+} // namespace
+
+TEST_F(MainWindowTest, ChangingTheLanguageRebuildsTheContentBehindTheOpenLanguageSheet)
+{
+    loc.setLanguage(AppLanguage::ko);
+    ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == QStringLiteral("ko-false"); }));
+    test::spinUntil([] { return false; }, 50);
+    model.setPickingLanguage(true);
+    QDialog* sheet = window.languageSheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    const RootView* before = window.rootView();
+
+    loc.setLanguage(AppLanguage::en);
+    ASSERT_TRUE(test::spinUntil([&] { return window.rootView() != before; })) << "the content is built anew";
+    EXPECT_EQ(window.contentIdentity(), QStringLiteral("en-false"));
+    EXPECT_EQ(window.languageSheet(), sheet);
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays up";
+    EXPECT_TRUE(model.pickingLanguage());
+    EXPECT_EQ(window.rootView()->sidebar()->sectionTitles().first(), QStringLiteral("Clean Up"))
+        << "texts are looked up again";
+
+    sheet->reject();
+    EXPECT_FALSE(model.pickingLanguage()) << "dismissing the sheet ends the picking";
+    EXPECT_FALSE(window.languageSheet());
+}
+
+TEST_F(MainWindowTest, LargerTextRebuildsWithWiderMinimumAndSidebar)
+{
+    EXPECT_EQ(window.centralWidget()->minimumWidth(), 1080);
+    EXPECT_EQ(window.centralWidget()->minimumHeight(), 700);
+    EXPECT_EQ(window.rootView()->sidebar()->width(), 248);
+    EXPECT_EQ(window.size(), QSize(1240, 800));
+
+    TextSize::shared().setLarge(true);
+    ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity().endsWith(QStringLiteral("-true")); }));
+    ASSERT_TRUE(test::spinUntil([&] { return window.centralWidget()->minimumWidth() == 1242; }));
+    EXPECT_EQ(window.rootView()->sidebar()->width(), 285) << "285.2 points on a whole-pixel grid";
+    EXPECT_GE(window.width(), 1242) << "the window grows to its new minimum";
+    TextSize::shared().setLarge(false);
+}
+
+TEST_F(MainWindowTest, ARebuiltContentKeepsExactlyOneNavigationMonitor)
+{
+    ASSERT_EQ(NavigationMonitor::installedCount(), 1);
+    model.setPane(Pane::caches);
+    model.setPane(Pane::apps);
+    const RootView* before = window.rootView();
+    TextSize::shared().setLarge(true);
+    ASSERT_TRUE(test::spinUntil([&] { return window.rootView() != before; }));
+    EXPECT_EQ(NavigationMonitor::installedCount(), 1);
+
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_BracketLeft, Qt::ControlModifier);
+    QApplication::sendEvent(window.rootView()->sidebar(), &back);
+    EXPECT_EQ(model.cursor(), 1) << "one press, one step";
+    TextSize::shared().setLarge(false);
+}
