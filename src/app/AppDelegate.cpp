@@ -14,9 +14,9 @@
 namespace tidora {
 
 AppDelegate::AppDelegate(std::function<void()> flushHistory, QObject* parent)
-    : QObject(parent)
-    , m_flush(flushHistory ? std::move(flushHistory) : std::function<void()>(&HistoryStore::flushSaves))
-    , m_end([] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); })
+    : QObject(parent),
+      m_flush(flushHistory ? std::move(flushHistory) : std::function<void()>(&HistoryStore::flushSaves)),
+      m_end([] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); })
 {
 }
 

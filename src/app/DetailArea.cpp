@@ -46,8 +46,8 @@ DetailArea::DetailArea(UpdaterStore* updater, QWidget* parent) : QWidget(parent)
 {
     m_toolbar = new QWidget(this);
     auto* bar = new QHBoxLayout(m_toolbar);
-    // The pill keeps 4 points above it and 8 after it.
-    bar->setContentsMargins(0, 4, 8, 0);
+    // The pill brings its own room above and after it; this centres it in the strip.
+    bar->setContentsMargins(0, 1, 8, 0);
     bar->addStretch(1);
     if (updater) {
         m_pill = new UpdatePill(updater, m_toolbar);

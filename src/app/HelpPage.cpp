@@ -31,8 +31,8 @@ QUrl address()
 
 QUrl address(const QUrl& site, const QString& code)
 {
-    const QString suffix = code == QLatin1String("en") ? QStringLiteral("/")
-                                                       : QLatin1Char('/') + code.toLower() + QLatin1Char('/');
+    const QString suffix =
+        code == QLatin1String("en") ? QStringLiteral("/") : QLatin1Char('/') + code.toLower() + QLatin1Char('/');
     QString base = site.toString();
     qsizetype start = 0;
     qsizetype end = base.size();

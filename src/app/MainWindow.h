@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QMainWindow>
 #include <QDialog>
+#include <QMainWindow>
 #include <QPointer>
 #include <memory>
-
-
 
 namespace tidora {
 

@@ -66,8 +66,7 @@ bool NavigationMonitor::keysBlocked(const QWidget* window)
     if (isTextInput(window->focusWidget()))
         return true;
     // A sheet is a modal dialog; the window may be the dialog or the one it covers.
-    if (qobject_cast<const QDialog*>(window) || window->windowType() == Qt::Sheet ||
-        window->windowType() == Qt::Popup)
+    if (qobject_cast<const QDialog*>(window) || window->windowType() == Qt::Sheet || window->windowType() == Qt::Popup)
         return true;
     return QApplication::activeModalWidget() != nullptr;
 }

@@ -38,7 +38,8 @@ QWidget* createPanePlaceholder(Pane pane, QWidget* parent)
     view->setObjectName(QStringLiteral("placeholder-") + Panes::rawValue(pane));
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(28, 24, 28, 24);
-    column->addWidget(Labels::make(Panes::title(pane), Fonts::system(Fonts::scaled(26, Fonts::textScale() > 1), QFont::Bold),
+    column->addWidget(Labels::make(Panes::title(pane),
+                                   Fonts::system(Fonts::scaled(26, Fonts::textScale() > 1), QFont::Bold),
                                    SystemColors::primary(), false, view));
     column->addStretch(1);
     return view;

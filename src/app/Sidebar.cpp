@@ -22,11 +22,11 @@
 #include "ui/SystemColors.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tidora {
 
@@ -87,8 +87,7 @@ private:
 };
 } // namespace
 
-Sidebar::Sidebar(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_largeText(TextSize::large())
+Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model), m_largeText(TextSize::large())
 {
     setFixedWidth(qRound(widthFor(m_largeText)));
     setFocusPolicy(Qt::ClickFocus);
@@ -100,6 +99,8 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent)
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Arrow keys move the selection (the sidebar's own keys), never scroll the list.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
@@ -237,7 +238,8 @@ void Sidebar::keyPressEvent(QKeyEvent* event)
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         if (m_rows.at(i)->pane() == m_model.pane())
             at = i;
-    const qsizetype next = at < 0 ? (step > 0 ? 0 : m_rows.size() - 1) : std::clamp<qsizetype>(at + step, 0, m_rows.size() - 1);
+    const qsizetype next =
+        at < 0 ? (step > 0 ? 0 : m_rows.size() - 1) : std::clamp<qsizetype>(at + step, 0, m_rows.size() - 1);
     m_model.setPane(m_rows.at(next)->pane());
 }
 

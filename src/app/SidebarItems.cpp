@@ -19,8 +19,7 @@
 namespace tidora::SidebarItems {
 
 namespace {
-template <typename List>
-qint64 sizeSum(const List& items)
+template <typename List> qint64 sizeSum(const List& items)
 {
     qint64 sum = 0;
     for (const auto& item : items)
@@ -81,8 +80,8 @@ Row row(Pane pane, const AppModel& model)
         return reviewRow(model.review());
     case Pane::apps: {
         const auto& store = model.installed();
-        return {store.isScanning(), store.scanned() ? std::optional(L("%1$@개", QString::number(store.apps().size())))
-                                                    : std::nullopt};
+        return {store.isScanning(),
+                store.scanned() ? std::optional(L("%1$@개", QString::number(store.apps().size()))) : std::nullopt};
     }
     case Pane::caches:
         return {model.caches().isScanning(), sizeBadge(model.caches().scanned(), sizeSum(model.caches().items()))};
@@ -92,8 +91,8 @@ Row row(Pane pane, const AppModel& model)
     case Pane::screenshots: {
         const auto& store = model.screenshots();
         const bool any = store.scanned() && !store.shots().isEmpty();
-        return {store.isScanning(), any ? std::optional(L("%1$@장", QString::number(store.shots().size())))
-                                        : std::nullopt};
+        return {store.isScanning(),
+                any ? std::optional(L("%1$@장", QString::number(store.shots().size()))) : std::nullopt};
     }
     case Pane::largeFiles:
         return {model.largeFiles().isScanning(), std::nullopt};

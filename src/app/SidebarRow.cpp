@@ -24,14 +24,11 @@ const Spring kBusySpring{0.25, 1.0};
 } // namespace
 
 SidebarRow::SidebarRow(Pane pane, bool largeText, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_pane(pane)
-    , m_scale(largeText ? 1.15 : 1.0)
-    , m_labelFont(Fonts::system(largeText ? 14.95 : 13))
-    , m_busyFont(Fonts::system(Fonts::scaled(12, largeText), QFont::Medium))
-    , m_badgeFont(Fonts::system(Fonts::scaled(12, largeText)))
-    , m_spinner(new ActivityIndicator(ActivityIndicator::Size::mini, this))
-    , m_busyShown(new AnimatedValue(0, this))
+    : QAbstractButton(parent), m_pane(pane), m_scale(largeText ? 1.15 : 1.0),
+      m_labelFont(Fonts::system(largeText ? 14.95 : 13)),
+      m_busyFont(Fonts::system(Fonts::scaled(12, largeText), QFont::Medium)),
+      m_badgeFont(Fonts::system(Fonts::scaled(12, largeText))),
+      m_spinner(new ActivityIndicator(ActivityIndicator::Size::mini, this)), m_busyShown(new AnimatedValue(0, this))
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);

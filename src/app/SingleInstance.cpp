@@ -36,7 +36,8 @@ QString SingleInstance::socketPath() const
     // Socket paths are short on Linux (108 bytes): a name derived from the data folder, in the
     // runtime folder when there is one.
     const QByteArray digest = QCryptographicHash::hash(QDir(m_dir).absolutePath().toUtf8(), QCryptographicHash::Sha256);
-    const QString name = QStringLiteral("tidora-") + QString::fromLatin1(digest.toHex().left(16)) + QStringLiteral(".sock");
+    const QString name =
+        QStringLiteral("tidora-") + QString::fromLatin1(digest.toHex().left(16)) + QStringLiteral(".sock");
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         runtime = m_dir;

@@ -20,8 +20,7 @@ using namespace tidora;
 namespace {
 
 /// Counts the navigation inputs that reach it, i.e. that the monitor let through.
-template <typename Base>
-class Probe : public Base {
+template <typename Base> class Probe : public Base {
 public:
     using Base::Base;
     int received = 0;
@@ -66,8 +65,8 @@ Input mouse(Qt::MouseButton button, QEvent::Type type = QEvent::MouseButtonPress
 Input swipe(qreal angle)
 {
     return [=] {
-        return std::make_unique<QNativeGestureEvent>(Qt::SwipeNativeGesture, QPointingDevice::primaryPointingDevice(), 3,
-                                                     QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), angle, QPointF());
+        return std::make_unique<QNativeGestureEvent>(Qt::SwipeNativeGesture, QPointingDevice::primaryPointingDevice(),
+                                                     3, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5), angle, QPointF());
     };
 }
 
@@ -106,8 +105,7 @@ protected:
     }
 
     /// Sends `input` to `target`; whether the monitor kept it from arriving.
-    template <typename Target>
-    bool consumedAt(Target* target, const Input& input)
+    template <typename Target> bool consumedAt(Target* target, const Input& input)
     {
         const int before = target->received;
         auto event = input();
@@ -129,8 +127,8 @@ TEST_F(NavigationMonitorTest, InputsStepThroughTheTrailAndAreConsumedOnlyWhenThe
     const std::vector<Case> cases = {
         {"Ctrl+[ goes back", ctrl(Qt::Key_BracketLeft), 2, true, 1},
         {"Ctrl+Left goes back", ctrl(Qt::Key_Left), 2, true, 1},
-        {"Ctrl+Shift+[ arrives as a brace and goes back", key(Qt::Key_BraceLeft, Qt::ControlModifier | Qt::ShiftModifier),
-         2, true, 1},
+        {"Ctrl+Shift+[ arrives as a brace and goes back",
+         key(Qt::Key_BraceLeft, Qt::ControlModifier | Qt::ShiftModifier), 2, true, 1},
         {"Ctrl+Alt+Left still goes back", key(Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier), 2, true, 1},
         {"Ctrl+] goes forward", ctrl(Qt::Key_BracketRight), 1, true, 2},
         {"Ctrl+Right goes forward", ctrl(Qt::Key_Right), 0, true, 1},

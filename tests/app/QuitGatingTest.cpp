@@ -19,8 +19,7 @@ namespace {
 /// history barrier and ending are recorded instead of done.
 class QuitGatingTest : public test::ShellTest {
 protected:
-    QuitGatingTest()
-        : delegate([this] { flushes.append(model.cleaningCount()); })
+    QuitGatingTest() : delegate([this] { flushes.append(model.cleaningCount()); })
     {
         AppModel::setCurrent(&model);
         delegate.setEndAction([this] { ++ends; });

@@ -158,8 +158,7 @@ TEST(SidebarItems, BadgesAndSpinnersFollowTheStores)
          busy(QStringLiteral("2개"))},
 
         {"caches found but not scanned", Pane::caches,
-         [](AppModel& m) { m.caches().setItems({cache(QStringLiteral("/a"), 3'000'000)}); },
-         idle()},
+         [](AppModel& m) { m.caches().setItems({cache(QStringLiteral("/a"), 3'000'000)}); }, idle()},
         {"caches scanned, all of them summed, selected or not", Pane::caches,
          [](AppModel& m) {
              m.caches().setItems(

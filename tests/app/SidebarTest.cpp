@@ -58,6 +58,12 @@ TEST_F(SidebarTest, RowsSelectTheirPaneAndSettingsIsTheFooter)
     EXPECT_EQ(model.pane(), Pane::caches);
     EXPECT_EQ(selected(*sidebar), QList<Pane>{Pane::caches});
 
+    QTest::keyClick(sidebar.get(), Qt::Key_Down);
+    EXPECT_EQ(model.pane(), Pane::downloads) << "arrow keys move through the rows";
+    QTest::keyClick(sidebar.get(), Qt::Key_Up);
+    QTest::keyClick(sidebar.get(), Qt::Key_Up);
+    EXPECT_EQ(model.pane(), Pane::apps);
+
     QTest::mouseClick(sidebar->settingsButton(), Qt::LeftButton);
     EXPECT_EQ(model.pane(), Pane::settings);
     EXPECT_TRUE(selected(*sidebar).isEmpty()) << "settings has no row to select";

@@ -39,9 +39,9 @@ namespace {
 
 bool anyScanning(const AppModel& m)
 {
-    const QList<const CategoryStore*> stores{&m.installed(), &m.caches(),  &m.downloads(), &m.screenshots(),
-                                             &m.largeFiles(), &m.fcp(),    &m.dev(),       &m.backups(),
-                                             &m.addons()};
+    const QList<const CategoryStore*> stores{&m.installed(),   &m.caches(),     &m.downloads(),
+                                             &m.screenshots(), &m.largeFiles(), &m.fcp(),
+                                             &m.dev(),         &m.backups(),    &m.addons()};
     for (const CategoryStore* s : stores)
         if (s->isScanning())
             return true;
@@ -74,6 +74,8 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
     // No update checks from a screenshot run.
     qputenv("TIDORA_UNDER_TEST", "1");
     QApplication app(argc, argv);
@@ -85,8 +87,8 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("home"), QStringLiteral("The home folder to show."), QStringLiteral("DIR")});
     args.addOption({QStringLiteral("out"), QStringLiteral("Where the PNG files go."), QStringLiteral("DIR")});
     args.addOption({QStringLiteral("pane"), QStringLiteral("Only this pane (e.g. caches)."), QStringLiteral("P")});
-    args.addOption({QStringLiteral("lang"), QStringLiteral("Interface language code (e.g. en, ko, ja)."),
-                    QStringLiteral("CODE")});
+    args.addOption(
+        {QStringLiteral("lang"), QStringLiteral("Interface language code (e.g. en, ko, ja)."), QStringLiteral("CODE")});
     args.addOption({QStringLiteral("large-text"), QStringLiteral("With the larger text.")});
     args.process(app);
     QTextStream err(stderr);
@@ -150,7 +152,8 @@ int main(int argc, char** argv)
             err << "cannot write " << file << "\n";
             ++failures;
         }
-        if (pane == panes.first() && !test::renderToPng(window.rootView()->sidebar(), out + QStringLiteral("/sidebar.png"), 2.0))
+        if (pane == panes.first() &&
+            !test::renderToPng(window.rootView()->sidebar(), out + QStringLiteral("/sidebar.png"), 2.0))
             ++failures;
     }
     AppModel::setCurrent(nullptr);
