@@ -8,45 +8,14 @@
 #include "platform/RunningApps.h"
 
 #include "support/ManualTicks.h"
+#include "support/ScriptedTrash.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
-#include <QDir>
-#include <QMutex>
 #include <chrono>
 #include <memory>
 
 namespace tidora::test {
-
-/// The real Trash with chosen refusals, remembering every batch it was given (in any thread).
-class ScriptedTrash : public LinuxTrash {
-public:
-    QMap<QString, int> refuse; ///< path → errno, for the batch and the one-by-one pass alike
-
-    TrashMove put(const QString& path) const override
-    {
-        if (const auto it = refuse.constFind(QDir::cleanPath(path)); it != refuse.constEnd())
-            return {QString(), *it, QStringLiteral("scripted refusal")};
-        return LinuxTrash::put(path);
-    }
-    TrashBatch recycle(const QStringList& paths) const override
-    {
-        {
-            QMutexLocker lock(&m_lock);
-            m_batches << paths;
-        }
-        return Trash::recycle(paths);
-    }
-    QList<QStringList> batches() const
-    {
-        QMutexLocker lock(&m_lock);
-        return m_batches;
-    }
-
-private:
-    mutable QMutex m_lock;
-    mutable QList<QStringList> m_batches;
-};
 
 inline QCoro::Task<> recordWait(QStringList* log, std::chrono::milliseconds duration)
 {

@@ -223,6 +223,7 @@ TEST(CleanRun, ConfirmStartsOneRunThatOutlivesItsSheet)
     const QString a = h.cache(QStringLiteral("com.example.a"));
     auto run = h.make(h.request({RunHarness::target(a)}));
     QPointer<CleanRun> watch(run.get());
+    h.trash.holdAfter(0); // the run waits at its first move
     run->confirm();
     EXPECT_EQ(run->phase(), CleanRun::Phase::working());
     run->confirm();
@@ -231,6 +232,7 @@ TEST(CleanRun, ConfirmStartsOneRunThatOutlivesItsSheet)
     EXPECT_EQ(run->phase(), CleanRun::Phase::working());
     run->sheetClosed();
     run.reset(); // the sheet lets go; the run carries on by itself
+    h.trash.release();
 
     ASSERT_TRUE(test::spinUntil([&] { return h.log.contains(QStringLiteral("busy 0")); }));
     EXPECT_EQ(h.trash.batches().size(), 1);
