@@ -126,7 +126,6 @@ public:
     QCoro::Task<> smartScan();
 
     // The stores, in the order they are created.
-    /// Every recorded clean-up; the clean-up run records into it.
     HistoryStore& history() const { return *m_history; }
     InstalledAppsStore& installed() const { return *m_installed; }
     CacheStore& caches() const { return *m_caches; }
