@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QLabel>
+#include <algorithm>
 
 using namespace tidora;
 
@@ -113,7 +114,10 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     CatalogItem sims = entry(QStringLiteral("SimCaches"), 4000, Risk::safe, {kSimulator, kXcode});
     CatalogItem npm = entry(QStringLiteral("npm"), 3000, Risk::safe);
     publish({derived, sims, npm});
-    RunningApps apps = running({{kXcode, QStringLiteral("Xcode")}, {kSimulator, QStringLiteral("Simulator")}});
+    // Two instances of Xcode and one simulator.
+    RunningApps apps = running({{kXcode, QStringLiteral("Xcode")},
+                                {kXcode, QStringLiteral("Xcode")},
+                                {kSimulator, QStringLiteral("Simulator")}});
     QList<pid_t> asked;
     DeveloperView view(model);
     view.setRunningSource([&apps] { return apps; });
@@ -133,8 +137,9 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     EXPECT_EQ(QSet<QString>(quit.begin(), quit.end()), (QSet<QString>{kXcode, kSimulator}));
     EXPECT_EQ(quit.size(), 2) << "each application once";
 
-    view.quitApps();
-    EXPECT_EQ(asked.size(), 2) << "every running application of the quit list";
+    view.quitButton()->click();
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (QList<pid_t>{100, 101, 102})) << "every running instance of every application";
 
     // Deselecting what names Xcode and the simulator clears the warning at the next poll.
     view.table()->selectBox(0)->click();

@@ -6,9 +6,6 @@
 
 namespace tidora::test {
 
-const char* const kRecentDevice = "5A1F0C3E-8B2D-4E6A-9F71-2C3D4E5F6A7B";
-const char* const kOldDevice = "C0FFEE00-1234-4ABC-8DEF-0123456789AB";
-
 namespace {
 
 const QDateTime kNow = QDateTime::currentDateTime();
@@ -113,8 +110,8 @@ void simulators(TestHome& h)
         const char* name;
         int ageDays;
     } devices[] = {
-        {kRecentDevice, "iPhone 15 Pro", 3},
-        {kOldDevice, "iPad Air (5th generation)", 210},
+        {"5A1F0C3E-8B2D-4E6A-9F71-2C3D4E5F6A7B", "iPhone 15 Pro", 3},
+        {"C0FFEE00-1234-4ABC-8DEF-0123456789AB", "iPad Air (5th generation)", 210},
     };
     const QString base = QStringLiteral("Library/Developer/CoreSimulator/Devices/");
     h.plist(base + QStringLiteral("device_set.plist"), {{QStringLiteral("Version"), 2}});

@@ -10,8 +10,4 @@ namespace tidora::test {
 /// one works.
 void developerCaches(TestHome& h);
 
-/// UDIDs of the two simulator devices: one used 3 days ago, one not for 210 days.
-extern const char* const kRecentDevice;
-extern const char* const kOldDevice;
-
 } // namespace tidora::test
