@@ -74,10 +74,14 @@ QCoro::Task<> TrashStore::refresh()
 QCoro::Task<> TrashStore::measureNow()
 {
     QPointer<TrashStore> self(this);
-    while (self && self->m_running)
-        co_await qCoro(self.data(), &TrashStore::runningChanged);
-    if (self)
-        co_await self->refresh();
+    while (self && self->m_running) {
+        auto stopped = qCoro(self.data(), &TrashStore::runningChanged);
+        co_await stopped;
+    }
+    if (!self)
+        co_return;
+    QCoro::Task<> measuring = self->refresh();
+    co_await measuring;
 }
 
 void TrashStore::apply(const Measurement& m)
