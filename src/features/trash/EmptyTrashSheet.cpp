@@ -19,6 +19,7 @@
 #include "ui/SystemColors.h"
 
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,6 +27,9 @@
 namespace tidora {
 
 namespace {
+
+constexpr int kInset = 28;
+constexpr int kGlowRoom = 12;
 
 QLabel* centred(const QString& text, const QFont& font, const QColor& color, bool wrap = true)
 {
@@ -45,7 +49,8 @@ QFont boldTitle()
 QVBoxLayout* column(QWidget* page, int spacing, int extra)
 {
     auto* c = new QVBoxLayout(page);
-    c->setContentsMargins(0, extra, 0, extra);
+    // Part of the sheet's inset lies inside the page, so the glow under its buttons is not cut off.
+    c->setContentsMargins(kGlowRoom, extra, kGlowRoom, extra + kGlowRoom);
     c->setSpacing(spacing);
     c->setAlignment(Qt::AlignHCenter);
     return c;
@@ -61,9 +66,8 @@ EmptyTrashSheet::EmptyTrashSheet(AppModel& model, HistoryStore& history, QWidget
     setWindowModality(Qt::WindowModal);
     setFixedWidth(540);
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(28, 28, 28, 28);
+    m_column->setContentsMargins(kInset - kGlowRoom, kInset, kInset - kGlowRoom, kInset - kGlowRoom);
     m_column->setSpacing(18);
-    m_column->setSizeConstraint(QLayout::SetFixedSize);
     m_confirm = buildConfirm();
     connect(m_flow, &EmptyTrashFlow::changed, this, [this] {
         updateConfirm();
@@ -96,12 +100,17 @@ QWidget* EmptyTrashSheet::buildConfirm()
     warning->addStretch(1);
     warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 13.5 * m_scale, Palette::rose()),
                        0, Qt::AlignTop);
-    auto* warningText = new QLabel(
-        Labels::boldMarkup(L("비우면 **되돌릴 수 없어요.** Tidora의 정리 이력에서도 더는 되돌릴 수 없어요.")));
+    const QString warningSource = L("비우면 **되돌릴 수 없어요.** Tidora의 정리 이력에서도 더는 되돌릴 수 없어요.");
+    auto* warningText = new QLabel(Labels::boldMarkup(warningSource));
     warningText->setTextFormat(Qt::RichText);
     warningText->setFont(Fonts::system(13.5 * m_scale));
     warningText->setWordWrap(true);
     Labels::setColor(warningText, SystemColors::primary());
+    // One line when it fits beside its symbol, else wrapped across most of the sheet.
+    QFont bold = warningText->font();
+    bold.setWeight(QFont::Bold);
+    const int natural = QFontMetrics(bold).horizontalAdvance(QString(warningSource).remove(QStringLiteral("**"))) + 4;
+    warningText->setMinimumWidth(std::min(natural, 440));
     warning->addWidget(warningText, 0);
     warning->addStretch(1);
     c->addLayout(warning);
@@ -221,6 +230,7 @@ void EmptyTrashSheet::showPhase()
     m_current = next;
     m_column->addWidget(next);
     next->show();
+    adjustSize();
 }
 
 void EmptyTrashSheet::showEvent(QShowEvent* event)

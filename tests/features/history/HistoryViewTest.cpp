@@ -1,8 +1,10 @@
 #include "features/history/HistoryView.h"
 
+#include "core/Background.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/HistoryStore.h"
+#include "core/Localization.h"
 #include "features/history/HistoryRow.h"
 #include "features/history/HistoryTile.h"
 #include "features/trash/TrashStore.h"
@@ -92,7 +94,7 @@ struct Scene {
     TestHome home;
     HistoryStore history{home.path(QStringLiteral("history.json"))};
     TrashStore trash;
-    std::atomic<qint64> trashTotal = 1000;
+    std::atomic<qint64> trashTotal = 0; // as the store starts: the first measurement changes nothing
     HistoryEntry restored, emptied, inTrash, large;
 };
 
@@ -191,6 +193,21 @@ TEST(HistoryView, FileListsShowThirtyLinesAndFoldAgainWhenThePaneLeaves)
     view.show();
     EXPECT_TRUE(view.expanded().isEmpty());
     EXPECT_FALSE(view.row(s.large.id)->fileList());
+
+    // The same pane in English, whose texts run longer.
+    LocTables::shared().install(QStringLiteral("en"), LocTables::load(QStringLiteral("en")));
+    LocState::set(QStringLiteral("en"));
+    {
+        HistoryView english(s.history, s.trash, {});
+        english.resize(900, 600);
+        english.show();
+        english.row(s.inTrash.id)->toggle()->click();
+        QCoreApplication::processEvents();
+        english.resize(900, english.findChild<QScrollArea*>()->widget()->sizeHint().height());
+        settleAndRender(english, QStringLiteral("history-en.png"));
+    }
+    LocTables::shared().install(QStringLiteral("ko"), {});
+    LocState::set(QStringLiteral("ko"));
 }
 
 TEST(HistoryView, ANewTrashTotalWhileShownRecountsAndAnUnchangedOneDoesNot)
@@ -201,6 +218,10 @@ TEST(HistoryView, ANewTrashTotalWhileShownRecountsAndAnUnchangedOneDoesNot)
     ASSERT_TRUE(spinUntil([&] { return s.counted(); }));
     s.trash.refresh();
     ASSERT_TRUE(spinUntil([&] { return s.trash.loaded() && !s.trash.running(); }));
+    // Let every recount started so far land before the Trash changes under them.
+    Background::workPool()->waitForDone(5000);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 
     // The file of one entry leaves the Trash (emptied elsewhere).
     QFile::remove(s.inTrash.files[0].trashed);
