@@ -15,9 +15,7 @@ constexpr qreal kGap = 4;
 } // namespace
 
 LinkButton::LinkButton(const QString& title, qreal points, const QString& symbol, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_points(points)
-    , m_symbol(symbol)
+    : QAbstractButton(parent), m_points(points), m_symbol(symbol)
 {
     setText(title);
     setFont(Fonts::system(points));

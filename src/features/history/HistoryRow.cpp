@@ -83,8 +83,7 @@ void clear(QLayout* layout)
             // Later: the button that asked for the rebuild may still be inside its click.
             w->hide();
             w->deleteLater();
-        }
-        else if (QLayout* inner = item->layout())
+        } else if (QLayout* inner = item->layout())
             clear(inner);
         delete item;
     }
@@ -93,10 +92,7 @@ void clear(QLayout* layout)
 } // namespace
 
 HistoryRow::HistoryRow(const State& state, qreal textScale, QWidget* parent)
-    : QWidget(parent)
-    , m_state(state)
-    , m_scale(textScale)
-    , m_column(new QVBoxLayout(this))
+    : QWidget(parent), m_state(state), m_scale(textScale), m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(14, 12, 14, 12);
     m_column->setSpacing(8);

@@ -3,8 +3,7 @@
 namespace tidora {
 
 HistorySummary HistorySummary::of(const QList<HistoryEntry>& entries,
-                                  const std::function<int(const HistoryEntry&)>& restorableCount,
-                                  const QDateTime& now)
+                                  const std::function<int(const HistoryEntry&)>& restorableCount, const QDateTime& now)
 {
     HistorySummary s;
     const QDate today = now.toLocalTime().date();

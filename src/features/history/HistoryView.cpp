@@ -22,11 +22,7 @@
 namespace tidora {
 
 HistoryView::HistoryView(HistoryStore& history, TrashStore& trash, Undo undo, QWidget* parent)
-    : QWidget(parent)
-    , m_history(history)
-    , m_trash(trash)
-    , m_undo(std::move(undo))
-    , m_scale(Fonts::textScale())
+    : QWidget(parent), m_history(history), m_trash(trash), m_undo(std::move(undo)), m_scale(Fonts::textScale())
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

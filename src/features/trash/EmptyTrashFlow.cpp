@@ -7,10 +7,7 @@
 namespace tidora {
 
 EmptyTrashFlow::EmptyTrashFlow(AppModel& model, TrashStore& trash, HistoryStore& history, QObject* parent)
-    : QObject(parent)
-    , m_model(model)
-    , m_trash(trash)
-    , m_history(history)
+    : QObject(parent), m_model(model), m_trash(trash), m_history(history)
 {
     connect(&m_trash, &TrashStore::infoChanged, this, [this] {
         if (!m_before)

@@ -18,8 +18,8 @@
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 
-#include <QHBoxLayout>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,9 +59,7 @@ QVBoxLayout* column(QWidget* page, int spacing, int extra)
 } // namespace
 
 EmptyTrashSheet::EmptyTrashSheet(AppModel& model, HistoryStore& history, QWidget* parent)
-    : QDialog(parent)
-    , m_flow(new EmptyTrashFlow(model, model.trash(), history, this))
-    , m_scale(Fonts::textScale())
+    : QDialog(parent), m_flow(new EmptyTrashFlow(model, model.trash(), history, this)), m_scale(Fonts::textScale())
 {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(540);
@@ -172,7 +170,8 @@ QWidget* EmptyTrashSheet::buildFailed()
                          Fonts::system(13.5 * m_scale), SystemColors::secondary()));
     if (!m_flow->message().isEmpty()) {
         const QStringList lines = m_flow->message().split(u'\n');
-        QLabel* message = centred(lines.mid(0, 3).join(u'\n'), Fonts::monospaced(12 * m_scale), SystemColors::tertiary());
+        QLabel* message =
+            centred(lines.mid(0, 3).join(u'\n'), Fonts::monospaced(12 * m_scale), SystemColors::tertiary());
         message->setMaximumHeight(3 * message->fontMetrics().lineSpacing() + 2);
         c->addWidget(message);
     }
@@ -191,10 +190,9 @@ void EmptyTrashSheet::updateConfirm()
 {
     const TrashInfo shown = m_flow->shown();
     m_can->setLevel(shown.total > 0 ? 0.6 : 0.15);
-    m_description->setText(shown.readable
-                               ? L("휴지통에 있는 %1$@개, %2$@가 Mac에서 완전히 지워져요.", QString::number(shown.count),
-                                   Fmt::size(shown.total))
-                               : L("휴지통에 있는 파일이 모두 Mac에서 완전히 지워져요."));
+    m_description->setText(shown.readable ? L("휴지통에 있는 %1$@개, %2$@가 Mac에서 완전히 지워져요.",
+                                              QString::number(shown.count), Fmt::size(shown.total))
+                                          : L("휴지통에 있는 파일이 모두 Mac에서 완전히 지워져요."));
     m_grew->setVisible(m_flow->grew());
     m_empty->setEnabled(m_flow->canEmpty());
 }

@@ -18,14 +18,8 @@ QColor white(qreal opacity)
 } // namespace
 
 TrashCan::TrashCan(qreal level, QList<QColor> colors, qreal size, bool wiggles, QWidget* parent)
-    : QWidget(parent)
-    , m_level(level)
-    , m_colors(std::move(colors))
-    , m_size(size)
-    , m_wiggles(wiggles)
-    , m_shown(new AnimatedValue(0, this))
-    , m_lid(new AnimatedValue(0, this))
-    , m_lidTimer(new QTimer(this))
+    : QWidget(parent), m_level(level), m_colors(std::move(colors)), m_size(size), m_wiggles(wiggles),
+      m_shown(new AnimatedValue(0, this)), m_lid(new AnimatedValue(0, this)), m_lidTimer(new QTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -75,7 +75,10 @@ QList<QByteArray> namesIn(int dirFd, int& error)
 struct Remover {
     QStringList& failures;
 
-    void fail(const QByteArray& path, int error) { failures << QFile::decodeName(path) + QStringLiteral(": ") + words(error); }
+    void fail(const QByteArray& path, int error)
+    {
+        failures << QFile::decodeName(path) + QStringLiteral(": ") + words(error);
+    }
 
     // Removes `name` inside `parentFd` and everything below it; false when anything stayed.
     bool remove(int parentFd, const QByteArray& name, const QByteArray& path)

@@ -16,11 +16,7 @@
 
 namespace tidora {
 
-TrashStore::TrashStore(QObject* parent)
-    : QObject(parent)
-    , m_ignoreDropsUntil(QDate(1, 1, 1).startOfDay(Qt::UTC))
-{
-}
+TrashStore::TrashStore(QObject* parent) : QObject(parent), m_ignoreDropsUntil(QDate(1, 1, 1).startOfDay(Qt::UTC)) {}
 
 void TrashStore::setIgnoreDropsUntil(const QDateTime& until)
 {

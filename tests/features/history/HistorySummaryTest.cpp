@@ -30,11 +30,11 @@ TEST(HistorySummary, TilesCountThisMonthWhatCanComeBackAndEverythingSoFar)
     const QDateTime now = local(2025, 3, 15);
     // Newest first, as the store keeps them.
     QList<HistoryEntry> entries{
-        entry(local(2025, 3, 14), {100, 50}),                       // this month, restorable
-        entry(local(2025, 3, 1, 0), {1000}, true),                  // this month, but restored
-        entry(QDateTime(QDate(2025, 2, 28), QTime(23, 59)), {7}),   // last day of the previous month
-        entry(local(2024, 3, 20), {30}),                            // same month, another year
-        entry(local(2024, 1, 2), {0, 5}),                           // oldest
+        entry(local(2025, 3, 14), {100, 50}),                     // this month, restorable
+        entry(local(2025, 3, 1, 0), {1000}, true),                // this month, but restored
+        entry(QDateTime(QDate(2025, 2, 28), QTime(23, 59)), {7}), // last day of the previous month
+        entry(local(2024, 3, 20), {30}),                          // same month, another year
+        entry(local(2024, 1, 2), {0, 5}),                         // oldest
     };
     // A restorable count is taken at its word, also for files put back one by one.
     entries[0].files[1].restored = true;

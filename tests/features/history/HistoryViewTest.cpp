@@ -38,14 +38,16 @@ struct Scene {
     {
         const QDateTime now = QDateTime::currentDateTime();
         restored = add(now.addDays(-40), QStringLiteral("arrow.down.circle"), QStringLiteral("다운로드 정리"),
-                       QStringLiteral("설치 파일 2개"), {{QStringLiteral("Downloads/a.dmg"), 120'000'000, false},
-                                                   {QStringLiteral("Downloads/b.pkg"), 30'000'000, false}});
+                       QStringLiteral("설치 파일 2개"),
+                       {{QStringLiteral("Downloads/a.dmg"), 120'000'000, false},
+                        {QStringLiteral("Downloads/b.pkg"), 30'000'000, false}});
         restored.restored = true;
         history.upsert(restored);
-        emptied = add(now.addDays(-3), QStringLiteral("sparkles"), QStringLiteral("캐시 정리"),
-                      QStringLiteral("앱 캐시 3개"), {{QStringLiteral("Library/Caches/x"), 52'000'000, false},
-                                                {QStringLiteral("Library/Caches/y"), 0, false},
-                                                {QStringLiteral("Library/Caches/z"), 9'000'000, false}});
+        emptied =
+            add(now.addDays(-3), QStringLiteral("sparkles"), QStringLiteral("캐시 정리"), QStringLiteral("앱 캐시 3개"),
+                {{QStringLiteral("Library/Caches/x"), 52'000'000, false},
+                 {QStringLiteral("Library/Caches/y"), 0, false},
+                 {QStringLiteral("Library/Caches/z"), 9'000'000, false}});
         inTrash = add(now.addSecs(-3600), QStringLiteral("doc.on.doc"), QStringLiteral("중복 파일 정리"),
                       QStringLiteral("사본 1개"), {{QStringLiteral("Documents/report (1).pdf"), 4'200'000, true}});
         QList<File> many;

@@ -22,8 +22,7 @@ namespace {
 // A model for the busy count, a Trash store over the fixture's folders only, and a history with one
 // entry whose item lies in the home Trash.
 struct Scene {
-    explicit Scene(QStringList volumes = {})
-        : trashFolders(std::move(volumes))
+    explicit Scene(QStringList volumes = {}) : trashFolders(std::move(volumes))
     {
         trash.setTrash(&trashFolders);
         const QString item = test::trashFile(home, test::homeTrashRel(), QStringLiteral("report.pdf"), 40000);
@@ -131,7 +130,8 @@ TEST(EmptyTrashFlow, AFailureShowsWhatStayedAndStillRecounts)
     flow.opened();
     s.runAndWait(flow);
     EXPECT_EQ(flow.phase(), EmptyTrashFlow::Phase::failed);
-    EXPECT_TRUE(flow.message().startsWith(home->path(QStringLiteral("vol/.Trash-") + test::uid() + QStringLiteral("/files: "))))
+    EXPECT_TRUE(
+        flow.message().startsWith(home->path(QStringLiteral("vol/.Trash-") + test::uid() + QStringLiteral("/files: "))))
         << flow.message().toStdString();
     EXPECT_EQ(s.restorable(), 0) << "the home Trash went, so the entry is no longer restorable";
     EXPECT_TRUE(QFileInfo::exists(home->path(QStringLiteral("elsewhere/x"))));

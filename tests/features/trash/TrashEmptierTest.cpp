@@ -7,8 +7,8 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QProcess>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 using namespace tidora;
@@ -138,7 +138,8 @@ TEST(TrashEmptier, EmptiesEveryTrashWithoutFollowingLinksAndOpensReadOnlyFolders
         expected.prepend(home.path(t + QStringLiteral("/files/stuck/inner")));
     ASSERT_EQ(report.failures.size(), expected.size()) << report.failures.join(u'\n').toStdString();
     for (int i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(report.failures[i].startsWith(expected[i] + QStringLiteral(": "))) << report.failures[i].toStdString();
+        EXPECT_TRUE(report.failures[i].startsWith(expected[i] + QStringLiteral(": ")))
+            << report.failures[i].toStdString();
 }
 
 TEST(TrashEmptier, TheStoreReportsSuccessOrWhatStayed)
@@ -167,7 +168,8 @@ TEST(TrashEmptier, TheStoreReportsSuccessOrWhatStayed)
     EXPECT_EQ(outcome.kind, TrashStore::EmptyOutcome::Kind::failed);
     const QStringList lines = outcome.message.split(u'\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].startsWith(home.path(QStringLiteral("v1/.Trash-") + test::uid() + QStringLiteral("/files: "))));
+    EXPECT_TRUE(
+        lines[0].startsWith(home.path(QStringLiteral("v1/.Trash-") + test::uid() + QStringLiteral("/files: "))));
     EXPECT_EQ(lines[1], QStringLiteral("외 1개"));
     EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("elsewhere/x"))));
 }

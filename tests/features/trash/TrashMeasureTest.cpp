@@ -2,10 +2,10 @@
 #include "features/trash/TrashSizeCache.h"
 #include "features/trash/TrashStore.h"
 
+#include "TrashFixture.h"
 #include "core/FS.h"
 #include "support/FaultyDirReader.h"
 #include "support/TestHome.h"
-#include "TrashFixture.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -83,8 +83,7 @@ TEST(TrashScan, AHomeTrashThatIsMissingOrEmptyIsReadableAndOneThatRefusesIsNot)
         if (c.refuse)
             reader.refuse(home.path(test::homeTrashRel() + QStringLiteral("/files")), EACCES);
         TrashSizeCache cache;
-        const TrashInfo info =
-            TrashScan::scan(cache, test::FixtureTrash({home.path(QStringLiteral("vol"))}), reader);
+        const TrashInfo info = TrashScan::scan(cache, test::FixtureTrash({home.path(QStringLiteral("vol"))}), reader);
         EXPECT_EQ(info.readable, c.readable);
         EXPECT_EQ(info.local, 0);
         EXPECT_EQ(info.oldest.has_value(), c.readable);

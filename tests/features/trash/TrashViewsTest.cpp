@@ -80,8 +80,9 @@ TEST(TrashCan, RendersAtThreeFillLevels)
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(24);
     QList<TrashCan*> cans;
-    for (const auto& [level, tone, size] : {std::tuple{0.0, TrashTone::violet(), 46.0}, std::tuple{0.5, TrashTone::violet(), 46.0},
-                                            std::tuple{1.0, TrashTone::amber(), 46.0}, std::tuple{0.6, TrashTone::amber(), 58.0}}) {
+    for (const auto& [level, tone, size] :
+         {std::tuple{0.0, TrashTone::violet(), 46.0}, std::tuple{0.5, TrashTone::violet(), 46.0},
+          std::tuple{1.0, TrashTone::amber(), 46.0}, std::tuple{0.6, TrashTone::amber(), 58.0}}) {
         cans << new TrashCan(level, tone, size, false);
         row->addWidget(cans.last(), 0, Qt::AlignBottom);
     }
@@ -105,8 +106,9 @@ TEST(EmptyTrashSheet, ConfirmsWithTheRecordAndShowsHowItWent)
 
     EmptyTrashSheet sheet(model, history);
     sheet.show();
-    EXPECT_EQ(sheet.description(), QStringLiteral("휴지통에 있는 2개, %1가 Mac에서 완전히 지워져요.")
-                                       .arg(Fmt::size(model.trash().info().total)));
+    EXPECT_EQ(
+        sheet.description(),
+        QStringLiteral("휴지통에 있는 2개, %1가 Mac에서 완전히 지워져요.").arg(Fmt::size(model.trash().info().total)));
     EXPECT_DOUBLE_EQ(sheet.drawing()->level(), 0.6);
     EXPECT_TRUE(sheet.emptyButton()->isEnabled());
     model.setCleaningCount(1);
@@ -130,7 +132,8 @@ TEST(EmptyTrashSheet, WithoutAReadableTrashItSaysAllFilesAndAFailureShowsItsMess
     HistoryStore history(home.path(QStringLiteral("history.json")));
     home.dir(QStringLiteral("vol/.Trash-") + test::uid() + QStringLiteral("/info"));
     home.file(QStringLiteral("elsewhere/x"), 10);
-    home.symlink(QStringLiteral("vol/.Trash-") + test::uid() + QStringLiteral("/files"), home.path(QStringLiteral("elsewhere")));
+    home.symlink(QStringLiteral("vol/.Trash-") + test::uid() + QStringLiteral("/files"),
+                 home.path(QStringLiteral("elsewhere")));
     const test::FixtureTrash folders({home.path(QStringLiteral("vol"))});
     model.trash().setTrash(&folders);
     TrashInfo unreadable;
