@@ -1,11 +1,13 @@
 #include "features/trash/TrashCan.h"
 
 #include "features/trash/TrashCanGeometry.h"
+#include "features/trash/TrashTone.h"
 #include "ui/AnimatedValue.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace tidora {
@@ -31,6 +33,15 @@ TrashCan::TrashCan(qreal level, QList<QColor> colors, qreal size, bool wiggles, 
     m_lidTimer->setSingleShot(true);
     m_lidTimer->setTimerType(Qt::PreciseTimer);
     connect(m_lidTimer, &QTimer::timeout, this, [this] { lidStep(); });
+}
+
+TrashCan::Look TrashCan::cardLook(qint64 total)
+{
+    Look look;
+    look.level = total == 0 ? 0.0 : std::clamp(qreal(total) / 20'000'000'000.0, 0.12, 1.0);
+    look.colors = total < 10'000'000'000 ? TrashTone::violet() : TrashTone::amber();
+    look.wiggles = total > 0;
+    return look;
 }
 
 QSize TrashCan::sizeHint() const

@@ -19,6 +19,16 @@ class TrashCan : public QWidget {
     Q_OBJECT
 
 public:
+    /// What the overview's Trash card passes for a Trash of `total` bytes.
+    struct Look {
+        qreal level = 0;
+        QList<QColor> colors;
+        bool wiggles = false;
+    };
+    /// Empty: level 0; else total / 20 GB, at least 0.12 and at most 1. Amber from 10 GB on, violet
+    /// below. The lid moves when anything is in the Trash.
+    static Look cardLook(qint64 total);
+
     /// `size` is the width in points; the height is `size` × 1.15.
     TrashCan(qreal level, QList<QColor> colors, qreal size, bool wiggles, QWidget* parent = nullptr);
 

@@ -160,6 +160,10 @@ void emptyOne(const QByteArray& folder, Report& report)
             Remover{report.failures}.fail(folder, errno);
         return;
     }
+    // A Trash folder someone else made where ours would be (a shared volume) is not ours to empty.
+    struct stat own {};
+    if (::fstat(trash.get(), &own) != 0 || own.st_uid != ::geteuid())
+        return;
     int error = 0;
     const Fd files = openPart(trash.get(), "files", error);
     if (files.get() < 0 && error != ENOENT) {

@@ -23,7 +23,8 @@ struct Report {
 };
 
 /// Empties each Trash folder of `folders` (absolute paths of folders holding `files/` and `info/`).
-/// A folder that does not exist is skipped; one that cannot be opened counts as a failure.
+/// A folder that does not exist, or that belongs to another user, is skipped; one that cannot be
+/// opened counts as a failure.
 Report empty(const QStringList& folders);
 
 } // namespace TrashEmptier

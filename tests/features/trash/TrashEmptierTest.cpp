@@ -96,7 +96,7 @@ TEST(TrashEmptier, EmptiesEveryTrashWithoutFollowingLinksAndOpensReadOnlyFolders
     home.dir(hostile + QStringLiteral("/info"));
     home.symlink(hostile + QStringLiteral("/files"), home.path(QStringLiteral("outside2")));
 
-    const QStringList folders =
+    QStringList folders =
         test::FixtureTrash({home.path(QStringLiteral("vol")), home.path(QStringLiteral("vol2"))}).folders();
     ASSERT_EQ(folders.size(), 3);
 
@@ -105,6 +105,9 @@ TEST(TrashEmptier, EmptiesEveryTrashWithoutFollowingLinksAndOpensReadOnlyFolders
         ASSERT_EQ(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("-h"),
                                                               QStringLiteral("65534:65534"), home.root()}),
                   0);
+        // A Trash folder of someone else's where this user's would be: left alone, not even a failure.
+        test::trashFile(home, QStringLiteral("vol3/.Trash-") + test::uid(), QStringLiteral("theirs"), 100);
+        folders << home.path(QStringLiteral("vol3/.Trash-") + test::uid());
         // An item inside a folder of someone else's, which this user may not change: it must stay.
         test::trashFile(home, t, QStringLiteral("stuck"), 0);
         QFile::remove(home.path(t + QStringLiteral("/files/stuck")));
@@ -131,6 +134,10 @@ TEST(TrashEmptier, EmptiesEveryTrashWithoutFollowingLinksAndOpensReadOnlyFolders
     EXPECT_EQ(namesIn(home.path(QStringLiteral("outside"))), QStringList{QStringLiteral("keep.txt")});
     EXPECT_EQ(namesIn(home.path(QStringLiteral("outside2"))), QStringList{QStringLiteral("precious")});
     EXPECT_FALSE(QFileInfo::exists(home.path(QStringLiteral("nowhere"))));
+    if (root) {
+        EXPECT_TRUE(QFileInfo::exists(
+            home.path(QStringLiteral("vol3/.Trash-") + test::uid() + QStringLiteral("/files/theirs"))));
+    }
 
     EXPECT_EQ(report.removed, 6);
     QStringList expected{home.path(hostile + QStringLiteral("/files"))};

@@ -69,6 +69,31 @@ TEST(TrashCan, FillRisesWhenShownAndTheLidMovesOnlyWhileVisible)
     EXPECT_LT(lively.shownLevel(), 0.5) << "the fill rises again from empty";
 }
 
+TEST(TrashCan, TheOverviewCardLooksByTheTrashTotal)
+{
+    struct Case {
+        qint64 total;
+        qreal level;
+        bool amber;
+        bool wiggles;
+    };
+    const Case cases[] = {
+        {0, 0, false, false},
+        {1'000'000, 0.12, false, true},
+        {4'000'000'000, 0.2, false, true},
+        {9'999'999'999, 9'999'999'999 / 20e9, false, true},
+        {10'000'000'000, 0.5, true, true},
+        {25'000'000'000, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        const TrashCan::Look look = TrashCan::cardLook(c.total);
+        EXPECT_DOUBLE_EQ(look.level, c.level);
+        EXPECT_EQ(look.colors, c.amber ? TrashTone::amber() : TrashTone::violet());
+        EXPECT_EQ(look.wiggles, c.wiggles);
+    }
+}
+
 TEST(TrashCan, RendersAtThreeFillLevels)
 {
     QWidget strip;
