@@ -1,6 +1,6 @@
 #include "platform/LinuxTrash.h"
 
-#include "platform/TrashInfo.h"
+#include "platform/TrashInfoFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -264,7 +264,7 @@ TrashMove LinuxTrash::put(const QString& path) const
         return failure(EINVAL, QStringLiteral("The item is the Trash or lies in it"));
     const QByteArray recorded =
         place->topdir.isEmpty() ? original : original.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
-    const QByteArray info = TrashInfo::text(recorded, QDateTime::currentDateTime());
+    const QByteArray info = TrashInfoFile::text(recorded, QDateTime::currentDateTime());
 
     const Fd filesFd(
         ::open(QByteArray(place->dir + "/files").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -349,7 +349,7 @@ std::optional<QString> LinuxTrash::originalPath(const QString& trashedPath)
     QFile f(QFile::decodeName(trashDir + "/info/" + nameOf(item) + ".trashinfo"));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto record = TrashInfo::parse(f.read(64 * 1024));
+    const auto record = TrashInfoFile::parse(f.read(64 * 1024));
     if (!record)
         return std::nullopt;
     if (record->path.startsWith('/'))
