@@ -6,7 +6,6 @@
 #include "ui/SystemColors.h"
 #include "ui/ToastView.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 
@@ -44,21 +43,19 @@ private:
 
 DetailArea::DetailArea(UpdaterStore* updater, QWidget* parent) : QWidget(parent)
 {
-    m_toolbar = new QWidget(this);
-    auto* bar = new QHBoxLayout(m_toolbar);
-    // The pill brings its own room above and after it; this centres it in the strip.
-    bar->setContentsMargins(0, 1, 8, 0);
-    bar->addStretch(1);
-    if (updater) {
-        m_pill = new UpdatePill(updater, m_toolbar);
-        bar->addWidget(m_pill, 0, Qt::AlignTop);
-    }
     m_toast = new ToastView(this);
+    if (updater)
+        m_pill = new UpdatePill(updater, this);
 }
 
-QRect DetailArea::paneRect() const
+void DetailArea::placePill()
 {
-    return QRect(0, kToolbarHeight, width(), std::max(0, height() - kToolbarHeight));
+    if (!m_pill)
+        return;
+    // The pill keeps its own room above and after its capsule; 4 and 8 more from the corner.
+    const QSize hint = m_pill->sizeHint();
+    m_pill->setGeometry(width() - hint.width() - 8, 4, hint.width(), hint.height());
+    m_pill->raise();
 }
 
 void DetailArea::setPaneView(QWidget* view)
@@ -67,7 +64,7 @@ void DetailArea::setPaneView(QWidget* view)
     m_pane = view;
     if (view) {
         view->setParent(this);
-        view->setGeometry(paneRect());
+        view->setGeometry(rect());
         view->show();
     }
     if (old) {
@@ -80,6 +77,7 @@ void DetailArea::setPaneView(QWidget* view)
         old->deleteLater();
     }
     m_toast->raise();
+    placePill();
 }
 
 void DetailArea::placeToast()
@@ -99,10 +97,10 @@ void DetailArea::placeToast()
 void DetailArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_toolbar->setGeometry(0, 0, width(), kToolbarHeight);
     if (m_pane)
-        m_pane->setGeometry(paneRect());
+        m_pane->setGeometry(rect());
     placeToast();
+    placePill();
 }
 
 void DetailArea::paintEvent(QPaintEvent*)

@@ -9,15 +9,15 @@ class ToastView;
 class UpdatePill;
 class UpdaterStore;
 
-/// The right column of the window: a toolbar strip carrying the update pill, the current pane's view
-/// below it, and the notice floating over the pane with its bottom edge 86 points above the bottom.
-/// A new pane view replaces the old one with a short cross-fade. Main thread; owns the views.
+/// The right column of the window: the current pane's view filling it, the update pill in its top
+/// trailing corner (where the window's toolbar item goes; it hides itself while there is no update),
+/// and the notice floating over the pane with its bottom edge 86 points above the bottom. A new pane
+/// view replaces the old one with a short cross-fade. Main thread; owns the views.
 class DetailArea : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kToastBottom = 86;
-    static constexpr int kToolbarHeight = 36;
     static constexpr int kFadeMs = 180;
 
     /// `updater` may be null (no pill).
@@ -36,9 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRect paneRect() const;
+    void placePill();
 
-    QWidget* m_toolbar;
     UpdatePill* m_pill = nullptr;
     QPointer<QWidget> m_pane;
     ToastView* m_toast;

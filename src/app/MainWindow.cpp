@@ -11,6 +11,8 @@
 #include "core/Localization.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/clean/ConfirmPresenter.h"
+#include "features/clean/ConfirmSheet.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,6 +32,8 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     setWindowTitle(QStringLiteral("Tidora"));
     resize(kDefaultWidth, kDefaultHeight);
     buildContent();
+    // Owned by the window, not the content, like the language sheet.
+    m_confirm = new ConfirmPresenter(m_model, this);
 
     const auto queueRebuild = [this] {
         if (m_rebuildQueued)

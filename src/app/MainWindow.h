@@ -9,15 +9,16 @@ namespace tidora {
 
 class AppDelegate;
 class AppModel;
+class ConfirmPresenter;
 class Loc;
 class RootView;
 class UpdaterStore;
 
-/// The one window, "Tidora": its menus, the content (the root view) and the language sheet around
-/// it. The content is identified by the chosen language and the text-size setting; when either
-/// changes it is built anew, so every text is looked up and every size computed again, while an
-/// open language sheet stays where it is. Closing the window is a quit request to the delegate.
-/// Main thread; the model and the delegate outlive it.
+/// The one window, "Tidora": its menus, the content (the root view), and around it the language
+/// sheet and the confirmation sheet for the model's pending request. The content is identified by the chosen language
+/// and the text-size setting; when either changes it is built anew, so every text is looked up and every size computed
+/// again, while open sheets stay where they are (a clean-up is never offered twice). Closing the window is a quit
+/// request to the delegate. Main thread; the model and the delegate outlive it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -37,6 +38,8 @@ public:
     RootView* rootView() const;
     UpdaterStore* updater() const { return m_updater; }
     QDialog* languageSheet() const { return m_languageSheet; }
+    /// Shows the confirmation sheet for the model's pending request.
+    ConfirmPresenter* confirmPresenter() const { return m_confirm; }
     /// "<language>-<true|false>", e.g. "system-false" or "ja-true".
     QString contentIdentity() const;
 
@@ -62,6 +65,7 @@ private:
     QPointer<RootView> m_root;
     QString m_identity;
     QPointer<QDialog> m_languageSheet;
+    ConfirmPresenter* m_confirm = nullptr;
     bool m_rebuildQueued = false;
 };
 

@@ -1,5 +1,8 @@
 #include "app/PaneFactory.h"
 
+#include "features/AppModel.h"
+#include "features/developer/DeveloperView.h"
+#include "features/history/HistoryView.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/SystemColors.h"
@@ -11,9 +14,13 @@ namespace tidora {
 
 QWidget* createPaneView(Pane pane, AppModel& model, UpdaterStore* updater, QWidget* parent)
 {
-    Q_UNUSED(model);
     Q_UNUSED(updater);
     switch (pane) {
+    case Pane::history:
+        return new HistoryView(
+            model.history(), model.trash(), [&model](QUuid entry) { undoCleanUp(model, entry); }, parent);
+    case Pane::developer:
+        return new DeveloperView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
@@ -24,8 +31,6 @@ QWidget* createPaneView(Pane pane, AppModel& model, UpdaterStore* updater, QWidg
     case Pane::finalCut:
     case Pane::videoAddons:
     case Pane::backups:
-    case Pane::history:
-    case Pane::developer:
     case Pane::settings:
         break;
     }
@@ -43,6 +48,12 @@ QWidget* createPanePlaceholder(Pane pane, QWidget* parent)
                                    SystemColors::primary(), false, view));
     column->addStretch(1);
     return view;
+}
+
+void undoCleanUp(AppModel& model, const QUuid& entry)
+{
+    Q_UNUSED(model);
+    Q_UNUSED(entry); // the model's undo joins here: model.undo(entry);
 }
 
 } // namespace tidora

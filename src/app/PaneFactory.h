@@ -2,6 +2,8 @@
 
 #include "core/Pane.h"
 
+#include <QUuid>
+
 class QWidget;
 
 namespace tidora {
@@ -15,5 +17,8 @@ QWidget* createPaneView(Pane pane, AppModel& model, UpdaterStore* updater, QWidg
 
 /// A plain stand-in with the pane's title, for a pane whose view is not there.
 QWidget* createPanePlaceholder(Pane pane, QWidget* parent);
+
+/// Puts the files of history entry `entry` back: the notice's undo and the history pane's restore.
+void undoCleanUp(AppModel& model, const QUuid& entry);
 
 } // namespace tidora

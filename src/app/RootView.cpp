@@ -37,19 +37,13 @@ RootView::RootView(AppModel& model, UpdaterStore* updater, QWidget* parent)
         m_detail->placeToast();
     });
     connect(toast, &ToastView::hoveredChanged, &model, &AppModel::setToastHovered);
-    connect(toast, &ToastView::undoRequested, this, &RootView::undo);
+    connect(toast, &ToastView::undoRequested, this, [this](const QUuid& entry) { undoCleanUp(m_model, entry); });
 
     connect(&model, &AppModel::paneChanged, this, &RootView::showPane);
-    connect(&model, &AppModel::requestChanged, this, &RootView::presentRequest);
     connect(&model.access(), &AccessStore::showGuideChanged, this, &RootView::presentGuide);
 }
 
 RootView::~RootView() = default;
-
-void RootView::undo(const QUuid& entry)
-{
-    Q_UNUSED(entry); // the model's undo joins here: m_model.undo(entry);
-}
 
 void RootView::showPane()
 {
@@ -57,34 +51,6 @@ void RootView::showPane()
         return;
     m_shownPane = m_model.pane();
     m_detail->setPaneView(createPaneView(m_shownPane, m_model, m_updater, m_detail));
-}
-
-void RootView::presentRequest()
-{
-    const auto& request = m_model.request();
-    if (m_confirm && (!request || request->id != m_confirmFor)) {
-        // The request went or was replaced: this sheet is not for it any more.
-        QDialog* old = m_confirm;
-        m_confirm = nullptr;
-        old->disconnect(this);
-        old->close();
-        old->deleteLater();
-    }
-    if (!request || m_confirm || !isVisible())
-        return;
-    m_confirmFor = request->id;
-    m_confirm = createConfirmSheet(m_model, *request, this);
-    m_confirm->setWindowModality(Qt::WindowModal);
-    connect(m_confirm, &QDialog::finished, this, [this, sheet = m_confirm.data()] {
-        if (m_confirm != sheet)
-            return;
-        m_confirm = nullptr;
-        sheet->deleteLater();
-        // Only the request this sheet was for; a newer one stays.
-        if (m_model.request() && m_model.request()->id == m_confirmFor)
-            m_model.setRequest(std::nullopt);
-    });
-    m_confirm->open();
 }
 
 void RootView::presentGuide()
@@ -119,8 +85,7 @@ void RootView::showEvent(QShowEvent* event)
     if (!m_navMonitor)
         m_navMonitor = std::make_unique<NavigationMonitor>(m_model);
     FirstRunGuide::apply(m_model.access(), this);
-    // Whatever was pending before the view came on screen.
-    presentRequest();
+    // A guide asked for before the view came on screen.
     presentGuide();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QUuid>
 #include <QWidget>
 #include <memory>
 
@@ -17,9 +16,9 @@ class Sidebar;
 class UpdaterStore;
 
 /// The whole content of the main window: the sidebar of fixed width on the left, the current pane's
-/// view with the notice on the right, the confirmation sheet for the model's pending request and the
-/// full-disk-access guide. While it is on screen it holds the navigation monitor; its first
-/// appearance applies the first-run guide rule. Reads the text-size setting when built. Main thread.
+/// view with the notice on the right, and the full-disk-access guide (the confirmation sheet belongs
+/// to the window, so a rebuilt content never shows a second one). While it is on screen it holds the navigation
+/// monitor; its first appearance applies the first-run guide rule. Reads the text-size setting when built. Main thread.
 class RootView : public QWidget {
     Q_OBJECT
 
@@ -34,7 +33,6 @@ public:
     Pane shownPane() const { return m_shownPane; }
     /// The navigation monitor while one is installed.
     NavigationMonitor* navMonitor() const { return m_navMonitor.get(); }
-    QDialog* confirmSheet() const { return m_confirm; }
     QDialog* accessGuide() const { return m_guide; }
 
 protected:
@@ -43,9 +41,7 @@ protected:
 
 private:
     void showPane();
-    void presentRequest();
     void presentGuide();
-    void undo(const QUuid& entry);
 
     AppModel& m_model;
     UpdaterStore* m_updater;
@@ -53,8 +49,6 @@ private:
     DetailArea* m_detail;
     Pane m_shownPane;
     std::unique_ptr<NavigationMonitor> m_navMonitor;
-    QPointer<QDialog> m_confirm;
-    QUuid m_confirmFor;
     QPointer<QDialog> m_guide;
 };
 

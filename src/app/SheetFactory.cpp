@@ -1,6 +1,5 @@
 #include "app/SheetFactory.h"
 
-#include "core/CleanRequest.h"
 #include "core/Localization.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -35,12 +34,6 @@ QDialog* placeholderSheet(const QString& name, const QString& title, QWidget* pa
     return sheet;
 }
 } // namespace
-
-QDialog* createConfirmSheet(AppModel& model, const CleanRequest& request, QWidget* parent)
-{
-    Q_UNUSED(model);
-    return placeholderSheet(QStringLiteral("confirm-sheet"), request.title, parent);
-}
 
 QDialog* createAccessGuide(AppModel& model, QWidget* parent)
 {

@@ -8,6 +8,8 @@
 #include "core/Loc.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/clean/ConfirmPresenter.h"
+#include "features/clean/ConfirmSheet.h"
 
 #include "support/Spin.h"
 
@@ -86,5 +88,30 @@ TEST_F(MainWindowTest, ARebuiltContentKeepsExactlyOneNavigationMonitor)
     QKeyEvent back(QEvent::KeyPress, Qt::Key_BracketLeft, Qt::ControlModifier);
     QApplication::sendEvent(window.rootView()->sidebar(), &back);
     EXPECT_EQ(model.cursor(), 1) << "one press, one step";
+    TextSize::shared().setLarge(false);
+}
+
+TEST_F(MainWindowTest, ConfirmationSheetOutlivesARebuiltContent)
+{
+    CleanRequest request;
+    request.title = QStringLiteral("캐시 정리");
+    request.targets = {CleanTarget{home.file(QStringLiteral("Library/Caches/a/x")), 4096, {}, {}, {}}};
+    model.setRequest(request);
+    ConfirmSheet* sheet = window.confirmPresenter()->sheet();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+
+    const RootView* before = window.rootView();
+    TextSize::shared().setLarge(true);
+    ASSERT_TRUE(test::spinUntil([&] { return window.rootView() != before; }));
+    test::spinUntil([] { return false; }, 50);
+    EXPECT_EQ(window.confirmPresenter()->sheet(), sheet) << "the same sheet, not a second offer of the clean-up";
+    EXPECT_TRUE(sheet->isVisible());
+    int sheets = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        sheets += qobject_cast<ConfirmSheet*>(top) && top->isVisible();
+    EXPECT_EQ(sheets, 1);
+
+    sheet->reject();
+    EXPECT_FALSE(model.request()) << "dismissing the sheet clears the request";
     TextSize::shared().setLarge(false);
 }

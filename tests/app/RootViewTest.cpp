@@ -4,7 +4,6 @@
 #include "app/NavigationMonitor.h"
 #include "app/RootView.h"
 #include "app/Sidebar.h"
-#include "core/CleanRequest.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
 #include "features/settings/AccessStore.h"
@@ -33,13 +32,6 @@ protected:
         return root;
     }
 
-    static CleanRequest request(const QString& title)
-    {
-        CleanRequest r;
-        r.title = title;
-        return r;
-    }
-
     AppModel model;
 };
 } // namespace
@@ -59,18 +51,18 @@ TEST_F(RootViewTest, SidebarHasAFixedWidthByTextSize)
 TEST_F(RootViewTest, EachPaneShownGetsAFreshView)
 {
     auto root = shownRoot();
-    const QWidget* overview = root->detail()->paneView();
-    ASSERT_TRUE(overview);
-    EXPECT_EQ(overview->objectName(), QStringLiteral("placeholder-overview"));
-
+    ASSERT_TRUE(root->detail()->paneView());
     model.setPane(Pane::history);
-    const QWidget* history = root->detail()->paneView();
-    EXPECT_EQ(history->objectName(), QStringLiteral("placeholder-history"));
     EXPECT_EQ(root->shownPane(), Pane::history);
+    QPointer<QWidget> history = root->detail()->paneView();
+    ASSERT_TRUE(history);
+
     model.setPane(Pane::overview);
     model.setPane(Pane::history);
-    EXPECT_NE(root->detail()->paneView(), history) << "not the earlier view again";
-    EXPECT_EQ(root->detail()->paneView()->geometry().top(), DetailArea::kToolbarHeight);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(history.isNull()) << "the earlier view is gone";
+    ASSERT_TRUE(root->detail()->paneView());
+    EXPECT_EQ(root->detail()->paneView()->geometry(), root->detail()->rect());
 }
 
 TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
@@ -90,40 +82,6 @@ TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
     model.setToast(std::nullopt);
     EXPECT_TRUE(detail->toastView()->testAttribute(Qt::WA_TransparentForMouseEvents))
         << "without a notice the pane below takes the clicks";
-}
-
-TEST_F(RootViewTest, ConfirmationSheetFollowsThePendingRequest)
-{
-    auto root = shownRoot();
-    model.setRequest(request(QStringLiteral("first")));
-    QDialog* first = root->confirmSheet();
-    ASSERT_TRUE(first && first->isVisible());
-    EXPECT_EQ(first->windowModality(), Qt::WindowModal);
-
-    // A newer request replaces the sheet; the old one closing must not clear the new request.
-    const CleanRequest second = request(QStringLiteral("second"));
-    model.setRequest(second);
-    QDialog* sheet = root->confirmSheet();
-    ASSERT_TRUE(sheet && sheet != first);
-    ASSERT_TRUE(model.request());
-    EXPECT_EQ(model.request()->id, second.id);
-
-    sheet->reject();
-    EXPECT_FALSE(model.request()) << "dismissing the sheet clears the request";
-    EXPECT_FALSE(root->confirmSheet());
-
-    model.setRequest(request(QStringLiteral("third")));
-    ASSERT_TRUE(root->confirmSheet());
-    model.setRequest(std::nullopt);
-    EXPECT_FALSE(root->confirmSheet()) << "a withdrawn request takes its sheet along";
-}
-
-TEST_F(RootViewTest, RequestPendingBeforeTheViewAppearsIsPresentedWhenItDoes)
-{
-    model.setRequest(request(QStringLiteral("early")));
-    auto root = shownRoot();
-    ASSERT_TRUE(root->confirmSheet());
-    EXPECT_TRUE(root->confirmSheet()->isVisible());
 }
 
 TEST_F(RootViewTest, GuideSheetFollowsTheAccessStore)
