@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -109,4 +110,35 @@ TEST_F(QuitGatingTest, TheApplicationsQuitEventIsHeldBackDuringACleanUp)
     ASSERT_TRUE(test::spinUntil([&] { return ends == 1; }, 2000)) << "ended once allowed";
     EXPECT_EQ(flushes, QList<qint64>{0});
     EXPECT_TRUE(delegate.isQuitApproved());
+}
+
+TEST(QuitGating, ApplicationQuitDuringACleanUpEndsTheEventLoopOnlyAfterIt)
+{
+    // The real path: Qt's quit request, the application's own event loop, the default ending.
+    test::TestHome home;
+    AppModel model;
+    AppModel::setCurrent(&model);
+    QList<qint64> flushes;
+    AppDelegate delegate([&] { flushes.append(model.cleaningCount()); });
+    delegate.install();
+    model.setCleaningCount(1);
+
+    bool runningWhenFinished = false;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 finishedAt = 0;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(500, qApp, [&] {
+        runningWhenFinished = true;
+        finishedAt = clock.elapsed();
+        model.setCleaningCount(0);
+    });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); }); // never hang the test
+    const int code = QApplication::exec();
+
+    EXPECT_EQ(code, 0) << "ended by the gated quit, not by the time limit";
+    EXPECT_TRUE(runningWhenFinished) << "the loop ran on while the clean-up did";
+    EXPECT_EQ(flushes, QList<qint64>{0});
+    EXPECT_LE(clock.elapsed() - finishedAt, 2 * AppDelegate::kPollMs + 100);
+    AppModel::setCurrent(nullptr);
 }
