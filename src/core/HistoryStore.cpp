@@ -61,10 +61,11 @@ void HistoryStore::upsert(const HistoryEntry& entry)
 QCoro::Task<void> HistoryStore::refreshRestorable()
 {
     QPointer<HistoryStore> self(this);
+    const quint64 generation = ++m_countGeneration;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<QHash<QUuid, int>> counting = Background::run([snapshot = m_entries] { return countRestorable(snapshot); });
     QHash<QUuid, int> counts = co_await counting;
-    if (self)
+    if (self && self->m_countGeneration == generation)
         self->setRestorableCounts(std::move(counts));
 }
 

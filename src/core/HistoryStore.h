@@ -75,6 +75,9 @@ private:
     QList<HistoryEntry> m_entries;
     QString m_url;
     QHash<QUuid, int> m_restorableCounts;
+    // Counts run side by side; only the newest request may publish, so a slow count of an older
+    // list never overwrites a newer one.
+    quint64 m_countGeneration = 0;
     QSet<QUuid> m_restoring;
     int m_lastRenamed = 0;
 };
