@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "features/language/LanguageBadge.h"
 #include "features/language/LanguageCard.h"
+#include "features/settings/ScrollColumn.h"
 #include "features/settings/TextLines.h"
 #include "ui/Divider.h"
 #include "ui/EmptyStateView.h"
@@ -133,16 +134,7 @@ QWidget* LanguageSheet::buildHeader(qreal scale)
 
 QWidget* LanguageSheet::buildList()
 {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
@@ -172,8 +164,7 @@ QWidget* LanguageSheet::buildList()
     column->addWidget(m_emptyBox);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    return scroll;
+    return ScrollColumn::make(content);
 }
 
 QWidget* LanguageSheet::buildFooter(qreal scale)

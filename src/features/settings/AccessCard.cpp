@@ -71,7 +71,10 @@ AccessCard::AccessCard(AppModel& model, QWidget* parent)
     const qreal scale = Fonts::textScale();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The padding lives inside the content, so the icon's shadow and the button's ring have room
+    // to reach past their own bounds without being cut off.
+    body()->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(22, 22, 22, 22);
     row->setSpacing(18);
 
     auto* icon = new LockIcon(scale);

@@ -34,7 +34,8 @@ AccessGuide::AccessGuide(AppModel& model, QWidget* parent)
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    body->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // The height follows the content (see sizeHint); the layout must not pin a minimum of its own.
+    body->setSizeConstraint(QLayout::SetNoConstraint);
     m_steps = buildSteps(scale);
     m_confirmation = buildConfirmation(scale);
     m_confirmation->hide();
@@ -153,6 +154,17 @@ QWidget* AccessGuide::buildConfirmation(qreal scale)
     return view;
 }
 
+QSize AccessGuide::sizeHint() const
+{
+    const int height = heightForWidth(kWidth);
+    return {kWidth, height > 0 ? height : QWidget::sizeHint().height()};
+}
+
+QSize AccessGuide::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
 void AccessGuide::setRelaunch(std::function<void()> relaunch)
 {
     m_relaunch = std::move(relaunch);
@@ -197,6 +209,7 @@ void AccessGuide::finish()
     // Measured again with access; the guide does not wait for it.
     m_model.trash().refresh();
     m_confirmButton->setFocus();
+    updateGeometry();
 }
 
 void AccessGuide::refreshBottomBar()

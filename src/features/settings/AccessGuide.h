@@ -20,7 +20,8 @@ class SymbolView;
 /// once per presentation. 560 points wide, as tall as its content.
 ///
 /// The presenter shows one new guide per presentation while `AccessStore::showGuide` is true, closes
-/// it on `dismissRequested()`, and clears `showGuide` when it is gone. Escape presses "나중에" while
+/// it on `dismissRequested()`, and clears `showGuide` when it is gone. The confirmation is shorter
+/// than the steps: the presenter lets its sheet follow `sizeHint()` (a LayoutRequest reaches it). Escape presses "나중에" while
 /// the steps show, Return presses "확인" on the confirmation. Main thread.
 class AccessGuide : public QWidget {
     Q_OBJECT
@@ -54,6 +55,11 @@ public:
     GradientButton* confirmButton() const { return m_confirmButton; }
     QWidget* stepsView() const { return m_steps; }
     QWidget* confirmationView() const { return m_confirmation; }
+
+    /// 560 wide and exactly as tall as the content needs at that width, so a window hosting the
+    /// guide does not take the wrapped texts' taller minimum.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     /// "나중에", "확인", Escape or Return: the presenter closes the sheet.

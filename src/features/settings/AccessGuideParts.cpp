@@ -65,12 +65,26 @@ protected:
     }
 };
 
-class DragIcon : public QLabel {
+/// Tidora's icon, drawn sharp at whatever resolution it lands on.
+class IconView : public QWidget {
 public:
-    explicit DragIcon(qreal side)
+    explicit IconView(qreal side) : m_side(side) { setFixedSize(int(side), int(side)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
     {
-        setPixmap(appIcon(side, devicePixelRatioF() > 0 ? devicePixelRatioF() : 2.0));
-        setFixedSize(int(side), int(side));
+        QPainter p(this);
+        paintAppIcon(p, QRectF(0, 0, m_side, m_side));
+    }
+
+private:
+    qreal m_side;
+};
+
+class DragIcon : public IconView {
+public:
+    explicit DragIcon(qreal side) : IconView(side)
+    {
         setCursor(Qt::OpenHandCursor);
         setToolTip(L("끌어서 시스템 설정의 목록에 놓아요"));
     }
@@ -86,11 +100,12 @@ protected:
         if (!(e->buttons() & Qt::LeftButton) ||
             (e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
             return;
+        // Carries the application's own file, as a bundle would be dragged into the list.
         auto* drag = new QDrag(this);
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(QCoreApplication::applicationFilePath())});
         drag->setMimeData(data);
-        drag->setPixmap(pixmap());
+        drag->setPixmap(appIcon(width(), devicePixelRatioF()));
         drag->exec(Qt::CopyAction | Qt::LinkAction);
     }
 
@@ -99,25 +114,35 @@ private:
 };
 } // namespace
 
-QPixmap appIcon(qreal side, qreal dpr)
+void paintAppIcon(QPainter& p, const QRectF& box)
 {
     const QIcon own = QApplication::windowIcon();
-    if (!own.isNull())
-        return own.pixmap(QSize(int(side), int(side)), dpr);
+    if (!own.isNull()) {
+        own.paint(&p, box.toAlignedRect());
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile = box.adjusted(box.width() * 0.06, box.height() * 0.06, -box.width() * 0.06,
+                                     -box.height() * 0.06);
+    QLinearGradient fill(tile.topLeft(), tile.bottomRight());
+    const QList<QColor>& colors = Palette::primary();
+    for (int i = 0; i < colors.size(); ++i)
+        fill.setColorAt(colors.size() == 1 ? 0.0 : qreal(i) / (colors.size() - 1), colors[i]);
+    p.fillPath(Shapes::rounded(tile, tile.width() * 0.225), fill);
+    const qreal inset = tile.width() * 0.22;
+    Symbols::paint(p, tile.adjusted(inset, inset, -inset, -inset), QStringLiteral("sparkles"), QBrush(Qt::white),
+                   Symbols::Weight::bold);
+    p.restore();
+}
+
+QPixmap appIcon(qreal side, qreal dpr)
+{
     QPixmap pm(QSize(int(side * dpr), int(side * dpr)));
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(side * 0.06, side * 0.06, side * 0.88, side * 0.88);
-    QLinearGradient fill(box.topLeft(), box.bottomRight());
-    const QList<QColor>& colors = Palette::primary();
-    for (int i = 0; i < colors.size(); ++i)
-        fill.setColorAt(colors.size() == 1 ? 0.0 : qreal(i) / (colors.size() - 1), colors[i]);
-    p.fillPath(Shapes::rounded(box, box.width() * 0.225), fill);
-    const qreal inset = box.width() * 0.22;
-    Symbols::paint(p, box.adjusted(inset, inset, -inset, -inset), QStringLiteral("sparkles"), QBrush(Qt::white),
-                   Symbols::Weight::bold);
+    paintAppIcon(p, QRectF(0, 0, side, side));
     return pm;
 }
 
@@ -144,10 +169,7 @@ QWidget* listEntry(SwitchToggle* toggle, qreal scale)
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
-    auto* icon = new QLabel;
-    icon->setPixmap(appIcon(26, 2.0));
-    icon->setFixedSize(26, 26);
-    row->addWidget(icon);
+    row->addWidget(new IconView(26));
     // The product name is the same in every language.
     row->addWidget(Labels::make(QStringLiteral("Tidora"), Fonts::system(13.5 * scale, QFont::Medium),
                                 SystemColors::primary()));

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace tidora {
@@ -15,6 +17,7 @@ namespace AccessGuideParts {
 /// Tidora's own icon at `side` points: the application's window icon, or a drawn stand-in when the
 /// application has none.
 QPixmap appIcon(qreal side, qreal dpr);
+void paintAppIcon(QPainter& p, const QRectF& box);
 /// One numbered step: a gradient number badge beside the step's text and `content` below it.
 QWidget* step(int number, const QString& text, QWidget* content, qreal scale);
 /// The miniature of Tidora's entry in the Full Disk Access list, with a switch that the guide flips.

@@ -41,6 +41,11 @@ Attention::Attention(QWidget* control)
     });
 }
 
+Attention::~Attention()
+{
+    delete m_ring;
+}
+
 BreathingGlow* Attention::glow() const
 {
     return m_glow;

@@ -22,6 +22,8 @@ public:
     static Attention* apply(QWidget* control, bool on);
     /// The highlight already on `control`, or null.
     static Attention* of(const QWidget* control);
+    /// Takes the ring along, which lives on an ancestor of the control.
+    ~Attention() override;
 
     void setOn(bool on);
     bool isOn() const { return m_on; }

@@ -8,6 +8,7 @@
 #include "features/language/LanguageButton.h"
 #include "features/settings/AccessStore.h"
 #include "features/settings/Attention.h"
+#include "features/settings/ScrollColumn.h"
 #include "features/settings/SettingsParts.h"
 #include "features/settings/SwitchToggle.h"
 #include "features/settings/TextLines.h"
@@ -39,16 +40,7 @@ SettingsView::SettingsView(AppModel& model, Loc& loc, UpdateSource* updates, QWi
     const qreal scale = Fonts::textScale();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(m_scroll);
-
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     auto* pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(0, 0, 0, 0);
     pageRow->setSpacing(0);
@@ -56,7 +48,8 @@ SettingsView::SettingsView(AppModel& model, Loc& loc, UpdateSource* updates, QWi
     m_column->setMaximumWidth(kMaxWidth);
     pageRow->addWidget(m_column, 1);
     pageRow->addStretch(0);
-    m_scroll->setWidget(page);
+    m_scroll = ScrollColumn::make(page);
+    outer->addWidget(m_scroll);
 
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(28, 28, 28, 28);
