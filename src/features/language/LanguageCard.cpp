@@ -76,8 +76,8 @@ void LanguageCard::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     const QColor tint = Palette::tint();
-    p.fillPath(Shapes::rounded(r, 11), m_selected ? Palette::withOpacity(tint, 0.14)
-                                                  : Palette::withOpacity(LanguageBadge::quaternary(), 0.35));
+    p.fillPath(Shapes::rounded(r, 11),
+               m_selected ? Palette::withOpacity(tint, 0.14) : Palette::withOpacity(LanguageBadge::quaternary(), 0.35));
     if (m_selected)
         Shapes::strokeInside(p, r, 11, Palette::withOpacity(tint, 0.55), 1.4);
 

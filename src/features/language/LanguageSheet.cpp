@@ -13,8 +13,8 @@
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
-#include "ui/Symbols.h"
 #include "ui/SymbolView.h"
+#include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
 #include <QGridLayout>

@@ -85,9 +85,8 @@ AccessCard::AccessCard(AppModel& model, QWidget* parent)
     column->setSpacing(4);
     column->addWidget(TextLines::clamped(L("전체 디스크 접근을 켜 주세요"), Fonts::system(19 * scale, QFont::Bold),
                                          SystemColors::primary(), 2));
-    column->addWidget(
-        TextLines::clamped(L("켜야 휴지통과 앱 데이터까지 빠짐없이 찾을 수 있어요. 한 번만 켜면 돼요."),
-                           Fonts::system(13.5 * scale), SystemColors::secondary(), 2));
+    column->addWidget(TextLines::clamped(L("켜야 휴지통과 앱 데이터까지 빠짐없이 찾을 수 있어요. 한 번만 켜면 돼요."),
+                                         Fonts::system(13.5 * scale), SystemColors::secondary(), 2));
     row->addLayout(column, 1);
     row->addSpacing(12);
 

@@ -62,8 +62,8 @@ QWidget* AccessGuide::buildSteps(qreal scale)
     header->addWidget(shield, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(Labels::make(L("전체 디스크 접근 켜기"), Fonts::system(20 * scale, QFont::Bold),
-                                   SystemColors::primary()));
+    titles->addWidget(
+        Labels::make(L("전체 디스크 접근 켜기"), Fonts::system(20 * scale, QFont::Bold), SystemColors::primary()));
     titles->addWidget(Labels::make(L("Tidora는 파일을 Mac 밖으로 보내지 않아요."), Fonts::system(13 * scale),
                                    SystemColors::secondary(), true));
     header->addLayout(titles, 1);
@@ -142,8 +142,8 @@ QWidget* AccessGuide::buildConfirmation(qreal scale)
     column->setSpacing(14);
     m_doneSymbol = new SymbolView(QStringLiteral("checkmark.circle.fill"), 60 * scale, Palette::mint());
     column->addWidget(m_doneSymbol, 0, Qt::AlignHCenter);
-    column->addWidget(Labels::make(L("켜졌어요!"), Fonts::system(22 * scale, QFont::Bold), SystemColors::primary()),
-                      0, Qt::AlignHCenter);
+    column->addWidget(Labels::make(L("켜졌어요!"), Fonts::system(22 * scale, QFont::Bold), SystemColors::primary()), 0,
+                      Qt::AlignHCenter);
     QLabel* message = Labels::make(L("이제 휴지통과 앱 데이터까지 빠짐없이 찾아요."), Fonts::system(14 * scale),
                                    SystemColors::secondary(), true);
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -21,8 +21,8 @@ class SymbolView;
 ///
 /// The presenter shows one new guide per presentation while `AccessStore::showGuide` is true, closes
 /// it on `dismissRequested()`, and clears `showGuide` when it is gone. The confirmation is shorter
-/// than the steps: the presenter lets its sheet follow `sizeHint()` (a LayoutRequest reaches it). Escape presses "나중에" while
-/// the steps show, Return presses "확인" on the confirmation. Main thread.
+/// than the steps: the presenter lets its sheet follow `sizeHint()` (a LayoutRequest reaches it). Escape presses
+/// "나중에" while the steps show, Return presses "확인" on the confirmation. Main thread.
 class AccessGuide : public QWidget {
     Q_OBJECT
 public:

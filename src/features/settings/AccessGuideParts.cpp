@@ -8,8 +8,8 @@
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
-#include "ui/Symbols.h"
 #include "ui/SymbolView.h"
+#include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
 #include <QApplication>
@@ -123,8 +123,8 @@ void paintAppIcon(QPainter& p, const QRectF& box)
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile = box.adjusted(box.width() * 0.06, box.height() * 0.06, -box.width() * 0.06,
-                                     -box.height() * 0.06);
+    const QRectF tile =
+        box.adjusted(box.width() * 0.06, box.height() * 0.06, -box.width() * 0.06, -box.height() * 0.06);
     QLinearGradient fill(tile.topLeft(), tile.bottomRight());
     const QList<QColor>& colors = Palette::primary();
     for (int i = 0; i < colors.size(); ++i)
@@ -171,8 +171,8 @@ QWidget* listEntry(SwitchToggle* toggle, qreal scale)
     row->setSpacing(10);
     row->addWidget(new IconView(26));
     // The product name is the same in every language.
-    row->addWidget(Labels::make(QStringLiteral("Tidora"), Fonts::system(13.5 * scale, QFont::Medium),
-                                SystemColors::primary()));
+    row->addWidget(
+        Labels::make(QStringLiteral("Tidora"), Fonts::system(13.5 * scale, QFont::Medium), SystemColors::primary()));
     row->addStretch(1);
     toggle->setInteractive(false);
     row->addWidget(toggle);

@@ -27,8 +27,7 @@ Attention* Attention::of(const QWidget* control)
     return control->property(kProperty).value<Attention*>();
 }
 
-Attention::Attention(QWidget* control)
-    : QObject(control), m_control(control), m_shown(new AnimatedValue(0, this))
+Attention::Attention(QWidget* control) : QObject(control), m_control(control), m_shown(new AnimatedValue(0, this))
 {
     control->setProperty(kProperty, QVariant::fromValue(this));
     connect(m_shown, &AnimatedValue::changed, this, [this](qreal v) {

@@ -18,8 +18,9 @@ SwitchToggle::SwitchToggle(bool on, QWidget* parent)
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     connect(m_knob, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    connect(this, &QAbstractButton::toggled, this,
-            [this](bool checked) { m_knob->animateTo(checked ? 1 : 0, Spring{0.35, 0.75}); });
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        m_knob->animateTo(checked ? 1 : 0, Spring{0.35, 0.75});
+    });
 }
 
 void SwitchToggle::setInteractive(bool interactive)
@@ -54,9 +55,9 @@ void SwitchToggle::paintEvent(QPaintEvent*)
     const QColor off = Palette::withOpacity(SystemColors::secondary(), 0.35);
     const QColor on = SystemColors::accent();
     QColor fill;
-    fill.setRgbF(off.redF() + (on.redF() - off.redF()) * float(t), off.greenF() + (on.greenF() - off.greenF()) * float(t),
-                 off.blueF() + (on.blueF() - off.blueF()) * float(t),
-                 off.alphaF() + (on.alphaF() - off.alphaF()) * float(t));
+    fill.setRgbF(
+        off.redF() + (on.redF() - off.redF()) * float(t), off.greenF() + (on.greenF() - off.greenF()) * float(t),
+        off.blueF() + (on.blueF() - off.blueF()) * float(t), off.alphaF() + (on.alphaF() - off.alphaF()) * float(t));
     if (!isEnabled())
         fill = Palette::withOpacity(fill, 0.5);
     p.fillPath(Shapes::capsule(track), fill);

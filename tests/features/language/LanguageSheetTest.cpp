@@ -49,25 +49,26 @@ TEST(LanguageSearch, FindsByNamesCodesKeywordsWhateverCaseAccentsWidthOrSpaces)
         {u("JAPANESE"), {L10n::ja}},
         {u("Japanese   "), {L10n::ja}},
         {u("  japanése"), {L10n::ja}},
-        {u("ｊａｐａｎ"), {L10n::ja}},           // full-width letters
-        {u("日本語"), {L10n::ja}},              // native name
-        {u("brazil"), {L10n::ptBR}},            // keyword
+        {u("ｊａｐａｎ"), {L10n::ja}}, // full-width letters
+        {u("日本語"), {L10n::ja}},     // native name
+        {u("brazil"), {L10n::ptBR}},   // keyword
         {u("chinese"), {L10n::zhHans, L10n::zhHant}},
-        {u("Français"), {L10n::fr}},            // native, accented
-        {u("francais"), {L10n::fr}},            // native, accent left out
-        {u("ΕΛΛΗΝΙΚΑ"), {L10n::el}},            // native, upper case, accent dropped by folding
-        {u("zh-Hant"), {L10n::zhHant}},         // code
-        {u("简"), {}, {L10n::zhHans}},          // badge text
-        {u("BR"), {}, {L10n::ptBR}},            // badge text
-        {u("日本"), {}, {L10n::ja}},            // the name as written in Chinese or Japanese
-        {u("Japonés"), {L10n::ja}},             // the name in Spanish
+        {u("Français"), {L10n::fr}},    // native, accented
+        {u("francais"), {L10n::fr}},    // native, accent left out
+        {u("ΕΛΛΗΝΙΚΑ"), {L10n::el}},    // native, upper case, accent dropped by folding
+        {u("zh-Hant"), {L10n::zhHant}}, // code
+        {u("简"), {}, {L10n::zhHans}},  // badge text
+        {u("BR"), {}, {L10n::ptBR}},    // badge text
+        {u("日本"), {}, {L10n::ja}},    // the name as written in Chinese or Japanese
+        {u("Japonés"), {L10n::ja}},     // the name in Spanish
         {u("xyzzy"), {}},
     };
     for (const Case& c : cases) {
         const QList<AppLanguage> found = LanguageSheet::results(c.query);
         if (!c.includes.isEmpty()) {
             for (AppLanguage l : c.includes)
-                EXPECT_TRUE(found.contains(l)) << c.query.toStdString() << " misses " << AppLanguages::code(l).toStdString();
+                EXPECT_TRUE(found.contains(l))
+                    << c.query.toStdString() << " misses " << AppLanguages::code(l).toStdString();
         } else {
             EXPECT_EQ(found, c.exactly) << c.query.toStdString();
         }
@@ -207,7 +208,10 @@ TEST(LanguageBadge, NonLatinTextIsLargerAndEverySizeFollowsTheTextSetting)
         qreal points;
     };
     const Case cases[] = {
-        {"EN", 1.0, 11}, {"简", 1.0, 13}, {"繁", 1.15, 14.95}, {"BR", 1.15, 12.65},
+        {"EN", 1.0, 11},
+        {"简", 1.0, 13},
+        {"繁", 1.15, 14.95},
+        {"BR", 1.15, 12.65},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(LanguageBadge::textPoints(u(c.text), c.scale), c.points, 1e-9) << c.text;

@@ -79,8 +79,8 @@ TEST_F(AttentionTest, RingSitsBehindTheControlWhereItHasRoomAndTakesNoClicks)
     // It follows the control.
     scene.panel.resize(500, 240);
     QCoreApplication::processEvents();
-    EXPECT_EQ(ring->geometry(), QRect(scene.button->mapTo(&scene.panel, QPoint(0, 0)), scene.button->size())
-                                    .adjusted(-16, -16, 16, 16));
+    EXPECT_EQ(ring->geometry(),
+              QRect(scene.button->mapTo(&scene.panel, QPoint(0, 0)), scene.button->size()).adjusted(-16, -16, 16, 16));
 }
 
 TEST_F(AttentionTest, PingsOnlyWithMotionAndWidth)

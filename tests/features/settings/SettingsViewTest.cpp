@@ -132,8 +132,7 @@ TEST_F(SettingsViewTest, AccessRowFollowsTheStoreLive)
     EXPECT_TRUE(view->accessButton()->isHidden());
     EXPECT_FALSE(view->accessGranted()->isHidden());
     EXPECT_FALSE(Attention::of(view->accessButton())->isOn());
-    EXPECT_EQ(view->accessSubtitle()->text(),
-              L("허용돼 있어요. 휴지통 크기와 메일·앱 데이터까지 살펴볼 수 있어요."));
+    EXPECT_EQ(view->accessSubtitle()->text(), L("허용돼 있어요. 휴지통 크기와 메일·앱 데이터까지 살펴볼 수 있어요."));
 }
 
 TEST_F(SettingsViewTest, ComingOnScreenProbesAgain)
