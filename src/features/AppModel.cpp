@@ -1,6 +1,7 @@
 #include "features/AppModel.h"
 
 #include "core/AppPaths.h"
+#include "core/HistoryStore.h"
 #include "features/addons/AddonStore.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
@@ -32,7 +33,7 @@ AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
     : QObject(parent)
     , m_ticks(ticks ? std::move(ticks) : TickSource::timer())
 {
-    // The history store is created first, before every category store, once it joins the model.
+    m_history = std::make_unique<HistoryStore>();
     m_installed = std::make_unique<InstalledAppsStore>();
     m_caches = std::make_unique<CacheStore>();
     m_downloads = std::make_unique<DownloadsStore>();

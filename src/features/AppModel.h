@@ -29,6 +29,7 @@ class CategoryStore;
 class DownloadsStore;
 class ExtraStore;
 class FCPStore;
+class HistoryStore;
 class InstalledAppsStore;
 class LargeFilesStore;
 class OrphanStore;
@@ -124,7 +125,8 @@ public:
     /// Installed applications first, then caches, Downloads, screenshots and Final Cut together.
     QCoro::Task<> smartScan();
 
-    // The stores, in the order they are created (the history store goes first once it exists).
+    // The stores, in the order they are created.
+    HistoryStore& history() const { return *m_history; }
     InstalledAppsStore& installed() const { return *m_installed; }
     CacheStore& caches() const { return *m_caches; }
     DownloadsStore& downloads() const { return *m_downloads; }
@@ -194,6 +196,7 @@ private:
     std::vector<std::shared_ptr<ScanWatch>> m_scanWatches;
 
     // Destroyed in reverse order of creation.
+    std::unique_ptr<HistoryStore> m_history;
     std::unique_ptr<InstalledAppsStore> m_installed;
     std::unique_ptr<CacheStore> m_caches;
     std::unique_ptr<DownloadsStore> m_downloads;
