@@ -39,12 +39,13 @@ public:
     void checkForUpdates() override {}
 };
 
-/// Puts `content` on a plain window-coloured backdrop (with `margin` around it) and saves it.
-void save(QWidget* content, const QString& name, QSize size = {}, int margin = 0, bool sheet = false)
+/// Puts `content` on a plain window-coloured backdrop, as panes and sheets sit (with `margin`
+/// around it), and saves it.
+void save(QWidget* content, const QString& name, QSize size = {}, int margin = 0)
 {
     QWidget host;
     QPalette pal = host.palette();
-    pal.setColor(QPalette::Window, sheet ? SystemColors::background() : SystemColors::windowBackground());
+    pal.setColor(QPalette::Window, SystemColors::windowBackground());
     host.setPalette(pal);
     host.setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(&host);
@@ -93,7 +94,7 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
     {
         auto* guide = new AccessGuide(model);
         guide->clock()->stop();
-        save(guide, QStringLiteral("guide-steps-") + suffix, {}, 0, true);
+        save(guide, QStringLiteral("guide-steps-") + suffix);
     }
     {
         auto* guide = new AccessGuide(model);
@@ -101,22 +102,22 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
         guide->openSettings();
         for (int i = 0; i < AccessGuide::kReopenAfter; ++i)
             guide->tick();
-        save(guide, QStringLiteral("guide-reopen-") + suffix, {}, 0, true);
+        save(guide, QStringLiteral("guide-reopen-") + suffix);
     }
 
     {
         auto* sheet = new LanguageSheet(Loc::shared());
-        save(sheet, QStringLiteral("language-sheet-") + suffix, {}, 0, true);
+        save(sheet, QStringLiteral("language-sheet-") + suffix);
     }
     {
         auto* sheet = new LanguageSheet(Loc::shared());
         sheet->setQuery(QStringLiteral("port"));
-        save(sheet, QStringLiteral("language-sheet-query-") + suffix, {}, 0, true);
+        save(sheet, QStringLiteral("language-sheet-query-") + suffix);
     }
     {
         auto* sheet = new LanguageSheet(Loc::shared());
         sheet->setQuery(QStringLiteral("klingon"));
-        save(sheet, QStringLiteral("language-sheet-none-") + suffix, {}, 0, true);
+        save(sheet, QStringLiteral("language-sheet-none-") + suffix);
     }
 
     // Access granted: the settings row and the guide's confirmation.
@@ -127,7 +128,7 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
     auto* guide = new AccessGuide(model);
     guide->clock()->stop();
     guide->tick();
-    save(guide, QStringLiteral("guide-done-") + suffix, {}, 0, true);
+    save(guide, QStringLiteral("guide-done-") + suffix);
     Loc::shared().setLanguage(AppLanguage::system);
 }
 
