@@ -204,6 +204,8 @@ void SettingsView::refreshAccess()
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The date of the last check is not announced; it is read again whenever the pane shows.
+    refreshUpdates();
     // Probed after the pane is on screen; skipped if it has left again by then.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
