@@ -63,8 +63,9 @@ TEST_F(AccessGuideTest, AccessAlreadyGrantedFinishesOnTheFirstTickAndOnlyOnce)
     EXPECT_FALSE(model.caches().scanned());
     EXPECT_FALSE(model.fcp().scanned());
     EXPECT_FALSE(model.lastScan());
-    // The Trash is measured again without the guide waiting for it.
-    EXPECT_TRUE(model.trash().running());
+    // The Trash is measured again without the guide waiting for it (a quick measurement may
+    // already have finished when the tick returns).
+    EXPECT_TRUE(model.trash().running() || model.trash().loaded());
     ASSERT_TRUE(test::spinUntil([&] { return model.trash().loaded(); }));
 
     // Later ticks still probe, but nothing is invalidated a second time.
