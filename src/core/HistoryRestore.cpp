@@ -107,7 +107,7 @@ bool isPackageName(const QString& name)
         QStringLiteral("xcodeproj"), QStringLiteral("savedstate"),
     };
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && packages.contains(name.mid(dot + 1).toLower());
+    return dot > 0 && packages.contains(name.mid(dot + 1).toLower());
 }
 
 Result run(const QList<TrashedFile>& files, const QString& home, const Trash& trash)

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <algorithm>
 
 namespace tidora {
 
@@ -130,7 +131,9 @@ QCoro::Task<int> HistoryStore::restore(QUuid id)
         for (qsizetype j = 0; j < result.back.size() && j < entry.files.size(); ++j)
             if (result.back.at(j))
                 entry.files[j].restored = true;
-        entry.restored = result.failed == 0;
+        // Files a chunk added after the pass began were not tried: the entry must stay restorable.
+        entry.restored = result.failed == 0 && std::all_of(entry.files.begin(), entry.files.end(),
+                                                           [](const TrashedFile& f) { return f.restored == true; });
         Q_EMIT entriesChanged();
         refreshRestorable();
         save();
