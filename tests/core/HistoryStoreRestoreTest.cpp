@@ -3,6 +3,7 @@
 #include "core/HistoryStore.h"
 #include "platform/LinuxTrash.h"
 
+#include "support/GatedTrash.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -140,7 +141,9 @@ TEST(HistoryStoreRestore, UnknownOrAlreadyRestoringEntriesGiveZeroAndChangeNothi
 {
     test::TestHome home;
     BusyLog busy;
+    test::GatedTrash gated;
     HistoryStore store;
+    store.setTrash(&gated);
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
     const HistoryEntry e = entry({trash(a)});
     store.upsert(e);
@@ -163,6 +166,7 @@ TEST(HistoryStoreRestore, UnknownOrAlreadyRestoringEntriesGiveZeroAndChangeNothi
     store.upsert(grown);
     store.upsert(entry({}));
 
+    gated.open();
     EXPECT_EQ(QCoro::waitFor(first), 0);
     EXPECT_EQ(busy.deltas, (QList<int>{+1, -1}));
     EXPECT_EQ(restoringChanged.count(), 2);
