@@ -45,7 +45,8 @@ int restoreSoak(int argc, char** argv)
     qint64 moved = 0;
     for (int i = 0; i < count; ++i) {
         const quint32 seed = first + quint32(i);
-        const tidora::test::RoundTrip::Outcome outcome = tidora::test::RoundTrip::run(root + QStringLiteral("/work"), seed);
+        const tidora::test::RoundTrip::Outcome outcome =
+            tidora::test::RoundTrip::run(root + QStringLiteral("/work"), seed);
         entries += outcome.entries;
         moved += outcome.moved;
         if (!outcome.error.isEmpty()) {

@@ -100,11 +100,11 @@ void removeEmptiedPictureFolders(const QSet<QString>& vacated, const QString& ho
 bool isPackageName(const QString& name)
 {
     static const QSet<QString> packages{
-        QStringLiteral("app"),       QStringLiteral("fcpbundle"), QStringLiteral("photoslibrary"),
-        QStringLiteral("musiclibrary"), QStringLiteral("bundle"), QStringLiteral("framework"),
-        QStringLiteral("plugin"),    QStringLiteral("logicx"),    QStringLiteral("band"),
-        QStringLiteral("component"), QStringLiteral("vst"),       QStringLiteral("vst3"),
-        QStringLiteral("xcodeproj"), QStringLiteral("savedstate"),
+        QStringLiteral("app"),          QStringLiteral("fcpbundle"),  QStringLiteral("photoslibrary"),
+        QStringLiteral("musiclibrary"), QStringLiteral("bundle"),     QStringLiteral("framework"),
+        QStringLiteral("plugin"),       QStringLiteral("logicx"),     QStringLiteral("band"),
+        QStringLiteral("component"),    QStringLiteral("vst"),        QStringLiteral("vst3"),
+        QStringLiteral("xcodeproj"),    QStringLiteral("savedstate"),
     };
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 && packages.contains(name.mid(dot + 1).toLower());

@@ -345,14 +345,17 @@ QCoro::Task<> AppModel::undo(QUuid id)
     setRestoreVersion(m_restoreVersion + 1);
 
     const int renamed = m_history->lastRenamed();
-    if (failed != 0)
-        show(Toast::make(L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QString::number(failed)),
-                         Toast::Style::warning));
-    else if (renamed < 1)
-        show(Toast::make(L("되돌렸어요. 원래 있던 자리로 옮겼어요"), Toast::Style::success));
-    else
-        show(Toast::make(L("되돌렸어요. %1$@개는 같은 이름이 있어서 이름 뒤에 (2)를 붙였어요", QString::number(renamed)),
-                         Toast::Style::warning));
+    QString message;
+    Toast::Style style = Toast::Style::warning;
+    if (failed != 0) {
+        message = L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QString::number(failed));
+    } else if (renamed < 1) {
+        message = L("되돌렸어요. 원래 있던 자리로 옮겼어요");
+        style = Toast::Style::success;
+    } else {
+        message = L("되돌렸어요. %1$@개는 같은 이름이 있어서 이름 뒤에 (2)를 붙였어요", QString::number(renamed));
+    }
+    show(Toast::make(message, style));
 }
 
 QCoro::Task<> AppModel::smartScanIfNeeded()

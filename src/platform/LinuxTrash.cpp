@@ -311,9 +311,9 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
     const QByteArray filesDir = parentOf(from);
     const QByteArray trashDir = parentOf(filesDir);
     const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray homeTrashDir = dataHome() + "/Trash";
     const bool inTrash = nameOf(filesDir) == "files" &&
-                         (trashDir == dataHome() + "/Trash" ||
-                          trashDir == realPath(dataHome() + "/Trash").value_or(QByteArray()) ||
+                         (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
                           nameOf(trashDir) == ".Trash-" + uid ||
                           (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
     if (inTrash)

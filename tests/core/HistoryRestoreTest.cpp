@@ -1,5 +1,5 @@
-#include "core/FS.h"
 #include "core/HistoryRestore.h"
+#include "core/FS.h"
 #include "platform/LinuxTrash.h"
 
 #include "support/TestHome.h"
@@ -221,9 +221,9 @@ TEST(HistoryRestore, EmptiedCollectionFoldersUnderPicturesGoAndNothingElse)
 
 TEST(HistoryRestore, PackageNamesAreTheFixedListInAnyCase)
 {
-    for (const char* name : {"Foo.app", "Lib.fcpbundle", "X.PhotosLibrary", "a.musiclibrary", "b.bundle",
-                             "C.framework", "d.plugin", "e.logicx", "f.band", "g.component", "h.vst", "i.VST3",
-                             "j.xcodeproj", "k.savedstate"})
+    for (const char* name :
+         {"Foo.app", "Lib.fcpbundle", "X.PhotosLibrary", "a.musiclibrary", "b.bundle", "C.framework", "d.plugin",
+          "e.logicx", "f.band", "g.component", "h.vst", "i.VST3", "j.xcodeproj", "k.savedstate"})
         EXPECT_TRUE(HistoryRestore::isPackageName(QString::fromUtf8(name))) << name;
     for (const char* name : {"app", "Photos.old", "x.apps", "notes", "y.kext"})
         EXPECT_FALSE(HistoryRestore::isPackageName(QString::fromUtf8(name))) << name;

@@ -104,16 +104,18 @@ TEST(AppModelUndo, TheResultNoticeTellsWhatWasLeftOrRenamed)
 {
     const struct {
         const char* name;
-        int clashes;    // files whose name is taken again by then
-        int emptied;    // files gone from the Trash by then
+        int clashes; // files whose name is taken again by then
+        int emptied; // files gone from the Trash by then
         QString message;
         Toast::Style style;
     } cases[] = {
         {"all back", 0, 0, L("되돌렸어요. 원래 있던 자리로 옮겼어요"), Toast::Style::success},
-        {"two renamed", 2, 0, L("되돌렸어요. %1$@개는 같은 이름이 있어서 이름 뒤에 (2)를 붙였어요", QStringLiteral("2")),
+        {"two renamed", 2, 0,
+         L("되돌렸어요. %1$@개는 같은 이름이 있어서 이름 뒤에 (2)를 붙였어요", QStringLiteral("2")),
          Toast::Style::warning},
         // What stayed behind matters more than what was renamed.
-        {"three left, one renamed", 1, 3, L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QStringLiteral("3")),
+        {"three left, one renamed", 1, 3,
+         L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QStringLiteral("3")),
          Toast::Style::warning},
     };
     for (const auto& c : cases) {

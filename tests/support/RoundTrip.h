@@ -31,15 +31,34 @@ inline const QStringList& awkwardNames()
 {
     static const QStringList names = [] {
         QStringList n{
-            QStringLiteral("보고서 최종.txt"), QStringLiteral("사진 (1).jpg"), QStringLiteral("100% 완료"),
-            QStringLiteral("%2F%00"), QStringLiteral("a%20b.txt"), QStringLiteral("line\nbreak"),
-            QStringLiteral(" leading"), QStringLiteral("trailing "), QStringLiteral(".hidden"),
-            QStringLiteral("tab\tand\rcr"), QStringLiteral("quote's \"x\""), QStringLiteral("back\\slash"),
-            QStringLiteral("ünïcödé.md"), QStringLiteral("日本語のファイル"), QStringLiteral("emoji 😀.png"),
-            QStringLiteral("archive.tar.gz"), QStringLiteral("noext"), QStringLiteral("-dash"),
-            QStringLiteral("#hash"), QStringLiteral("*star?"), QStringLiteral("name."), QStringLiteral("..double"),
-            QStringLiteral("<>|:"), QStringLiteral("Report.pdf"), QStringLiteral("Old.app"),
-            QStringLiteral("Photos.old"), QStringLiteral("~tilde"), QStringLiteral("$HOME"),
+            QStringLiteral("보고서 최종.txt"),
+            QStringLiteral("사진 (1).jpg"),
+            QStringLiteral("100% 완료"),
+            QStringLiteral("%2F%00"),
+            QStringLiteral("a%20b.txt"),
+            QStringLiteral("line\nbreak"),
+            QStringLiteral(" leading"),
+            QStringLiteral("trailing "),
+            QStringLiteral(".hidden"),
+            QStringLiteral("tab\tand\rcr"),
+            QStringLiteral("quote's \"x\""),
+            QStringLiteral("back\\slash"),
+            QStringLiteral("ünïcödé.md"),
+            QStringLiteral("日本語のファイル"),
+            QStringLiteral("emoji 😀.png"),
+            QStringLiteral("archive.tar.gz"),
+            QStringLiteral("noext"),
+            QStringLiteral("-dash"),
+            QStringLiteral("#hash"),
+            QStringLiteral("*star?"),
+            QStringLiteral("name."),
+            QStringLiteral("..double"),
+            QStringLiteral("<>|:"),
+            QStringLiteral("Report.pdf"),
+            QStringLiteral("Old.app"),
+            QStringLiteral("Photos.old"),
+            QStringLiteral("~tilde"),
+            QStringLiteral("$HOME"),
             QStringLiteral("a b  c"),
             // "한글" decomposed into jamo: the same text to a reader, other bytes on disk.
             QString::fromUtf8("\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab\xe1\x84\x80\xe1\x85\xb3\xe1\x86\xaf"),
@@ -56,8 +75,7 @@ using Snapshot = QMap<QString, QString>;
 
 /// The tree below `root`, keyed by relative path. Folders outside the moved items change their
 /// times when items leave and return, so only folders for which `keepFolderTime` holds show theirs.
-template <typename KeepFolderTime>
-Snapshot snapshot(const QString& root, KeepFolderTime keepFolderTime)
+template <typename KeepFolderTime> Snapshot snapshot(const QString& root, KeepFolderTime keepFolderTime)
 {
     QMap<QString, QString> rows;
     QMap<QPair<quint64, quint64>, QString> firstName; // (device, inode) → smallest relative path
@@ -75,7 +93,8 @@ Snapshot snapshot(const QString& root, KeepFolderTime keepFolderTime)
             rows.insert(rel, QStringLiteral("unreadable"));
             continue;
         }
-        const QString time = QStringLiteral(" t=%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
+        const QString time =
+            QStringLiteral(" t=%1.%2").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec, 9, 10, QLatin1Char('0'));
         QString row = QStringLiteral("mode=%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
         if (S_ISDIR(st.st_mode)) {
             row.prepend(QStringLiteral("dir "));
@@ -225,7 +244,8 @@ private:
         QString target;
         switch (pick(4)) {
         case 0: // a neighbour, relative
-            target = m_all.isEmpty() ? QStringLiteral("nothing") : QDir(dir).relativeFilePath(m_all.at(pick(int(m_all.size()))));
+            target = m_all.isEmpty() ? QStringLiteral("nothing")
+                                     : QDir(dir).relativeFilePath(m_all.at(pick(int(m_all.size()))));
             break;
         case 1: // anything in the tree, absolute
             target = m_all.isEmpty() ? m_root : m_all.at(pick(int(m_all.size())));
