@@ -58,6 +58,14 @@ struct Notices {
     }
 };
 
+// A model on a stepped clock that runs out every countdown it started before it goes, so no
+// countdown stays suspended for good.
+struct Model {
+    std::shared_ptr<test::ManualTicks> ticks = std::make_shared<test::ManualTicks>();
+    AppModel model{ticks};
+    ~Model() { ticks->advance(48); }
+};
+
 struct CurrentModel {
     explicit CurrentModel(AppModel& model) { AppModel::setCurrent(&model); }
     ~CurrentModel() { AppModel::setCurrent(nullptr); }
@@ -68,7 +76,8 @@ struct CurrentModel {
 TEST(AppModelUndo, PutsTheFilesBackAndMakesEveryPaneScanAgain)
 {
     test::TestHome home;
-    AppModel model(std::make_shared<test::ManualTicks>());
+    Model fixture;
+    AppModel& model = fixture.model;
     CurrentModel current(model);
     const QString file = home.file(QStringLiteral("Library/Caches/com.x/cache.db"), "cached");
     const HistoryEntry e = clean(model, {file});
@@ -121,7 +130,8 @@ TEST(AppModelUndo, TheResultNoticeTellsWhatWasLeftOrRenamed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TestHome home;
-        AppModel model(std::make_shared<test::ManualTicks>());
+        Model fixture;
+    AppModel& model = fixture.model;
         QStringList paths;
         for (int i = 0; i < 4; ++i)
             paths << home.file(QStringLiteral("Downloads/file %1.zip").arg(i), "zip");
@@ -141,7 +151,8 @@ TEST(AppModelUndo, TheResultNoticeTellsWhatWasLeftOrRenamed)
 TEST(AppModelUndo, ASecondUndoOfTheSameEntryWhileTheFirstRunsDoesNothing)
 {
     test::TestHome home;
-    AppModel model(std::make_shared<test::ManualTicks>());
+    Model fixture;
+    AppModel& model = fixture.model;
     const HistoryEntry e = clean(model, {home.file(QStringLiteral("Movies/clip.mov"), "clip")});
     Notices notices(model);
     test::GatedTrash gated;
