@@ -63,6 +63,11 @@ public:
     }
 };
 
+// A test home whose history writes have all landed before it is removed.
+struct Home : test::TestHome {
+    ~Home() { HistoryStore::flushSaves(); }
+};
+
 // Records what the store tells the busy counter, for as long as it lives.
 struct BusyLog {
     QList<int> deltas;
@@ -77,7 +82,7 @@ struct BusyLog {
 
 TEST(HistoryStoreRestore, MarksWhatCameBackSavesAndRecounts)
 {
-    test::TestHome home;
+    Home home;
     BusyLog busy;
     HistoryStore store;
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
@@ -110,7 +115,7 @@ TEST(HistoryStoreRestore, MarksWhatCameBackSavesAndRecounts)
 
 TEST(HistoryStoreRestore, AFailedItemKeepsItsFlagAndIsTriedAgain)
 {
-    test::TestHome home;
+    Home home;
     RefusingTrash refusing;
     HistoryStore store;
     store.setTrash(&refusing);
@@ -139,7 +144,7 @@ TEST(HistoryStoreRestore, AFailedItemKeepsItsFlagAndIsTriedAgain)
 
 TEST(HistoryStoreRestore, UnknownOrAlreadyRestoringEntriesGiveZeroAndChangeNothing)
 {
-    test::TestHome home;
+    Home home;
     BusyLog busy;
     test::GatedTrash gated;
     HistoryStore store;

@@ -59,11 +59,15 @@ struct Notices {
 };
 
 // A model on a stepped clock that runs out every countdown it started before it goes, so no
-// countdown stays suspended for good.
+// countdown stays suspended for good, and whose history is on disk before the test home goes.
 struct Model {
     std::shared_ptr<test::ManualTicks> ticks = std::make_shared<test::ManualTicks>();
     AppModel model{ticks};
-    ~Model() { ticks->advance(48); }
+    ~Model()
+    {
+        ticks->advance(48);
+        HistoryStore::flushSaves();
+    }
 };
 
 struct CurrentModel {

@@ -281,6 +281,7 @@ inline Outcome run(const QString& work, quint32 seed)
     Outcome out;
     const QString root = QDir::cleanPath(work + QStringLiteral("/seed-") + QString::number(seed));
     auto fail = [&out, seed](const QString& what) {
+        HistoryStore::flushSaves(); // nothing may land in the tree after the caller has left
         out.error = QStringLiteral("seed %1: %2").arg(seed).arg(what);
         return out;
     };
