@@ -69,10 +69,12 @@ void HistoryStore::upsert(const HistoryEntry& entry)
 QCoro::Task<void> HistoryStore::refreshRestorable()
 {
     QPointer<HistoryStore> self(this);
+    const quint64 serial = ++m_countSerial;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<QHash<QUuid, int>> counting = Background::run([snapshot = m_entries] { return countRestorable(snapshot); });
     QHash<QUuid, int> counts = co_await counting;
-    if (self)
+    // Counts finish in any order; one taken from an older list must not replace a newer one.
+    if (self && serial == self->m_countSerial)
         self->setRestorableCounts(std::move(counts));
 }
 

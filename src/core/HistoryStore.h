@@ -44,7 +44,8 @@ public:
     /// Replaces the entry with the same id where it stands, or puts a new one in front; then saves
     /// and starts a recount without waiting for it.
     void upsert(const HistoryEntry& entry);
-    /// Recounts in the background and replaces `restorableCounts` whole when done.
+    /// Recounts in the background and replaces `restorableCounts` whole when done, unless a later
+    /// count has started meanwhile (that one publishes instead).
     QCoro::Task<void> refreshRestorable();
     /// 0 for an entry marked restored; otherwise its last counted value, 0 when not counted yet.
     int restorableCount(const HistoryEntry& entry) const;
@@ -88,6 +89,8 @@ private:
     QHash<QUuid, int> m_restorableCounts;
     QSet<QUuid> m_restoring;
     int m_lastRenamed = 0;
+    /// Raised by every count started; only the newest one publishes.
+    quint64 m_countSerial = 0;
     const Trash* m_trash;
 };
 
