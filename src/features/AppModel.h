@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QUuid>
 #include <array>
 #include <functional>
 #include <memory>
@@ -118,8 +119,10 @@ public:
     /// Marks every category store as not scanned and makes the quick scan due. The review and the
     /// Trash keep what they hold.
     void invalidateAll();
-    // Undo joins here with the history store: it restores an entry, then calls invalidateAll and
-    // raises restoreVersion.
+    /// Puts the files of history entry `id` back, with a progress notice and then one telling how it
+    /// went; afterwards every category store scans again and `restoreVersion` rises. Does nothing
+    /// while that entry is already being restored.
+    QCoro::Task<> undo(QUuid id);
     /// Runs the quick scan when it is due and none is running.
     QCoro::Task<> smartScanIfNeeded();
     /// Installed applications first, then caches, Downloads, screenshots and Final Cut together.

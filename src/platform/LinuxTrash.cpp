@@ -306,11 +306,18 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
     const QByteArray to = QFile::encodeName(QDir::cleanPath(destination));
     if (const int e = renameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData()))
         return failure(e);
+    // Items also come back from places that are no Trash (collected screenshots): a folder there that
+    // merely happens to be called "files" must not cost the user a file in a neighbouring "info".
     const QByteArray filesDir = parentOf(from);
-    if (nameOf(filesDir) == "files") {
-        const QByteArray info = parentOf(filesDir) + "/info/" + nameOf(from) + ".trashinfo";
-        ::unlink(info.constData());
-    }
+    const QByteArray trashDir = parentOf(filesDir);
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray homeTrashDir = dataHome() + "/Trash";
+    const bool inTrash = nameOf(filesDir) == "files" &&
+                         (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
+                          nameOf(trashDir) == ".Trash-" + uid ||
+                          (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
+    if (inTrash)
+        ::unlink(QByteArray(trashDir + "/info/" + nameOf(from) + ".trashinfo").constData());
     return {QDir::cleanPath(destination), 0, {}};
 }
 

@@ -238,6 +238,11 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
         EXPECT_EQ(QFileInfo(expectedDir).permissions() & 0x0077, 0);
         EXPECT_TRUE(trash.folders().contains(expectedDir));
         EXPECT_EQ(trash.folders().value(0), QFileInfo(LinuxTrash::homeTrash()).canonicalFilePath());
+
+        const TrashMove back = trash.putBack(m.path, original);
+        ASSERT_TRUE(back.ok()) << back.message.toStdString();
+        EXPECT_EQ(readAll(original), "v");
+        EXPECT_FALSE(QFileInfo::exists(infoOf(m.path))) << "the volume's record goes too";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoroTask>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -111,8 +112,13 @@ TEST(CleanFlow, RequestToTrashToHistoryAndBack)
     EXPECT_EQ(run->pendingToast(), (CleanRun::PendingNotice{4, 107010, entry.id}));
 
     // Undo: every item goes back where it was, contents intact, and the Trash is empty again.
+    const qint64 restoresBefore = h.model.restoreVersion();
+    QCoro::waitFor(h.model.undo(entry.id));
+    EXPECT_EQ(h.model.restoreVersion(), restoresBefore + 1);
+    ASSERT_TRUE(h.model.toast());
+    EXPECT_EQ(h.model.toast()->message, QStringLiteral("되돌렸어요. 원래 있던 자리로 옮겼어요"));
     for (const TrashedFile& f : entry.files)
-        EXPECT_TRUE(LinuxTrash::instance().putBack(f.trashed, f.original).ok()) << f.original.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(f.original)) << f.original.toStdString();
     EXPECT_EQ(read(nested), QByteArray(9000, 'b'));
     EXPECT_EQ(read(photo), QByteArray(20000, 'p'));
     EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/Contents/Info.plist")));

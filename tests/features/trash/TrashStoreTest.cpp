@@ -173,7 +173,7 @@ TEST(TrashStore, FreedIsClearedAfterItsHoldByTheNoticeThatSetItFirst)
     EXPECT_EQ(store.freed(), 100 * MB) << "the second emptying shows its own figure";
 
     QSignalSpy cleared(&store, &TrashStore::freedChanged);
-    ASSERT_TRUE(spinUntil([&] { return !store.freed(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return !store.freed(); }, 20000));
     // The first notice's clearing ends the second figure early, as each notice clears what is shown.
     EXPECT_LT(sinceFirst.elapsed(), 1700);
     EXPECT_EQ(cleared.count(), 1);

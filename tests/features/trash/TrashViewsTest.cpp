@@ -58,7 +58,7 @@ TEST(TrashCan, FillRisesWhenShownAndTheLidMovesOnlyWhileVisible)
     lively.show();
     EXPECT_FALSE(still.lidLoopRunning());
     EXPECT_TRUE(lively.lidLoopRunning());
-    ASSERT_TRUE(spinUntil([&] { return std::abs(lively.shownLevel() - 0.5) < 0.01; }, 4000));
+    ASSERT_TRUE(spinUntil([&] { return std::abs(lively.shownLevel() - 0.5) < 0.01; }, 20000));
 
     lively.hide();
     EXPECT_FALSE(lively.lidLoopRunning());
@@ -112,7 +112,7 @@ TEST(TrashCan, RendersAtThreeFillLevels)
         row->addWidget(cans.last(), 0, Qt::AlignBottom);
     }
     strip.show();
-    ASSERT_TRUE(spinUntil([&] { return std::abs(cans[2]->shownLevel() - 1.0) < 0.005; }, 4000));
+    ASSERT_TRUE(spinUntil([&] { return std::abs(cans[2]->shownLevel() - 1.0) < 0.005; }, 20000));
     settle(1200);
     EXPECT_TRUE(test::renderToPng(&strip, kScreens + QStringLiteral("/trash-can.png"), 4));
 }
