@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "app/HelpPage.h"
 #include "app/RootView.h"
-#include "app/SheetFactory.h"
 #include "app/UpdaterStore.h"
 #include "core/AppLanguage.h"
 #include "core/HistoryStore.h"
@@ -13,11 +12,12 @@
 #include "features/AppModel.h"
 #include "features/clean/ConfirmPresenter.h"
 #include "features/clean/ConfirmSheet.h"
+#include "features/language/LanguagePresenter.h"
+#include "features/settings/AccessGuidePresenter.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDialog>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -32,8 +32,10 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     setWindowTitle(QStringLiteral("Tidora"));
     resize(kDefaultWidth, kDefaultHeight);
     buildContent();
-    // Owned by the window, not the content, like the language sheet.
+    // Owned by the window, not the content: a rebuilt content finds them where they were.
+    m_language = new LanguagePresenter(m_model, *m_loc, this);
     m_confirm = new ConfirmPresenter(m_model, this);
+    m_guide = new AccessGuidePresenter(m_model, this);
 
     const auto queueRebuild = [this] {
         if (m_rebuildQueued)
@@ -50,7 +52,6 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     };
     connect(m_loc, &Loc::languageChanged, this, queueRebuild);
     connect(&TextSize::shared(), &TextSize::largeChanged, this, queueRebuild);
-    connect(&m_model, &AppModel::pickingLanguageChanged, this, &MainWindow::presentLanguageSheet);
 }
 
 MainWindow::~MainWindow() = default;
@@ -90,7 +91,7 @@ void MainWindow::buildContent()
         old->hide();
         old->deleteLater();
     }
-    m_root = new RootView(m_model, m_updater, m_container);
+    m_root = new RootView(m_model, *m_loc, m_updater, m_container);
     m_container->layout()->addWidget(m_root);
     m_root->show();
     buildMenus();
@@ -130,31 +131,6 @@ void MainWindow::buildMenus()
     QMenu* help = bar->addMenu(L("도움말"));
     QAction* guide = help->addAction(L("Tidora 사용법"));
     connect(guide, &QAction::triggered, this, [] { QDesktopServices::openUrl(HelpPage::address()); });
-}
-
-void MainWindow::presentLanguageSheet()
-{
-    const bool picking = m_model.pickingLanguage();
-    if (!picking && m_languageSheet) {
-        QDialog* old = m_languageSheet;
-        m_languageSheet = nullptr;
-        old->disconnect(this);
-        old->close();
-        old->deleteLater();
-    }
-    if (!picking || m_languageSheet)
-        return;
-    // Owned by the window, not the content: it stays up while the content is built anew.
-    m_languageSheet = createLanguageSheet(m_model, *m_loc, this);
-    m_languageSheet->setWindowModality(Qt::WindowModal);
-    connect(m_languageSheet, &QDialog::finished, this, [this, sheet = m_languageSheet.data()] {
-        if (m_languageSheet != sheet)
-            return;
-        m_languageSheet = nullptr;
-        sheet->deleteLater();
-        m_model.setPickingLanguage(false);
-    });
-    m_languageSheet->open();
 }
 
 void MainWindow::bringToFront()

@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
 
 namespace tidora {
 
+class AccessGuidePresenter;
 class AppDelegate;
 class AppModel;
 class ConfirmPresenter;
+class LanguagePresenter;
 class Loc;
 class RootView;
 class UpdaterStore;
 
-/// The one window, "Tidora": its menus, the content (the root view), and around it the language
-/// sheet and the confirmation sheet for the model's pending request. The content is identified by the chosen language
-/// and the text-size setting; when either changes it is built anew, so every text is looked up and every size computed
-/// again, while open sheets stay where they are (a clean-up is never offered twice). Closing the window is a quit
-/// request to the delegate. Main thread; the model and the delegate outlive it.
+/// The one window, "Tidora": its menus, the content (the root view), and around it the sheets: the
+/// language sheet, the confirmation sheet for the model's pending request and the access guide. The content is
+/// identified by the chosen language and the text-size setting; when either changes it is built anew, so every text is
+/// looked up and every size computed again, while open sheets stay where they are (a clean-up is never offered twice).
+/// Closing the window is a quit request to the delegate. Main thread; the model and the delegate outlive it.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -37,9 +38,11 @@ public:
 
     RootView* rootView() const;
     UpdaterStore* updater() const { return m_updater; }
-    QDialog* languageSheet() const { return m_languageSheet; }
-    /// Shows the confirmation sheet for the model's pending request.
+    /// The sheets, owned by the window rather than the content: the language sheet while the model
+    /// picks a language, the confirmation sheet for its pending request, the access guide.
+    LanguagePresenter* languagePresenter() const { return m_language; }
     ConfirmPresenter* confirmPresenter() const { return m_confirm; }
+    AccessGuidePresenter* guidePresenter() const { return m_guide; }
     /// "<language>-<true|false>", e.g. "system-false" or "ja-true".
     QString contentIdentity() const;
 
@@ -54,7 +57,6 @@ protected:
 private:
     void buildContent();
     void buildMenus();
-    void presentLanguageSheet();
 
     AppModel& m_model;
     AppDelegate& m_delegate;
@@ -64,8 +66,9 @@ private:
     QWidget* m_container = nullptr;
     QPointer<RootView> m_root;
     QString m_identity;
-    QPointer<QDialog> m_languageSheet;
+    LanguagePresenter* m_language = nullptr;
     ConfirmPresenter* m_confirm = nullptr;
+    AccessGuidePresenter* m_guide = nullptr;
     bool m_rebuildQueued = false;
 };
 

@@ -1,8 +1,11 @@
 #include "app/PaneFactory.h"
 
+#include "app/UpdaterSource.h"
+#include "core/TextSize.h"
 #include "features/AppModel.h"
 #include "features/developer/DeveloperView.h"
 #include "features/history/HistoryView.h"
+#include "features/settings/SettingsView.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/SystemColors.h"
@@ -12,15 +15,31 @@
 
 namespace tidora {
 
-QWidget* createPaneView(Pane pane, AppModel& model, UpdaterStore* updater, QWidget* parent)
+namespace {
+QWidget* settingsView(const PaneEnvironment& env, QWidget* parent)
 {
-    Q_UNUSED(updater);
+    auto* source = env.updater ? new UpdaterSource(*env.updater) : nullptr;
+    auto* view = new SettingsView(env.model, env.loc, source, parent);
+    // The adapter goes with the view; the update store outlives both.
+    if (source)
+        source->setParent(view);
+    // The pane has stored the setting; the window builds its content anew from it.
+    QObject::connect(view, &SettingsView::textSizeChanged, &TextSize::shared(), &TextSize::announce);
+    return view;
+}
+} // namespace
+
+QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
+{
+    AppModel& model = env.model;
     switch (pane) {
     case Pane::history:
         return new HistoryView(
             model.history(), model.trash(), [&model](QUuid entry) { undoCleanUp(model, entry); }, parent);
     case Pane::developer:
         return new DeveloperView(model, parent);
+    case Pane::settings:
+        return settingsView(env, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
@@ -31,7 +50,6 @@ QWidget* createPaneView(Pane pane, AppModel& model, UpdaterStore* updater, QWidg
     case Pane::finalCut:
     case Pane::videoAddons:
     case Pane::backups:
-    case Pane::settings:
         break;
     }
     return createPanePlaceholder(pane, parent);
@@ -52,8 +70,7 @@ QWidget* createPanePlaceholder(Pane pane, QWidget* parent)
 
 void undoCleanUp(AppModel& model, const QUuid& entry)
 {
-    Q_UNUSED(model);
-    Q_UNUSED(entry); // the model's undo joins here: model.undo(entry);
+    model.undo(entry); // runs on by itself; its notices tell how it went
 }
 
 } // namespace tidora

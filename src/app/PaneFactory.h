@@ -9,11 +9,20 @@ class QWidget;
 namespace tidora {
 
 class AppModel;
+class Loc;
 class UpdaterStore;
 
-/// The view of `pane`, new each time so a pane shown again starts with fresh view state. `updater`
-/// (may be null) is for the settings pane. The caller owns the view through `parent`.
-QWidget* createPaneView(Pane pane, AppModel& model, UpdaterStore* updater, QWidget* parent);
+/// What the pane views are handed besides their parent.
+struct PaneEnvironment {
+    AppModel& model;
+    Loc& loc;
+    /// For the settings pane's update card; null leaves it without actions.
+    UpdaterStore* updater = nullptr;
+};
+
+/// The view of `pane`, new each time so a pane shown again starts with fresh view state. The caller
+/// owns the view through `parent`.
+QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent);
 
 /// A plain stand-in with the pane's title, for a pane whose view is not there.
 QWidget* createPanePlaceholder(Pane pane, QWidget* parent);

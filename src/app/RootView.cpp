@@ -4,21 +4,19 @@
 #include "app/FirstRunGuide.h"
 #include "app/NavigationMonitor.h"
 #include "app/PaneFactory.h"
-#include "app/SheetFactory.h"
 #include "app/Sidebar.h"
 #include "features/AppModel.h"
 #include "features/settings/AccessStore.h"
 #include "ui/ToastView.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QShowEvent>
 
 namespace tidora {
 
-RootView::RootView(AppModel& model, UpdaterStore* updater, QWidget* parent)
-    : QWidget(parent), m_model(model), m_updater(updater), m_shownPane(model.pane())
+RootView::RootView(AppModel& model, Loc& loc, UpdaterStore* updater, QWidget* parent)
+    : QWidget(parent), m_model(model), m_loc(loc), m_updater(updater), m_shownPane(model.pane())
 {
     auto* split = new QHBoxLayout(this);
     split->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +25,7 @@ RootView::RootView(AppModel& model, UpdaterStore* updater, QWidget* parent)
     m_detail = new DetailArea(updater, this);
     split->addWidget(m_sidebar);
     split->addWidget(m_detail, 1);
-    m_detail->setPaneView(createPaneView(m_shownPane, model, updater, m_detail));
+    m_detail->setPaneView(createPaneView(m_shownPane, {model, loc, updater}, m_detail));
 
     ToastView* toast = m_detail->toastView();
     toast->setToast(model.toast());
@@ -40,7 +38,6 @@ RootView::RootView(AppModel& model, UpdaterStore* updater, QWidget* parent)
     connect(toast, &ToastView::undoRequested, this, [this](const QUuid& entry) { undoCleanUp(m_model, entry); });
 
     connect(&model, &AppModel::paneChanged, this, &RootView::showPane);
-    connect(&model.access(), &AccessStore::showGuideChanged, this, &RootView::presentGuide);
 }
 
 RootView::~RootView() = default;
@@ -50,31 +47,7 @@ void RootView::showPane()
     if (m_model.pane() == m_shownPane)
         return;
     m_shownPane = m_model.pane();
-    m_detail->setPaneView(createPaneView(m_shownPane, m_model, m_updater, m_detail));
-}
-
-void RootView::presentGuide()
-{
-    const bool wanted = m_model.access().showGuide();
-    if (!wanted && m_guide) {
-        QDialog* old = m_guide;
-        m_guide = nullptr;
-        old->disconnect(this);
-        old->close();
-        old->deleteLater();
-    }
-    if (!wanted || m_guide || !isVisible())
-        return;
-    m_guide = createAccessGuide(m_model, this);
-    m_guide->setWindowModality(Qt::WindowModal);
-    connect(m_guide, &QDialog::finished, this, [this, sheet = m_guide.data()] {
-        if (m_guide != sheet)
-            return;
-        m_guide = nullptr;
-        sheet->deleteLater();
-        m_model.access().setShowGuide(false);
-    });
-    m_guide->open();
+    m_detail->setPaneView(createPaneView(m_shownPane, {m_model, m_loc, m_updater}, m_detail));
 }
 
 void RootView::showEvent(QShowEvent* event)
@@ -85,8 +58,6 @@ void RootView::showEvent(QShowEvent* event)
     if (!m_navMonitor)
         m_navMonitor = std::make_unique<NavigationMonitor>(m_model);
     FirstRunGuide::apply(m_model.access(), this);
-    // A guide asked for before the view came on screen.
-    presentGuide();
 }
 
 void RootView::hideEvent(QHideEvent* event)

@@ -2,7 +2,6 @@
 
 #include "core/Pane.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -11,20 +10,21 @@ namespace tidora {
 
 class AppModel;
 class DetailArea;
+class Loc;
 class NavigationMonitor;
 class Sidebar;
 class UpdaterStore;
 
 /// The whole content of the main window: the sidebar of fixed width on the left, the current pane's
-/// view with the notice on the right, and the full-disk-access guide (the confirmation sheet belongs
-/// to the window, so a rebuilt content never shows a second one). While it is on screen it holds the navigation
-/// monitor; its first appearance applies the first-run guide rule. Reads the text-size setting when built. Main thread.
+/// view with the notice on the right. The sheets belong to the window, so rebuilt content never shows
+/// a second one. While it is on screen it holds the navigation monitor; each appearance applies the
+/// first-run guide rule. Reads the text-size setting when built. Main thread.
 class RootView : public QWidget {
     Q_OBJECT
 
 public:
     /// `updater` may be null (no update pill; the settings pane gets none).
-    RootView(AppModel& model, UpdaterStore* updater, QWidget* parent = nullptr);
+    RootView(AppModel& model, Loc& loc, UpdaterStore* updater, QWidget* parent = nullptr);
     ~RootView() override;
 
     Sidebar* sidebar() const { return m_sidebar; }
@@ -33,7 +33,6 @@ public:
     Pane shownPane() const { return m_shownPane; }
     /// The navigation monitor while one is installed.
     NavigationMonitor* navMonitor() const { return m_navMonitor.get(); }
-    QDialog* accessGuide() const { return m_guide; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,15 +40,14 @@ protected:
 
 private:
     void showPane();
-    void presentGuide();
 
     AppModel& m_model;
+    Loc& m_loc;
     UpdaterStore* m_updater;
     Sidebar* m_sidebar;
     DetailArea* m_detail;
     Pane m_shownPane;
     std::unique_ptr<NavigationMonitor> m_navMonitor;
-    QPointer<QDialog> m_guide;
 };
 
 } // namespace tidora

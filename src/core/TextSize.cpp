@@ -33,4 +33,9 @@ void TextSize::setLarge(bool on)
     Q_EMIT largeChanged(on);
 }
 
+void TextSize::announce()
+{
+    Q_EMIT largeChanged(large());
+}
+
 } // namespace tidora

@@ -4,8 +4,8 @@
 
 namespace tidora {
 
-/// The text-size setting ("largeText" in the user defaults, absent reads as false) and the one
-/// place that changes it, so the window can rebuild its content when it does. Views read the value
+/// The text-size setting ("largeText" in the user defaults, absent reads as false) and where its
+/// changes are announced, so the window can rebuild its content when it changes. Views read the value
 /// when they are built. Main thread; `shared()` lives for the whole process.
 class TextSize : public QObject {
     Q_OBJECT
@@ -18,6 +18,8 @@ public:
     static bool large();
     /// Stores the setting; emits `largeChanged` only when the stored value changes.
     void setLarge(bool on);
+    /// Tells the listeners about a value stored elsewhere (the settings pane writes it itself).
+    void announce();
 
 Q_SIGNALS:
     void largeChanged(bool on);

@@ -1,6 +1,7 @@
 #include "ShellTest.h"
 
 #include "app/AppDelegate.h"
+#include "app/DetailArea.h"
 #include "app/MainWindow.h"
 #include "app/NavigationMonitor.h"
 #include "app/RootView.h"
@@ -10,11 +11,17 @@
 #include "features/AppModel.h"
 #include "features/clean/ConfirmPresenter.h"
 #include "features/clean/ConfirmSheet.h"
+#include "features/language/LanguagePresenter.h"
+#include "features/language/LanguageSheet.h"
+#include "features/settings/AccessGuide.h"
+#include "features/settings/AccessGuidePresenter.h"
+#include "features/settings/AccessStore.h"
+#include "features/settings/SettingsView.h"
+#include "features/settings/SwitchToggle.h"
 
 #include "support/Spin.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -42,22 +49,35 @@ TEST_F(MainWindowTest, ChangingTheLanguageRebuildsTheContentBehindTheOpenLanguag
     ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == QStringLiteral("ko-false"); }));
     test::spinUntil([] { return false; }, 50);
     model.setPickingLanguage(true);
-    QDialog* sheet = window.languageSheet();
-    ASSERT_TRUE(sheet && sheet->isVisible());
+    const LanguageSheet* picker = window.languagePresenter()->sheet();
+    ASSERT_TRUE(picker);
+    QWidget* sheet = picker->window();
+    ASSERT_TRUE(sheet->isVisible());
     const RootView* before = window.rootView();
 
     loc.setLanguage(AppLanguage::en);
     ASSERT_TRUE(test::spinUntil([&] { return window.rootView() != before; })) << "the content is built anew";
     EXPECT_EQ(window.contentIdentity(), QStringLiteral("en-false"));
-    EXPECT_EQ(window.languageSheet(), sheet);
+    EXPECT_EQ(window.languagePresenter()->sheet(), picker);
     EXPECT_TRUE(sheet->isVisible()) << "the sheet stays up";
     EXPECT_TRUE(model.pickingLanguage());
     EXPECT_EQ(window.rootView()->sidebar()->sectionTitles().first(), QStringLiteral("Clean Up"))
         << "texts are looked up again";
 
-    sheet->reject();
+    sheet->close();
     EXPECT_FALSE(model.pickingLanguage()) << "dismissing the sheet ends the picking";
-    EXPECT_FALSE(window.languageSheet());
+    EXPECT_FALSE(window.languagePresenter()->sheet());
+}
+
+TEST_F(MainWindowTest, AccessGuideShowsOverTheWindowWhileAskedFor)
+{
+    model.access().setShowGuide(true);
+    const AccessGuide* guide = window.guidePresenter()->guide();
+    ASSERT_TRUE(guide);
+    EXPECT_TRUE(guide->window()->isVisible());
+    EXPECT_EQ(guide->window()->parentWidget(), &window);
+    guide->window()->close();
+    EXPECT_FALSE(model.access().showGuide());
 }
 
 TEST_F(MainWindowTest, LargerTextRebuildsWithWiderMinimumAndSidebar)
@@ -113,5 +133,20 @@ TEST_F(MainWindowTest, ConfirmationSheetOutlivesARebuiltContent)
 
     sheet->reject();
     EXPECT_FALSE(model.request()) << "dismissing the sheet clears the request";
+    TextSize::shared().setLarge(false);
+}
+
+TEST_F(MainWindowTest, TheSettingsPaneTextSizeSwitchRebuildsTheWindow)
+{
+    model.setPane(Pane::settings);
+    auto* settings = qobject_cast<SettingsView*>(window.rootView()->detail()->paneView());
+    ASSERT_TRUE(settings);
+    const RootView* before = window.rootView();
+
+    settings->largeTextSwitch()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return window.rootView() != before; }));
+    EXPECT_TRUE(window.contentIdentity().endsWith(QStringLiteral("-true")));
+    EXPECT_EQ(window.rootView()->sidebar()->width(), 285);
+    EXPECT_EQ(model.pane(), Pane::settings) << "the rebuilt content shows the same pane";
     TextSize::shared().setLarge(false);
 }

@@ -4,14 +4,13 @@
 #include "app/NavigationMonitor.h"
 #include "app/RootView.h"
 #include "app/Sidebar.h"
+#include "core/Loc.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
-#include "features/settings/AccessStore.h"
 #include "ui/ToastView.h"
 
 #include "support/Spin.h"
 
-#include <QDialog>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -25,7 +24,7 @@ protected:
     /// A root view in a window of the default size, shown.
     std::unique_ptr<RootView> shownRoot()
     {
-        auto root = std::make_unique<RootView>(model, nullptr);
+        auto root = std::make_unique<RootView>(model, loc, nullptr);
         root->resize(1240, 800);
         root->show();
         test::spinUntil([] { return false; }, 20);
@@ -33,6 +32,7 @@ protected:
     }
 
     AppModel model;
+    Loc loc;
 };
 } // namespace
 
@@ -82,21 +82,6 @@ TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
     model.setToast(std::nullopt);
     EXPECT_TRUE(detail->toastView()->testAttribute(Qt::WA_TransparentForMouseEvents))
         << "without a notice the pane below takes the clicks";
-}
-
-TEST_F(RootViewTest, GuideSheetFollowsTheAccessStore)
-{
-    auto root = shownRoot();
-    model.access().setShowGuide(true);
-    QDialog* guide = root->accessGuide();
-    ASSERT_TRUE(guide && guide->isVisible());
-    guide->reject();
-    EXPECT_FALSE(model.access().showGuide());
-
-    model.access().setShowGuide(true);
-    ASSERT_TRUE(root->accessGuide());
-    model.access().setShowGuide(false);
-    EXPECT_FALSE(root->accessGuide());
 }
 
 TEST_F(RootViewTest, OneNavigationMonitorPerAppearance)

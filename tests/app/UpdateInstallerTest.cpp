@@ -102,8 +102,8 @@ TEST(UpdateInstaller, RelaunchRunsThePathAsGivenAfterTheProcessEnds)
 
     old.closeWriteChannel();
     ASSERT_TRUE(old.waitForFinished());
-    ASSERT_TRUE(tidora::test::spinUntil([&] { return QFile::exists(marker); }, 20000));
-    EXPECT_EQ(read(marker), QByteArray("started\n"));
+    // The shell creates the file before it writes into it: wait for the line, not the file.
+    ASSERT_TRUE(tidora::test::spinUntil([&] { return read(marker) == QByteArray("started\n"); }, 20000));
     EXPECT_TRUE(QDir(dir).exists());
     EXPECT_FALSE(QFile::exists(home.path(QStringLiteral("INJECTED"))));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("INJECTED"))));
