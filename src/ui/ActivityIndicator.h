@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace tidora {
+
+/// The spinning indeterminate indicator of the desktop: grey spokes whose brightness runs round
+/// once a second. Sizes follow the platform's control sizes. Stands still (one fixed frame) when
+/// motion is off. Main thread.
+class ActivityIndicator : public QWidget {
+    Q_OBJECT
+public:
+    enum class Size { mini, small, regular, large };
+
+    explicit ActivityIndicator(Size size = Size::regular, QWidget* parent = nullptr);
+
+    /// The square side of an indicator of this size, in points.
+    static qreal side(Size size);
+    Size indicatorSize() const { return m_size; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Size m_size;
+    qreal m_phase = 0;
+    QPointer<QVariantAnimation> m_spin;
+};
+
+} // namespace tidora

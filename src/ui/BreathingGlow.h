@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class QVariantAnimation;
+
+namespace tidora {
+
+/// A white wash laid over a control whose opacity slowly rises from 4 % to 34 % and falls back,
+/// a breath every 2.4 s, to draw the eye to it. It never takes a click, is not exposed to
+/// accessibility, follows the control's size and keeps breathing in phase when resized. With
+/// motion off it holds at the middle of its breath. Main thread; owned by the control.
+class BreathingGlow : public QWidget {
+    Q_OBJECT
+public:
+    /// Lays a glow over `control`; `cornerRadius` absent makes it a capsule.
+    static BreathingGlow* over(QWidget* control, std::optional<qreal> cornerRadius = std::nullopt);
+
+    void setCornerRadius(std::optional<qreal> radius);
+    /// The radius drawn: the wanted one, never more than half the height.
+    qreal effectiveRadius() const;
+    static qreal effectiveRadius(std::optional<qreal> wanted, qreal height);
+    qreal glowOpacity() const { return m_opacity; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    BreathingGlow(QWidget* control, std::optional<qreal> cornerRadius);
+
+    std::optional<qreal> m_cornerRadius;
+    qreal m_opacity = 0.19;
+    QPointer<QVariantAnimation> m_breathe;
+};
+
+} // namespace tidora

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+namespace tidora {
+
+/// The colour families of the gradient buttons.
+enum class ButtonTone { primary, destructive, warning, success, neutral };
+
+namespace ButtonTones {
+/// The gradient of a tone, leading to trailing.
+QList<QColor> colors(ButtonTone tone);
+} // namespace ButtonTones
+
+} // namespace tidora

@@ -1,0 +1,20 @@
+#include "ui/CleanButton.h"
+
+namespace tidora {
+
+CleanButton::CleanButton(const QString& title, const QString& symbol, bool destructive, bool disabled, QWidget* parent)
+    : GradientButton(title, destructive ? ButtonTone::destructive : ButtonTone::primary, 36, false, parent)
+{
+    setRolling(true);
+    setToolTip(title);
+    setSymbol(symbol);
+    setExtraInset(4);
+    setEnabled(!disabled);
+}
+
+void CleanButton::setDestructive(bool destructive)
+{
+    setTone(destructive ? ButtonTone::destructive : ButtonTone::primary);
+}
+
+} // namespace tidora

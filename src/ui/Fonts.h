@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace tidora {
+
+/// Fonts of the interface. Sizes are given in points that equal logical pixels, as on the desktop
+/// the interface was drawn for. Main thread.
+namespace Fonts {
+/// The text-size factor: 1.15 when the "largeText" user default is on, else 1. Read from the
+/// defaults on every call, so call it once where a view is built and keep the result.
+qreal textScale();
+/// `points` times the factor that `largeText` implies.
+qreal scaled(qreal points, bool largeText);
+
+QFont system(qreal points, QFont::Weight weight = QFont::Normal);
+QFont monospaced(qreal points, QFont::Weight weight = QFont::Normal);
+/// Named text styles; they keep their size whatever the text-size setting.
+QFont title3();
+QFont headline();
+QFont body();
+
+/// `font` shrunk (down to `minScale` of its size) until `text` fits in `width`; the caller elides
+/// whatever still does not fit.
+QFont fitted(const QFont& font, const QString& text, qreal width, qreal minScale);
+/// `text` as it fits in `width`: whole when it fits, else elided.
+QString elided(const QFont& font, const QString& text, qreal width, Qt::TextElideMode mode = Qt::ElideRight);
+} // namespace Fonts
+
+} // namespace tidora

@@ -1,0 +1,46 @@
+#include "ui/Glass.h"
+
+#include "ui/SystemColors.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tidora::Glass {
+
+void paint(QPainter& p, const QPainterPath& shape, bool interactive)
+{
+    const QRectF r = shape.boundingRect();
+    const bool dark = SystemColors::isDark();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QColor base = dark ? QColor(60, 60, 64) : QColor(255, 255, 255);
+    QColor fill = base;
+    fill.setAlphaF(dark ? (interactive ? 0.78f : 0.7f) : (interactive ? 0.86f : 0.74f));
+    p.setBrush(fill);
+    p.drawPath(shape);
+    // A soft sheen on the upper half, as light catching the surface.
+    QLinearGradient sheen(r.topLeft(), QPointF(r.left(), r.center().y()));
+    sheen.setColorAt(0, QColor(255, 255, 255, dark ? 30 : 90));
+    sheen.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(sheen);
+    p.drawPath(shape);
+    // Hairline edge: a dark outer line and a light inner one.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(dark ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 26), 0.5));
+    p.drawPath(shape);
+    QLinearGradient rim(r.topLeft(), r.bottomLeft());
+    rim.setColorAt(0, QColor(255, 255, 255, dark ? 50 : 200));
+    rim.setColorAt(1, QColor(255, 255, 255, dark ? 10 : 60));
+    p.setPen(QPen(QBrush(rim), 0.5));
+    QTransform shrink;
+    shrink.translate(r.center().x(), r.center().y());
+    shrink.scale((r.width() - 1.2) / std::max<qreal>(1, r.width()),
+                 (r.height() - 1.2) / std::max<qreal>(1, r.height()));
+    shrink.translate(-r.center().x(), -r.center().y());
+    p.drawPath(shrink.map(shape));
+    p.restore();
+}
+
+} // namespace tidora::Glass

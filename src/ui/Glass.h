@@ -1,0 +1,14 @@
+#pragma once
+
+class QPainter;
+class QPainterPath;
+
+namespace tidora {
+
+/// The stand-in for the desktop's glass material: a translucent light fill with a faint sheen at
+/// the top and a hairline edge. `interactive` brightens it while the pointer is over a control.
+namespace Glass {
+void paint(QPainter& p, const QPainterPath& shape, bool interactive = false);
+} // namespace Glass
+
+} // namespace tidora

@@ -1,0 +1,147 @@
+#include "ui/GlassButton.h"
+
+#include "ui/AnimatedValue.h"
+#include "ui/Fonts.h"
+#include "ui/Glass.h"
+#include "ui/LayerEffect.h"
+#include "ui/Motion.h"
+#include "ui/Shapes.h"
+#include "ui/Symbols.h"
+#include "ui/SystemColors.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tidora {
+
+namespace {
+constexpr int kHeight = 28;
+constexpr qreal kPadX = 12;
+constexpr qreal kGap = 5;
+} // namespace
+
+GlassButton::GlassButton(const QString& title, const QString& symbol, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(symbol), m_hover(new AnimatedValue(0, this)),
+      m_press(new AnimatedValue(0, this))
+{
+    setText(title);
+    setUp();
+}
+
+GlassButton::GlassButton(QWidget* label, QWidget* parent)
+    : QAbstractButton(parent), m_label(label), m_hover(new AnimatedValue(0, this)), m_press(new AnimatedValue(0, this))
+{
+    label->setParent(this);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setUp();
+}
+
+void GlassButton::setUp()
+{
+    setFont(Fonts::body());
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, SystemColors::primary());
+    pal.setColor(QPalette::ButtonText, SystemColors::primary());
+    setPalette(pal);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto refresh = [this] {
+        const qreal scale = 1 + (0.97 - 1) * m_press->value();
+        LayerEffect::of(this)->setScale(scale);
+        update();
+    };
+    connect(m_hover, &AnimatedValue::changed, this, refresh);
+    connect(m_press, &AnimatedValue::changed, this, refresh);
+    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Motion::press()); });
+    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Motion::press()); });
+}
+
+void GlassButton::setTitle(const QString& title)
+{
+    setText(title);
+    updateGeometry();
+    update();
+}
+
+void GlassButton::setSymbol(const QString& symbol)
+{
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+QSize GlassButton::sizeHint() const
+{
+    if (m_label)
+        return QSize(int(std::ceil(m_label->sizeHint().width() + 2 * kPadX)), kHeight);
+    const QFontMetricsF fm(font());
+    qreal w = fm.horizontalAdvance(text());
+    if (!m_symbol.isEmpty())
+        w += Symbols::side(13) + (text().isEmpty() ? 0 : kGap);
+    return QSize(int(std::ceil(w + 2 * kPadX)), kHeight);
+}
+
+QSize GlassButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void GlassButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    if (m_label)
+        m_label->setGeometry(rect().adjusted(int(kPadX), 0, -int(kPadX), 0));
+}
+
+void GlassButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    Glass::paint(p, Shapes::capsule(r), m_hover->value() > 0.5);
+    if (!isEnabled())
+        p.setOpacity(0.45);
+    if (m_label)
+        return;
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const QFontMetricsF fm(font());
+    const qreal side = m_symbol.isEmpty() ? 0 : Symbols::side(13);
+    const qreal total = fm.horizontalAdvance(text()) + side + (side > 0 && !text().isEmpty() ? kGap : 0);
+    qreal x = r.center().x() - total / 2;
+    if (side > 0) {
+        Symbols::paint(p, QRectF(x, r.center().y() - side / 2, side, side), m_symbol, ink);
+        x += side + kGap;
+    }
+    p.setFont(font());
+    p.setPen(ink);
+    p.drawText(QPointF(x, r.center().y() - (fm.ascent() + fm.descent()) / 2 + fm.ascent()), text());
+}
+
+void GlassButton::enterEvent(QEnterEvent* event)
+{
+    m_hover->animateTo(1, Spring{0.3, 1.0});
+    QAbstractButton::enterEvent(event);
+}
+
+void GlassButton::leaveEvent(QEvent* event)
+{
+    m_hover->animateTo(0, Spring{0.3, 1.0});
+    QAbstractButton::leaveEvent(event);
+}
+
+void GlassButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && m_label)
+        LayerEffect::of(m_label)->setOpacity(isEnabled() ? 1 : 0.45);
+    QAbstractButton::changeEvent(event);
+}
+
+bool GlassButton::hitButton(const QPoint& pos) const
+{
+    return Shapes::capsule(QRectF(rect())).contains(QPointF(pos));
+}
+
+} // namespace tidora

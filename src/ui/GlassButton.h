@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace tidora {
+
+class AnimatedValue;
+
+/// The desktop's glass button: a small glass capsule (28 points high) with a symbol and a title,
+/// or with a label view of the caller's (such as a `RefreshLabel`), which then takes the button's
+/// font and text colour. `clicked()` is the action. Main thread.
+class GlassButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit GlassButton(const QString& title, const QString& symbol = {}, QWidget* parent = nullptr);
+    /// A button whose label is `label`; the button owns it.
+    explicit GlassButton(QWidget* label, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setSymbol(const QString& symbol);
+    QWidget* labelView() const { return m_label; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    void setUp();
+
+    QString m_symbol;
+    QWidget* m_label = nullptr;
+    AnimatedValue* m_hover;
+    AnimatedValue* m_press;
+};
+
+} // namespace tidora

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/ButtonTone.h"
+
+#include <QAbstractButton>
+
+namespace tidora {
+
+class AnimatedValue;
+class LayerEffect;
+class RollingText;
+
+/// The strong call to action: a capsule filled with the tone's gradient, a gloss on its upper half,
+/// a light rim and a coloured glow beneath. It grows a little under the pointer, sinks and darkens
+/// while pressed, and turns almost grey and faint when disabled. `clicked()` is the action.
+/// Main thread.
+class GradientButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit GradientButton(const QString& title, ButtonTone tone = ButtonTone::primary, qreal height = 36,
+                            bool fullWidth = false, QWidget* parent = nullptr);
+
+    /// The label; digits that change roll like a counter when `rolling` was switched on.
+    void setTitle(const QString& title);
+    QString title() const;
+    /// A symbol drawn before the title (empty: none).
+    void setSymbol(const QString& name);
+    void setTone(ButtonTone tone);
+    ButtonTone tone() const { return m_tone; }
+    void setFullWidth(bool fullWidth);
+    void setButtonHeight(qreal height);
+    /// Extra space beside the label, on top of the 18 points of the style.
+    void setExtraInset(qreal inset);
+    void setRolling(bool rolling) { m_rolling = rolling; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Drawn state, for tests.
+    qreal currentScale() const;
+    qreal glowOpacity() const;
+    qreal glowBlur() const;
+    qreal glossOpacity() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    void refreshLayer();
+    qreal labelWidth() const;
+    QFont labelFont() const;
+
+    ButtonTone m_tone;
+    qreal m_height;
+    bool m_fullWidth;
+    qreal m_extraInset = 0;
+    bool m_rolling = false;
+    QString m_symbol;
+    qreal m_textScale;
+    RollingText* m_label;
+    AnimatedValue* m_hover;
+    AnimatedValue* m_press;
+    LayerEffect* m_layer;
+};
+
+} // namespace tidora

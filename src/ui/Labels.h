@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace tidora {
+
+/// Plain-text labels in a given font and colour: every name a label shows is shown as typed, never
+/// read as markup.
+namespace Labels {
+QLabel* make(const QString& text, const QFont& font, const QColor& color, bool wrap = false, QWidget* parent = nullptr);
+void setColor(QLabel* label, const QColor& color);
+/// Text with **bold** runs: escaped, then only those runs are made bold.
+QString boldMarkup(const QString& text);
+} // namespace Labels
+
+} // namespace tidora

@@ -1,0 +1,223 @@
+#include "ui/LayerEffect.h"
+
+#include "ui/Motion.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <cmath>
+
+namespace tidora {
+
+namespace {
+constexpr int kShimmerPeriodMs = 1400;
+
+// Adds `delta` to every channel and mixes towards grey for saturation below 1.
+void adjust(QImage& img, qreal delta, qreal saturation)
+{
+    const int add = int(std::lround(delta * 255));
+    for (int y = 0; y < img.height(); ++y) {
+        auto* px = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = px[x];
+            const int a = qAlpha(c);
+            if (a == 0)
+                continue;
+            qreal r = qRed(c), g = qGreen(c), b = qBlue(c);
+            if (saturation != 1) {
+                const qreal l = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+                r = l + (r - l) * saturation;
+                g = l + (g - l) * saturation;
+                b = l + (b - l) * saturation;
+            }
+            // Premultiplied: the brightness shift scales with coverage.
+            const int shift = add * a / 255;
+            auto clampTo = [a](qreal v) { return std::clamp(int(std::lround(v)), 0, a); };
+            px[x] = qRgba(clampTo(r + shift), clampTo(g + shift), clampTo(b + shift), a);
+        }
+    }
+}
+} // namespace
+
+LayerEffect::LayerEffect(QObject* parent) : QGraphicsEffect(parent) {}
+
+LayerEffect* LayerEffect::of(QWidget* widget)
+{
+    if (auto* existing = qobject_cast<LayerEffect*>(widget->graphicsEffect()))
+        return existing;
+    auto* effect = new LayerEffect(widget);
+    widget->setGraphicsEffect(effect);
+    return effect;
+}
+
+void LayerEffect::setShadows(const QList<ShadowLayer>& shadows)
+{
+    m_shadows = shadows;
+    changed(true);
+}
+
+void LayerEffect::setScale(qreal scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    changed(true);
+}
+
+void LayerEffect::setOpacity(qreal opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    changed(false);
+}
+
+void LayerEffect::setBrightness(qreal delta)
+{
+    if (delta == m_brightness)
+        return;
+    m_brightness = delta;
+    changed(false);
+}
+
+void LayerEffect::setSaturation(qreal saturation)
+{
+    if (saturation == m_saturation)
+        return;
+    m_saturation = saturation;
+    changed(false);
+}
+
+void LayerEffect::setEntrance(qreal opacity, qreal dy)
+{
+    if (opacity == m_entranceOpacity && dy == m_entranceDy)
+        return;
+    m_entranceOpacity = opacity;
+    m_entranceDy = dy;
+    changed(true);
+}
+
+qreal LayerEffect::shimmerBandWidth(qreal width)
+{
+    return std::max(0.45 * width, 40.0);
+}
+
+void LayerEffect::setShimmer(bool active)
+{
+    if (active == m_shimmer)
+        return;
+    m_shimmer = active;
+    if (m_sweep) {
+        m_sweep->stop();
+        m_sweep->deleteLater();
+    }
+    m_shimmerPhase = 0.5;
+    if (active && Motion::enabled()) {
+        auto* sweep = new QVariantAnimation(this);
+        sweep->setStartValue(0.0);
+        sweep->setEndValue(1.0);
+        sweep->setDuration(kShimmerPeriodMs);
+        sweep->setLoopCount(-1);
+        connect(sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_shimmerPhase = v.toReal();
+            update();
+        });
+        m_sweep = sweep;
+        sweep->start();
+    }
+    changed(false);
+}
+
+bool LayerEffect::isIdle() const
+{
+    return m_shadows.isEmpty() && m_scale == 1 && m_opacity == 1 && m_entranceOpacity == 1 && m_entranceDy == 0 &&
+           m_brightness == 0 && m_saturation == 1 && !m_shimmer;
+}
+
+void LayerEffect::changed(bool boundsToo)
+{
+    if (boundsToo)
+        updateBoundingRect();
+    update();
+}
+
+QRectF LayerEffect::boundingRectFor(const QRectF& rect) const
+{
+    // `rect` may be in the parent's coordinates while the shadows are in the widget's own: work out
+    // how far they reach past the widget and grow `rect` by as much.
+    const QRectF local = sourceBoundingRect(Qt::LogicalCoordinates);
+    QRectF reach = local;
+    for (const ShadowLayer& s : m_shadows) {
+        const qreal r = s.shadow.reach();
+        reach = reach.united(s.rect.adjusted(-r, -r, r, r));
+    }
+    QRectF out = rect.adjusted(reach.left() - local.left(), reach.top() - local.top(), reach.right() - local.right(),
+                               reach.bottom() - local.bottom());
+    if (m_scale > 1) {
+        const QPointF c = rect.center();
+        out = QRectF(c + (out.topLeft() - c) * m_scale, c + (out.bottomRight() - c) * m_scale);
+    }
+    if (m_entranceDy != 0)
+        out = out.united(out.translated(0, m_entranceDy));
+    return out.adjusted(-1, -1, 1, 1);
+}
+
+void LayerEffect::draw(QPainter* painter)
+{
+    const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
+    auto paintShadows = [&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        for (const ShadowLayer& s : m_shadows)
+            s.shadow.paint(p, s.rect, s.radius);
+        p.restore();
+    };
+    // Always through a pixmap: drawing the source straight through lands at the wrong offset when
+    // the window is rendered with QWidget::render (screenshots), and a pixmap costs little here.
+    const qreal opacity = m_opacity * m_entranceOpacity;
+    if (opacity <= 0)
+        return;
+    QPoint offset;
+    QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (pm.isNull())
+        return;
+    if (m_brightness != 0 || m_saturation != 1 || m_shimmer) {
+        QImage img = pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (m_brightness != 0 || m_saturation != 1)
+            adjust(img, m_brightness, m_saturation);
+        if (m_shimmer) {
+            // The band shows only where the view drew something: inside the glyphs of a text.
+            const qreal w = bounds.width();
+            const qreal band = shimmerBandWidth(w);
+            const qreal centre = -band / 2 + (w + band) * m_shimmerPhase;
+            const QColor c = QColor::fromRgbF(0.62f, 0.56f, 1.0f);
+            QColor clear = c;
+            clear.setAlpha(0);
+            QPainter bp(&img);
+            bp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            const qreal left = centre - band / 2 - (offset.x() - bounds.left());
+            QLinearGradient g(left, 0, left + band, 0);
+            g.setColorAt(0, clear);
+            g.setColorAt(0.5, c);
+            g.setColorAt(1, clear);
+            bp.fillRect(QRectF(left, 0, band, img.height()), g);
+        }
+        pm = QPixmap::fromImage(img);
+    }
+    painter->save();
+    painter->setOpacity(painter->opacity() * opacity);
+    painter->translate(0, m_entranceDy);
+    if (m_scale != 1) {
+        const QPointF c = bounds.center();
+        painter->translate(c);
+        painter->scale(m_scale, m_scale);
+        painter->translate(-c);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    paintShadows(*painter);
+    painter->drawPixmap(offset, pm);
+    painter->restore();
+}
+
+} // namespace tidora

@@ -1,0 +1,76 @@
+#include "ui/MetaTile.h"
+
+#include "ui/Fonts.h"
+#include "ui/Labels.h"
+#include "ui/Palette.h"
+#include "ui/Pill.h"
+#include "ui/RollingLabel.h"
+#include "ui/Shapes.h"
+#include "ui/SymbolView.h"
+#include "ui/SystemColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tidora {
+
+MetaTile::MetaTile(const QString& symbol, const QString& label, const QString& value, const QString& sub,
+                   const std::optional<QString>& badge, QWidget* parent)
+    : QWidget(parent)
+{
+    const qreal scale = Fonts::textScale();
+    const QFont small = Fonts::system(12.5 * scale);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(5);
+
+    auto* caption = new QHBoxLayout;
+    caption->setSpacing(5);
+    caption->addWidget(new SymbolView(symbol, 12.5 * scale, SystemColors::secondary()), 0, Qt::AlignVCenter);
+    caption->addWidget(Labels::make(label, small, SystemColors::secondary()), 1, Qt::AlignVCenter);
+    column->addLayout(caption);
+
+    auto* figure = new QHBoxLayout;
+    figure->setSpacing(6);
+    m_value = new RollingLabel(value, Fonts::system(16 * scale, QFont::DemiBold), SystemColors::primary());
+    figure->addWidget(m_value, 0, Qt::AlignVCenter);
+    m_badge = new Pill(badge.value_or(QString()), Palette::amber());
+    m_badge->setVisible(badge.has_value());
+    figure->addWidget(m_badge, 0, Qt::AlignVCenter);
+    figure->addStretch(1);
+    column->addLayout(figure);
+
+    m_sub = Labels::make(sub, small, SystemColors::secondary());
+    // An empty note still keeps its line.
+    m_sub->setMinimumHeight(m_sub->fontMetrics().height());
+    column->addWidget(m_sub);
+}
+
+void MetaTile::setValue(const QString& value)
+{
+    m_value->setText(value);
+}
+
+void MetaTile::setSub(const QString& sub)
+{
+    m_sub->setText(sub);
+}
+
+void MetaTile::setBadge(const std::optional<QString>& badge)
+{
+    m_badge->setText(badge.value_or(QString()));
+    m_badge->setVisible(badge.has_value());
+}
+
+void MetaTile::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(Shapes::rounded(QRectF(rect()), 14), Palette::withOpacity(SystemColors::secondary(), 0.08));
+}
+
+} // namespace tidora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+namespace tidora {
+
+/// The application's own fixed colours: accents and the colour lists the buttons and banners draw
+/// their gradients from. Immutable after first use, so any thread may read them.
+namespace Palette {
+const QColor& mint();
+const QColor& amber();
+const QColor& rose();
+const QColor& tint();
+
+const QList<QColor>& primary();
+const QList<QColor>& destructive();
+const QList<QColor>& warning();
+const QList<QColor>& success();
+
+/// `c` with its alpha multiplied by `opacity`.
+QColor withOpacity(const QColor& c, qreal opacity);
+} // namespace Palette
+
+} // namespace tidora

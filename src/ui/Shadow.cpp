@@ -1,0 +1,102 @@
+#include "ui/Shadow.h"
+
+#include "ui/Shapes.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <vector>
+
+namespace tidora {
+
+namespace {
+
+// One pass of a box blur of the alpha channel along rows (or columns when `vertical`).
+void boxBlur(QImage& img, int radius, bool vertical)
+{
+    if (radius <= 0)
+        return;
+    const int w = img.width(), h = img.height();
+    const int lines = vertical ? w : h, length = vertical ? h : w;
+    std::vector<int> line(static_cast<size_t>(length));
+    const int window = 2 * radius + 1;
+    for (int li = 0; li < lines; ++li) {
+        auto at = [&](int i) -> uchar& { return vertical ? img.scanLine(i)[li] : img.scanLine(li)[i]; };
+        for (int i = 0; i < length; ++i)
+            line[size_t(i)] = at(i);
+        int sum = 0;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? line[size_t(i)] : 0;
+        for (int i = 0; i < length; ++i) {
+            at(i) = static_cast<uchar>(sum / window);
+            const int out = i - radius, in = i + radius + 1;
+            sum -= (out >= 0) ? line[size_t(out)] : 0;
+            sum += (in < length) ? line[size_t(in)] : 0;
+        }
+    }
+}
+
+// The blurred alpha mask of a rounded rectangle, padded by three sigma on every side.
+QImage blurredMask(const QSizeF& size, qreal radius, qreal blur, qreal dpr)
+{
+    const qreal sigma = blur / 2 * dpr;
+    const int pad = int(std::ceil(sigma * 3)) + 1;
+    const QSize px(int(std::ceil(size.width() * dpr)) + 2 * pad, int(std::ceil(size.height() * dpr)) + 2 * pad);
+    QImage mask(px, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawPath(Shapes::rounded(QRectF(pad, pad, size.width() * dpr, size.height() * dpr), radius * dpr));
+    }
+    if (sigma > 0.3) {
+        // Three box passes approximate a Gaussian of this sigma.
+        const int box = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+        for (int i = 0; i < 3; ++i) {
+            boxBlur(mask, box, false);
+            boxBlur(mask, box, true);
+        }
+    }
+    mask.setDevicePixelRatio(dpr);
+    return mask;
+}
+
+} // namespace
+
+void Shadow::paint(QPainter& p, const QRectF& rect, qreal radius) const
+{
+    if (!isVisible() || rect.isEmpty())
+        return;
+    const qreal dpr = std::clamp<qreal>(std::sqrt(std::abs(p.deviceTransform().determinant())), 1.0, 4.0);
+    const QString key = QStringLiteral("%1x%2 r%3 b%4 @%5 #%6")
+                            .arg(rect.width(), 0, 'f', 2)
+                            .arg(rect.height(), 0, 'f', 2)
+                            .arg(radius, 0, 'f', 2)
+                            .arg(blur, 0, 'f', 2)
+                            .arg(dpr, 0, 'f', 2)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    static QCache<QString, QImage> cache(64);
+    QImage* tinted = cache.object(key);
+    if (!tinted) {
+        const QImage mask = blurredMask(rect.size(), radius, blur, dpr);
+        auto* img = new QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        img->fill(color);
+        {
+            QPainter tp(img);
+            tp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            QImage plain = mask;
+            plain.setDevicePixelRatio(1);
+            tp.drawImage(0, 0, plain);
+        }
+        img->setDevicePixelRatio(dpr);
+        cache.insert(key, img);
+        tinted = img;
+    }
+    const qreal pad = (tinted->width() / dpr - rect.width()) / 2;
+    p.drawImage(QPointF(rect.left() - pad + offset.x(), rect.top() - pad + offset.y()), *tinted);
+}
+
+} // namespace tidora

@@ -1,0 +1,85 @@
+#include "ui/ShimmerBand.h"
+
+#include "ui/LayerEffect.h"
+#include "ui/Motion.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace tidora {
+
+ShimmerBand::ShimmerBand(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+qreal ShimmerBand::bandWidth(qreal width)
+{
+    return LayerEffect::shimmerBandWidth(width);
+}
+
+qreal ShimmerBand::bandCentre(qreal width, double phase)
+{
+    const qreal w = bandWidth(width);
+    return -w / 2 + (width + w) * phase;
+}
+
+void ShimmerBand::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    restart();
+}
+
+void ShimmerBand::restart()
+{
+    if (m_sweep) {
+        m_sweep->stop();
+        m_sweep->deleteLater();
+    }
+    if (!Motion::enabled()) {
+        m_phase = 0.5;
+        return;
+    }
+    auto* sweep = new QVariantAnimation(this);
+    sweep->setStartValue(0.0);
+    sweep->setEndValue(1.0);
+    sweep->setDuration(kPeriodMs);
+    sweep->setLoopCount(-1);
+    connect(sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_phase = v.toReal();
+        update();
+    });
+    m_sweep = sweep;
+    m_phase = 0;
+    sweep->start();
+}
+
+void ShimmerBand::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const qreal w = bandWidth(width());
+    const qreal centre = bandCentre(width(), m_phase);
+    const QColor c = QColor::fromRgbF(0.62f, 0.56f, 1.0f);
+    QColor clear = c;
+    clear.setAlpha(0);
+    QLinearGradient g(centre - w / 2, 0, centre + w / 2, 0);
+    g.setColorAt(0, clear);
+    g.setColorAt(0.5, c);
+    g.setColorAt(1, clear);
+    p.fillRect(QRectF(centre - w / 2, 0, w, height()), g);
+}
+
+void shimmering(QWidget* view, bool active)
+{
+    auto* layer = qobject_cast<LayerEffect*>(view->graphicsEffect());
+    if (!active && !layer)
+        return;
+    LayerEffect::of(view)->setShimmer(active);
+    // Off, the view must look exactly as without the effect: drop a layer that has nothing left to do.
+    if (!active && layer->isIdle())
+        view->setGraphicsEffect(nullptr);
+}
+
+} // namespace tidora

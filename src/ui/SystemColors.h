@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+
+namespace tidora {
+
+/// The desktop's semantic colours as Tidora draws them (the light values of the platform the
+/// interface was designed on; the dark ones when the application palette is dark). Main thread.
+namespace SystemColors {
+bool isDark();
+/// Primary, secondary and tertiary text (also the "primary"/"secondary" foreground colours).
+QColor primary();
+QColor secondary();
+QColor tertiary();
+QColor separator();
+/// The plate of cards and tiles ("the environment's background").
+QColor background();
+/// The window behind the panes.
+QColor windowBackground();
+QColor accent();
+QColor blue();
+QColor green();
+QColor gray();
+QColor purple();
+QColor indigo();
+/// True when `c` is the secondary colour (pills replace it by gray for their fill).
+bool isSecondary(const QColor& c);
+} // namespace SystemColors
+
+} // namespace tidora

@@ -1,0 +1,121 @@
+#include "ui/TintedButton.h"
+
+#include "ui/AnimatedValue.h"
+#include "ui/Fonts.h"
+#include "ui/LayerEffect.h"
+#include "ui/Motion.h"
+#include "ui/Palette.h"
+#include "ui/Shapes.h"
+#include "ui/Symbols.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tidora {
+
+namespace {
+constexpr int kHeight = 28;
+constexpr qreal kPadX = 12;
+constexpr qreal kGap = 5;
+} // namespace
+
+TintedButton::TintedButton(const QString& title, const QColor& color, const QString& symbol, QWidget* parent)
+    : QAbstractButton(parent), m_color(color), m_symbol(symbol), m_textScale(Fonts::textScale()),
+      m_hover(new AnimatedValue(0, this)), m_press(new AnimatedValue(0, this))
+{
+    setText(title);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(m_press, &AnimatedValue::changed, this, [this](qreal v) {
+        LayerEffect::of(this)->setScale(1 + (0.97 - 1) * v);
+        update();
+    });
+    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Motion::press()); });
+    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Motion::press()); });
+}
+
+void TintedButton::setTitle(const QString& title)
+{
+    setText(title);
+    updateGeometry();
+    update();
+}
+
+void TintedButton::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+QFont TintedButton::labelFont() const
+{
+    return Fonts::system(13 * m_textScale, QFont::DemiBold);
+}
+
+qreal TintedButton::fillOpacity() const
+{
+    const qreal rest = 0.13 + (0.20 - 0.13) * m_hover->value();
+    return rest + (0.26 - rest) * m_press->value();
+}
+
+QSize TintedButton::sizeHint() const
+{
+    qreal w = QFontMetricsF(labelFont()).horizontalAdvance(text());
+    if (!m_symbol.isEmpty())
+        w += Symbols::side(13 * m_textScale) + kGap;
+    return QSize(int(std::ceil(w + 2 * kPadX)), kHeight);
+}
+
+QSize TintedButton::minimumSizeHint() const
+{
+    return QSize(int(2 * kPadX + 24), kHeight);
+}
+
+void TintedButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    p.fillPath(Shapes::capsule(r), Palette::withOpacity(m_color, fillOpacity()));
+    Shapes::strokeCapsuleInside(p, r, Palette::withOpacity(m_color, 0.25), 0.5);
+    if (!isEnabled())
+        p.setOpacity(0.45);
+    const qreal side = m_symbol.isEmpty() ? 0 : Symbols::side(13 * m_textScale);
+    const QRectF label = r.adjusted(kPadX, 0, -kPadX, 0);
+    const qreal room = std::max<qreal>(1, label.width() - (side > 0 ? side + kGap : 0));
+    const QFont font = Fonts::fitted(labelFont(), text(), room, 0.8);
+    const QFontMetricsF fm(font);
+    const QString shown = Fonts::elided(font, text(), room);
+    const qreal total = fm.horizontalAdvance(shown) + (side > 0 ? side + kGap : 0);
+    qreal x = label.center().x() - total / 2;
+    if (side > 0) {
+        Symbols::paint(p, QRectF(x, r.center().y() - side / 2, side, side), m_symbol, m_color, Symbols::Weight::bold);
+        x += side + kGap;
+    }
+    p.setFont(font);
+    p.setPen(m_color);
+    p.drawText(QPointF(x, r.center().y() - (fm.ascent() + fm.descent()) / 2 + fm.ascent()), shown);
+}
+
+void TintedButton::enterEvent(QEnterEvent* event)
+{
+    m_hover->animateTo(1, Spring{0.15, 1.0});
+    QAbstractButton::enterEvent(event);
+}
+
+void TintedButton::leaveEvent(QEvent* event)
+{
+    m_hover->animateTo(0, Spring{0.15, 1.0});
+    QAbstractButton::leaveEvent(event);
+}
+
+bool TintedButton::hitButton(const QPoint& pos) const
+{
+    return Shapes::capsule(QRectF(rect())).contains(QPointF(pos));
+}
+
+} // namespace tidora

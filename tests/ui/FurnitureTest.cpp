@@ -1,0 +1,227 @@
+#include "UiTest.h"
+
+#include "core/AppPaths.h"
+#include "ui/ActionBar.h"
+#include "ui/BreathingGlow.h"
+#include "ui/CardContainer.h"
+#include "ui/EmptyStateView.h"
+#include "ui/Fonts.h"
+#include "ui/HeroCard.h"
+#include "ui/LayerEffect.h"
+#include "ui/MeasuringDots.h"
+#include "ui/MetaTile.h"
+#include "ui/Overlay.h"
+#include "ui/PageHeader.h"
+#include "ui/Palette.h"
+#include "ui/Pill.h"
+#include "ui/RefreshLabel.h"
+#include "ui/RollingLabel.h"
+#include "ui/ShadowCaster.h"
+#include "ui/Shapes.h"
+#include "ui/ShimmerBand.h"
+#include "ui/SymbolView.h"
+#include "ui/SystemColors.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace tidora;
+
+class Furniture : public tidora::test::UiTest {};
+
+TEST_F(Furniture, HeaderWithoutSubtitleHasNoSubtitleLine)
+{
+    PageHeader header(QStringLiteral("캐시"), QString());
+    header.show();
+    EXPECT_FALSE(header.subtitleLabel()->isVisible());
+    header.setSubtitle(QStringLiteral("12 GB"));
+    EXPECT_TRUE(header.subtitleLabel()->isVisible());
+    header.setSubtitle(QString());
+    EXPECT_FALSE(header.subtitleLabel()->isVisible());
+}
+
+TEST_F(Furniture, TextSizeSettingScalesPointSizesButNotNamedStyles)
+{
+    PageHeader normal(QStringLiteral("캐시"), QStringLiteral("x"));
+    EmptyStateView normalEmpty(QStringLiteral("checkmark.seal"), QStringLiteral("없어요"));
+    AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
+    EXPECT_DOUBLE_EQ(Fonts::textScale(), 1.15);
+    PageHeader large(QStringLiteral("캐시"), QStringLiteral("x"));
+    EmptyStateView largeEmpty(QStringLiteral("checkmark.seal"), QStringLiteral("없어요"));
+    EXPECT_NEAR(large.titleLabel()->font().pointSizeF() / normal.titleLabel()->font().pointSizeF(), 1.15, 1e-6);
+    EXPECT_NEAR(QFontInfo(normal.titleLabel()->font()).pixelSize(), 26, 0.5);
+    EXPECT_GT(largeEmpty.symbolView()->width(), normalEmpty.symbolView()->width());
+    EXPECT_EQ(largeEmpty.titleLabel()->font(), normalEmpty.titleLabel()->font()) << "title 3 keeps its size";
+}
+
+TEST_F(Furniture, EmptyStateShowsTheMessageOnlyWhenThereIsOne)
+{
+    EmptyStateView view(QStringLiteral("checkmark.seal"), QStringLiteral("없어요"));
+    view.show();
+    EXPECT_FALSE(view.messageLabel()->isVisible());
+    EXPECT_GE(view.minimumHeight(), 240);
+    view.setMessage(QStringLiteral("나중에 보여 드릴게요"));
+    EXPECT_TRUE(view.messageLabel()->isVisible());
+    EXPECT_EQ(view.symbolView()->color(), SystemColors::green());
+}
+
+TEST_F(Furniture, PillTintsWithItsColourExceptTheSecondaryOne)
+{
+    const Pill secondary(QStringLiteral("앱 캐시"), SystemColors::secondary());
+    EXPECT_EQ(secondary.foreground(), SystemColors::secondary());
+    EXPECT_EQ(secondary.fill().rgb(), SystemColors::gray().rgb());
+    EXPECT_NEAR(secondary.fill().alphaF(), 0.15, 0.005);
+    const Pill amber(QStringLiteral("오래 안 씀"), Palette::amber());
+    EXPECT_EQ(amber.foreground(), Palette::amber());
+    EXPECT_EQ(amber.fill().rgb(), Palette::amber().rgb());
+    EXPECT_EQ(amber.toolTip(), QStringLiteral("오래 안 씀"));
+}
+
+TEST_F(Furniture, ActionBarTextIsOneLineWithTheWholeTextAsTooltip)
+{
+    const QString text = QStringLiteral("아주 긴 요약 문장 · 12개 선택 · 4.2 GB");
+    ActionBar bar(text, {new QPushButton(QStringLiteral("정리"))});
+    EXPECT_EQ(bar.textLabel()->toolTip(), text);
+    EXPECT_EQ(bar.layout()->contentsMargins(), QMargins(24 + 20, 8, 24 + 8, 8 + 16));
+    bar.setText(QStringLiteral("3개 선택"));
+    EXPECT_EQ(bar.textLabel()->toolTip(), QStringLiteral("3개 선택"));
+}
+
+TEST_F(Furniture, MetaTileBadgeAppearsOnlyWhenGiven)
+{
+    MetaTile plain(QStringLiteral("clock"), QStringLiteral("마지막 사용"), QStringLiteral("어제"), QString());
+    plain.show();
+    EXPECT_FALSE(plain.badgePill()->isVisible());
+    MetaTile badged(QStringLiteral("clock"), QStringLiteral("마지막 사용"), QStringLiteral("2024. 3. 2."),
+                    QStringLiteral("1년 전"), QStringLiteral("오래 안 씀"));
+    badged.show();
+    EXPECT_TRUE(badged.badgePill()->isVisible());
+    EXPECT_EQ(badged.badgePill()->foreground(), Palette::amber());
+    EXPECT_EQ(plain.layout()->contentsMargins(), QMargins(14, 12, 14, 12));
+}
+
+TEST_F(Furniture, EmptyCardIsTwicePaddingSquare)
+{
+    CardContainer card(16);
+    card.show();
+    EXPECT_EQ(card.sizeHint(), QSize(32, 32));
+    CardContainer flush(0, new QLabel(QStringLiteral("x")));
+    EXPECT_EQ(flush.body()->contentsMargins(), QMargins(0, 0, 0, 0));
+}
+
+TEST_F(Furniture, CardShadowFollowsTheCardAndItsBorderStaysOverTheContent)
+{
+    QWidget page;
+    auto* card = new CardContainer(0);
+    card->setParent(&page);
+    card->setGeometry(40, 40, 200, 100);
+    page.show();
+    auto* caster = page.findChild<ShadowCaster*>();
+    ASSERT_NE(caster, nullptr);
+    EXPECT_TRUE(caster->isVisible());
+    EXPECT_TRUE(caster->geometry().contains(card->geometry()));
+    card->move(60, 80);
+    EXPECT_TRUE(caster->geometry().contains(card->geometry()));
+    card->hide();
+    EXPECT_FALSE(caster->isVisible());
+    card->show();
+
+    auto* overlay = card->findChild<Overlay*>();
+    ASSERT_NE(overlay, nullptr);
+    card->setContent(new QLabel(QStringLiteral("내용")));
+    const QList<QWidget*> children = card->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(children.last(), overlay) << "the border is drawn after (over) the content";
+    EXPECT_EQ(overlay->geometry(), card->rect());
+
+    QPointer<ShadowCaster> guard(caster);
+    delete card;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(Shapes, StrokeInsideNeverReachesPastTheRectangle)
+{
+    for (qreal width : {0.5, 0.8, 1.0, 1.2}) {
+        QImage img(QSize(100, 60) * 4, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(4);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        Shapes::strokeInside(p, QRectF(10, 10, 80, 40), 20, Qt::black, width);
+        p.end();
+        // Nothing left of x = 10 or right of x = 90 (in logical points).
+        for (int y = 0; y < img.height(); ++y) {
+            EXPECT_EQ(qAlpha(img.pixel(39, y)), 0) << width;
+            EXPECT_EQ(qAlpha(img.pixel(360, y)), 0) << width;
+        }
+    }
+    const QPainterPath path = Shapes::rounded(QRectF(0, 0, 80, 40), 12);
+    EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 80, 40));
+    // A radius too large for the shape falls back to a capsule.
+    EXPECT_EQ(Shapes::rounded(QRectF(0, 0, 80, 20), 40).boundingRect(), QRectF(0, 0, 80, 20));
+}
+
+TEST_F(Furniture, GlowAndBandNeverTakeAClick)
+{
+    QPushButton button(QStringLiteral("켜는 방법 보기"));
+    button.resize(160, 46);
+    BreathingGlow* glow = BreathingGlow::over(&button);
+    button.show();
+    EXPECT_EQ(glow->geometry(), button.rect());
+    EXPECT_TRUE(glow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(80, 23));
+    EXPECT_EQ(clicked.count(), 1);
+    button.resize(200, 40);
+    EXPECT_EQ(glow->geometry(), button.rect()) << "the glow follows its control";
+    EXPECT_DOUBLE_EQ(glow->effectiveRadius(), 20);
+    ShimmerBand band;
+    EXPECT_TRUE(band.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(Furniture, InactiveShimmerDrawsThePlainText)
+{
+    auto render = [](QLabel& label) {
+        label.resize(label.sizeHint());
+        QImage img(label.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        label.render(&img);
+        return img;
+    };
+    QLabel plain(QStringLiteral("검사하는 중"));
+    QLabel shimmering(QStringLiteral("검사하는 중"));
+    tidora::shimmering(&shimmering, true);
+    EXPECT_NE(render(plain), render(shimmering)) << "the band shows inside the glyphs";
+    tidora::shimmering(&shimmering, false);
+    EXPECT_EQ(render(plain), render(shimmering));
+    QLabel never(QStringLiteral("검사하는 중"));
+    tidora::shimmering(&never, false);
+    EXPECT_EQ(never.graphicsEffect(), nullptr) << "switching off what was never on adds nothing";
+}
+
+TEST_F(Furniture, RefreshLabelReadsScanningWhileBusy)
+{
+    RefreshLabel label(QStringLiteral("다시 검사"), false);
+    EXPECT_EQ(label.shownText(), QStringLiteral("다시 검사"));
+    EXPECT_FALSE(label.arrow()->isSpinning());
+    label.setBusy(true);
+    EXPECT_EQ(label.shownText(), QStringLiteral("살펴보는 중…"));
+    EXPECT_TRUE(label.arrow()->isSpinning());
+    label.setBusy(false);
+    EXPECT_EQ(label.shownText(), QStringLiteral("다시 검사"));
+    RefreshLabel bare(std::nullopt, true);
+    EXPECT_TRUE(bare.shownText().isEmpty());
+    EXPECT_TRUE(bare.arrow()->isSpinning());
+}
+
+TEST_F(Furniture, MeasuringDotsKeepTheirBoxWhateverTheTextSize)
+{
+    AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
+    MeasuringDots dots;
+    EXPECT_EQ(dots.size(), QSize(16, 12));
+}

@@ -1,0 +1,134 @@
+#include "UiTest.h"
+
+#include "support/Spin.h"
+#include "ui/AnimatedValue.h"
+#include "ui/LayerEffect.h"
+#include "ui/Motion.h"
+#include "ui/RiseIn.h"
+#include "ui/Spring.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+using namespace tidora;
+
+TEST(Spring, StartsAtRestAndSettlesOnTheTarget)
+{
+    for (const Spring& s :
+         {Motion::press(), Motion::check(), Motion::row(), Motion::reveal(), Spring{0.6, 1.0}, Spring{0.5, 1.4}}) {
+        EXPECT_DOUBLE_EQ(s.value(0), 0);
+        EXPECT_NEAR(s.value(s.settlingTime()), 1, 0.0011);
+        EXPECT_NEAR(s.value(5), 1, 1e-6);
+        EXPECT_GT(s.settlingTime(), 0);
+        EXPECT_LT(s.settlingTime(), 3);
+    }
+}
+
+TEST(Spring, OvershootOnlyBelowCriticalDamping)
+{
+    auto peak = [](const Spring& s) {
+        double top = 0;
+        for (double t = 0; t < 3; t += 0.001)
+            top = std::max(top, s.value(t));
+        return top;
+    };
+    EXPECT_LE(peak(Spring{0.6, 1.0}), 1.0 + 1e-12);
+    EXPECT_LE(peak(Spring{0.5, 1.5}), 1.0 + 1e-12);
+    EXPECT_GT(peak(Motion::check()), 1.05); // 0.55: a visible bounce
+    EXPECT_GT(peak(Motion::check()), peak(Motion::row()));
+}
+
+TEST(Spring, ResponseIsThePeriodOfTheUndampedSpring)
+{
+    // Undamped, the spring is back at its start after one response.
+    EXPECT_NEAR((Spring{0.4, 0.0}).value(0.4), 0, 1e-9);
+    EXPECT_NEAR((Spring{0.4, 0.0}).value(0.2), 2, 1e-9);
+}
+
+TEST(RiseIn, LaterIndexesWaitLongerUpToAFixedLimit)
+{
+    struct Case {
+        int index;
+        int delay;
+    };
+    for (const Case& c : QList<Case>{{0, 0}, {1, 40}, {3, 120}, {10, 400}, {25, 400}, {-2, 0}})
+        EXPECT_EQ(RiseIn::delayMs(c.index), c.delay) << c.index;
+}
+
+class Motion_ : public tidora::test::UiTest {};
+
+TEST_F(Motion_, SwitchedOffEverythingJumpsToItsEnd)
+{
+    AnimatedValue v(0, nullptr);
+    int changes = 0;
+    QObject::connect(&v, &AnimatedValue::changed, &v, [&] { ++changes; });
+    v.animateTo(1, Motion::reveal(), 500);
+    EXPECT_EQ(v.value(), 1);
+    EXPECT_FALSE(v.isRunning());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Motion_, SwitchedOnAValueMovesAfterItsDelayAndEndsOnTarget)
+{
+    Motion::setEnabled(true);
+    AnimatedValue v(0, nullptr);
+    QElapsedTimer clock;
+    qint64 firstMove = -1;
+    QObject::connect(&v, &AnimatedValue::changed, &v, [&](qreal x) {
+        if (firstMove < 0 && x > 0)
+            firstMove = clock.elapsed();
+    });
+    clock.start();
+    v.animateTo(1, Spring{0.1, 1.0}, 120);
+    EXPECT_TRUE(v.isRunning());
+    ASSERT_TRUE(tidora::test::spinUntil([&] { return !v.isRunning(); }));
+    EXPECT_EQ(v.value(), 1);
+    EXPECT_GE(firstMove, 100);
+}
+
+TEST_F(Motion_, EntranceFadesAndRisesOnceWithoutMovingTheLayout)
+{
+    Motion::setEnabled(true);
+    QWidget parent;
+    auto* view = new QWidget(&parent);
+    view->setGeometry(10, 20, 100, 40);
+    RiseIn* rise = riseIn(view, 0);
+    parent.show();
+    ASSERT_TRUE(rise->hasPlayed());
+    auto* layer = qobject_cast<LayerEffect*>(view->graphicsEffect());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_LT(layer->entranceOpacity(), 0.5);
+    EXPECT_GT(layer->entranceOffset(), 5);
+    ASSERT_TRUE(tidora::test::spinUntil([&] { return layer->entranceOpacity() == 1 && layer->entranceOffset() == 0; }));
+    // Only the drawing moved: the view's geometry is what it was.
+    EXPECT_EQ(view->geometry(), QRect(10, 20, 100, 40));
+    view->hide();
+    view->show();
+    EXPECT_EQ(layer->entranceOpacity(), 1) << "a view that stays does not rise again";
+    EXPECT_EQ(riseIn(view, 3), rise);
+}
+
+TEST_F(Motion_, EntranceOfALaterIndexWaits)
+{
+    Motion::setEnabled(true);
+    QWidget parent;
+    auto* view = new QWidget(&parent);
+    riseIn(view, 10);
+    parent.show();
+    auto* layer = qobject_cast<LayerEffect*>(view->graphicsEffect());
+    ASSERT_NE(layer, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(tidora::test::spinUntil([&] { return layer->entranceOpacity() > 0; }));
+    EXPECT_GE(clock.elapsed(), 350);
+}
+
+TEST_F(Motion_, WithMotionOffTheViewIsThereAtOnce)
+{
+    QWidget parent;
+    auto* view = new QWidget(&parent);
+    riseIn(view, 5);
+    parent.show();
+    auto* layer = qobject_cast<LayerEffect*>(view->graphicsEffect());
+    EXPECT_TRUE(layer == nullptr || layer->entranceOpacity() == 1);
+}

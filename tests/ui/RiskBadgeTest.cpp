@@ -1,0 +1,131 @@
+#include "UiTest.h"
+
+#include "core/AppPaths.h"
+#include "core/Localization.h"
+#include "support/Spin.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+#include "ui/RiskBadge.h"
+#include "ui/RiskExplainer.h"
+#include "ui/RiskLook.h"
+#include "ui/Symbols.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+
+using namespace tidora;
+
+namespace {
+void enter(QWidget* w)
+{
+    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(w, &e);
+}
+
+void leave(QWidget* w)
+{
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(w, &e);
+}
+} // namespace
+
+TEST(RiskLook, GradientRunsTopToBottomAndEndsInTheGradesColour)
+{
+    for (Risk r : {Risk::safe, Risk::check, Risk::danger}) {
+        const QLinearGradient g = Risks::gradient(r, QRectF(0, 10, 20, 30));
+        EXPECT_EQ(g.start(), QPointF(10, 10));
+        EXPECT_EQ(g.finalStop(), QPointF(10, 40));
+        ASSERT_EQ(g.stops().size(), 2);
+        EXPECT_EQ(g.stops().last().second, Risks::color(r));
+        EXPECT_NE(g.stops().first().second, Risks::color(r));
+    }
+    EXPECT_EQ(Risks::color(Risk::safe), Palette::mint());
+    EXPECT_EQ(Risks::color(Risk::check), Palette::amber());
+    EXPECT_EQ(Risks::color(Risk::danger), Palette::rose());
+    for (Risk r : {Risk::safe, Risk::check, Risk::danger})
+        EXPECT_TRUE(Symbols::has(Risks::symbol(r)));
+}
+
+TEST(RiskLook, AccessibleLabelUsesTheReasonEvenWhenEmpty)
+{
+    EXPECT_EQ(RiskBadge::accessibleLabel(Risk::check, std::nullopt),
+              Risks::label(Risk::check) + ". " + Risks::summary(Risk::check));
+    EXPECT_EQ(RiskBadge::accessibleLabel(Risk::check, QString()), Risks::label(Risk::check) + ". ");
+    EXPECT_EQ(RiskBadge::accessibleLabel(Risk::danger, QStringLiteral("앱이 깨져요")),
+              Risks::label(Risk::danger) + ". 앱이 깨져요");
+    // The explainer, by contrast, falls back to the summary for an empty reason.
+    EXPECT_EQ(RiskExplainer::explanation(Risk::check, QString()), Risks::summary(Risk::check));
+    EXPECT_EQ(RiskExplainer::explanation(Risk::check, QStringLiteral("이유")), QStringLiteral("이유"));
+}
+
+class RiskBadgeView : public tidora::test::UiTest {};
+
+TEST_F(RiskBadgeView, ShortHoverOpensNothingAndEveryHoverRestartsTheDelay)
+{
+    RiskBadge badge(Risk::check, true);
+    // Away from the pointer, which rests near the screen's corner: only the sent events hover it.
+    badge.move(300, 300);
+    badge.show();
+    enter(&badge);
+    QTest::qWait(RiskBadge::kHoverDelayMs / 2);
+    leave(&badge);
+    enter(&badge);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(tidora::test::spinUntil([&] { return badge.isInfoShown(); }));
+    EXPECT_GE(clock.elapsed(), RiskBadge::kHoverDelayMs - 20) << "the second hover waited the full delay";
+    leave(&badge);
+    EXPECT_FALSE(badge.isInfoShown()) << "leaving closes at once";
+    QTest::qWait(RiskBadge::kHoverDelayMs + 100);
+    EXPECT_FALSE(badge.isInfoShown()) << "a cancelled hover never opens";
+}
+
+TEST_F(RiskBadgeView, ClickTogglesAtOnce)
+{
+    RiskBadge badge(Risk::safe);
+    badge.show();
+    QTest::mouseClick(&badge, Qt::LeftButton);
+    EXPECT_TRUE(badge.isInfoShown());
+    ASSERT_NE(badge.popover(), nullptr);
+    EXPECT_TRUE(badge.popover()->isVisible());
+    QTest::mouseClick(&badge, Qt::LeftButton);
+    EXPECT_FALSE(badge.isInfoShown());
+    EXPECT_FALSE(badge.popover()->isVisible());
+}
+
+TEST_F(RiskBadgeView, ExplainerListsAllGradesWithOnlyTheExplainedOneAtFullStrength)
+{
+    RiskExplainer explainer(Risk::check, std::nullopt);
+    const QList<QWidget*> rows = explainer.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    int current = 0, other = 0;
+    for (QWidget* w : rows) {
+        if (w->objectName() == QLatin1String("current"))
+            ++current;
+        else if (w->objectName() == QLatin1String("other"))
+            ++other;
+    }
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(other, 2);
+    EXPECT_EQ(explainer.width(), 290);
+    QStringList texts;
+    for (QLabel* l : explainer.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(L("어떤 등급이든 휴지통을 비우기 전까지는 정리 이력에서 되돌릴 수 있어요.")));
+    EXPECT_EQ(texts.count(Risks::summary(Risk::check)), 2) << "the summary explains, and again in the legend";
+}
+
+TEST_F(RiskBadgeView, LargeTextGrowsTheBadgeButNotItsInsets)
+{
+    RiskBadge small(Risk::safe, false);
+    AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
+    RiskBadge large(Risk::safe, false);
+    // Symbol only: 5 points beside and 3 above and below the symbol's square.
+    EXPECT_EQ(small.sizeHint().width(), int(std::ceil(Symbols::side(12.5) + 10)));
+    EXPECT_EQ(large.sizeHint().width(), int(std::ceil(Symbols::side(12.5 * 1.15) + 10)));
+    EXPECT_EQ(small.sizeHint().height(),
+              int(std::ceil(
+                  std::max(Symbols::side(12.5), QFontMetricsF(Fonts::system(12.5, QFont::DemiBold)).height()) + 6)));
+}

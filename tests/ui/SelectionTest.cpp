@@ -1,0 +1,149 @@
+#include "UiTest.h"
+
+#include "core/AppPaths.h"
+#include "core/Localization.h"
+#include "ui/LayerEffect.h"
+#include "ui/PathLabel.h"
+#include "ui/RowContainer.h"
+#include "ui/RowHoverOpacity.h"
+#include "ui/SelectBox.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tidora;
+
+namespace {
+void enter(QWidget* w)
+{
+    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(w, &e);
+}
+
+void leave(QWidget* w)
+{
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(w, &e);
+}
+} // namespace
+
+class SelectBoxView : public tidora::test::UiTest {};
+
+TEST_F(SelectBoxView, MarkAndAccessibleNameFollowTheState)
+{
+    struct Case {
+        bool on, partial;
+        const char* mark;
+        const char* name;
+    };
+    const QList<Case> cases{{false, false, "", "선택 안 됨"},
+                            {true, false, "checkmark", "선택됨"},
+                            {false, true, "minus", "선택 안 됨"},
+                            {true, true, "checkmark", "선택됨"}};
+    for (const Case& c : cases) {
+        SelectBox box(c.on, c.partial);
+        EXPECT_EQ(box.mark(), QString::fromUtf8(c.mark)) << c.on << c.partial;
+        EXPECT_EQ(box.accessibleName(), L(c.name)) << c.on << c.partial;
+        EXPECT_EQ(box.size(), QSize(18, 18));
+    }
+}
+
+TEST_F(SelectBoxView, ClickAsksTheCallerAndKeepsNoStateOfItsOwn)
+{
+    SelectBox box(false, false);
+    box.show();
+    QSignalSpy clicked(&box, &QAbstractButton::clicked);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(9, 9));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(box.isOn()) << "the caller decides the new state";
+    box.setOn(true);
+    EXPECT_EQ(box.accessibleName(), L("선택됨"));
+}
+
+TEST_F(SelectBoxView, DisabledBoxIsFadedAndNeverClicks)
+{
+    SelectBox box(true, false, true);
+    box.show();
+    QSignalSpy clicked(&box, &QAbstractButton::clicked);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(9, 9));
+    EXPECT_EQ(clicked.count(), 0);
+    auto* layer = qobject_cast<LayerEffect*>(box.graphicsEffect());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_DOUBLE_EQ(layer->opacity(), 0.35);
+    EXPECT_EQ(box.mark(), QStringLiteral("checkmark")) << "the current look stays, only faded";
+}
+
+TEST_F(SelectBoxView, StaysEighteenPointsWithLargeText)
+{
+    AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
+    SelectBox box(true, false);
+    EXPECT_EQ(box.sizeHint(), QSize(18, 18));
+    EXPECT_EQ(box.size(), QSize(18, 18));
+}
+
+class RowView : public tidora::test::UiTest {};
+
+TEST_F(RowView, OutsideARowThePathIsHiddenAndTheLineShown)
+{
+    QWidget plain;
+    auto* path = new PathLabel(QStringLiteral("~/Library/Caches/x"), &plain);
+    auto* line = new QWidget(&plain);
+    RowHoverOpacity* fade = RowHoverOpacity::apply(line, false);
+    plain.show();
+    EXPECT_FALSE(path->isShown());
+    EXPECT_EQ(path->drawnOpacity(), 0);
+    EXPECT_TRUE(path->accessibleName().isEmpty()) << "hidden from accessibility";
+    EXPECT_EQ(path->toolTip(), QStringLiteral("~/Library/Caches/x"));
+    EXPECT_EQ(fade->opacity(), 1);
+}
+
+TEST_F(RowView, HoveringTheRowSwapsTheLineForThePath)
+{
+    auto* content = new QWidget;
+    auto* box = new QHBoxLayout(content);
+    auto* path = new PathLabel(QStringLiteral("~/Downloads/big.iso"));
+    auto* line = new QWidget;
+    box->addWidget(path);
+    box->addWidget(line);
+    RowHoverOpacity* fade = RowHoverOpacity::apply(line, false);
+    RowContainer row(content);
+    row.show();
+    EXPECT_EQ(row.layout()->contentsMargins(), QMargins(12, 9, 12, 9));
+    enter(&row);
+    EXPECT_TRUE(row.isHovered());
+    EXPECT_TRUE(path->isShown());
+    EXPECT_EQ(path->drawnOpacity(), 1);
+    EXPECT_EQ(path->accessibleName(), QStringLiteral("~/Downloads/big.iso"));
+    EXPECT_EQ(fade->opacity(), 0);
+    leave(&row);
+    EXPECT_EQ(path->drawnOpacity(), 0);
+    EXPECT_EQ(fade->opacity(), 1);
+}
+
+TEST_F(RowView, SelectedRowKeepsItsTintWhetherHoveredOrNot)
+{
+    RowContainer row(new QWidget, true);
+    row.show();
+    EXPECT_EQ(row.selectedShare(), 1);
+    enter(&row);
+    EXPECT_EQ(row.selectedShare(), 1);
+    row.setSelected(false);
+    EXPECT_EQ(row.selectedShare(), 0);
+    EXPECT_EQ(row.hoverShare(), 1) << "an unselected row is tinted only while hovered";
+    leave(&row);
+    EXPECT_EQ(row.hoverShare(), 0);
+}
+
+TEST_F(RowView, APathMovedIntoARowFollowsThatRow)
+{
+    RowContainer row(new QWidget);
+    row.show();
+    enter(&row);
+    auto* path = new PathLabel(QStringLiteral("x"));
+    (new QHBoxLayout(row.content()))->addWidget(path);
+    path->show();
+    EXPECT_TRUE(path->isShown());
+}
