@@ -16,8 +16,8 @@ extern char** environ;
 
 namespace {
 
-using tidora::CacheScan::collect;
 using tidora::InstalledApp;
+using tidora::CacheScan::collect;
 
 constexpr int kFiles = 200'000;
 // Raised whenever the generated tree changes shape, so an old tree is made again.
@@ -27,10 +27,7 @@ const QByteArray kTreeVersion = "cache-scan-home 2\n";
 // cache entries are), so the tree stays near 500 MB while every file still costs a stat.
 class TreeWriter {
 public:
-    explicit TreeWriter(QString root)
-        : m_root(std::move(root))
-    {
-    }
+    explicit TreeWriter(QString root) : m_root(std::move(root)) {}
 
     void files(const QString& folder, int count, int dataBytes = 8000)
     {
@@ -76,8 +73,8 @@ QList<InstalledApp> makeTree(const QString& home)
             app.url = QStringLiteral("/Applications/%1.app").arg(app.name);
             apps << app;
         }
-    if (QFile existing(home + QStringLiteral("/.tree")); existing.open(QIODevice::ReadOnly) &&
-                                                          existing.readAll() == kTreeVersion)
+    if (QFile existing(home + QStringLiteral("/.tree"));
+        existing.open(QIODevice::ReadOnly) && existing.readAll() == kTreeVersion)
         return apps;
 
     QDir(home).removeRecursively();
@@ -131,8 +128,12 @@ qint64 runDu(const QString& dir, qint64* bytes)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const QByteArray path = QFile::encodeName(dir);
-    char* argv[] = {const_cast<char*>("du"), const_cast<char*>("-s"), const_cast<char*>("-l"),
-                    const_cast<char*>("-B1"), const_cast<char*>(path.constData()), nullptr};
+    char* argv[] = {const_cast<char*>("du"),
+                    const_cast<char*>("-s"),
+                    const_cast<char*>("-l"),
+                    const_cast<char*>("-B1"),
+                    const_cast<char*>(path.constData()),
+                    nullptr};
     QElapsedTimer t;
     t.start();
     pid_t pid = 0;

@@ -41,7 +41,8 @@ void files(TestHome& h, const QString& folder, std::initializer_list<std::pair<c
 void appCaches(TestHome& h)
 {
     files(h, QStringLiteral("Library/Caches/com.microsoft.VSCode.ShipIt"), {{"update.zip", 6 * MB}});
-    files(h, QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap"), {{"Cache.db", 5 * MB}, {"fsCachedData/1", 4 * MB}});
+    files(h, QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap"),
+          {{"Cache.db", 5 * MB}, {"fsCachedData/1", 4 * MB}});
     // A vendor folder: Photoshop is known, CoreSync belongs to no single application.
     files(h, QStringLiteral("Library/Caches/Adobe/Photoshop"), {{"MRU Cache/thumbs.db", 9 * MB}});
     files(h, QStringLiteral("Library/Caches/Adobe/CoreSync"), {{"sync.db", 3 * MB}});
@@ -63,15 +64,19 @@ void sandboxCaches(TestHome& h)
 void supportCaches(TestHome& h)
 {
     const QString support = QStringLiteral("Library/Application Support/");
-    files(h, support + QStringLiteral("Code"), {{"Cache/data_1", 7 * MB}, {"Code Cache/js/index", 5 * MB},
-                                                 {"GPUCache/data_0", 2 * MB}, {"User/settings.json", 4 << 10}});
-    files(h, support + QStringLiteral("Slack"), {{"Cache/Cache_Data/data_1", 6 * MB}, {"Code Cache/js/index", 4 * MB},
-                                                  {"GPUCache/data_0", 3 * MB / 2}});
+    files(h, support + QStringLiteral("Code"),
+          {{"Cache/data_1", 7 * MB},
+           {"Code Cache/js/index", 5 * MB},
+           {"GPUCache/data_0", 2 * MB},
+           {"User/settings.json", 4 << 10}});
+    files(h, support + QStringLiteral("Slack"),
+          {{"Cache/Cache_Data/data_1", 6 * MB}, {"Code Cache/js/index", 4 * MB}, {"GPUCache/data_0", 3 * MB / 2}});
     files(h, support + QStringLiteral("discord"), {{"Cache/Cache_Data/data_1", 5 * MB}, {"Code Cache/wasm/a", 3 * MB}});
     files(h, support + QStringLiteral("Notion"), {{"Partitions/notion/Cache/Cache_Data/f_0001", 6 * MB}});
     // Chrome's own caches are listed; what web applications keep for offline use is not.
     files(h, support + QStringLiteral("Google/Chrome/Default"),
-          {{"Code Cache/js/index", 6 * MB}, {"GPUCache/data_0", 2 * MB},
+          {{"Code Cache/js/index", 6 * MB},
+           {"GPUCache/data_0", 2 * MB},
            {"Service Worker/CacheStorage/Cache/a", 4 * MB}});
     files(h, support + QStringLiteral("Steam/steamapps/common/Game/Cache"), {{"shader.bin", 2 * MB}});
 }
@@ -92,7 +97,8 @@ void mail(TestHome& h)
           {{"2F1C/견적서_2026.pdf", 2 * MB}, {"9A04/Project Brief.key", 2 * MB}});
     files(h, QStringLiteral("Library/Mail/V10/6B1E-0C2A/INBOX.mbox/31F2-77D0/Data/Attachments"),
           {{"1204/2/계약서.pdf", 4 * MB}, {"1311/3/photos.zip", 3 * MB}});
-    files(h, QStringLiteral("Library/Mail/V10/6B1E-0C2A/INBOX.mbox/31F2-77D0/Data/Messages"), {{"1204.emlx", 64 << 10}});
+    files(h, QStringLiteral("Library/Mail/V10/6B1E-0C2A/INBOX.mbox/31F2-77D0/Data/Messages"),
+          {{"1204.emlx", 64 << 10}});
 }
 
 } // namespace

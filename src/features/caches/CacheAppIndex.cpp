@@ -15,8 +15,7 @@ QString vendorOf(const QString& lowerId)
 }
 } // namespace
 
-CacheAppIndex::CacheAppIndex(QList<InstalledApp> apps)
-    : m_apps(std::move(apps))
+CacheAppIndex::CacheAppIndex(QList<InstalledApp> apps) : m_apps(std::move(apps))
 {
     for (qsizetype i = 0; i < m_apps.size(); ++i) {
         const QString id = m_apps.at(i).bundleID.toLower();

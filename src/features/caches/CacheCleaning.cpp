@@ -30,7 +30,8 @@ SectionState sectionState(const QList<CacheItem>& section)
     state.allChosen = anyChoosable && std::all_of(section.cbegin(), section.cend(), [](const CacheItem& item) {
                           return !choosable(item) || item.selected;
                       });
-    state.anyChosen = std::any_of(section.cbegin(), section.cend(), [](const CacheItem& item) { return item.selected; });
+    state.anyChosen =
+        std::any_of(section.cbegin(), section.cend(), [](const CacheItem& item) { return item.selected; });
     return state;
 }
 

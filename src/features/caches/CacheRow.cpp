@@ -40,9 +40,7 @@ QWidget* framed(QWidget* child, int width, int height, Qt::Alignment align = Qt:
 } // namespace
 
 CacheRow::CacheRow(const CacheItem& item, double largest, QWidget* parent)
-    : RowContainer(nullptr, item.selected, parent)
-    , m_item(item)
-    , m_textScale(Fonts::textScale())
+    : RowContainer(nullptr, item.selected, parent), m_item(item), m_textScale(Fonts::textScale())
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -150,8 +148,7 @@ void CacheRow::playEntrance()
     auto* shown = new AnimatedValue(0, this);
     LayerEffect* layer = LayerEffect::of(this);
     const qreal rise = qMax(12, sizeHint().height() / 2);
-    connect(shown, &AnimatedValue::changed, this,
-            [layer, rise](qreal v) { layer->setEntrance(v, -(1 - v) * rise); });
+    connect(shown, &AnimatedValue::changed, this, [layer, rise](qreal v) { layer->setEntrance(v, -(1 - v) * rise); });
     connect(shown, &AnimatedValue::finished, shown, &QObject::deleteLater);
     layer->setEntrance(0, -rise);
     shown->animateTo(1, Motion::row());

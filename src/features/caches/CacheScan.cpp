@@ -24,8 +24,8 @@ namespace {
 
 // Names of the cache folders collected inside application-support folders, lowercased.
 const QSet<QString> kCacheFolderNames{
-    QStringLiteral("cache"),           QStringLiteral("code cache"),        QStringLiteral("gpucache"),
-    QStringLiteral("dawncache"),       QStringLiteral("dawnwebgpucache"),   QStringLiteral("dawngraphitecache"),
+    QStringLiteral("cache"),       QStringLiteral("code cache"),      QStringLiteral("gpucache"),
+    QStringLiteral("dawncache"),   QStringLiteral("dawnwebgpucache"), QStringLiteral("dawngraphitecache"),
     QStringLiteral("shadercache"),
 };
 // Large game and user-data trees the internal-cache search never enters.
@@ -33,17 +33,17 @@ const QSet<QString> kSkippedFolderNames{QStringLiteral("steamapps"), QStringLite
                                         QStringLiteral("savegames"), QStringLiteral("userdata")};
 // Messaging and file-sync applications keep what looks like cache but is the user's history.
 const QStringList kCautionPrefixes{
-    QStringLiteral("com.kakao."),    QStringLiteral("jp.naver.line"),     QStringLiteral("com.linecorp."),
-    QStringLiteral("com.tencent."),  QStringLiteral("com.viber."),        QStringLiteral("net.whatsapp."),
+    QStringLiteral("com.kakao."),       QStringLiteral("jp.naver.line"),       QStringLiteral("com.linecorp."),
+    QStringLiteral("com.tencent."),     QStringLiteral("com.viber."),          QStringLiteral("net.whatsapp."),
     QStringLiteral("desktop.whatsapp"), QStringLiteral("com.facebook.archon"), QStringLiteral("com.naver.nbox"),
 };
 // Browsers keep web applications' offline data under these folder names, beside their real caches.
 const QSet<QString> kBrowsers{
-    QStringLiteral("com.google.chrome"),        QStringLiteral("com.google.chrome.beta"),
-    QStringLiteral("com.google.chrome.canary"), QStringLiteral("com.microsoft.edgemac"),
-    QStringLiteral("com.brave.browser"),        QStringLiteral("com.vivaldi.vivaldi"),
+    QStringLiteral("com.google.chrome"),          QStringLiteral("com.google.chrome.beta"),
+    QStringLiteral("com.google.chrome.canary"),   QStringLiteral("com.microsoft.edgemac"),
+    QStringLiteral("com.brave.browser"),          QStringLiteral("com.vivaldi.vivaldi"),
     QStringLiteral("company.thebrowser.browser"), QStringLiteral("com.operasoftware.opera"),
-    QStringLiteral("org.chromium.chromium"),    QStringLiteral("com.naver.whale"),
+    QStringLiteral("org.chromium.chromium"),      QStringLiteral("com.naver.whale"),
     QStringLiteral("org.mozilla.firefox"),
 };
 const QSet<QString> kOfflineDataFolders{QStringLiteral("service worker"), QStringLiteral("cachestorage")};
@@ -138,10 +138,7 @@ private:
 
 class Collector {
 public:
-    explicit Collector(const CacheAppIndex& index)
-        : m_index(index)
-    {
-    }
+    explicit Collector(const CacheAppIndex& index) : m_index(index) {}
 
     QList<Candidate> take() { return std::move(m_found); }
 

@@ -61,9 +61,7 @@ QString CacheSectionCard::symbolOf(CacheKind kind)
     return {};
 }
 
-CacheSectionCard::CacheSectionCard(CacheKind kind, QWidget* parent)
-    : CardContainer(8, nullptr, parent)
-    , m_kind(kind)
+CacheSectionCard::CacheSectionCard(CacheKind kind, QWidget* parent) : CardContainer(8, nullptr, parent), m_kind(kind)
 {
     const qreal scale = Fonts::textScale();
     body()->setSpacing(2);

@@ -47,9 +47,7 @@ void mark(QList<CacheItem>& items, const RunningApps& running)
 } // namespace
 
 CacheStore::CacheStore(QObject* parent)
-    : CategoryStore(parent)
-    , m_scanner(&CacheStore::collect)
-    , m_running([] { return RunningApps::snapshot(); })
+    : CategoryStore(parent), m_scanner(&CacheStore::collect), m_running([] { return RunningApps::snapshot(); })
 {
 }
 

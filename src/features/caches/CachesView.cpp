@@ -22,9 +22,7 @@
 
 namespace tidora {
 
-CachesView::CachesView(AppModel& model, QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
+CachesView::CachesView(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, SystemColors::windowBackground());

@@ -1,6 +1,6 @@
+#include "features/caches/CacheCleaning.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
-#include "features/caches/CacheCleaning.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +98,7 @@ TEST(CacheCleaning, RequestForTheChosenFolders)
     CacheItem d = item(QStringLiteral("/h/Library/Caches/Plain"), "sx", 500'000);
 
     QSet<QString> completed;
-    const CleanRequest r =
-        CacheCleaning::request({a, b, c, d}, [&](const QSet<QString>& moved) { completed = moved; });
+    const CleanRequest r = CacheCleaning::request({a, b, c, d}, [&](const QSet<QString>& moved) { completed = moved; });
 
     EXPECT_EQ(r.title, L("캐시 %1$@를 정리할까요?", Fmt::size(6'500'000)));
     EXPECT_EQ(r.message, L("%1$@곳의 폴더를 휴지통으로 옮겨요.", QStringLiteral("4")));

@@ -1,6 +1,6 @@
+#include "features/caches/CacheScan.h"
 #include "core/FS.h"
 #include "core/Localization.h"
-#include "features/caches/CacheScan.h"
 
 #include "support/TestHome.h"
 
@@ -122,6 +122,7 @@ TEST(CacheScan, SourcesOwnersAndGrades)
     };
     const QString acmeStudio = QStringLiteral("com.acme.studio");
     const QStringList acme{acmeStudio, QStringLiteral("com.acme.player")};
+    // clang-format off
     const Row rows[] = {
         {"Library/Caches/com.example.editor", CacheKind::app, "Editor", "com.example.editor", {}, Risk::safe, true},
         {"Library/Caches/com.example.editor.ShipIt", CacheKind::app, "Editor", "com.example.editor", {}, Risk::safe,
@@ -165,6 +166,7 @@ TEST(CacheScan, SourcesOwnersAndGrades)
         {"Library/Mail/V10/ABC/INBOX.mbox/1/Attachments", CacheKind::mail, L("받은 첨부파일 보관함"),
          "com.apple.mail", {}, Risk::danger, true},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.path);
         const QString key = QString::fromUtf8(r.path);
@@ -180,7 +182,8 @@ TEST(CacheScan, SourcesOwnersAndGrades)
         EXPECT_FALSE(item.selected);
         EXPECT_FALSE(item.running);
     }
-    EXPECT_EQ(items.size(), qsizetype(std::size(rows))) << QStringList(items.keys()).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(items.size(), qsizetype(std::size(rows)))
+        << QStringList(items.keys()).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(items.value(QStringLiteral("Library/Caches/com.apple.Safari")).appURL,
               QStringLiteral("/Applications/Safari.app"));
     EXPECT_EQ(items.value(QStringLiteral("Library/Caches/com.example.editor")).appURL,
@@ -228,7 +231,8 @@ TEST(CacheScan, WithoutInstalledApplicationsNoOwnerIsFound)
     for (const CacheItem& item : items)
         EXPECT_FALSE(item.isKnownApp()) << item.url.toStdString();
     EXPECT_EQ(items[QStringLiteral("Library/Caches/com.example.editor")].risk, Risk::check);
-    EXPECT_EQ(items[QStringLiteral("Library/Caches/com.example.editor")].bundleID, QStringLiteral("com.example.editor"));
+    EXPECT_EQ(items[QStringLiteral("Library/Caches/com.example.editor")].bundleID,
+              QStringLiteral("com.example.editor"));
     EXPECT_EQ(items[QStringLiteral("Library/Caches/Acme")].bundleID, std::nullopt);
     EXPECT_EQ(items[QStringLiteral("Library/Containers/com.example.editor/Data/Library/Caches")].risk, Risk::check);
     EXPECT_EQ(items[QStringLiteral("Library/Logs/Editor")].risk, Risk::safe);

@@ -92,10 +92,10 @@ TEST(CacheStore, ScanMarksRunningApplicationsAndPreselectsSafeOnes)
     test::TestHome home;
     CacheStore store;
     const QList<CacheItem> found{
-        item("/c/plain"),                                                      // no identifiers at all
-        item("/c/own", Risk::safe, "com.example.Editor"),                       // its own app runs
+        item("/c/plain"),                                                                 // no identifiers at all
+        item("/c/own", Risk::safe, "com.example.Editor"),                                 // its own app runs
         item("/c/related", Risk::safe, std::nullopt, {"com.other.a", "com.acme.player"}), // a candidate runs
-        item("/c/check", Risk::check, "org.idle"),                              // nothing runs, but check
+        item("/c/check", Risk::check, "org.idle"),                                        // nothing runs, but check
         item("/c/danger", Risk::danger, std::nullopt, {}, CacheKind::mail),
         item("/c/idle", Risk::safe, "org.idle", {}, CacheKind::log),
     };

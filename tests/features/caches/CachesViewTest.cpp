@@ -1,10 +1,10 @@
+#include "features/caches/CachesView.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/caches/CacheRow.h"
 #include "features/caches/CacheSectionCard.h"
 #include "features/caches/CacheStore.h"
-#include "features/caches/CachesView.h"
 #include "ui/ActionBar.h"
 #include "ui/CleanButton.h"
 #include "ui/EmptyStateView.h"
@@ -198,8 +198,8 @@ TEST_F(CachesViewTest, RendersToPng)
     }
     // Slack runs: its folders are marked and left unchosen.
     model.caches().setRunningProbe([] {
-        return RunningApps::fromList({{1, QStringLiteral("/Applications/Slack.app"),
-                                       QStringLiteral("com.tinyspeck.slackmacgap")}});
+        return RunningApps::fromList(
+            {{1, QStringLiteral("/Applications/Slack.app"), QStringLiteral("com.tinyspeck.slackmacgap")}});
     });
     CachesView view(model);
     view.resize(1100, sample.isEmpty() ? 800 : 2000);
