@@ -3,14 +3,18 @@
 #include "features/CategoryStore.h"
 #include "features/developer/CatalogItem.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <functional>
 #include <optional>
 
 namespace tidora {
 
-/// A measured cache catalogue (the developer caches). It has no removal by path: after a clean-up
-/// it is marked as not scanned. Main thread.
+class DirReader;
+
+/// A measured cache catalogue (the developer caches), largest first. It has no removal by path:
+/// after a clean-up it is marked as not scanned and keeps showing the old measurement until the next
+/// scan. Main thread; building and measuring run in one job on the background pool.
 class CatalogStore : public CategoryStore {
     Q_OBJECT
 
@@ -28,6 +32,22 @@ public:
     void setNeedsAccess(bool needs);
     /// Bytes of the entries that are not information only.
     qint64 total() const;
+    /// The entries that can be selected and cleaned, in `items` order.
+    QList<CatalogItem> cleanable() const;
+    /// The entries shown for information only, in `items` order.
+    QList<CatalogItem> infoItems() const;
+    /// Flips `selected` of the first entry with this identifier; nothing when none has it.
+    void toggle(const QString& id);
+
+    /// Builds, measures and publishes the catalogue, then sets `scanned`. Overlapping scans are not
+    /// serialised: each publishes its own result when it ends. Never fails.
+    QCoro::Task<> scan();
+
+    /// One entry measured: its usable folders' children (as `pick` allows) become targets with their
+    /// sizes; `selected` is the pre-selection. None when it holds nothing. Blocks; background pool.
+    static std::optional<CatalogItem> measure(CatalogItem item);
+    /// Whether the probe folder exists but cannot be listed through `reader`.
+    static bool probeDenied(const QString& probe, const DirReader& reader);
 
 Q_SIGNALS:
     void itemsChanged();

@@ -1,0 +1,174 @@
+#include "features/developer/CatalogTable.h"
+
+#include "core/Localization.h"
+#include "ui/CountingSize.h"
+#include "ui/Divider.h"
+#include "ui/Fonts.h"
+#include "ui/Labels.h"
+#include "ui/Motion.h"
+#include "ui/Palette.h"
+#include "ui/PathLabel.h"
+#include "ui/RiskBadge.h"
+#include "ui/RowContainer.h"
+#include "ui/SelectBox.h"
+#include "ui/SystemColors.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tidora {
+
+namespace {
+
+/// A header cell of fixed width whose text shrinks to 75 % before it is cut; the text is its tooltip.
+QLabel* headerCell(const QString& text, const QFont& font, int width, Qt::Alignment align)
+{
+    const QFont fitted = Fonts::fitted(font, text, width, 0.75);
+    auto* label = Labels::make(Fonts::elided(fitted, text, width), fitted, SystemColors::secondary());
+    label->setFixedWidth(width);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setToolTip(text);
+    return label;
+}
+
+/// `view` in a cell of `width`, held at one side.
+QWidget* cell(QWidget* view, int width, Qt::Alignment align)
+{
+    auto* box = new QWidget;
+    box->setFixedWidth(width);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view, 0, align | Qt::AlignVCenter);
+    return box;
+}
+
+} // namespace
+
+CatalogTable::CatalogTable(QWidget* parent)
+    : QWidget(parent)
+    , m_scale(Fonts::textScale())
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(headerRow());
+    column->addWidget(new Divider);
+    column->addSpacing(4);
+    m_rows = new QVBoxLayout;
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    column->addLayout(m_rows);
+}
+
+QWidget* CatalogTable::headerRow()
+{
+    const QFont font = Fonts::system(12.5 * m_scale, QFont::DemiBold);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(12, 0, 12, 8);
+    row->setSpacing(12);
+    auto* boxCell = new QWidget;
+    boxCell->setFixedWidth(18);
+    row->addWidget(boxCell);
+    row->addWidget(headerCell(L("항목"), font, kNameWidth, Qt::AlignLeft));
+    // Every entry carries a grade, so the column answers its heading with the shared badge.
+    row->addWidget(headerCell(L("지워도 될까요"), font, kGradeWidth, Qt::AlignLeft));
+    auto* what = Labels::make(L("지우면 어떻게 되나요"), font, SystemColors::secondary());
+    what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(what, 1);
+    row->addWidget(headerCell(L("용량"), font, kSizeWidth, Qt::AlignRight));
+    return header;
+}
+
+void CatalogTable::setItems(const QList<CatalogItem>& items)
+{
+    QStringList ids;
+    for (const CatalogItem& item : items)
+        ids << item.id();
+    if (ids == m_ids) {
+        for (qsizetype i = 0; i < items.size(); ++i)
+            fill(m_rowWidgets[i], items[i], true);
+        return;
+    }
+    for (Row& row : m_rowWidgets)
+        delete row.container->parentWidget();
+    m_rowWidgets.clear();
+    m_ids = ids;
+    for (const CatalogItem& item : items) {
+        Row row = makeRow(item);
+        m_rowWidgets << row;
+        m_rows->addWidget(row.container->parentWidget());
+    }
+}
+
+CatalogTable::Row CatalogTable::makeRow(const CatalogItem& item)
+{
+    Row r{};
+    auto* content = new QWidget;
+    auto* line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+
+    r.box = new SelectBox(item.selected, false);
+    const QString id = item.id();
+    connect(r.box, &SelectBox::clicked, this, [this, id] { Q_EMIT toggleRequested(id); });
+    line->addWidget(r.box, 0, Qt::AlignVCenter);
+
+    auto* names = new QWidget;
+    names->setFixedWidth(kNameWidth);
+    auto* nameColumn = new QVBoxLayout(names);
+    nameColumn->setContentsMargins(0, 0, 0, 0);
+    nameColumn->setSpacing(2);
+    r.name = Labels::make(QString(), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary());
+    r.path = new PathLabel(item.path);
+    nameColumn->addWidget(r.name);
+    nameColumn->addWidget(r.path);
+    line->addWidget(names, 0, Qt::AlignVCenter);
+
+    r.badge = new RiskBadge(item.risk, true);
+    line->addWidget(cell(r.badge, kGradeWidth, Qt::AlignLeft));
+
+    r.consequence = Labels::make(QString(), Fonts::system(13.5 * m_scale),
+                                 Palette::withOpacity(SystemColors::primary(), 0.8), true);
+    line->addWidget(r.consequence, 1, Qt::AlignVCenter);
+
+    r.size = new CountingSize(0, Fonts::system(13.5 * m_scale, QFont::DemiBold));
+    line->addWidget(cell(r.size, kSizeWidth, Qt::AlignRight));
+
+    r.container = new RowContainer(content, item.selected);
+    auto* holder = new QWidget;
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    stack->addWidget(r.container);
+    fill(r, item, false);
+    // New rows count up from zero, as sizes arriving from a scan do.
+    r.size->animateTo(double(item.size), Motion::row());
+    return r;
+}
+
+void CatalogTable::fill(Row& r, const CatalogItem& item, bool animated)
+{
+    r.box->setOn(item.selected);
+    r.container->setSelected(item.selected);
+    const QFont nameFont = r.name->font();
+    r.name->setText(Fonts::elided(nameFont, item.name, kNameWidth));
+    r.name->setToolTip(item.name);
+    r.path->setText(item.path);
+    r.consequence->setText(item.consequence);
+    if (animated)
+        r.size->animateTo(double(item.size), Motion::row());
+}
+
+SelectBox* CatalogTable::selectBox(int row) const
+{
+    return row >= 0 && row < m_rowWidgets.size() ? m_rowWidgets[row].box : nullptr;
+}
+
+RowContainer* CatalogTable::row(int row) const
+{
+    return row >= 0 && row < m_rowWidgets.size() ? m_rowWidgets[row].container : nullptr;
+}
+
+} // namespace tidora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/developer/CatalogItem.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace tidora {
+
+class CountingSize;
+class PathLabel;
+class RiskBadge;
+class RowContainer;
+class SelectBox;
+
+/// The table of the cleanable catalogue entries: a header row, then one row per entry with its
+/// selection box, name and path, grade, what cleaning it does and its size. It shows values and
+/// reports clicks; the pane owns the selection. Main thread.
+class CatalogTable : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CatalogTable(QWidget* parent = nullptr);
+
+    /// Rows for `items`, in order. The same entries again only refresh the rows in place, so a
+    /// selection change keeps the rows (and their hover) where they are.
+    void setItems(const QList<CatalogItem>& items);
+    /// Identifiers of the rows shown, in order.
+    QStringList ids() const { return m_ids; }
+    SelectBox* selectBox(int row) const;
+    RowContainer* row(int row) const;
+
+    static constexpr int kNameWidth = 240;
+    static constexpr int kGradeWidth = 150;
+    static constexpr int kSizeWidth = 96;
+
+Q_SIGNALS:
+    /// The selection box of the entry with this identifier was pressed.
+    void toggleRequested(const QString& id);
+
+private:
+    struct Row {
+        RowContainer* container;
+        SelectBox* box;
+        QLabel* name;
+        PathLabel* path;
+        RiskBadge* badge;
+        QLabel* consequence;
+        CountingSize* size;
+    };
+
+    QWidget* headerRow();
+    Row makeRow(const CatalogItem& item);
+    void fill(Row& row, const CatalogItem& item, bool animated);
+
+    qreal m_scale;
+    QVBoxLayout* m_rows;
+    QList<Row> m_rowWidgets;
+    QStringList m_ids;
+};
+
+} // namespace tidora

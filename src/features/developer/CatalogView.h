@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/CleanRequest.h"
+#include "features/developer/CatalogConfig.h"
+#include "features/developer/CatalogItem.h"
+#include "platform/RunningApps.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace tidora {
+
+class ActionBar;
+class AppModel;
+class CardContainer;
+class CatalogInfoCard;
+class CatalogStore;
+class CatalogTable;
+class Callout;
+class CleanButton;
+class EmptyStateView;
+class GlassButton;
+class PageHeader;
+class RefreshLabel;
+class ScanningView;
+
+/// A pane over a measured catalogue: the cleanable entries in a table with selection boxes, the
+/// information-only ones in a card of their own, a warning while an application that must close
+/// first is running, and the clean request for the selected entries. Scans when shown and not yet
+/// scanned, after every restore and after its own clean-up. Main thread; the store and the model
+/// outlive it.
+class CatalogView : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Reads the running applications; a snapshot of /proc unless a test hands in its own.
+    using RunningSource = std::function<RunningApps()>;
+
+    CatalogView(AppModel& model, CatalogStore& store, CatalogConfig config, QWidget* parent = nullptr);
+
+    /// True while an application named by a selected entry's quit list runs (as of the last poll).
+    bool running() const { return m_running; }
+    /// Distinct bundle identifiers of the selected entries' quit lists.
+    QStringList quitIDs() const;
+    /// Asks every running instance of every application of the quit list to quit; does not wait.
+    void quitApps();
+    /// Builds the clean request for `entries` and hands it to the model.
+    void request(const QList<CatalogItem>& entries);
+    /// One step of the running-application poll, as the 2-second timer runs it.
+    void poll();
+
+    /// The request for `entries` (the selected ones, in store order). The pre-flight refuses while an
+    /// application of their quit lists runs; completion rescans `store`.
+    static CleanRequest buildRequest(const QList<CatalogItem>& entries, const CatalogConfig& config,
+                                     QPointer<CatalogStore> store, RunningSource running);
+    /// Display names of the running applications with these identifiers, once each, sorted.
+    static QStringList runningNames(const QStringList& bundleIds, const RunningApps& running);
+
+    void setRunningSource(RunningSource source);
+    /// Asks one application to quit; RunningApps::terminate unless a test hands in its own.
+    void setTerminator(std::function<bool(const RunningApps::App&)> terminate);
+    /// Shows a folder in the file manager; Reveal::show unless a test hands in its own.
+    void setRevealer(std::function<void(const QString&)> reveal);
+
+    static constexpr int kPollMs = 2000;
+
+    // The parts of the pane, for tests and screenshots.
+    CatalogTable* table() const { return m_table; }
+    CatalogInfoCard* infoCard() const { return m_info; }
+    QWidget* tableCard() const;
+    QWidget* infoCardView() const;
+    QWidget* runningWarning() const { return m_warning; }
+    Callout* runningCallout() const { return m_warningCallout; }
+    GlassButton* quitButton() const { return m_quitButton; }
+    QWidget* accessNotice() const { return m_access; }
+    ScanningView* scanningView() const { return m_scanning; }
+    EmptyStateView* emptyState() const { return m_empty; }
+    EmptyStateView* accessEmptyState() const { return m_accessEmpty; }
+    ActionBar* actionBar() const { return m_bar; }
+    CleanButton* cleanButton() const { return m_clean; }
+    GlassButton* rescanButton() const { return m_rescan; }
+
+Q_SIGNALS:
+    void runningChanged(bool running);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QList<CatalogItem> selectedEntries() const;
+    void setRunning(bool running, const QStringList& names);
+    void refresh();
+    void placeBar();
+
+    AppModel& m_model;
+    CatalogStore& m_store;
+    const CatalogConfig m_config;
+    bool m_running = false;
+    QStringList m_runningNames;
+    QTimer m_poll;
+    RunningSource m_source;
+    std::function<bool(const RunningApps::App&)> m_terminate;
+    std::function<void(const QString&)> m_reveal;
+
+    QScrollArea* m_scroll;
+    PageHeader* m_header;
+    GlassButton* m_rescan;
+    RefreshLabel* m_rescanLabel;
+    QWidget* m_warning;
+    Callout* m_warningCallout;
+    GlassButton* m_quitButton;
+    QWidget* m_access;
+    ScanningView* m_scanning;
+    EmptyStateView* m_accessEmpty;
+    EmptyStateView* m_empty;
+    CardContainer* m_tableCard;
+    CatalogTable* m_table;
+    CardContainer* m_infoCard;
+    CatalogInfoCard* m_info;
+    ActionBar* m_bar;
+    CleanButton* m_clean;
+};
+
+} // namespace tidora

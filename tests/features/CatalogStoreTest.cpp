@@ -1,0 +1,223 @@
+#include "features/AppModel.h"
+#include "features/developer/CatalogStore.h"
+
+#include "core/FS.h"
+#include "support/FaultyDirReader.h"
+#include "support/TestHome.h"
+
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+using tidora::test::TestHome;
+
+namespace {
+
+CatalogItem entry(const QString& name, QStringList folders, Risk risk = Risk::safe, bool infoOnly = false,
+                  CatalogItem::Pick pick = {})
+{
+    CatalogItem item;
+    item.name = name;
+    item.path = QStringLiteral("~/") + name;
+    item.risk = risk;
+    item.folders = std::move(folders);
+    item.infoOnly = infoOnly;
+    item.pick = std::move(pick);
+    return item;
+}
+
+QStringList names(const QList<CatalogItem>& items)
+{
+    QStringList out;
+    for (const CatalogItem& item : items)
+        out << item.name;
+    return out;
+}
+
+QStringList targetPaths(const CatalogItem& item)
+{
+    QStringList out;
+    for (const CleanTarget& t : item.targets)
+        out << t.url;
+    return out;
+}
+
+const CatalogItem* find(const QList<CatalogItem>& items, const QString& name)
+{
+    for (const CatalogItem& item : items)
+        if (item.name == name)
+            return &item;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(CatalogStore, MeasuresTheChildrenOfUsableFoldersOnly)
+{
+    TestHome h;
+    const QString plain = h.dir(QStringLiteral("plain"));
+    h.file(QStringLiteral("plain/a.bin"), 8192);
+    h.file(QStringLiteral("plain/.hidden"), 4096);
+    h.file(QStringLiteral("plain/sub/deep.bin"), 4096);
+    h.file(QStringLiteral("elsewhere/big.bin"), 64 << 10);
+    h.symlink(QStringLiteral("plain/link"), h.path(QStringLiteral("elsewhere/big.bin")));
+    const QString moved = h.symlink(QStringLiteral("moved"), h.path(QStringLiteral("elsewhere")));
+    const QString empty = h.dir(QStringLiteral("empty"));
+    const QString second = h.dir(QStringLiteral("second"));
+    h.file(QStringLiteral("second/z.bin"), 4096);
+
+    CatalogStore store(std::nullopt, [&] {
+        return QList<CatalogItem>{
+            entry(QStringLiteral("plain"), {plain}),
+            entry(QStringLiteral("linked folder"), {moved}),
+            entry(QStringLiteral("linked then real"), {moved, second}),
+            entry(QStringLiteral("two folders"), {second, plain}),
+            entry(QStringLiteral("empty"), {empty}),
+            entry(QStringLiteral("missing"), {h.path(QStringLiteral("nowhere"))}),
+            entry(QStringLiteral("nothing picked"), {plain}, Risk::safe, false, [](const QString&) { return false; }),
+            entry(QStringLiteral("picked"), {plain}, Risk::safe, false,
+                  [](const QString& c) { return c.endsWith(QLatin1String(".bin")); }),
+            entry(QStringLiteral("no folders"), {}),
+        };
+    });
+    QCoro::waitFor(store.scan());
+    const QList<CatalogItem>& items = store.items();
+    const QStringList found = names(items);
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()),
+              (QSet<QString>{"plain", "linked then real", "two folders", "picked"}));
+
+    const CatalogItem* p = find(items, QStringLiteral("plain"));
+    ASSERT_TRUE(p);
+    QStringList expected = {plain + "/a.bin", plain + "/.hidden", plain + "/sub", plain + "/link"};
+    QStringList got = targetPaths(*p);
+    expected.sort();
+    got.sort();
+    EXPECT_EQ(got, expected);
+    qint64 sum = 0;
+    for (const CleanTarget& t : p->targets) {
+        EXPECT_EQ(t.size, FS::size(t.url)) << t.url.toStdString();
+        EXPECT_FALSE(t.dependsOn || t.sameContentAs || t.requiresPath);
+        if (t.url.endsWith(QLatin1String("/link"))) {
+            EXPECT_EQ(t.size, 0) << "a linked child is moved as a link and measures nothing";
+        }
+        sum += t.size;
+    }
+    EXPECT_EQ(p->size, sum);
+    EXPECT_GT(p->targets[0].size + p->targets[1].size, 0);
+
+    EXPECT_EQ(targetPaths(*find(items, QStringLiteral("linked then real"))), QStringList{second + "/z.bin"});
+    const QStringList both = targetPaths(*find(items, QStringLiteral("two folders")));
+    ASSERT_EQ(both.size(), 5);
+    EXPECT_EQ(both.first(), second + "/z.bin") << "folder after folder";
+    QStringList bins = targetPaths(*find(items, QStringLiteral("picked")));
+    bins.sort();
+    EXPECT_EQ(bins, (QStringList{plain + "/a.bin"}));
+}
+
+TEST(CatalogStore, PreselectsSafeEntriesAndKeepsInformationOnlyOnesOutOfTheTotal)
+{
+    TestHome h;
+    auto folder = [&h](const QString& name, int files) {
+        for (int i = 0; i < files; ++i)
+            h.file(name + QStringLiteral("/f%1").arg(i), 4096);
+        return h.path(name);
+    };
+    // Children are single files, so sizes are exact multiples of one block of 4096.
+    CatalogStore store(std::nullopt, [=] {
+        return QList<CatalogItem>{
+            entry(QStringLiteral("safe small"), {folder(QStringLiteral("a"), 1)}),
+            entry(QStringLiteral("check"), {folder(QStringLiteral("b"), 3)}, Risk::check),
+            entry(QStringLiteral("info"), {folder(QStringLiteral("c"), 4)}, Risk::danger, true),
+            entry(QStringLiteral("safe equal"), {folder(QStringLiteral("d"), 1)}),
+            entry(QStringLiteral("danger"), {folder(QStringLiteral("e"), 2)}, Risk::danger),
+            entry(QStringLiteral("info safe"), {folder(QStringLiteral("f"), 1)}, Risk::safe, true),
+        };
+    });
+    QCoro::waitFor(store.scan());
+
+    EXPECT_EQ(names(store.items()),
+              (QStringList{"info", "check", "danger", "safe small", "safe equal", "info safe"}))
+        << "largest first; equal sizes keep the catalogue order";
+    EXPECT_EQ(names(store.cleanable()), (QStringList{"check", "danger", "safe small", "safe equal"}));
+    EXPECT_EQ(names(store.infoItems()), (QStringList{"info", "info safe"}));
+
+    for (const CatalogItem& item : store.items()) {
+        const bool safe = item.risk == Risk::safe && !item.infoOnly;
+        EXPECT_EQ(item.selected, safe) << item.name.toStdString();
+        EXPECT_EQ(item.targets.isEmpty(), item.infoOnly) << item.name.toStdString();
+    }
+    EXPECT_EQ(find(store.items(), QStringLiteral("info"))->size, 4 * 4096);
+    EXPECT_EQ(store.total(), (3 + 2 + 1 + 1) * 4096);
+}
+
+TEST(CatalogStore, ScanFlagsAndAnEmptyCatalogue)
+{
+    TestHome h;
+    CatalogStore store(std::nullopt, [&h] {
+        return QList<CatalogItem>{entry(QStringLiteral("x"), {h.path(QStringLiteral("missing"))})};
+    });
+    QSignalSpy scanning(&store, &CategoryStore::isScanningChanged);
+    QSignalSpy items(&store, &CatalogStore::itemsChanged);
+    auto task = store.scan();
+    EXPECT_TRUE(store.isScanning());
+    QCoro::waitFor(std::move(task));
+    EXPECT_FALSE(store.isScanning());
+    EXPECT_TRUE(store.scanned());
+    EXPECT_TRUE(store.items().isEmpty());
+    EXPECT_EQ(store.total(), 0);
+    EXPECT_FALSE(store.needsAccess());
+    EXPECT_EQ(scanning.count(), 2);
+    EXPECT_EQ(items.count(), 0) << "an empty result over an empty store changes nothing";
+}
+
+TEST(CatalogStore, ToggleFlipsTheEntryWithTheIdentifier)
+{
+    CatalogStore store(std::nullopt, {});
+    CatalogItem a = entry(QStringLiteral("dev"), {}, Risk::safe);
+    CatalogItem b = entry(QStringLiteral("dev"), {}, Risk::danger); // same path, other grade
+    store.setItems({a, b});
+    QSignalSpy changed(&store, &CatalogStore::itemsChanged);
+    store.toggle(QStringLiteral("~/dev#3"));
+    EXPECT_FALSE(store.items()[0].selected);
+    EXPECT_TRUE(store.items()[1].selected);
+    store.toggle(QStringLiteral("~/dev#2"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(CatalogStore, AccessProbe)
+{
+    TestHome h;
+    const QString readable = h.dir(QStringLiteral("Library/Mail"));
+    const QString missing = h.path(QStringLiteral("Library/Safari"));
+    tidora::test::FaultyDirReader reader;
+    EXPECT_FALSE(CatalogStore::probeDenied(readable, reader));
+    EXPECT_FALSE(CatalogStore::probeDenied(missing, reader)) << "a folder that is not there needs no access";
+    reader.refuse(readable, EACCES);
+    EXPECT_TRUE(CatalogStore::probeDenied(readable, reader));
+
+    for (const std::optional<QString>& probe : {std::optional<QString>(), std::optional(readable), std::optional(missing)}) {
+        CatalogStore store(probe, [] { return QList<CatalogItem>{}; });
+        QCoro::waitFor(store.scan());
+        EXPECT_FALSE(store.needsAccess()) << probe.value_or(QStringLiteral("no probe")).toStdString();
+    }
+}
+
+TEST(CatalogStore, DeveloperStoreMeasuresTheCatalogueAndKeepsItAfterACleanUp)
+{
+    TestHome h;
+    h.file(QStringLiteral(".npm/_cacache/content-v2/sha512/aa/blob"), 256 << 10);
+    h.file(QStringLiteral(".npm/_cacache/index-v5/00/idx"), 4096);
+    h.file(QStringLiteral("Library/Developer/Xcode/Archives/2025-01-01/App.xcarchive/Info.plist"), 8192);
+    AppModel model;
+    QCoro::waitFor(model.dev().scan());
+    const QList<CatalogItem> before = model.dev().items();
+    EXPECT_EQ(names(before), (QStringList{QStringLiteral("npm 캐시"), QStringLiteral("Xcode Archives")}));
+    EXPECT_TRUE(before[0].selected);
+    EXPECT_FALSE(before[1].selected);
+    EXPECT_EQ(targetPaths(before[0]).size(), 2);
+
+    model.didClean({before[0].targets[0].url});
+    EXPECT_FALSE(model.dev().scanned());
+    EXPECT_EQ(model.dev().items(), before) << "the old measurement stays until the next scan";
+}
