@@ -45,7 +45,8 @@ struct Consequence {
 };
 
 /// One clean-up proposed by a pane and waiting for confirmation. Built on the main thread; the
-/// pre-flight and the completion action run there too. Its identity is `id`.
+/// pre-flight and the completion action run there too. Its identity is `id`. The texts arrive
+/// already translated; nothing in it is computed from the rest.
 struct CleanRequest {
     QUuid id = QUuid::createUuid();
     QString title;
@@ -68,6 +69,19 @@ struct CleanRequest {
     QHash<QString, QStringList> skipWhileRunning;
     /// Called once with the paths (as they were before the move) of the targets that moved.
     std::function<void(const QSet<QString>&)> onComplete = [](const QSet<QString>&) {};
+
+    /// The targets a run may move: outermost, not in cloud storage, allowed by the safety guard, in
+    /// input order. Every refusal is logged. Blocking (reads bundles and links); any thread.
+    QList<CleanTarget> uniqueTargets() const { return uniqueTargets(targets); }
+    /// The outermost, non-cloud targets the safety guard refuses, in input order. Nothing is logged.
+    QList<CleanTarget> guardedTargets() const { return guardedTargets(targets); }
+
+    /// The same on a bare list, so a background check needs no copy of the callbacks.
+    static QList<CleanTarget> uniqueTargets(const QList<CleanTarget>& targets);
+    static QList<CleanTarget> guardedTargets(const QList<CleanTarget>& targets);
+    /// Bundle identifiers of the targets named "*.app" (exact case) whose bundle can be read: the
+    /// guard lets their own data go with them.
+    static QSet<QString> removingApps(const QList<CleanTarget>& targets);
 };
 
 } // namespace tidora

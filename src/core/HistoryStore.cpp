@@ -2,7 +2,10 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/FS.h"
 #include "core/HistoryFile.h"
+#include "core/HistoryRestore.h"
+#include "platform/LinuxTrash.h"
 
 #include <QCoroFuture>
 #include <QDateTime>
@@ -12,22 +15,27 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QThreadPool>
-#include <sys/stat.h>
+#include <algorithm>
 
 namespace tidora {
 
 namespace {
-// File number of the item itself at `path` (a final link is not followed).
-std::optional<quint64> fileNumberNoFollow(const QString& path)
+std::function<void(int)>& busyCounter()
 {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return quint64(st.st_ino);
+    static std::function<void(int)> counter;
+    return counter;
+}
+
+void tellBusy(int delta)
+{
+    if (busyCounter())
+        busyCounter()(delta);
 }
 } // namespace
 
-HistoryStore::HistoryStore(const QString& file, QObject* parent) : QObject(parent)
+HistoryStore::HistoryStore(const QString& file, QObject* parent)
+    : QObject(parent)
+    , m_trash(&LinuxTrash::instance())
 {
     const QString folder = AppPaths::dataDir(); // made on demand; a failure shows up as failed writes
     m_url = file.isEmpty() ? QDir(folder).filePath(QStringLiteral("history.json")) : file;
@@ -61,10 +69,12 @@ void HistoryStore::upsert(const HistoryEntry& entry)
 QCoro::Task<void> HistoryStore::refreshRestorable()
 {
     QPointer<HistoryStore> self(this);
+    const quint64 serial = ++m_countSerial;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<QHash<QUuid, int>> counting = Background::run([snapshot = m_entries] { return countRestorable(snapshot); });
     QHash<QUuid, int> counts = co_await counting;
-    if (self)
+    // Counts finish in any order; one taken from an older list must not replace a newer one.
+    if (self && serial == self->m_countSerial)
         self->setRestorableCounts(std::move(counts));
 }
 
@@ -85,13 +95,61 @@ QHash<QUuid, int> HistoryStore::countRestorable(const QList<HistoryEntry>& entri
         for (const TrashedFile& f : e.files) {
             if (f.restored == true)
                 continue;
-            const auto number = fileNumberNoFollow(f.trashed);
+            const auto number = FS::fileNumber(f.trashed);
             if (number && (!f.fileID || *f.fileID == *number))
                 ++n;
         }
         counts.insert(e.id, n);
     }
     return counts;
+}
+
+QCoro::Task<int> HistoryStore::restore(QUuid id)
+{
+    const auto found = entryIndex(id);
+    if (!found || m_restoring.contains(id))
+        co_return 0;
+    QSet<QUuid> restoring = m_restoring;
+    restoring.insert(id);
+    setRestoring(std::move(restoring));
+    tellBusy(+1);
+
+    QPointer<HistoryStore> self(this);
+    // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+    QFuture<HistoryRestore::Result> work =
+        Background::run([files = m_entries.at(*found).files, home = AppPaths::home(), trash = m_trash] {
+            return HistoryRestore::run(files, home, *trash);
+        });
+    const HistoryRestore::Result result = co_await work;
+    if (!self) {
+        tellBusy(-1);
+        co_return result.failed;
+    }
+
+    setLastRenamed(result.renamed);
+    // Chunks of a running clean-up may have moved the entry or added files meanwhile.
+    if (const auto i = entryIndex(id)) {
+        HistoryEntry& entry = m_entries[*i];
+        for (qsizetype j = 0; j < result.back.size() && j < entry.files.size(); ++j)
+            if (result.back.at(j))
+                entry.files[j].restored = true;
+        // Files a chunk added after the pass began were not tried: the entry must stay restorable.
+        entry.restored = result.failed == 0 && std::all_of(entry.files.begin(), entry.files.end(),
+                                                           [](const TrashedFile& f) { return f.restored == true; });
+        Q_EMIT entriesChanged();
+        refreshRestorable();
+        save();
+    }
+    restoring = m_restoring;
+    restoring.remove(id);
+    setRestoring(std::move(restoring));
+    tellBusy(-1);
+    co_return result.failed;
+}
+
+void HistoryStore::setBusyCounter(std::function<void(int delta)> counter)
+{
+    busyCounter() = std::move(counter);
 }
 
 QThreadPool* HistoryStore::savePool()

@@ -9,11 +9,14 @@
 #include <QSet>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 class QThreadPool;
 
 namespace tidora {
+
+class Trash;
 
 /// Every recorded clean-up, newest first, kept in memory and in the history file, with how many
 /// items of each entry can still be put back. Main thread; the application model owns the one store
@@ -41,13 +44,22 @@ public:
     /// Replaces the entry with the same id where it stands, or puts a new one in front; then saves
     /// and starts a recount without waiting for it.
     void upsert(const HistoryEntry& entry);
-    /// Recounts in the background and replaces `restorableCounts` whole when done.
+    /// Recounts in the background and replaces `restorableCounts` whole when done, unless a later
+    /// count has started meanwhile (that one publishes instead).
     QCoro::Task<void> refreshRestorable();
     /// 0 for an entry marked restored; otherwise its last counted value, 0 when not counted yet.
     int restorableCount(const HistoryEntry& entry) const;
 
-    // Putting an entry back (`restore(id)`) belongs here too: it updates flags through
-    // `entryIndex`, `setRestoring`, `setLastRenamed`, then `save()` and a recount.
+    /// Puts the items of entry `id` back where they came from and returns how many could not be.
+    /// Marks what came back, saves and recounts. An unknown entry, or one whose restore is already
+    /// running, gives 0 and changes nothing. The busy counter is raised while it runs.
+    QCoro::Task<int> restore(QUuid id);
+    /// Told +1 when a restore starts and -1 when it ends, so quitting can wait for it. Main thread;
+    /// the application model installs it. Empty by default.
+    static void setBusyCounter(std::function<void(int delta)> counter);
+    /// The Trash items go back through; the real one unless a test hands in another, which must
+    /// outlive the store.
+    void setTrash(const Trash* trash) { m_trash = trash; }
 
     /// Blocks the calling thread until every write queued before the call is on disk.
     static void flushSaves();
@@ -77,6 +89,9 @@ private:
     QHash<QUuid, int> m_restorableCounts;
     QSet<QUuid> m_restoring;
     int m_lastRenamed = 0;
+    /// Raised by every count started; only the newest one publishes.
+    quint64 m_countSerial = 0;
+    const Trash* m_trash;
 };
 
 } // namespace tidora

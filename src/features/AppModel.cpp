@@ -1,6 +1,8 @@
 #include "features/AppModel.h"
 
 #include "core/AppPaths.h"
+#include "core/HistoryStore.h"
+#include "core/Localization.h"
 #include "features/addons/AddonStore.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
@@ -32,7 +34,13 @@ AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
     : QObject(parent)
     , m_ticks(ticks ? std::move(ticks) : TickSource::timer())
 {
-    // The history store is created first, before every category store, once it joins the model.
+    // The history store lives in the core and cannot see the model; it raises the busy counter of
+    // whichever model is current while a restore runs.
+    HistoryStore::setBusyCounter([](int delta) {
+        if (AppModel* model = AppModel::current())
+            model->setCleaningCount(model->cleaningCount() + delta);
+    });
+    m_history = std::make_unique<HistoryStore>();
     m_installed = std::make_unique<InstalledAppsStore>();
     m_caches = std::make_unique<CacheStore>();
     m_downloads = std::make_unique<DownloadsStore>();
@@ -317,6 +325,37 @@ void AppModel::invalidateAll()
     for (CategoryStore* store : stores)
         store->setScanned(false);
     setLastScan(std::nullopt);
+}
+
+QCoro::Task<> AppModel::undo(QUuid id)
+{
+    if (m_history->restoring().contains(id))
+        co_return;
+    show(Toast::make(L("되돌리는 중…"), Toast::Style::progress));
+    // The restore empties part of the Trash; that fall is not the user emptying it.
+    m_trash->setIgnoreDropsUntil(QDateTime::currentDateTime().addSecs(15));
+
+    QPointer<AppModel> self(this);
+    // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+    QCoro::Task<int> restoring = m_history->restore(id);
+    const int failed = co_await restoring;
+    if (!self)
+        co_return;
+    invalidateAll();
+    setRestoreVersion(m_restoreVersion + 1);
+
+    const int renamed = m_history->lastRenamed();
+    QString message;
+    Toast::Style style = Toast::Style::warning;
+    if (failed != 0) {
+        message = L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QString::number(failed));
+    } else if (renamed < 1) {
+        message = L("되돌렸어요. 원래 있던 자리로 옮겼어요");
+        style = Toast::Style::success;
+    } else {
+        message = L("되돌렸어요. %1$@개는 같은 이름이 있어서 이름 뒤에 (2)를 붙였어요", QString::number(renamed));
+    }
+    show(Toast::make(message, style));
 }
 
 QCoro::Task<> AppModel::smartScanIfNeeded()

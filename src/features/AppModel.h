@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QUuid>
 #include <array>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ class CategoryStore;
 class DownloadsStore;
 class ExtraStore;
 class FCPStore;
+class HistoryStore;
 class InstalledAppsStore;
 class LargeFilesStore;
 class OrphanStore;
@@ -117,14 +119,17 @@ public:
     /// Marks every category store as not scanned and makes the quick scan due. The review and the
     /// Trash keep what they hold.
     void invalidateAll();
-    // Undo joins here with the history store: it restores an entry, then calls invalidateAll and
-    // raises restoreVersion.
+    /// Puts the files of history entry `id` back, with a progress notice and then one telling how it
+    /// went; afterwards every category store scans again and `restoreVersion` rises. Does nothing
+    /// while that entry is already being restored.
+    QCoro::Task<> undo(QUuid id);
     /// Runs the quick scan when it is due and none is running.
     QCoro::Task<> smartScanIfNeeded();
     /// Installed applications first, then caches, Downloads, screenshots and Final Cut together.
     QCoro::Task<> smartScan();
 
-    // The stores, in the order they are created (the history store goes first once it exists).
+    // The stores, in the order they are created.
+    HistoryStore& history() const { return *m_history; }
     InstalledAppsStore& installed() const { return *m_installed; }
     CacheStore& caches() const { return *m_caches; }
     DownloadsStore& downloads() const { return *m_downloads; }
@@ -194,6 +199,7 @@ private:
     std::vector<std::shared_ptr<ScanWatch>> m_scanWatches;
 
     // Destroyed in reverse order of creation.
+    std::unique_ptr<HistoryStore> m_history;
     std::unique_ptr<InstalledAppsStore> m_installed;
     std::unique_ptr<CacheStore> m_caches;
     std::unique_ptr<DownloadsStore> m_downloads;

@@ -1,5 +1,7 @@
 #include "features/CategoryStore.h"
 
+#include "core/FS.h"
+
 namespace tidora {
 
 CategoryStore::CategoryStore(QObject* parent)
@@ -25,22 +27,7 @@ void CategoryStore::setScanned(bool scanned)
 
 bool CategoryStore::isCovered(const QString& path, const QSet<QString>& cleaned)
 {
-    if (cleaned.isEmpty())
-        return false;
-    if (cleaned.contains(path))
-        return true;
-    QString p = path;
-    for (;;) {
-        const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
-        if (slash < 0)
-            return false;
-        // "/a" shortens to "/", which is one character and therefore never looked up.
-        p.truncate(slash == 0 ? 1 : slash);
-        if (p.size() < 2)
-            return false;
-        if (cleaned.contains(p))
-            return true;
-    }
+    return FS::isInside(path, cleaned);
 }
 
 } // namespace tidora

@@ -18,8 +18,8 @@ public:
     bool scanned() const { return m_scanned; }
     void setScanned(bool scanned);
 
-    /// Whether `path`, or a folder above it, is in `cleaned`. Exact text comparison; the root "/" is
-    /// never looked up as an ancestor.
+    /// Whether `path`, or a folder above it, is in `cleaned` (FS::isInside). Exact text comparison;
+    /// the root "/" is never looked up as an ancestor.
     static bool isCovered(const QString& path, const QSet<QString>& cleaned);
 
 Q_SIGNALS:

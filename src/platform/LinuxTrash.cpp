@@ -1,6 +1,6 @@
 #include "platform/LinuxTrash.h"
 
-#include "platform/TrashInfo.h"
+#include "platform/TrashInfoFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -264,7 +264,7 @@ TrashMove LinuxTrash::put(const QString& path) const
         return failure(EINVAL, QStringLiteral("The item is the Trash or lies in it"));
     const QByteArray recorded =
         place->topdir.isEmpty() ? original : original.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
-    const QByteArray info = TrashInfo::text(recorded, QDateTime::currentDateTime());
+    const QByteArray info = TrashInfoFile::text(recorded, QDateTime::currentDateTime());
 
     const Fd filesFd(
         ::open(QByteArray(place->dir + "/files").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -306,11 +306,18 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
     const QByteArray to = QFile::encodeName(QDir::cleanPath(destination));
     if (const int e = renameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData()))
         return failure(e);
+    // Items also come back from places that are no Trash (collected screenshots): a folder there that
+    // merely happens to be called "files" must not cost the user a file in a neighbouring "info".
     const QByteArray filesDir = parentOf(from);
-    if (nameOf(filesDir) == "files") {
-        const QByteArray info = parentOf(filesDir) + "/info/" + nameOf(from) + ".trashinfo";
-        ::unlink(info.constData());
-    }
+    const QByteArray trashDir = parentOf(filesDir);
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray homeTrashDir = dataHome() + "/Trash";
+    const bool inTrash = nameOf(filesDir) == "files" &&
+                         (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
+                          nameOf(trashDir) == ".Trash-" + uid ||
+                          (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
+    if (inTrash)
+        ::unlink(QByteArray(trashDir + "/info/" + nameOf(from) + ".trashinfo").constData());
     return {QDir::cleanPath(destination), 0, {}};
 }
 
@@ -349,7 +356,7 @@ std::optional<QString> LinuxTrash::originalPath(const QString& trashedPath)
     QFile f(QFile::decodeName(trashDir + "/info/" + nameOf(item) + ".trashinfo"));
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto record = TrashInfo::parse(f.read(64 * 1024));
+    const auto record = TrashInfoFile::parse(f.read(64 * 1024));
     if (!record)
         return std::nullopt;
     if (record->path.startsWith('/'))

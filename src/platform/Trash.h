@@ -29,7 +29,8 @@ public:
     /// Moves the item itself (a link, never what it points to) into the Trash of its volume.
     virtual TrashMove put(const QString& path) const = 0;
     /// Renames a trashed item to `destination` without replacing anything there, then drops its
-    /// record in the Trash. The parent of `destination` must exist.
+    /// record when the item lay in a Trash folder. Also moves items from anywhere else (a screenshot
+    /// collection) back. The parent of `destination` must exist.
     virtual TrashMove putBack(const QString& trashedPath, const QString& destination) const = 0;
     /// Every Trash folder of this user that exists: the home one first, then each volume's.
     virtual QStringList folders() const = 0;

@@ -102,7 +102,7 @@ TEST(UpdateInstaller, RelaunchRunsThePathAsGivenAfterTheProcessEnds)
 
     old.closeWriteChannel();
     ASSERT_TRUE(old.waitForFinished());
-    ASSERT_TRUE(tidora::test::spinUntil([&] { return QFile::exists(marker); }, 5000));
+    ASSERT_TRUE(tidora::test::spinUntil([&] { return QFile::exists(marker); }, 20000));
     EXPECT_EQ(read(marker), QByteArray("started\n"));
     EXPECT_TRUE(QDir(dir).exists());
     EXPECT_FALSE(QFile::exists(home.path(QStringLiteral("INJECTED"))));

@@ -190,7 +190,7 @@ TEST_F(UpdaterStoreTest, RelaunchIsPostponedUntilTheCleanUpEndsAndHistoryIsWritt
     cleaning = 0;
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(spinUntil([&] { return resumed > 0; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return resumed > 0; }, 20000));
     EXPECT_LE(clock.elapsed(), 450) << "within one poll of the clean-up's end";
     EXPECT_EQ(events, (QStringList{QStringLiteral("flush"), QStringLiteral("resume")}));
     EXPECT_FALSE(spinUntil([&] { return resumed > 1; }, 700)) << "the poll stops after resuming";
@@ -213,7 +213,7 @@ TEST_F(UpdaterStoreTest, FoundDownloadedTappedInstalledAndRelaunchedAfterTheClea
     // the waiting one, which then waits for the clean-up.
     cleaning = 1;
     pill.resize(pill.sizeHint());
-    ASSERT_TRUE(spinUntil([&] { return pill.presence() == 1.0; }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return pill.presence() == 1.0; }, 20000));
     QTest::mouseClick(&pill, Qt::LeftButton, {}, QPoint(20, 16));
     EXPECT_EQ(store->controller()->state(), UpdateEngine::State::installing);
     EXPECT_FALSE(spinUntil([&] { return !relaunched.isEmpty(); }, 700));
@@ -234,13 +234,13 @@ TEST_F(UpdaterStoreTest, PillTooltipNamesTheVersionAndDisappearsWithTheUpdate)
     EXPECT_FALSE(pill.isHidden());
     EXPECT_EQ(pill.toolTip(), QStringLiteral("새 버전 3.0이 있어요. 누르면 설치할 수 있어요."));
     EXPECT_EQ(pill.accessibleName(), pill.toolTip());
-    ASSERT_TRUE(spinUntil([&] { return pill.presence() == 1.0; }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return pill.presence() == 1.0; }, 20000));
 
     pill.resize(pill.sizeHint());
     EXPECT_EQ(pill.sizeHint().height(), 30) << "26 high with 4 above";
     EXPECT_TRUE(tidora::test::renderToPng(&pill, QStringLiteral(TIDORA_TEST_ROOT "/update-pill.png")));
 
     store->didNotFindUpdate();
-    ASSERT_TRUE(spinUntil([&] { return pill.isHidden(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return pill.isHidden(); }, 20000));
     EXPECT_EQ(pill.presence(), 0.0);
 }

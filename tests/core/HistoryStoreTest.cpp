@@ -236,6 +236,27 @@ TEST(HistoryStore, UpsertRecountsWithoutWaiting)
     EXPECT_TRUE(test::spinUntil([&] { return store.restorableCount(e) == 1; }));
 }
 
+TEST(HistoryStore, AnOlderCountFinishingLastNeverWins)
+{
+    // Each upsert starts a count of the list as it then stood; the counts run side by side, so
+    // an early one can finish after a later one. Only the newest may publish.
+    test::TestHome home;
+    HistoryStore store;
+    QList<HistoryEntry> added;
+    for (int i = 0; i < 40; ++i) {
+        const QString item = home.file(QStringLiteral(".local/share/Trash/files/x%1").arg(i));
+        added << entry(qPrintable(QStringLiteral("x%1").arg(i)),
+                       {{QStringLiteral("/o/x%1").arg(i), item, 1, inode(item), false}});
+        store.upsert(added.last());
+    }
+    Background::workPool()->waitForDone();
+    ASSERT_TRUE(test::spinUntil([&] { return store.restorableCount(added.last()) == 1; }));
+    for (int spins = 0; spins < 20; ++spins)
+        QCoreApplication::processEvents();
+    for (const HistoryEntry& e : added)
+        EXPECT_EQ(store.restorableCount(e), 1);
+}
+
 TEST(HistoryStore, StoreGoneBeforeItsCountFinishesIsHarmless)
 {
     test::TestHome home;

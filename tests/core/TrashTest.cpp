@@ -1,5 +1,5 @@
 #include "platform/LinuxTrash.h"
-#include "platform/TrashInfo.h"
+#include "platform/TrashInfoFile.h"
 
 #include "support/TestHome.h"
 
@@ -76,10 +76,10 @@ TEST(Trash, InfoRecordsAnEncodedAbsolutePathAndTheTime)
 
         const QByteArray info = readAll(infoOf(m.path));
         const QByteArray expectedPath =
-            "Path=" + TrashInfo::encodePath(QFile::encodeName(home.path("docs"))) + "/" + c.encoded + "\n";
+            "Path=" + TrashInfoFile::encodePath(QFile::encodeName(home.path("docs"))) + "/" + c.encoded + "\n";
         EXPECT_TRUE(info.startsWith("[Trash Info]\n")) << info.constData();
         EXPECT_TRUE(info.contains(expectedPath)) << info.constData();
-        const auto record = TrashInfo::parse(info);
+        const auto record = TrashInfoFile::parse(info);
         ASSERT_TRUE(record);
         EXPECT_GE(record->deleted, before);
         EXPECT_LE(record->deleted, QDateTime::currentDateTime());
@@ -238,6 +238,11 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
         EXPECT_EQ(QFileInfo(expectedDir).permissions() & 0x0077, 0);
         EXPECT_TRUE(trash.folders().contains(expectedDir));
         EXPECT_EQ(trash.folders().value(0), QFileInfo(LinuxTrash::homeTrash()).canonicalFilePath());
+
+        const TrashMove back = trash.putBack(m.path, original);
+        ASSERT_TRUE(back.ok()) << back.message.toStdString();
+        EXPECT_EQ(readAll(original), "v");
+        EXPECT_FALSE(QFileInfo::exists(infoOf(m.path))) << "the volume's record goes too";
     }
 }
 
@@ -273,13 +278,13 @@ TEST(Trash, PathEncodingRoundTripsEveryByte)
     QByteArray all;
     for (int b = 1; b < 256; ++b)
         all.append(char(b));
-    const QByteArray encoded = TrashInfo::encodePath(all);
+    const QByteArray encoded = TrashInfoFile::encodePath(all);
     EXPECT_FALSE(encoded.contains('\n'));
     EXPECT_FALSE(encoded.contains(' '));
-    EXPECT_EQ(TrashInfo::decodePath(encoded), all);
-    EXPECT_EQ(TrashInfo::decodePath("a%zzb%4"), QByteArray("a%zzb%4")) << "malformed escapes stay as written";
-    EXPECT_FALSE(TrashInfo::parse("Path=/x\n")) << "no [Trash Info] group";
-    EXPECT_FALSE(TrashInfo::parse("[Trash Info]\nDeletionDate=2024-01-02T03:04:05\n"));
+    EXPECT_EQ(TrashInfoFile::decodePath(encoded), all);
+    EXPECT_EQ(TrashInfoFile::decodePath("a%zzb%4"), QByteArray("a%zzb%4")) << "malformed escapes stay as written";
+    EXPECT_FALSE(TrashInfoFile::parse("Path=/x\n")) << "no [Trash Info] group";
+    EXPECT_FALSE(TrashInfoFile::parse("[Trash Info]\nDeletionDate=2024-01-02T03:04:05\n"));
 }
 
 TEST(Mounts, ParsesEscapedPointsAndPicksTheInnermost)

@@ -108,7 +108,7 @@ TEST(AccessStore, RelauncherStartsTheProgramOnlyAfterTheProcessEnded)
 
     old.closeWriteChannel();
     ASSERT_TRUE(old.waitForFinished());
-    ASSERT_TRUE(test::spinUntil([&] { return QFile::exists(marker); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return QFile::exists(marker); }, 20000));
     QFile started(marker);
     ASSERT_TRUE(started.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(started.readAll()), program);

@@ -17,6 +17,7 @@
 #include "ui/RollingLabel.h"
 #include "ui/SelectBox.h"
 
+#include <QSignalSpy>
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QLabel>
@@ -226,8 +227,10 @@ TEST_F(DeveloperViewTest, ScansWhenShownAfterItsCleanUpAndAfterARestore)
     DeveloperView view(model);
     view.resize(1000, 700);
     EXPECT_FALSE(model.dev().scanned());
+    // A scan may finish before the call that started it returns, so count the starts.
+    QSignalSpy starts(&model.dev(), &CatalogStore::isScanningChanged);
     view.show();
-    EXPECT_TRUE(model.dev().isScanning());
+    EXPECT_GE(starts.count(), 1);
     ASSERT_TRUE(test::spinUntil([&] { return model.dev().scanned() && !model.dev().isScanning(); }));
     ASSERT_EQ(model.dev().items().size(), 1);
     EXPECT_TRUE(view.tableCard()->isVisible());
@@ -237,15 +240,17 @@ TEST_F(DeveloperViewTest, ScansWhenShownAfterItsCleanUpAndAfterARestore)
     view.cleanButton()->click();
     ASSERT_TRUE(model.request());
     home.file(QStringLiteral(".npm/_cacache/index-v5/bb"), 8192);
+    starts.clear();
     model.request()->onComplete({});
-    EXPECT_TRUE(model.dev().isScanning());
+    EXPECT_GE(starts.count(), 1);
     ASSERT_TRUE(test::spinUntil([&] { return !model.dev().isScanning(); }));
     EXPECT_EQ(model.dev().items()[0].targets.size(), 1) << "the one child folder, measured again";
 
     // A restore rescans although the store has scanned.
     ASSERT_TRUE(model.dev().scanned());
+    starts.clear();
     model.setRestoreVersion(model.restoreVersion() + 1);
-    EXPECT_TRUE(model.dev().isScanning());
+    EXPECT_GE(starts.count(), 1);
     ASSERT_TRUE(test::spinUntil([&] { return !model.dev().isScanning(); }));
 }
 

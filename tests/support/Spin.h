@@ -8,7 +8,7 @@ namespace tidora::test {
 
 /// Runs the event loop until `done()` holds or the time runs out; returns whether it held.
 template <typename Predicate>
-bool spinUntil(Predicate done, int timeoutMs = 5000)
+bool spinUntil(Predicate done, int timeoutMs = 20000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {

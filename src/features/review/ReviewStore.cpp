@@ -1,6 +1,7 @@
 #include "features/review/ReviewStore.h"
 
 #include "core/Background.h"
+#include "core/FS.h"
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 
@@ -112,16 +113,9 @@ void ReviewStore::recount()
             if (!item.isInfo())
                 gathered << item.targets;
     // Outermost targets only: a folder and a file inside it, or one path named twice, count once.
-    std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const CleanTarget& a, const CleanTarget& b) { return a.url.size() < b.url.size(); });
-    QSet<QString> kept;
     qint64 total = 0;
-    for (const CleanTarget& t : gathered) {
-        if (CategoryStore::isCovered(t.url, kept))
-            continue;
-        kept.insert(t.url);
+    for (const CleanTarget& t : FS::outermost(gathered, [](const CleanTarget& c) { return c.url; }))
         total += t.size;
-    }
     if (total == m_total)
         return;
     m_total = total;

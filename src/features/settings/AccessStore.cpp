@@ -26,6 +26,12 @@ AccessStore::AccessStore(Probe probe, QObject* parent)
     }
 }
 
+void AccessStore::setProbe(Probe probe)
+{
+    if (probe)
+        m_probe = std::move(probe);
+}
+
 void AccessStore::setShowGuide(bool show)
 {
     if (m_showGuide == show)

@@ -17,6 +17,8 @@ public:
 
     /// Probes at once with `probe` (the real permission probe unless a test hands in another).
     explicit AccessStore(Probe probe = {}, QObject* parent = nullptr);
+    /// Replaces the probe (tests, sample screens); the next refresh asks the new one.
+    void setProbe(Probe probe);
 
     bool granted() const { return m_granted; }
     /// Set by the access card, the first-run rule and the settings pane; cleared when the guide closes.

@@ -1,6 +1,6 @@
-#include "platform/TrashInfo.h"
+#include "platform/TrashInfoFile.h"
 
-namespace tidora::TrashInfo {
+namespace tidora::TrashInfoFile {
 
 namespace {
 bool keptAsIs(unsigned char c)
@@ -87,4 +87,4 @@ std::optional<Record> parse(const QByteArray& text)
     return Record{*path, deleted};
 }
 
-} // namespace tidora::TrashInfo
+} // namespace tidora::TrashInfoFile

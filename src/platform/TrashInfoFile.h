@@ -8,7 +8,7 @@ namespace tidora {
 
 /// The .trashinfo record of the freedesktop.org Trash: "[Trash Info]", Path= (the original location
 /// as bytes, percent-encoded) and DeletionDate= (local time, to the second). Pure functions.
-namespace TrashInfo {
+namespace TrashInfoFile {
 
 struct Record {
     QByteArray path; ///< decoded; absolute, or relative to the volume's top folder
@@ -23,6 +23,6 @@ QByteArray text(const QByteArray& path, const QDateTime& deleted);
 /// Absent when the text has no [Trash Info] group or no Path key.
 std::optional<Record> parse(const QByteArray& text);
 
-} // namespace TrashInfo
+} // namespace TrashInfoFile
 
 } // namespace tidora

@@ -1,0 +1,67 @@
+#include "core/CleanRequest.h"
+
+#include "core/FS.h"
+#include "core/SafetyGuard.h"
+#include "platform/BundleInfo.h"
+
+#include <QDir>
+
+namespace tidora {
+
+namespace {
+
+// "Foo.app" but neither "Foo.APP" nor a hidden file called ".app".
+bool isAppBundleName(const QString& path)
+{
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && QStringView(name).mid(dot + 1) == QLatin1String("app");
+}
+
+QList<CleanTarget> outermostOf(const QList<CleanTarget>& targets)
+{
+    return FS::outermost(targets, [](const CleanTarget& t) { return t.url; });
+}
+
+} // namespace
+
+QSet<QString> CleanRequest::removingApps(const QList<CleanTarget>& targets)
+{
+    QSet<QString> ids;
+    for (const CleanTarget& t : targets) {
+        if (!isAppBundleName(QDir::cleanPath(t.url)))
+            continue;
+        if (const auto id = BundleInfo::identifier(t.url); id && !id->isEmpty())
+            ids.insert(*id);
+    }
+    return ids;
+}
+
+QList<CleanTarget> CleanRequest::uniqueTargets(const QList<CleanTarget>& targets)
+{
+    const QSet<QString> apps = removingApps(targets);
+    QList<CleanTarget> kept;
+    for (const CleanTarget& t : outermostOf(targets)) {
+        if (FS::isCloud(QDir::cleanPath(t.url)))
+            continue;
+        if (const auto reason = SafetyGuard::blockReason(t.url, apps)) {
+            SafetyGuard::logKept(t.url, *reason);
+            continue;
+        }
+        kept << t;
+    }
+    return kept;
+}
+
+QList<CleanTarget> CleanRequest::guardedTargets(const QList<CleanTarget>& targets)
+{
+    const QSet<QString> apps = removingApps(targets);
+    QList<CleanTarget> refused;
+    for (const CleanTarget& t : outermostOf(targets)) {
+        if (!FS::isCloud(QDir::cleanPath(t.url)) && SafetyGuard::blockReason(t.url, apps))
+            refused << t;
+    }
+    return refused;
+}
+
+} // namespace tidora

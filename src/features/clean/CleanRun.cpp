@@ -1,0 +1,352 @@
+#include "features/clean/CleanRun.h"
+
+#include "core/Background.h"
+#include "core/Chunked.h"
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "core/HistoryStore.h"
+#include "core/Localization.h"
+#include "core/Preflight.h"
+#include "core/Toast.h"
+#include "core/Trasher.h"
+#include "features/AppModel.h"
+#include "features/clean/Revalidation.h"
+#include "platform/LinuxTrash.h"
+#include "platform/RunningApps.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QDir>
+#include <algorithm>
+
+namespace tidora {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString nameOf(const QString& path)
+{
+    return QDir::cleanPath(path).section(QLatin1Char('/'), -1);
+}
+
+QSet<QString> originals(const QList<TrashedFile>& files)
+{
+    QSet<QString> paths;
+    for (const TrashedFile& f : files)
+        paths.insert(f.original);
+    return paths;
+}
+
+QString movedMessage(qsizetype count, qint64 bytes)
+{
+    return L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", QString::number(count), Fmt::size(bytes));
+}
+
+// Keeps the busy count raised for as long as it lives; lowering it is the last thing a run does.
+class BusyHold {
+public:
+    explicit BusyHold(QPointer<AppModel> model) : m_model(std::move(model))
+    {
+        if (m_model)
+            m_model->setCleaningCount(m_model->cleaningCount() + 1);
+    }
+    ~BusyHold()
+    {
+        if (m_model)
+            m_model->setCleaningCount(m_model->cleaningCount() - 1);
+    }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+    QPointer<AppModel> m_model;
+};
+
+} // namespace
+
+CleanRun::CleanRun(CleanRequest request, AppModel* model, Environment environment, QObject* parent)
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_model(model)
+    , m_environment(std::move(environment))
+{
+}
+
+CleanRun::CleanRun(CleanRequest request, AppModel* model, QObject* parent)
+    : CleanRun(std::move(request), model, Environment{}, parent)
+{
+}
+
+CleanRun::~CleanRun() = default;
+
+qsizetype CleanRun::chunkSize(qsizetype toMove)
+{
+    return toMove < 20 ? 1 : toMove / 20;
+}
+
+void CleanRun::confirm()
+{
+    if (m_phase.kind != Phase::Kind::confirm)
+        return;
+    // Not awaited: the run is a task of its own and holds itself alive until it ends.
+    run();
+}
+
+QCoro::Task<> CleanRun::run()
+{
+    if (m_phase.kind != Phase::Kind::confirm)
+        co_return;
+    const std::shared_ptr<CleanRun> self = weak_from_this().lock();
+    setPhase(Phase::working());
+
+    if (m_request.preflight) {
+        setStep(m_request.preflightQuits ? L("앱을 종료하는 중…") : L("살펴보는 중…"));
+        auto preflight = m_request.preflight();
+        const std::optional<QString> refusal = co_await preflight;
+        if (refusal) {
+            setPhase(Phase::failed(*refusal));
+            co_return;
+        }
+    }
+
+    const QHash<QString, QString> blocked = blockedByRunningApps();
+    setStep(L("휴지통으로 옮기는 중…"));
+
+    const QList<CleanTarget> targets = m_request.targets;
+    auto recheck = Background::run([targets] { return Revalidation::of(targets); });
+    const Revalidation checked = co_await recheck;
+
+    QList<CleanTarget> toMove;
+    QList<CleanTarget> blockedTargets;
+    for (const CleanTarget& t : checked.movable)
+        (blocked.contains(t.url) ? blockedTargets : toMove) << t;
+
+    if (checked.heldBack.isEmpty() && toMove.isEmpty() && checked.guarded.isEmpty() && blockedTargets.isEmpty()) {
+        setPhase(Phase::failed(L("옮길 수 있는 항목이 없어요. 다시 검사해 주세요.")));
+        co_return;
+    }
+    m_total = int(checked.heldBack.size() + toMove.size() + checked.guarded.size() + blockedTargets.size());
+
+    const BusyHold busy(m_model);
+
+    m_entry = HistoryEntry{};
+    m_entry.id = QUuid::createUuid();
+    m_entry.date = QDateTime::currentDateTime();
+    m_entry.symbol = m_request.historySymbol;
+    m_entry.title = m_request.historyTitle;
+    m_entry.detail = m_request.historyDetail;
+
+    for (const CleanTarget& t : checked.heldBack)
+        noteLeft(t, L("검토한 뒤 바뀌어서 그대로 뒀어요"));
+    for (const CleanTarget& t : checked.guarded)
+        noteLeft(t, L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"));
+    for (const CleanTarget& t : blockedTargets)
+        noteLeft(t, blocked.value(t.url));
+
+    QList<CleanTarget> independents;
+    QList<CleanTarget> dependents;
+    for (const CleanTarget& t : toMove)
+        (t.dependsOn ? dependents : independents) << t;
+    const qsizetype size = chunkSize(toMove.size());
+    QList<QList<CleanTarget>> chunks = chunked(independents, size);
+    bool dependentsScheduled = dependents.isEmpty();
+
+    for (qsizetype index = 0;;) {
+        if (index < chunks.size()) {
+            auto move = moveChunk(chunks[index]);
+            co_await move;
+            ++index;
+            continue;
+        }
+        if (dependentsScheduled)
+            break;
+        // An application's own files follow it only when the application itself went.
+        const QSet<QString> movedSoFar = originals(m_moved);
+        QList<CleanTarget> ready;
+        for (const CleanTarget& t : dependents) {
+            if (movedSoFar.contains(*t.dependsOn))
+                ready << t;
+            else
+                noteLeft(t, L("앱을 옮기지 못해서 그대로 뒀어요"));
+        }
+        chunks << chunked(ready, size);
+        dependentsScheduled = true;
+    }
+
+    auto end = finish();
+    co_await end;
+}
+
+QHash<QString, QString> CleanRun::blockedByRunningApps() const
+{
+    QHash<QString, QString> blocked;
+    if (m_request.skipWhileRunning.isEmpty())
+        return blocked;
+    const RunningApps running =
+        m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
+    for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
+        const QStringList names = Preflight::runningApps(it.value(), running);
+        if (!names.isEmpty())
+            blocked.insert(it.key(), Preflight::sentence(names));
+    }
+    return blocked;
+}
+
+void CleanRun::noteLeft(const CleanTarget& target, const QString& reason)
+{
+    m_left << Failure{nameOf(target.url), reason};
+}
+
+QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
+{
+    QStringList paths;
+    for (const CleanTarget& t : chunk)
+        paths << t.url;
+    const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
+    auto recycle = Trasher::recycle(paths, trash);
+    const TrashResult result = co_await recycle;
+
+    if (result.permissionDenied)
+        setPermissionDenied(true);
+    for (const CleanTarget& t : chunk) {
+        const QString key = QDir::cleanPath(t.url);
+        const auto found = result.moved.constFind(key);
+        if (found == result.moved.constEnd()) {
+            noteLeft(t, result.failures.value(key, L("알 수 없는 이유로 옮기지 못했어요")));
+            continue;
+        }
+        TrashedFile file;
+        file.original = t.url;
+        file.trashed = *found;
+        file.size = t.size;
+        file.fileID = FS::fileNumber(*found);
+        file.restored = false;
+        m_moved << file;
+    }
+    // Recorded after every chunk once anything moved, so a run cut short still knows its items.
+    if (!m_moved.isEmpty() && m_model) {
+        m_entry.files = m_moved;
+        m_model->history().upsert(m_entry);
+    }
+    setProgress(std::min(1.0, double(m_moved.size() + m_left.size()) / double(std::max(m_total, 1))));
+}
+
+QCoro::Task<> CleanRun::finish()
+{
+    const std::optional<QUuid> undo = m_moved.isEmpty() ? std::nullopt : std::optional<QUuid>(m_entry.id);
+    qint64 bytes = 0;
+    for (const TrashedFile& f : m_moved)
+        bytes += f.size;
+    const int notMoved = int(m_left.size());
+
+    setFailures(m_left);
+    setPhase(Phase::done(bytes, notMoved));
+
+    const QSet<QString> cleaned = originals(m_moved);
+    if (m_request.onComplete)
+        m_request.onComplete(cleaned);
+    if (m_model)
+        m_model->didClean(cleaned);
+
+    if (notMoved == 0) {
+        auto first = wait(1000ms);
+        co_await first;
+        Q_EMIT dismissRequested();
+        auto second = wait(300ms);
+        co_await second;
+        if (m_model)
+            m_model->show(Toast::make(movedMessage(m_moved.size(), bytes), Toast::Style::success, undo));
+        co_return;
+    }
+    if (!m_moved.isEmpty())
+        setPendingToast(PendingNotice{int(m_moved.size()), bytes, undo});
+    // Nobody is left to press the close button: the notice with undo must not be lost.
+    if (!m_sheetOpen)
+        showPendingOnce();
+}
+
+QCoro::Task<> CleanRun::wait(std::chrono::milliseconds duration)
+{
+    if (m_environment.wait) {
+        auto waited = m_environment.wait(duration);
+        co_await waited;
+    } else {
+        auto waited = QCoro::sleepFor(duration);
+        co_await waited;
+    }
+}
+
+void CleanRun::closeAfterFailure()
+{
+    Q_EMIT dismissRequested();
+    m_sheetOpen = false;
+    showPendingOnce();
+}
+
+void CleanRun::sheetClosed()
+{
+    m_sheetOpen = false;
+    if (m_phase.kind == Phase::Kind::done)
+        showPendingOnce();
+}
+
+void CleanRun::showPendingOnce()
+{
+    if (!m_pendingToast || m_pendingShown || !m_model)
+        return;
+    m_pendingShown = true;
+    m_model->show(Toast::make(movedMessage(m_pendingToast->count, m_pendingToast->bytes), Toast::Style::warning,
+                              m_pendingToast->undoEntry));
+}
+
+void CleanRun::setPhase(const Phase& phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    Q_EMIT phaseChanged();
+}
+
+void CleanRun::setProgress(double progress)
+{
+    if (m_progress == progress)
+        return;
+    m_progress = progress;
+    Q_EMIT progressChanged(progress);
+}
+
+void CleanRun::setStep(const QString& step)
+{
+    if (m_step == step)
+        return;
+    m_step = step;
+    Q_EMIT stepChanged();
+}
+
+void CleanRun::setFailures(const QList<Failure>& failures)
+{
+    if (m_failures == failures)
+        return;
+    m_failures = failures;
+    Q_EMIT failuresChanged();
+}
+
+void CleanRun::setPermissionDenied(bool denied)
+{
+    if (m_permissionDenied == denied)
+        return;
+    m_permissionDenied = denied;
+    Q_EMIT permissionDeniedChanged(denied);
+}
+
+void CleanRun::setPendingToast(const std::optional<PendingNotice>& notice)
+{
+    if (m_pendingToast == notice)
+        return;
+    m_pendingToast = notice;
+    Q_EMIT pendingToastChanged();
+}
+
+} // namespace tidora

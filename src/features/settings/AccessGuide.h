@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QTimer;
+
+namespace tidora {
+
+class AppModel;
+class GradientButton;
+class SecondaryButton;
+class SwitchToggle;
+class SymbolView;
+
+/// The sheet that walks the user through granting full disk access: three numbered steps, a
+/// waiting line, and after 20 ticks without success an offer to reopen Tidora. It probes once a
+/// second; once access is there it shows a confirmation and makes every pane scan again, at most
+/// once per presentation. 560 points wide, as tall as its content.
+///
+/// The presenter shows one new guide per presentation while `AccessStore::showGuide` is true, closes
+/// it on `dismissRequested()`, and clears `showGuide` when it is gone. The confirmation is shorter
+/// than the steps: the presenter lets its sheet follow `sizeHint()` (a LayoutRequest reaches it). Escape presses
+/// "나중에" while the steps show, Return presses "확인" on the confirmation. Main thread.
+class AccessGuide : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccessGuide(AppModel& model, QWidget* parent = nullptr);
+
+    static constexpr int kWidth = 560;
+    static constexpr int kTickMs = 1000;
+    /// Ticks after the settings button before the reopen offer appears.
+    static constexpr int kReopenAfter = 20;
+
+    /// The one-second beat; tests stop it and call `tick()` themselves.
+    QTimer* clock() const { return m_clock; }
+    /// One beat: flips the switch picture, counts, probes, and finishes when access is there.
+    void tick();
+    /// The action of step 1. System Settings has no counterpart here, so only the guide's own
+    /// state changes: the highlight stops and the reopen count starts over.
+    void openSettings();
+    /// Replaces what "다시 열기" does (tests); by default `AccessStore::relaunch`.
+    void setRelaunch(std::function<void()> relaunch);
+
+    bool openedSettings() const { return m_openedSettings; }
+    int waited() const { return m_waited; }
+    bool isDone() const { return m_done; }
+    bool toggleDemo() const { return m_toggleDemo; }
+    bool reopenOffered() const;
+
+    GradientButton* settingsButton() const { return m_settingsButton; }
+    GradientButton* reopenButton() const { return m_reopenButton; }
+    SecondaryButton* laterButton() const { return m_laterButton; }
+    GradientButton* confirmButton() const { return m_confirmButton; }
+    QWidget* stepsView() const { return m_steps; }
+    QWidget* confirmationView() const { return m_confirmation; }
+
+    /// 560 wide and exactly as tall as the content needs at that width, so a window hosting the
+    /// guide does not take the wrapped texts' taller minimum.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    /// "나중에", "확인", Escape or Return: the presenter closes the sheet.
+    void dismissRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* buildSteps(qreal scale);
+    QWidget* buildConfirmation(qreal scale);
+    QWidget* buildBottomBar(qreal scale);
+    void finish();
+    void refreshBottomBar();
+
+    AppModel& m_model;
+    bool m_openedSettings = false;
+    int m_waited = 0;
+    bool m_done = false;
+    bool m_toggleDemo = false;
+    std::function<void()> m_relaunch;
+
+    QTimer* m_clock;
+    QWidget* m_steps = nullptr;
+    QWidget* m_confirmation = nullptr;
+    GradientButton* m_settingsButton = nullptr;
+    SwitchToggle* m_demoSwitch = nullptr;
+    QWidget* m_waiting = nullptr;
+    QWidget* m_reopen = nullptr;
+    GradientButton* m_reopenButton = nullptr;
+    SecondaryButton* m_laterButton = nullptr;
+    GradientButton* m_confirmButton = nullptr;
+    SymbolView* m_doneSymbol = nullptr;
+};
+
+} // namespace tidora

@@ -1,0 +1,204 @@
+#include "features/settings/AccessGuideParts.h"
+
+#include "core/Localization.h"
+#include "features/settings/SwitchToggle.h"
+#include "features/settings/TextLines.h"
+#include "ui/Fonts.h"
+#include "ui/Labels.h"
+#include "ui/Motion.h"
+#include "ui/Palette.h"
+#include "ui/Shapes.h"
+#include "ui/SymbolView.h"
+#include "ui/Symbols.h"
+#include "ui/SystemColors.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace tidora::AccessGuideParts {
+
+namespace {
+class NumberBadge : public QWidget {
+public:
+    NumberBadge(int number, qreal scale) : m_number(number), m_scale(scale) { setFixedSize(28, 28); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 0, width(), height());
+        const QList<QColor>& colors = Palette::primary();
+        for (int i = 0; i < colors.size(); ++i)
+            fill.setColorAt(colors.size() == 1 ? 0.0 : qreal(i) / (colors.size() - 1), colors[i]);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(rect()));
+        p.setPen(Qt::white);
+        p.setFont(Fonts::system(15 * m_scale, QFont::Bold));
+        p.drawText(rect(), Qt::AlignCenter, QString::number(m_number));
+    }
+
+private:
+    int m_number;
+    qreal m_scale;
+};
+
+class ListEntry : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(Shapes::rounded(QRectF(rect()), 10), Palette::withOpacity(SystemColors::secondary(), 0.10));
+    }
+};
+
+/// Tidora's icon, drawn sharp at whatever resolution it lands on.
+class IconView : public QWidget {
+public:
+    explicit IconView(qreal side) : m_side(side) { setFixedSize(int(side), int(side)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paintAppIcon(p, QRectF(0, 0, m_side, m_side));
+    }
+
+private:
+    qreal m_side;
+};
+
+class DragIcon : public IconView {
+public:
+    explicit DragIcon(qreal side) : IconView(side)
+    {
+        setCursor(Qt::OpenHandCursor);
+        setToolTip(L("끌어서 시스템 설정의 목록에 놓아요"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            m_pressAt = e->position().toPoint();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!(e->buttons() & Qt::LeftButton) ||
+            (e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        // Carries the application's own file, as a bundle would be dragged into the list.
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(QCoreApplication::applicationFilePath())});
+        drag->setMimeData(data);
+        drag->setPixmap(appIcon(width(), devicePixelRatioF()));
+        drag->exec(Qt::CopyAction | Qt::LinkAction);
+    }
+
+private:
+    QPoint m_pressAt;
+};
+} // namespace
+
+void paintAppIcon(QPainter& p, const QRectF& box)
+{
+    const QIcon own = QApplication::windowIcon();
+    if (!own.isNull()) {
+        own.paint(&p, box.toAlignedRect());
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile =
+        box.adjusted(box.width() * 0.06, box.height() * 0.06, -box.width() * 0.06, -box.height() * 0.06);
+    QLinearGradient fill(tile.topLeft(), tile.bottomRight());
+    const QList<QColor>& colors = Palette::primary();
+    for (int i = 0; i < colors.size(); ++i)
+        fill.setColorAt(colors.size() == 1 ? 0.0 : qreal(i) / (colors.size() - 1), colors[i]);
+    p.fillPath(Shapes::rounded(tile, tile.width() * 0.225), fill);
+    const qreal inset = tile.width() * 0.22;
+    Symbols::paint(p, tile.adjusted(inset, inset, -inset, -inset), QStringLiteral("sparkles"), QBrush(Qt::white),
+                   Symbols::Weight::bold);
+    p.restore();
+}
+
+QPixmap appIcon(qreal side, qreal dpr)
+{
+    QPixmap pm(QSize(int(side * dpr), int(side * dpr)));
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paintAppIcon(p, QRectF(0, 0, side, side));
+    return pm;
+}
+
+QWidget* step(int number, const QString& text, QWidget* content, qreal scale)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    row->addWidget(new NumberBadge(number, scale), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(10);
+    column->addWidget(TextLines::clamped(text, Fonts::system(15 * scale, QFont::DemiBold), SystemColors::primary(), 2));
+    column->addWidget(content, 0, Qt::AlignLeft);
+    row->addLayout(column, 1);
+    return box;
+}
+
+QWidget* listEntry(SwitchToggle* toggle, qreal scale)
+{
+    auto* entry = new ListEntry;
+    entry->setMaximumWidth(300);
+    entry->setMinimumWidth(300);
+    auto* row = new QHBoxLayout(entry);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(10);
+    row->addWidget(new IconView(26));
+    // The product name is the same in every language.
+    row->addWidget(
+        Labels::make(QStringLiteral("Tidora"), Fonts::system(13.5 * scale, QFont::Medium), SystemColors::primary()));
+    row->addStretch(1);
+    toggle->setInteractive(false);
+    row->addWidget(toggle);
+    return entry;
+}
+
+QWidget* draggableIcon(qreal side)
+{
+    return new DragIcon(side);
+}
+
+void pulse(SymbolView* symbol)
+{
+    if (!Motion::enabled())
+        return;
+    const QColor base = symbol->color();
+    auto* anim = new QVariantAnimation(symbol);
+    anim->setStartValue(1.0);
+    anim->setKeyValueAt(0.5, 0.35);
+    anim->setEndValue(1.0);
+    anim->setDuration(1600);
+    anim->setEasingCurve(QEasingCurve::InOutSine);
+    anim->setLoopCount(-1);
+    QObject::connect(anim, &QVariantAnimation::valueChanged, symbol,
+                     [symbol, base](const QVariant& v) { symbol->setColor(Palette::withOpacity(base, v.toReal())); });
+    anim->start();
+}
+
+} // namespace tidora::AccessGuideParts

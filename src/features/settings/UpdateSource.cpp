@@ -1,0 +1,7 @@
+#include "features/settings/UpdateSource.h"
+
+namespace tidora {
+
+UpdateSource::~UpdateSource() = default;
+
+} // namespace tidora

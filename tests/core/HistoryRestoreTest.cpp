@@ -1,0 +1,230 @@
+#include "core/HistoryRestore.h"
+#include "core/FS.h"
+#include "platform/LinuxTrash.h"
+
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool there(const QString& path)
+{
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+QString infoOf(const QString& trashed)
+{
+    const QFileInfo fi(trashed);
+    return QDir::cleanPath(fi.path() + QStringLiteral("/../info/") + fi.fileName() + QStringLiteral(".trashinfo"));
+}
+
+// Moves the item at `path` into the real Trash and records it as a clean-up would.
+TrashedFile trash(const QString& path)
+{
+    const qint64 size = FS::size(path);
+    const TrashMove m = LinuxTrash::instance().put(path);
+    EXPECT_TRUE(m.ok()) << path.toStdString() << ": " << m.message.toStdString();
+    return {path, m.path, size, FS::fileNumber(m.path), false};
+}
+
+HistoryRestore::Result run(const test::TestHome& home, const QList<TrashedFile>& files)
+{
+    return HistoryRestore::run(files, home.root(), LinuxTrash::instance());
+}
+
+} // namespace
+
+TEST(HistoryRestore, ItemsGoBackWithTheirContentAndLeaveNoTrashRecord)
+{
+    test::TestHome home;
+    const QString file = home.file(QStringLiteral("Documents/보고서 100%.txt"), "mine");
+    home.file(QStringLiteral("Projects/site/index.html"), "<p>");
+    const QString folder = home.path(QStringLiteral("Projects/site"));
+    const QString link = home.symlink(QStringLiteral("Desktop/old link"), home.path(QStringLiteral("nowhere")));
+    const QList<TrashedFile> files{trash(file), trash(folder), trash(link)};
+    for (const TrashedFile& f : files)
+        ASSERT_TRUE(QFileInfo::exists(infoOf(f.trashed)));
+
+    const auto result = run(home, files);
+    EXPECT_EQ(result, (HistoryRestore::Result{0, {true, true, true}, 0}));
+    EXPECT_EQ(readAll(file), "mine");
+    EXPECT_EQ(readAll(folder + QStringLiteral("/index.html")), "<p>");
+    // A link whose target is gone is an item like any other; it comes back as the link.
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), home.path(QStringLiteral("nowhere")));
+    for (const TrashedFile& f : files) {
+        EXPECT_FALSE(there(f.trashed));
+        EXPECT_FALSE(QFileInfo::exists(infoOf(f.trashed))) << f.trashed.toStdString();
+    }
+}
+
+TEST(HistoryRestore, TakenNamesGetANumberAndNothingIsReplaced)
+{
+    test::TestHome home;
+    const QString report = home.file(QStringLiteral("Documents/Report.pdf"), "old");
+    const QString notes = home.file(QStringLiteral("Documents/notes"), "old notes");
+    const QList<TrashedFile> files{trash(report), trash(notes)};
+    home.file(QStringLiteral("Documents/Report.pdf"), "new");
+    home.file(QStringLiteral("Documents/Report (2).pdf"), "newer");
+    // A dangling link holds its name too: moving onto it would replace it.
+    home.symlink(QStringLiteral("Documents/notes"), home.path(QStringLiteral("gone")));
+
+    const auto result = run(home, files);
+    EXPECT_EQ(result, (HistoryRestore::Result{0, {true, true}, 2}));
+    EXPECT_EQ(readAll(report), "new");
+    EXPECT_EQ(readAll(home.path(QStringLiteral("Documents/Report (2).pdf"))), "newer");
+    EXPECT_EQ(readAll(home.path(QStringLiteral("Documents/Report (3).pdf"))), "old");
+    EXPECT_TRUE(QFileInfo(notes).isSymLink());
+    EXPECT_EQ(readAll(home.path(QStringLiteral("Documents/notes (2)"))), "old notes");
+}
+
+TEST(HistoryRestore, MissingFoldersAreMadeUnlessOneWouldBeAPackageOrAContainer)
+{
+    const struct {
+        const char* item;    // made, moved to the Trash, then
+        const char* removed; // this folder is deleted (or, with `blocker`, replaced by a file)
+        bool blocker;
+        bool back;
+        const char* absent; // must not exist afterwards
+    } cases[] = {
+        {"Documents/old/deep/a.txt", "Documents/old", false, true, nullptr},
+        {"Documents/Photos.old/a.jpg", "Documents/Photos.old", false, true, nullptr},
+        {"Applications/Foo.app/Contents/Resources/x", "Applications/Foo.app", false, false, "Applications/Foo.app"},
+        {"Music/Mix.LOGICX/Alternatives/a", "Music/Mix.LOGICX", false, false, "Music/Mix.LOGICX"},
+        {"Library/Containers/com.x/Data/Library/Caches/c", "Library/Containers/com.x", false, false,
+         "Library/Containers/com.x"},
+        {"Library/Group Containers/group.x/Library/c", "Library/Group Containers/group.x", false, false,
+         "Library/Group Containers/group.x"},
+        // The container itself is still there: only its inside is made again.
+        {"Library/Containers/com.y/Data/Library/c", "Library/Containers/com.y/Data", false, true, nullptr},
+        {"Notes/today.txt", "Notes", true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        test::TestHome home;
+        const QString item = home.file(QString::fromUtf8(c.item), "x");
+        const QList<TrashedFile> files{trash(item)};
+        const QString removed = home.path(QString::fromUtf8(c.removed));
+        QDir(removed).removeRecursively();
+        if (c.blocker)
+            home.file(QString::fromUtf8(c.removed), "a file where the folder was");
+
+        const auto result = run(home, files);
+        EXPECT_EQ(result.failed, c.back ? 0 : 1);
+        EXPECT_EQ(readAll(item), c.back ? QByteArray("x") : QByteArray());
+        EXPECT_EQ(there(files[0].trashed), !c.back) << "a failed item stays in the Trash";
+        if (c.absent) {
+            EXPECT_FALSE(there(home.path(QString::fromUtf8(c.absent))));
+        }
+    }
+}
+
+TEST(HistoryRestore, ItemsGoneFromTheTrashOrReplacedThere)
+{
+    enum class AtTrashed { item, nothing, otherFile };
+    const struct {
+        const char* name;
+        AtTrashed atTrashed;
+        std::optional<bool> flag;
+        bool originalTaken; // something is at the original path before the restore
+        bool recordNumber;
+        bool back;
+    } cases[] = {
+        {"in the Trash", AtTrashed::item, false, false, true, true},
+        {"no number recorded", AtTrashed::item, std::nullopt, false, false, true},
+        {"Trash emptied", AtTrashed::nothing, false, false, true, false},
+        {"put back by hand, never tried", AtTrashed::nothing, std::nullopt, true, true, true},
+        {"gone, never tried, nothing at home", AtTrashed::nothing, std::nullopt, false, true, false},
+        // After a failed attempt whatever is at home may be something else.
+        {"put back by hand after a failed attempt", AtTrashed::nothing, false, true, true, false},
+        {"another file in its place", AtTrashed::otherFile, false, false, true, false},
+        {"already restored", AtTrashed::nothing, true, false, true, true},
+    };
+    test::TestHome home;
+    QList<TrashedFile> files;
+    for (const auto& c : cases) {
+        const QString original = home.file(QStringLiteral("Documents/") + QString::fromUtf8(c.name), "original");
+        TrashedFile f = trash(original);
+        f.restored = c.flag;
+        if (!c.recordNumber)
+            f.fileID.reset();
+        // The stranger is made while the item still exists, or it could get the freed file number.
+        const QString stranger = home.file(QStringLiteral("stranger"), "stranger");
+        if (c.atTrashed != AtTrashed::item)
+            QFile::remove(f.trashed);
+        if (c.atTrashed == AtTrashed::otherFile)
+            QFile::rename(stranger, f.trashed);
+        if (c.originalTaken)
+            home.file(QDir(home.root()).relativeFilePath(original), "at home");
+        files << f;
+    }
+
+    const auto result = run(home, files);
+    int failed = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(result.back.value(i), cases[i].back) << cases[i].name;
+        failed += cases[i].back ? 0 : 1;
+    }
+    EXPECT_EQ(result.failed, failed);
+    EXPECT_EQ(result.renamed, 0);
+    EXPECT_EQ(readAll(files[6].trashed), "stranger") << "a stranger is never moved";
+    EXPECT_FALSE(there(files[6].original));
+}
+
+TEST(HistoryRestore, EmptiedCollectionFoldersUnderPicturesGoAndNothingElse)
+{
+    test::TestHome home;
+    // Collected screenshots were moved, not trashed: their "trashed" path is in the collection.
+    auto collected = [&home](const QString& from, const QString& into) {
+        const QString original = home.file(from, "png");
+        const QString moved = home.path(into);
+        QDir().mkpath(QFileInfo(moved).path());
+        EXPECT_TRUE(QFile::rename(original, moved));
+        return TrashedFile{original, moved, 4096, FS::fileNumber(moved), false};
+    };
+    const QList<TrashedFile> files{
+        collected(QStringLiteral("Desktop/a.png"), QStringLiteral("Pictures/Shots/2024-05/a.png")),
+        collected(QStringLiteral("Desktop/b.png"), QStringLiteral("Pictures/Shots/2024-06/b.png")),
+        collected(QStringLiteral("Desktop/c.png"), QStringLiteral("Pictures/Kept/2024-05/c.png")),
+        collected(QStringLiteral("Desktop/d.png"), QStringLiteral("Pictures/d.png")),
+        // Only sharing the first characters of the Pictures path is not being inside it.
+        collected(QStringLiteral("Desktop/e.png"), QStringLiteral("Pictures2/Shots/e.png")),
+        // A folder that merely looks like a Trash: its neighbour "info" is the user's.
+        collected(QStringLiteral("Desktop/f.png"), QStringLiteral("Pictures/Odd/files/f.png")),
+    };
+    home.file(QStringLiteral("Pictures/Kept/.keep"), "");
+    const QString userInfo = home.file(QStringLiteral("Pictures/Odd/info/f.png.trashinfo"), "user data");
+
+    const auto result = run(home, files);
+    EXPECT_EQ(result.failed, 0);
+    for (const TrashedFile& f : files)
+        EXPECT_EQ(readAll(f.original), "png") << f.original.toStdString();
+    EXPECT_FALSE(there(home.path(QStringLiteral("Pictures/Shots"))));
+    EXPECT_FALSE(there(home.path(QStringLiteral("Pictures/Kept/2024-05"))));
+    EXPECT_TRUE(there(home.path(QStringLiteral("Pictures/Kept/.keep")))) << "a hidden file keeps its folder";
+    EXPECT_TRUE(QFileInfo(home.path(QStringLiteral("Pictures"))).isDir()) << "Pictures itself always stays";
+    EXPECT_TRUE(QFileInfo(home.path(QStringLiteral("Pictures2/Shots"))).isDir());
+    EXPECT_EQ(readAll(userInfo), "user data");
+    EXPECT_FALSE(there(home.path(QStringLiteral("Pictures/Odd/files"))));
+}
+
+TEST(HistoryRestore, PackageNamesAreTheFixedListInAnyCase)
+{
+    for (const char* name :
+         {"Foo.app", "Lib.fcpbundle", "X.PhotosLibrary", "a.musiclibrary", "b.bundle", "C.framework", "d.plugin",
+          "e.logicx", "f.band", "g.component", "h.vst", "i.VST3", "j.xcodeproj", "k.savedstate"})
+        EXPECT_TRUE(HistoryRestore::isPackageName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"app", "Photos.old", "x.apps", "notes", "y.kext"})
+        EXPECT_FALSE(HistoryRestore::isPackageName(QString::fromUtf8(name))) << name;
+}

@@ -1,0 +1,77 @@
+#include "DemoParts.h"
+
+#include "core/FS.h"
+#include "core/HistoryFile.h"
+#include "platform/TrashInfoFile.h"
+
+#include <QDir>
+#include <QFile>
+
+// A Trash with a few items and a history of clean-ups: two still in the Trash (restorable), one whose
+// files have left it, and one put back.
+using namespace tidora;
+using tidora::test::TestHome;
+
+namespace {
+
+const QDateTime kNow = QDateTime::currentDateTime();
+
+// A file moved into the home Trash as `name`, as if from `originalRel`; returns its record.
+TrashedFile trashed(TestHome& h, const QString& originalRel, const QString& name, qint64 bytes, const QDateTime& when)
+{
+    const QString trash = QStringLiteral(".local/share/Trash");
+    const QString item = h.file(trash + QStringLiteral("/files/") + name, bytes);
+    h.file(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo"),
+           TrashInfoFile::text(QFile::encodeName(h.path(originalRel)), when));
+    return TrashedFile{h.path(originalRel), item, bytes, FS::fileNumber(item), std::nullopt};
+}
+
+HistoryEntry entry(const QDateTime& date, const QString& symbol, const QString& title, const QString& detail,
+                   QList<TrashedFile> files, bool restored = false)
+{
+    return HistoryEntry{QUuid::createUuid(), date, symbol, title, detail, std::move(files), restored};
+}
+
+void trashAndHistory(TestHome& h)
+{
+    const QDateTime hourAgo = kNow.addSecs(-3600);
+    const QDateTime lastWeek = kNow.addDays(-6);
+    QList<TrashedFile> caches{
+        trashed(h, QStringLiteral("Library/Caches/com.spotify.client"), QStringLiteral("com.spotify.client"), 48 << 20,
+                hourAgo),
+        trashed(h, QStringLiteral("Library/Caches/com.google.Chrome"), QStringLiteral("com.google.Chrome"), 64 << 20,
+                hourAgo),
+    };
+    QList<TrashedFile> installers{
+        trashed(h, QStringLiteral("Downloads/Slack-4.41.dmg"), QStringLiteral("Slack-4.41.dmg"), 150 << 20, lastWeek),
+    };
+    // Left the Trash long ago: the paths no longer exist.
+    QList<TrashedFile> gone{
+        {h.path(QStringLiteral("Movies/Old Project/Render Files")),
+         h.path(QStringLiteral(".local/share/Trash/files/Render Files")), 2LL << 30, std::nullopt, std::nullopt},
+    };
+    QList<TrashedFile> back{
+        {h.path(QStringLiteral("Desktop/Screenshot 2026-10-01 at 09.00.00.png")),
+         h.path(QStringLiteral(".local/share/Trash/files/Screenshot 2026-10-01 at 09.00.00.png")), 900 << 10,
+         std::nullopt, true},
+    };
+    // A file someone trashed outside Tidora.
+    trashed(h, QStringLiteral("Documents/draft-old.pages"), QStringLiteral("draft-old.pages"), 12 << 20,
+            kNow.addDays(-20));
+
+    const QList<HistoryEntry> entries{
+        entry(hourAgo, QStringLiteral("sparkles"), QStringLiteral("캐시 정리"), QStringLiteral("앱 캐시 2개"), caches),
+        entry(lastWeek, QStringLiteral("arrow.down.circle"), QStringLiteral("다운로드 정리"),
+              QStringLiteral("설치 파일 1개"), installers),
+        entry(kNow.addDays(-45), QStringLiteral("shippingbox"), QStringLiteral("Final Cut 정리"),
+              QStringLiteral("렌더 파일 1개"), gone),
+        entry(kNow.addDays(-70), QStringLiteral("doc.on.doc"), QStringLiteral("스크린샷 정리"),
+              QStringLiteral("스크린샷 1개"), back, true),
+    };
+    const QString folder = h.dir(QStringLiteral(".local/share/Tidora"));
+    HistoryFile::writeAtomically(QDir(folder).filePath(QStringLiteral("history.json")), HistoryFile::encode(entries));
+}
+
+tidora::demo::Register part("trash-history", trashAndHistory);
+
+} // namespace

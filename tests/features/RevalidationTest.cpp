@@ -1,0 +1,75 @@
+#include "features/clean/Revalidation.h"
+
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+QStringList namesOf(const QList<CleanTarget>& targets)
+{
+    QStringList out;
+    for (const CleanTarget& t : targets)
+        out << t.url.section(QLatin1Char('/'), -2);
+    return out;
+}
+
+} // namespace
+
+// One request holding every way a target can change between the pane's look and the move.
+TEST(Revalidation, HoldsBackWhatChangedOrWouldLoseItsOtherCopy)
+{
+    test::TestHome home;
+    const QByteArray pdf(3000, 'p');
+    const auto at = [&](const char* rel) { return home.path(QString::fromUtf8(rel)); };
+    home.file(QStringLiteral("Documents/kept.pdf"), pdf);
+    home.file(QStringLiteral("Downloads/dup.pdf"), pdf);           // copy of kept.pdf: may go
+    home.file(QStringLiteral("Downloads/also.pdf"), pdf);          // copy of a file that goes too
+    home.file(QStringLiteral("Documents/Old/inside.pdf"), pdf);    // …inside a folder that goes
+    home.file(QStringLiteral("Downloads/inDir.pdf"), pdf);
+    home.file(QStringLiteral("Downloads/x.pdf"), pdf);             // x and y name each other
+    home.file(QStringLiteral("Downloads/y.pdf"), pdf);
+    home.file(QStringLiteral("Downloads/edited.pdf"), QByteArray(3000, 'q'));
+    home.file(QStringLiteral("Downloads/kit.zip"));                // extracted into kit/, still there
+    home.dir(QStringLiteral("Downloads/kit"));
+    home.file(QStringLiteral("Downloads/gone.zip"));               // its folder was deleted
+    home.file(QStringLiteral("Downloads/both.zip"));               // its folder goes in this request
+    home.dir(QStringLiteral("Downloads/both"));
+    home.file(QStringLiteral(".ssh/config"));
+
+    const auto t = [&](const char* rel, const char* same = nullptr, const char* req = nullptr) {
+        CleanTarget target;
+        target.url = at(rel);
+        if (same)
+            target.sameContentAs = at(same);
+        if (req)
+            target.requiresPath = at(req);
+        return target;
+    };
+    const QList<CleanTarget> targets{
+        t("Downloads/dup.pdf", "Documents/kept.pdf"),
+        t("Downloads/also.pdf", "Downloads/dup.pdf"),
+        t("Documents/Old"),
+        t("Downloads/inDir.pdf", "Documents/Old/inside.pdf"),
+        t("Downloads/x.pdf", "Downloads/y.pdf"),
+        t("Downloads/y.pdf", "Downloads/x.pdf"),
+        t("Downloads/edited.pdf", "Documents/kept.pdf"),
+        t("Downloads/kit.zip", nullptr, "Downloads/kit"),
+        t("Downloads/gone.zip", nullptr, "Downloads/gone"),
+        t("Downloads/both.zip", nullptr, "Downloads/both/"),
+        t("Downloads/both"),
+        t(".ssh/config"),
+    };
+
+    const Revalidation r = Revalidation::of(targets);
+    EXPECT_EQ(namesOf(r.movable), (QStringList{"Downloads/dup.pdf", "Documents/Old", "Downloads/kit.zip",
+                                               "Downloads/both"}));
+    EXPECT_EQ(namesOf(r.heldBack), (QStringList{"Downloads/also.pdf", "Downloads/inDir.pdf", "Downloads/x.pdf",
+                                                "Downloads/y.pdf", "Downloads/edited.pdf", "Downloads/gone.zip",
+                                                "Downloads/both.zip"}));
+    EXPECT_EQ(namesOf(r.guarded), QStringList{".ssh/config"});
+}

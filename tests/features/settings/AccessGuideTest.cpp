@@ -1,0 +1,212 @@
+#include "features/settings/AccessGuide.h"
+
+#include "AccessFixture.h"
+#include "core/AppPaths.h"
+#include "features/caches/CacheStore.h"
+#include "features/finalcut/FCPStore.h"
+#include "features/settings/Attention.h"
+#include "features/settings/PingRing.h"
+#include "features/trash/TrashStore.h"
+#include "support/Spin.h"
+#include "ui/GradientButton.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace tidora;
+
+namespace {
+
+class AccessGuideTest : public test::AccessFixture {
+protected:
+    /// A guide whose beat only moves when the test calls tick().
+    std::unique_ptr<AccessGuide> makeGuide()
+    {
+        auto guide = std::make_unique<AccessGuide>(model);
+        guide->clock()->stop();
+        guide->setRelaunch([this] { ++relaunches; });
+        return guide;
+    }
+
+    /// Stores that have scanned and a recent quick scan, so invalidation shows.
+    void markScanned()
+    {
+        model.caches().setScanned(true);
+        model.fcp().setScanned(true);
+        model.setLastScan(QDateTime::currentDateTime());
+    }
+
+    int relaunches = 0;
+};
+
+TEST_F(AccessGuideTest, BeatsOnceASecondUntilTheTestTakesOver)
+{
+    AccessGuide guide(model);
+    EXPECT_TRUE(guide.clock()->isActive());
+    EXPECT_EQ(guide.clock()->interval(), 1000);
+}
+
+TEST_F(AccessGuideTest, AccessAlreadyGrantedFinishesOnTheFirstTickAndOnlyOnce)
+{
+    setAccess(true);
+    model.access().refresh();
+    markScanned();
+    auto guide = makeGuide();
+    EXPECT_FALSE(guide->isDone());
+    EXPECT_FALSE(model.trash().running());
+
+    guide->tick();
+    EXPECT_TRUE(guide->isDone());
+    EXPECT_TRUE(guide->stepsView()->isHidden());
+    EXPECT_FALSE(guide->confirmationView()->isHidden());
+    EXPECT_FALSE(model.caches().scanned());
+    EXPECT_FALSE(model.fcp().scanned());
+    EXPECT_FALSE(model.lastScan());
+    // The Trash is measured again without the guide waiting for it (a quick measurement may
+    // already have finished when the tick returns).
+    EXPECT_TRUE(model.trash().running() || model.trash().loaded());
+    ASSERT_TRUE(test::spinUntil([&] { return model.trash().loaded(); }));
+
+    // Later ticks still probe, but nothing is invalidated a second time.
+    markScanned();
+    guide->tick();
+    guide->tick();
+    EXPECT_TRUE(model.caches().scanned());
+    EXPECT_TRUE(model.lastScan());
+}
+
+TEST_F(AccessGuideTest, AccessNoticedFirstByTheActivationProbeStillFinishes)
+{
+    auto guide = makeGuide();
+    guide->tick();
+    EXPECT_FALSE(guide->isDone());
+
+    setAccess(true);
+    EXPECT_TRUE(model.access().refresh()); // the became-active probe; its answer goes nowhere
+    markScanned();
+    guide->tick(); // this refresh answers false: nothing new
+    EXPECT_TRUE(guide->isDone());
+    EXPECT_FALSE(model.caches().scanned());
+}
+
+TEST_F(AccessGuideTest, AccessGainedDuringTheGuideFinishes)
+{
+    auto guide = makeGuide();
+    for (int i = 0; i < 5; ++i)
+        guide->tick();
+    EXPECT_FALSE(guide->isDone());
+    setAccess(true);
+    guide->tick();
+    EXPECT_TRUE(guide->isDone());
+}
+
+TEST_F(AccessGuideTest, AccessRevokedOnTheConfirmationChangesNothing)
+{
+    setAccess(true);
+    auto guide = makeGuide();
+    guide->tick();
+    ASSERT_TRUE(guide->isDone());
+    setAccess(false);
+    guide->tick();
+    EXPECT_FALSE(model.access().granted());
+    EXPECT_TRUE(guide->isDone());
+    EXPECT_FALSE(guide->confirmationView()->isHidden());
+}
+
+// The reopen offer counts ticks from the latest press of the settings button.
+TEST_F(AccessGuideTest, ReopenOfferComesTwentyTicksAfterTheLastPress)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> pressesAt; // tick numbers before which the button is pressed
+        int ticks;
+        int firstOfferAt; // the tick after which the offer first shows; 0 for never
+    };
+    const Case cases[] = {
+        {"never pressed", {}, 60, 0},
+        {"pressed at the start", {0}, 30, 20},
+        {"pressed after a while", {7}, 40, 27},
+        {"pressed twice, 15 ticks apart", {0, 15}, 50, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto guide = makeGuide();
+        int firstOffer = 0;
+        for (int tick = 0; tick < c.ticks; ++tick) {
+            if (std::find(c.pressesAt.begin(), c.pressesAt.end(), tick) != c.pressesAt.end())
+                guide->settingsButton()->click();
+            guide->tick();
+            const bool shown = guide->reopenButton()->isVisibleTo(guide.get());
+            EXPECT_EQ(shown, guide->reopenOffered()) << "tick " << tick + 1;
+            if (shown && firstOffer == 0)
+                firstOffer = tick + 1;
+            if (firstOffer != 0) {
+                EXPECT_TRUE(shown) << "the offer stays, tick " << tick + 1;
+            }
+        }
+        EXPECT_EQ(firstOffer, c.firstOfferAt);
+        EXPECT_FALSE(guide->isDone());
+    }
+}
+
+TEST_F(AccessGuideTest, PressingSettingsStopsTheHighlightAndReopenRelaunches)
+{
+    auto guide = makeGuide();
+    GradientButton* settings = guide->settingsButton();
+    ASSERT_TRUE(Attention::of(settings));
+    EXPECT_TRUE(Attention::of(settings)->isOn());
+    EXPECT_TRUE(Attention::of(settings)->ring());
+
+    settings->click();
+    EXPECT_TRUE(guide->openedSettings());
+    EXPECT_FALSE(Attention::of(settings)->isOn());
+    EXPECT_FALSE(Attention::of(settings)->ring());
+
+    for (int i = 0; i < AccessGuide::kReopenAfter; ++i)
+        guide->tick();
+    ASSERT_TRUE(guide->reopenOffered());
+    guide->reopenButton()->click();
+    EXPECT_EQ(relaunches, 1);
+    // A new press takes the offer away again.
+    settings->click();
+    EXPECT_FALSE(guide->reopenOffered());
+    EXPECT_FALSE(guide->reopenButton()->isVisibleTo(guide.get()));
+}
+
+TEST_F(AccessGuideTest, TheSwitchPictureFlipsOnEveryTick)
+{
+    auto guide = makeGuide();
+    std::vector<bool> seen;
+    for (int i = 0; i < 4; ++i) {
+        guide->tick();
+        seen.push_back(guide->toggleDemo());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(AccessGuideTest, EscapeLeavesTheStepsAndReturnConfirms)
+{
+    auto guide = makeGuide();
+    QSignalSpy dismissed(guide.get(), &AccessGuide::dismissRequested);
+    QTest::keyClick(guide.get(), Qt::Key_Return); // no default button on the steps
+    EXPECT_EQ(dismissed.count(), 0);
+    QTest::keyClick(guide.get(), Qt::Key_Escape);
+    EXPECT_EQ(dismissed.count(), 1);
+
+    setAccess(true);
+    guide->tick();
+    ASSERT_TRUE(guide->isDone());
+    QTest::keyClick(guide.get(), Qt::Key_Return);
+    EXPECT_EQ(dismissed.count(), 2);
+}
+
+TEST_F(AccessGuideTest, LargeTextKeepsTheSheetWidth)
+{
+    AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
+    auto guide = makeGuide();
+    guide->adjustSize();
+    EXPECT_EQ(guide->width(), AccessGuide::kWidth);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/LinuxTrash.h"
+
+#include <QDir>
+#include <QMap>
+#include <QMutex>
+#include <QWaitCondition>
+#include <optional>
+
+namespace tidora::test {
+
+/// The real Trash of the test home with chosen refusals, remembering every batch it was given.
+/// It can also hold batches back: after `holdAfter` batches, the next one waits (on its background
+/// thread) until `release()`, so a run can be seen half-way. Any thread.
+class ScriptedTrash : public LinuxTrash {
+public:
+    ~ScriptedTrash() override { release(); }
+
+    /// Path → errno, for the batch and the one-by-one pass alike.
+    QMap<QString, int> refuse;
+
+    void holdAfter(int batches)
+    {
+        QMutexLocker lock(&m_lock);
+        m_holdAfter = batches;
+    }
+    void release()
+    {
+        QMutexLocker lock(&m_lock);
+        m_holdAfter.reset();
+        m_released.wakeAll();
+    }
+
+    TrashMove put(const QString& path) const override
+    {
+        if (const auto it = refuse.constFind(QDir::cleanPath(path)); it != refuse.constEnd())
+            return {QString(), *it, QStringLiteral("scripted refusal")};
+        return LinuxTrash::put(path);
+    }
+    TrashBatch recycle(const QStringList& paths) const override
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            while (m_holdAfter && m_batches.size() >= *m_holdAfter)
+                m_released.wait(&m_lock);
+            m_batches << paths;
+        }
+        return Trash::recycle(paths);
+    }
+    QList<QStringList> batches() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_batches;
+    }
+
+private:
+    mutable QMutex m_lock;
+    mutable QWaitCondition m_released;
+    mutable QList<QStringList> m_batches;
+    std::optional<int> m_holdAfter;
+};
+
+} // namespace tidora::test
