@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -11,10 +12,15 @@ struct InstalledApp {
     QString url;
     QString name;
     QString bundleID;
+    QString version;
+    bool fromAppStore = false;
+    std::optional<QDateTime> installed;
+    std::optional<QDateTime> lastUsed;
     /// Allocated bytes; absent until measured.
     std::optional<qint64> size;
 
-    bool operator==(const InstalledApp&) const = default;
+    /// The same bundle with the same measured size; names, versions and dates are not compared.
+    bool operator==(const InstalledApp& other) const { return url == other.url && size == other.size; }
 };
 
 } // namespace tidora

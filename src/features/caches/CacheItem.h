@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/Risk.h"
+#include "features/caches/CacheKind.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace tidora {
 
@@ -10,13 +13,23 @@ namespace tidora {
 struct CacheItem {
     /// The folder, as an absolute, cleaned path; cleaning moves the whole folder.
     QString url;
+    CacheKind kind = CacheKind::app;
+    /// The owning application's name, else a name made from the folder.
     QString appName;
+    /// Bundle of the owning application; absent when no single owner was found.
+    std::optional<QString> appURL;
+    std::optional<QString> bundleID;
+    /// Identifiers of the applications that may own the folder when no single one does.
+    QStringList relatedIDs;
     Risk risk = Risk::safe;
     /// Allocated bytes of the folder tree at scan time.
     qint64 size = 0;
     bool selected = false;
     /// An owning application was running when the scan finished.
     bool running = false;
+
+    const QString& id() const { return url; }
+    bool isKnownApp() const { return appURL.has_value(); }
 
     bool operator==(const CacheItem&) const = default;
 };

@@ -1,15 +1,62 @@
 #include "features/caches/CacheStore.h"
 
+#include "core/AppPaths.h"
 #include "core/Background.h"
+#include "features/caches/CacheScan.h"
 
 #include <QCoroFuture>
+#include <algorithm>
+#include <utility>
 
 namespace tidora {
 
-CacheStore::CacheStore(QObject* parent)
-    : CategoryStore(parent)
-    , m_scanner([](const QList<InstalledApp>&) { return QList<CacheItem>{}; })
+namespace {
+QSet<QString> composed(const QSet<QString>& paths)
 {
+    QSet<QString> out;
+    out.reserve(paths.size());
+    for (const QString& p : paths)
+        out.insert(p.normalized(QString::NormalizationForm_C));
+    return out;
+}
+
+QList<CacheItem> pruned(const QList<CacheItem>& items, const QSet<QString>& paths)
+{
+    if (paths.isEmpty())
+        return items;
+    const QSet<QString> cleaned = composed(paths);
+    QList<CacheItem> kept;
+    kept.reserve(items.size());
+    for (const CacheItem& item : items)
+        if (!CategoryStore::isCovered(item.url.normalized(QString::NormalizationForm_C), cleaned))
+            kept << item;
+    return kept;
+}
+
+void mark(QList<CacheItem>& items, const RunningApps& running)
+{
+    for (CacheItem& item : items) {
+        QStringList ids;
+        if (item.bundleID)
+            ids << *item.bundleID;
+        ids << item.relatedIDs;
+        item.running = std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return running.isRunning(id); });
+        item.selected = !item.running && item.risk == Risk::safe;
+    }
+}
+} // namespace
+
+CacheStore::CacheStore(QObject* parent)
+    : CategoryStore(parent), m_scanner(&CacheStore::collect), m_running([] { return RunningApps::snapshot(); })
+{
+}
+
+QList<CacheItem> CacheStore::collect(const QList<InstalledApp>& apps)
+{
+    const QString home = AppPaths::home();
+    if (!apps.isEmpty())
+        return CacheScan::collect(home, apps);
+    return CacheScan::collect(home, CacheScan::bundlesIn(home + QStringLiteral("/Applications")));
 }
 
 void CacheStore::setItems(const QList<CacheItem>& items)
@@ -20,29 +67,77 @@ void CacheStore::setItems(const QList<CacheItem>& items)
     Q_EMIT itemsChanged();
 }
 
+QList<CacheItem> CacheStore::items(CacheKind kind) const
+{
+    QList<CacheItem> out;
+    for (const CacheItem& item : m_items)
+        if (item.kind == kind)
+            out << item;
+    return out;
+}
+
+QList<CacheItem> CacheStore::cleanable() const
+{
+    QList<CacheItem> out;
+    for (const CacheItem& item : m_items)
+        if (item.risk == Risk::safe && !item.running)
+            out << item;
+    return out;
+}
+
+void CacheStore::setSelected(const QString& path, bool selected)
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).url != path)
+            continue;
+        if (m_items.at(i).selected == selected)
+            return;
+        m_items[i].selected = selected;
+        Q_EMIT itemsChanged();
+        return;
+    }
+}
+
 QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
 {
+    const quint64 generation = ++m_generation;
+    if (!isScanning())
+        m_cleanedMeanwhile.clear();
     setIsScanning(true);
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
-    const QList<CacheItem> found = co_await work;
-    setItems(found);
+    auto work = Background::run([scanner = m_scanner, running = m_running, apps] {
+        // One snapshot, taken when the folders have been measured, answers every item.
+        QList<CacheItem> found = scanner(apps);
+        return std::make_pair(std::move(found), running());
+    });
+    auto result = co_await work;
+    if (generation != m_generation)
+        co_return;
+    QList<CacheItem> found = std::move(result.first);
+    mark(found, result.second);
+    setItems(pruned(found, m_cleanedMeanwhile));
+    m_cleanedMeanwhile.clear();
     setScanned(true);
     setIsScanning(false);
 }
 
 void CacheStore::remove(const QSet<QString>& paths)
 {
-    QList<CacheItem> kept;
-    for (const CacheItem& item : m_items)
-        if (!isCovered(item.url, paths))
-            kept << item;
-    setItems(kept);
+    if (paths.isEmpty())
+        return;
+    if (isScanning())
+        m_cleanedMeanwhile.unite(paths);
+    setItems(pruned(m_items, paths));
 }
 
 void CacheStore::setScanner(Scanner scanner)
 {
     m_scanner = std::move(scanner);
+}
+
+void CacheStore::setRunningProbe(RunningProbe probe)
+{
+    m_running = std::move(probe);
 }
 
 } // namespace tidora

@@ -45,4 +45,28 @@ void DownloadsStore::setScanner(Scanner scanner)
     m_scanner = std::move(scanner);
 }
 
+QString DownloadsStore::norm(const QString& text)
+{
+    const QString lower = text.toLower();
+    QString out;
+    out.reserve(lower.size());
+    for (const char32_t c : lower.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Letter_Uppercase:
+        case QChar::Letter_Lowercase:
+        case QChar::Letter_Titlecase:
+        case QChar::Letter_Modifier:
+        case QChar::Letter_Other:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+            out += QString::fromUcs4(&c, 1);
+            break;
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace tidora

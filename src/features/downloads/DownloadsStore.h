@@ -31,6 +31,10 @@ public:
 
     void setScanner(Scanner scanner);
 
+    /// `text` lowercased with everything but letters (of any script, with their combining marks)
+    /// removed: "Visual Studio Code 2" gives "visualstudiocode". Pure; any thread.
+    static QString norm(const QString& text);
+
 Q_SIGNALS:
     void itemsChanged();
 

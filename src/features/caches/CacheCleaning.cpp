@@ -1,0 +1,93 @@
+#include "features/caches/CacheCleaning.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+
+#include <algorithm>
+
+namespace tidora::CacheCleaning {
+
+namespace {
+bool choosable(const CacheItem& item)
+{
+    return item.risk == Risk::safe && !item.running;
+}
+} // namespace
+
+QList<CacheItem> chosen(const QList<CacheItem>& items)
+{
+    QList<CacheItem> out;
+    for (const CacheItem& item : items)
+        if (item.selected && !item.running)
+            out << item;
+    return out;
+}
+
+SectionState sectionState(const QList<CacheItem>& section)
+{
+    SectionState state;
+    const bool anyChoosable = std::any_of(section.cbegin(), section.cend(), choosable);
+    state.allChosen = anyChoosable && std::all_of(section.cbegin(), section.cend(), [](const CacheItem& item) {
+                          return !choosable(item) || item.selected;
+                      });
+    state.anyChosen =
+        std::any_of(section.cbegin(), section.cend(), [](const CacheItem& item) { return item.selected; });
+    return state;
+}
+
+QList<CacheItem> pressSelectAll(QList<CacheItem> items, const QList<CacheItem>& section)
+{
+    QSet<QString> paths;
+    for (const CacheItem& item : section)
+        paths.insert(item.url);
+    const bool clear = sectionState(section).allChosen;
+    for (CacheItem& item : items) {
+        if (!paths.contains(item.url))
+            continue;
+        item.selected = clear ? false : item.selected || choosable(item);
+    }
+    return items;
+}
+
+CleanRequest request(const QList<CacheItem>& chosen, std::function<void(const QSet<QString>&)> onComplete)
+{
+    qint64 total = 0;
+    QStringList names;
+    CleanRequest r;
+    for (const CacheItem& item : chosen) {
+        total += item.size;
+        names << item.appName;
+        CleanTarget target;
+        target.url = item.url;
+        target.size = item.size;
+        r.targets << target;
+        QStringList ids;
+        if (item.bundleID)
+            ids << *item.bundleID;
+        ids << item.relatedIDs;
+        r.skipWhileRunning[item.url] += ids;
+    }
+
+    Consequence slower;
+    slower.risk = Risk::safe;
+    slower.text = L("다음에 앱을 열 때 처음 한 번은 조금 느릴 수 있어요. 로그인 정보와 설정은 그대로 남아요.");
+    r.consequences << slower;
+    if (std::any_of(chosen.cbegin(), chosen.cend(), [](const CacheItem& i) { return i.kind == CacheKind::log; })) {
+        Consequence logs;
+        logs.risk = Risk::safe;
+        logs.text = L("로그가 지워지면 이전 문제 기록을 볼 수 없어요. 앱 동작에는 영향 없어요.");
+        r.consequences << logs;
+    }
+
+    r.title = L("캐시 %1$@를 정리할까요?", Fmt::size(total));
+    r.message = L("%1$@곳의 폴더를 휴지통으로 옮겨요.", QString::number(chosen.size()));
+    r.symbol = QStringLiteral("shippingbox");
+    r.historySymbol = QStringLiteral("shippingbox");
+    r.historyTitle = L("캐시 정리");
+    r.historyDetail = Fmt::list(names, 3);
+    r.confirmLabel = L("휴지통으로 이동");
+    r.onComplete = std::move(onComplete);
+    return r;
+}
+
+} // namespace tidora::CacheCleaning

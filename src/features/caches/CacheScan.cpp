@@ -1,0 +1,418 @@
+#include "features/caches/CacheScan.h"
+
+#include "core/Background.h"
+#include "core/FS.h"
+#include "core/Localization.h"
+#include "features/caches/CacheAppIndex.h"
+#include "platform/BundleInfo.h"
+#include "platform/FileWalk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
+#include <dirent.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace tidora::CacheScan {
+
+namespace {
+
+// Names of the cache folders collected inside application-support folders, lowercased.
+const QSet<QString> kCacheFolderNames{
+    QStringLiteral("cache"),       QStringLiteral("code cache"),      QStringLiteral("gpucache"),
+    QStringLiteral("dawncache"),   QStringLiteral("dawnwebgpucache"), QStringLiteral("dawngraphitecache"),
+    QStringLiteral("shadercache"),
+};
+// Large game and user-data trees the internal-cache search never enters.
+const QSet<QString> kSkippedFolderNames{QStringLiteral("steamapps"), QStringLiteral("games"), QStringLiteral("saves"),
+                                        QStringLiteral("savegames"), QStringLiteral("userdata")};
+// Messaging and file-sync applications keep what looks like cache but is the user's history.
+const QStringList kCautionPrefixes{
+    QStringLiteral("com.kakao."),       QStringLiteral("jp.naver.line"),       QStringLiteral("com.linecorp."),
+    QStringLiteral("com.tencent."),     QStringLiteral("com.viber."),          QStringLiteral("net.whatsapp."),
+    QStringLiteral("desktop.whatsapp"), QStringLiteral("com.facebook.archon"), QStringLiteral("com.naver.nbox"),
+};
+// Browsers keep web applications' offline data under these folder names, beside their real caches.
+const QSet<QString> kBrowsers{
+    QStringLiteral("com.google.chrome"),          QStringLiteral("com.google.chrome.beta"),
+    QStringLiteral("com.google.chrome.canary"),   QStringLiteral("com.microsoft.edgemac"),
+    QStringLiteral("com.brave.browser"),          QStringLiteral("com.vivaldi.vivaldi"),
+    QStringLiteral("company.thebrowser.browser"), QStringLiteral("com.operasoftware.opera"),
+    QStringLiteral("org.chromium.chromium"),      QStringLiteral("com.naver.whale"),
+    QStringLiteral("org.mozilla.firefox"),
+};
+const QSet<QString> kOfflineDataFolders{QStringLiteral("service worker"), QStringLiteral("cachestorage")};
+
+const QString kSeparator = QStringLiteral(" \u00B7 ");
+
+bool statFollowing(const QString& path, struct stat* st)
+{
+    return ::stat(QFile::encodeName(path).constData(), st) == 0;
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat st {};
+    return statFollowing(path, &st) && S_ISDIR(st.st_mode);
+}
+
+// A link test that fails counts as no link.
+bool isLink(const QString& path)
+{
+    return FS::isSymlink(path);
+}
+
+bool existsAny(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Direct entries without the hidden ones, in name order so that equal sizes sort the same every
+// time; a folder that cannot be listed has none.
+QStringList listNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QString join(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+struct Candidate {
+    QString path;
+    CacheKind kind;
+    QString name;
+    const InstalledApp* app;
+    std::optional<QString> bundleID;
+    Risk risk;
+    QList<const InstalledApp*> related;
+    qint64 size = 0;
+};
+
+// Collects every "Attachments" entry below a Mail store without going into one it found.
+class AttachmentFinder : public WalkVisitor {
+public:
+    bool visit(const WalkEntry& entry) override
+    {
+        if (entry.name.starts_with('.'))
+            return false;
+        if (entry.name != "Attachments")
+            return true;
+        const std::lock_guard guard(m_lock);
+        m_found.push_back(entry.path());
+        return false;
+    }
+
+    QStringList found()
+    {
+        QStringList paths;
+        for (const std::string& p : m_found)
+            paths << QFile::decodeName(QByteArray::fromStdString(p));
+        // The walk runs on several threads; its order is not the listing's.
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_found;
+};
+
+class Collector {
+public:
+    explicit Collector(const CacheAppIndex& index) : m_index(index) {}
+
+    QList<Candidate> take() { return std::move(m_found); }
+
+    // Only folders that are no links are measured; whether they are large enough is decided after.
+    void add(const QString& path, CacheKind kind, const QString& name, const InstalledApp* app,
+             std::optional<QString> bundleID, Risk risk, QList<const InstalledApp*> related = {})
+    {
+        if (!isFolder(path) || isLink(path))
+            return;
+        m_found.append({QDir::cleanPath(path), kind, name, app, std::move(bundleID), risk, std::move(related)});
+    }
+
+    void addVendorFolder(const QString& folder, const QList<const InstalledApp*>& vendor, CacheKind kind,
+                         bool safeWhenUnknown)
+    {
+        const QString vendorName = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+        for (const QString& name : listNames(folder)) {
+            const QString entry = join(folder, name);
+            if (!isFolder(entry) || isLink(entry))
+                continue;
+            const InstalledApp* owner = m_index.pick(name, vendorName);
+            const Risk grade = owner || safeWhenUnknown ? Risk::safe : Risk::check;
+            add(entry, kind, vendorName + kSeparator + name, owner, std::nullopt, grade,
+                owner ? QList<const InstalledApp*>{} : vendor);
+        }
+    }
+
+    // Depth 3 looks four levels down: folder/a, folder/a/b, folder/a/b/c, folder/a/b/c/d.
+    QStringList internalCaches(const QString& folder, int depth) const
+    {
+        QStringList result;
+        if (depth < 0)
+            return result;
+        for (const QString& name : listNames(folder)) {
+            const QString entry = join(folder, name);
+            if (!isFolder(entry) || isLink(entry))
+                continue;
+            const QString lower = name.toLower();
+            if (kSkippedFolderNames.contains(lower))
+                continue;
+            if (kCacheFolderNames.contains(lower))
+                result << entry;
+            else if (depth != 0)
+                result << internalCaches(entry, depth - 1);
+        }
+        return result;
+    }
+
+private:
+    const CacheAppIndex& m_index;
+    QList<Candidate> m_found;
+};
+
+InstalledApp fixedOwner(const QString& url, const QString& name, const QString& bundleID)
+{
+    InstalledApp app;
+    app.url = url;
+    app.name = name;
+    app.bundleID = bundleID;
+    return app;
+}
+
+bool hasCautionPrefix(const QString& ownerKey)
+{
+    return std::any_of(kCautionPrefixes.cbegin(), kCautionPrefixes.cend(),
+                       [&](const QString& prefix) { return ownerKey.startsWith(prefix); });
+}
+
+std::optional<QString> idOf(const InstalledApp* app)
+{
+    if (!app || app->bundleID.isEmpty())
+        return std::nullopt;
+    return app->bundleID;
+}
+
+void scanCaches(Collector& c, const CacheAppIndex& index, const QString& lib)
+{
+    const QString root = join(lib, QStringLiteral("Caches"));
+    for (const QString& name : listNames(root)) {
+        const QString lower = name.toLower();
+        if (lower.startsWith(QLatin1String("com.apple.")) || lower == QLatin1String("cloudkit") ||
+            lower == QLatin1String("familycircle") || lower == QLatin1String("geoservices"))
+            continue;
+        const QString entry = join(root, name);
+        const InstalledApp* app = index.match(name);
+        if (!app) {
+            const auto vendor = index.vendorApps(name);
+            if (!vendor.isEmpty()) {
+                c.addVendorFolder(entry, vendor, CacheKind::app, false);
+                continue;
+            }
+        }
+        std::optional<QString> id = idOf(app);
+        if (!app && name.contains(QLatin1Char('.')))
+            id = name;
+        c.add(entry, CacheKind::app, name, app, id, app ? Risk::safe : Risk::check);
+    }
+}
+
+void scanContainers(Collector& c, const CacheAppIndex& index, const QString& lib)
+{
+    const QString root = join(lib, QStringLiteral("Containers"));
+    for (const QString& name : listNames(root)) {
+        // Case-sensitive on purpose: the system's own containers are all lower case.
+        if (name.startsWith(QLatin1String("com.apple.")))
+            continue;
+        const InstalledApp* app = index.match(name);
+        c.add(join(root, name) + QStringLiteral("/Data/Library/Caches"), CacheKind::sandbox, name, app,
+              app ? idOf(app) : std::optional<QString>(name), app ? Risk::safe : Risk::check);
+    }
+}
+
+bool isOfflineData(const InstalledApp* owner, const QStringList& parts)
+{
+    if (!owner || !kBrowsers.contains(owner->bundleID.toLower()))
+        return false;
+    return std::any_of(parts.cbegin(), parts.cend(),
+                       [](const QString& part) { return kOfflineDataFolders.contains(part.toLower()); });
+}
+
+void scanSupport(Collector& c, const CacheAppIndex& index, const QString& lib)
+{
+    const QString root = join(lib, QStringLiteral("Application Support"));
+    for (const QString& name : listNames(root)) {
+        const QString entry = join(root, name);
+        if (!isFolder(entry))
+            continue;
+        if (name.toLower().startsWith(QLatin1String("com.apple.")) || name == QLatin1String("MobileSync") ||
+            name == QLatin1String("Tidora"))
+            continue;
+        const InstalledApp* app = index.match(name);
+        const QList<const InstalledApp*> vendor = app ? QList<const InstalledApp*>{} : index.vendorApps(name);
+        for (const QString& cache : c.internalCaches(entry, 3)) {
+            const QStringList parts = cache.mid(entry.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (!vendor.isEmpty()) {
+                const InstalledApp* owner = parts.size() >= 2 ? index.pick(parts.first(), name) : nullptr;
+                if (isOfflineData(owner, parts))
+                    continue;
+                c.add(cache, CacheKind::internalCache, name, owner, std::nullopt, owner ? Risk::safe : Risk::check,
+                      owner ? QList<const InstalledApp*>{} : vendor);
+            } else {
+                if (isOfflineData(app, parts))
+                    continue;
+                c.add(cache, CacheKind::internalCache, name, app, idOf(app), app ? Risk::safe : Risk::check);
+            }
+        }
+    }
+}
+
+void scanLogs(Collector& c, const CacheAppIndex& index, const QString& lib)
+{
+    const QString root = join(lib, QStringLiteral("Logs"));
+    for (const QString& name : listNames(root)) {
+        if (name == QLatin1String("DiagnosticReports") || name.toLower().startsWith(QLatin1String("com.apple.")))
+            continue;
+        const QString entry = join(root, name);
+        const InstalledApp* app = index.match(name);
+        if (!app) {
+            const auto vendor = index.vendorApps(name);
+            if (!vendor.isEmpty()) {
+                c.addVendorFolder(entry, vendor, CacheKind::log, true);
+                continue;
+            }
+        }
+        // Logs only help to find problems: safe whoever wrote them.
+        c.add(entry, CacheKind::log, name, app, idOf(app), Risk::safe);
+    }
+}
+
+void scanMail(Collector& c, const InstalledApp* mail, const QString& lib)
+{
+    const QString data = join(lib, QStringLiteral("Containers/com.apple.mail/Data/Library"));
+    if (!isFolder(data))
+        return;
+    const QString id = mail->bundleID;
+    c.add(join(data, QStringLiteral("Caches")), CacheKind::mail, L("메일 캐시"), mail, id, Risk::safe);
+    c.add(join(data, QStringLiteral("Mail Downloads")), CacheKind::mail, L("메일에서 연 첨부파일"), mail, id,
+          Risk::check);
+
+    const QString store = join(lib, QStringLiteral("Mail"));
+    QStringList attachments;
+    for (const QString& name : listNames(store)) {
+        if (!name.startsWith(QLatin1Char('V')))
+            continue;
+        AttachmentFinder finder;
+        FileWalk::Options options;
+        options.pool = Background::workPool();
+        FileWalk::run({QFile::encodeName(join(store, name)).toStdString()}, &finder, options);
+        attachments << finder.found();
+    }
+    for (const QString& folder : attachments)
+        c.add(folder, CacheKind::mail, L("받은 첨부파일 보관함"), mail, id, Risk::danger);
+}
+
+CacheItem itemOf(const Candidate& f)
+{
+    const QString ownerKey = (f.app ? f.app->bundleID : f.bundleID.value_or(f.name)).toLower();
+    Risk risk = f.risk;
+    // A folder with a LocalHistory entry keeps versions of the user's documents.
+    const bool caution = hasCautionPrefix(ownerKey) || existsAny(join(f.path, QStringLiteral("LocalHistory")));
+    if (caution && risk != Risk::danger)
+        risk = Risk::check;
+
+    CacheItem item;
+    item.url = f.path;
+    item.kind = f.kind;
+    item.appName = f.kind == CacheKind::mail || !f.app ? f.name : f.app->name;
+    if (f.app)
+        item.appURL = f.app->url;
+    item.bundleID = f.app ? idOf(f.app) : f.bundleID;
+    for (const InstalledApp* app : f.related)
+        item.relatedIDs << app->bundleID;
+    item.risk = risk;
+    item.size = f.size;
+    return item;
+}
+
+} // namespace
+
+QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps)
+{
+    const CacheAppIndex index(apps);
+    const InstalledApp safari = fixedOwner(QStringLiteral("/Applications/Safari.app"), QStringLiteral("Safari"),
+                                           QStringLiteral("com.apple.Safari"));
+    const InstalledApp mail =
+        fixedOwner(QStringLiteral("/System/Applications/Mail.app"), L("메일"), QStringLiteral("com.apple.mail"));
+    const QString lib = join(QDir::cleanPath(home), QStringLiteral("Library"));
+
+    Collector c(index);
+    scanCaches(c, index, lib);
+    // Safari's caches are listed although the passes above and below leave "com.apple." alone.
+    for (const char* sub : {"Caches/com.apple.Safari", "Containers/com.apple.Safari/Data/Library/Caches"})
+        c.add(join(lib, QLatin1String(sub)), CacheKind::app, QStringLiteral("Safari"), &safari, safari.bundleID,
+              Risk::safe);
+    scanContainers(c, index, lib);
+    scanSupport(c, index, lib);
+    scanLogs(c, index, lib);
+    scanMail(c, &mail, lib);
+
+    // Measuring is the whole cost: every folder at once, each walk spreading over idle threads.
+    QList<Candidate> found = c.take();
+    QtConcurrent::blockingMap(Background::workPool(), found, [](Candidate& f) { f.size = FS::size(f.path); });
+
+    QList<CacheItem> items;
+    for (const Candidate& f : std::as_const(found))
+        if (f.size >= minimumSize)
+            items << itemOf(f);
+    std::stable_sort(items.begin(), items.end(), [](const CacheItem& a, const CacheItem& b) {
+        if (a.kind != b.kind)
+            return CacheKinds::raw(a.kind) < CacheKinds::raw(b.kind);
+        return a.size > b.size;
+    });
+    return items;
+}
+
+QList<InstalledApp> bundlesIn(const QString& folder)
+{
+    QList<InstalledApp> apps;
+    for (const QString& name : listNames(folder)) {
+        const QString path = QDir::cleanPath(join(folder, name));
+        if (!name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive) || !isFolder(path))
+            continue;
+        const auto id = BundleInfo::identifier(path);
+        if (!id || id->isEmpty())
+            continue;
+        InstalledApp app;
+        app.url = path;
+        app.bundleID = *id;
+        app.name = BundleInfo::string(path, "CFBundleDisplayName")
+                       .value_or(BundleInfo::string(path, "CFBundleName").value_or(name.chopped(4)));
+        app.version = BundleInfo::string(path, "CFBundleShortVersionString").value_or(QString());
+        apps << app;
+    }
+    return apps;
+}
+
+} // namespace tidora::CacheScan

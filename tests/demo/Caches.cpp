@@ -1,0 +1,113 @@
+#include "DemoParts.h"
+
+// Caches, logs and Mail of a well-used Mac, for the caches pane; applications in ~/Applications so
+// most folders find their owner.
+using tidora::test::TestHome;
+
+namespace {
+
+constexpr qint64 MB = 1 << 20;
+
+struct Bundle {
+    const char* name;
+    const char* id;
+};
+
+void applications(TestHome& h)
+{
+    const Bundle bundles[] = {
+        {"Visual Studio Code", "com.microsoft.VSCode"},
+        {"Slack", "com.tinyspeck.slackmacgap"},
+        {"Discord", "com.hnc.Discord"},
+        {"Notion", "notion.id"},
+        {"KakaoTalk", "com.kakao.KakaoTalkMac"},
+        {"Spotify", "com.spotify.client"},
+        {"Google Chrome", "com.google.Chrome"},
+        {"Adobe Photoshop 2025", "com.adobe.Photoshop"},
+        {"Adobe Lightroom Classic", "com.adobe.LightroomClassicCC7"},
+        {"PDF Expert", "com.readdle.PDFExpert-Mac"},
+    };
+    for (const Bundle& b : bundles)
+        h.app(QStringLiteral("Applications/%1.app").arg(QString::fromUtf8(b.name)), QString::fromUtf8(b.id),
+              QString::fromUtf8(b.name), QStringLiteral("1.0"), 16 << 10);
+}
+
+void files(TestHome& h, const QString& folder, std::initializer_list<std::pair<const char*, qint64>> list)
+{
+    for (const auto& [name, bytes] : list)
+        h.file(folder + QLatin1Char('/') + QString::fromUtf8(name), bytes);
+}
+
+void appCaches(TestHome& h)
+{
+    files(h, QStringLiteral("Library/Caches/com.microsoft.VSCode.ShipIt"), {{"update.zip", 6 * MB}});
+    files(h, QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap"),
+          {{"Cache.db", 5 * MB}, {"fsCachedData/1", 4 * MB}});
+    // A vendor folder: Photoshop is known, CoreSync belongs to no single application.
+    files(h, QStringLiteral("Library/Caches/Adobe/Photoshop"), {{"MRU Cache/thumbs.db", 9 * MB}});
+    files(h, QStringLiteral("Library/Caches/Adobe/CoreSync"), {{"sync.db", 3 * MB}});
+    files(h, QStringLiteral("Library/Caches/com.kakao.KakaoTalkMac"), {{"Image/cache_1", 7 * MB}});
+    files(h, QStringLiteral("Library/Caches/Homebrew"), {{"downloads/wget--1.24.5.bottle.tar.gz", 8 * MB}});
+    files(h, QStringLiteral("Library/Caches/com.apple.Music"), {{"artwork.db", 6 * MB}});
+    files(h, QStringLiteral("Library/Caches/pip"), {{"http/a.bin", 512 << 10}}); // too small to list
+}
+
+void sandboxCaches(TestHome& h)
+{
+    files(h, QStringLiteral("Library/Containers/com.readdle.PDFExpert-Mac/Data/Library/Caches"),
+          {{"Thumbnails/page-1", 8 * MB}});
+    files(h, QStringLiteral("Library/Containers/com.culturedcode.ThingsMac/Data/Library/Caches"),
+          {{"com.culturedcode.ThingsMac/Cache.db", 3 * MB}});
+    files(h, QStringLiteral("Library/Containers/com.apple.Safari/Data/Library/Caches"), {{"WebKit/cache", 5 * MB}});
+}
+
+void supportCaches(TestHome& h)
+{
+    const QString support = QStringLiteral("Library/Application Support/");
+    files(h, support + QStringLiteral("Code"),
+          {{"Cache/data_1", 7 * MB},
+           {"Code Cache/js/index", 5 * MB},
+           {"GPUCache/data_0", 2 * MB},
+           {"User/settings.json", 4 << 10}});
+    files(h, support + QStringLiteral("Slack"),
+          {{"Cache/Cache_Data/data_1", 6 * MB}, {"Code Cache/js/index", 4 * MB}, {"GPUCache/data_0", 3 * MB / 2}});
+    files(h, support + QStringLiteral("discord"), {{"Cache/Cache_Data/data_1", 5 * MB}, {"Code Cache/wasm/a", 3 * MB}});
+    files(h, support + QStringLiteral("Notion"), {{"Partitions/notion/Cache/Cache_Data/f_0001", 6 * MB}});
+    // Chrome's own caches are listed; what web applications keep for offline use is not.
+    files(h, support + QStringLiteral("Google/Chrome/Default"),
+          {{"Code Cache/js/index", 6 * MB},
+           {"GPUCache/data_0", 2 * MB},
+           {"Service Worker/CacheStorage/Cache/a", 4 * MB}});
+    files(h, support + QStringLiteral("Steam/steamapps/common/Game/Cache"), {{"shader.bin", 2 * MB}});
+}
+
+void logs(TestHome& h)
+{
+    files(h, QStringLiteral("Library/Logs/Slack"), {{"browser.log", 2 * MB}});
+    files(h, QStringLiteral("Library/Logs/zoom.us"), {{"zoom_stdout_stderr.log", 3 * MB}});
+    files(h, QStringLiteral("Library/Logs/JetBrains/IntelliJIdea2025.1"), {{"idea.log", 2 * MB}});
+    files(h, QStringLiteral("Library/Logs/Adobe/Lightroom Classic"), {{"lr.log", 3 * MB / 2}});
+}
+
+void mail(TestHome& h)
+{
+    const QString data = QStringLiteral("Library/Containers/com.apple.mail/Data/Library/");
+    files(h, data + QStringLiteral("Caches"), {{"com.apple.mail/Cache.db", 5 * MB}});
+    files(h, data + QStringLiteral("Mail Downloads"),
+          {{"2F1C/견적서_2026.pdf", 2 * MB}, {"9A04/Project Brief.key", 2 * MB}});
+    files(h, QStringLiteral("Library/Mail/V10/6B1E-0C2A/INBOX.mbox/31F2-77D0/Data/Attachments"),
+          {{"1204/2/계약서.pdf", 4 * MB}, {"1311/3/photos.zip", 3 * MB}});
+    files(h, QStringLiteral("Library/Mail/V10/6B1E-0C2A/INBOX.mbox/31F2-77D0/Data/Messages"),
+          {{"1204.emlx", 64 << 10}});
+}
+
+} // namespace
+
+static tidora::demo::Register part("caches", [](TestHome& h) {
+    applications(h);
+    appCaches(h);
+    sandboxCaches(h);
+    supportCaches(h);
+    logs(h);
+    mail(h);
+});

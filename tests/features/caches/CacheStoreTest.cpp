@@ -1,0 +1,207 @@
+#include "features/caches/CacheStore.h"
+
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include <QCoroTask>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+CacheItem item(const QString& path, Risk risk = Risk::safe, std::optional<QString> id = std::nullopt,
+               QStringList related = {}, CacheKind kind = CacheKind::app)
+{
+    CacheItem i;
+    i.url = path;
+    i.appName = path.section(QLatin1Char('/'), -1);
+    i.kind = kind;
+    i.risk = risk;
+    i.bundleID = std::move(id);
+    i.relatedIDs = std::move(related);
+    i.size = 2'000'000;
+    return i;
+}
+
+QStringList paths(const QList<CacheItem>& items)
+{
+    QStringList p;
+    for (const CacheItem& i : items)
+        p << i.url;
+    return p;
+}
+
+RunningApps running(const QStringList& ids)
+{
+    QList<RunningApps::App> apps;
+    for (const QString& id : ids)
+        apps.append({1, QStringLiteral("/Applications/X.app"), id});
+    return RunningApps::fromList(apps);
+}
+
+// Holds a scanner on the pool until the test opens it; opens itself when the test ends early.
+struct Gate {
+    QSemaphore semaphore;
+    ~Gate() { semaphore.release(100); }
+    void wait() { semaphore.acquire(); }
+    void open(int n = 100) { semaphore.release(n); }
+};
+
+} // namespace
+
+TEST(CacheStore, RemoveDropsItemsAtOrBelowACleanedPath)
+{
+    const QString precomposed = QStringLiteral("/Users/u/Library/Caches/Caf\u00E9");
+    const QString decomposed = QStringLiteral("/Users/u/Library/Caches/Cafe\u0301");
+    struct Case {
+        const char* what;
+        QSet<QString> cleaned;
+        QStringList left;
+    };
+    const QStringList all{"/Users/u/Library/Caches/com.example.app", "/Users/u/Library/Caches/com.example.app/sub",
+                          "/Users/u/Library/Logs/Example", precomposed, "/"};
+    const Case cases[] = {
+        {"a folder above", {"/Users/u/Library/Caches"}, {"/Users/u/Library/Logs/Example", "/"}},
+        {"the root is no ancestor", {"/"}, {all.mid(0, 4)}},
+        {"nothing cleaned", {}, all},
+        {"a shared prefix is no ancestor", {"/Users/u/Library/Caches/com.example"}, all},
+        {"decomposed names match composed ones", {decomposed}, {all.mid(0, 3) << "/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CacheStore store;
+        QList<CacheItem> items;
+        for (const QString& p : all)
+            items << item(p);
+        store.setItems(items);
+        store.setScanned(true);
+        QSignalSpy changed(&store, &CacheStore::itemsChanged);
+        store.remove(c.cleaned);
+        EXPECT_EQ(paths(store.items()), c.left);
+        EXPECT_EQ(changed.count(), c.left == all ? 0 : 1);
+        EXPECT_TRUE(store.scanned());
+        EXPECT_FALSE(store.isScanning());
+    }
+}
+
+TEST(CacheStore, ScanMarksRunningApplicationsAndPreselectsSafeOnes)
+{
+    test::TestHome home;
+    CacheStore store;
+    const QList<CacheItem> found{
+        item("/c/plain"),                                                                 // no identifiers at all
+        item("/c/own", Risk::safe, "com.example.Editor"),                                 // its own app runs
+        item("/c/related", Risk::safe, std::nullopt, {"com.other.a", "com.acme.player"}), // a candidate runs
+        item("/c/check", Risk::check, "org.idle"),                                        // nothing runs, but check
+        item("/c/danger", Risk::danger, std::nullopt, {}, CacheKind::mail),
+        item("/c/idle", Risk::safe, "org.idle", {}, CacheKind::log),
+    };
+    store.setScanner([found](const QList<InstalledApp>&) { return found; });
+    store.setRunningProbe([] { return running({"COM.EXAMPLE.EDITOR", "com.acme.player"}); });
+
+    QStringList log;
+    QObject::connect(&store, &CacheStore::isScanningChanged, &store,
+                     [&](bool on) { log << (on ? "scanning" : "idle"); });
+    QObject::connect(&store, &CacheStore::itemsChanged, &store, [&] { log << "items"; });
+    QObject::connect(&store, &CacheStore::scannedChanged, &store, [&](bool) { log << "scanned"; });
+    QCoro::waitFor(store.scan({}));
+    EXPECT_EQ(log, (QStringList{"scanning", "items", "scanned", "idle"}));
+
+    struct Mark {
+        bool running;
+        bool selected;
+    };
+    const Mark marks[] = {{false, true}, {true, false}, {true, false}, {false, false}, {false, false}, {false, true}};
+    ASSERT_EQ(store.items().size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(store.items()[i].url.toStdString());
+        EXPECT_EQ(store.items()[i].running, marks[i].running);
+        EXPECT_EQ(store.items()[i].selected, marks[i].selected);
+    }
+
+    // Cleanable looks at grade and running only: an unticked safe item still counts.
+    store.setSelected(QStringLiteral("/c/idle"), false);
+    EXPECT_EQ(paths(store.cleanable()), (QStringList{"/c/plain", "/c/idle"}));
+    EXPECT_EQ(paths(store.items(CacheKind::log)), QStringList{"/c/idle"});
+    EXPECT_TRUE(store.items(CacheKind::sandbox).isEmpty());
+}
+
+// The later scan's list is the one that stays, whichever finishes first, and the flags follow the
+// latest scan.
+TEST(CacheStore, ASupersededScanPublishesNothing)
+{
+    for (const bool olderFinishesFirst : {true, false}) {
+        SCOPED_TRACE(olderFinishesFirst ? "older first" : "newer first");
+        test::TestHome home;
+        CacheStore store;
+        store.setRunningProbe([] { return RunningApps(); });
+        auto older = std::make_shared<Gate>();
+        auto newer = std::make_shared<Gate>();
+        store.setScanner([older](const QList<InstalledApp>&) {
+            older->wait();
+            return QList<CacheItem>{item("/old")};
+        });
+        auto first = store.scan({});
+        store.setScanner([newer](const QList<InstalledApp>&) {
+            newer->wait();
+            return QList<CacheItem>{item("/new")};
+        });
+        auto second = store.scan({});
+
+        (olderFinishesFirst ? older : newer)->open();
+        QCoro::waitFor(std::move(olderFinishesFirst ? first : second));
+        if (olderFinishesFirst) {
+            EXPECT_TRUE(store.items().isEmpty());
+            EXPECT_TRUE(store.isScanning());
+            EXPECT_FALSE(store.scanned());
+        } else {
+            EXPECT_EQ(paths(store.items()), QStringList{"/new"});
+        }
+        (olderFinishesFirst ? newer : older)->open();
+        QCoro::waitFor(std::move(olderFinishesFirst ? second : first));
+        EXPECT_EQ(paths(store.items()), QStringList{"/new"});
+        EXPECT_TRUE(store.scanned());
+        EXPECT_FALSE(store.isScanning());
+    }
+}
+
+// A clean-up that lands while the scan reads the disk: the scan's late list must not bring back
+// what it moved.
+TEST(CacheStore, PathsCleanedDuringAScanStayOut)
+{
+    test::TestHome home;
+    CacheStore store;
+    store.setRunningProbe([] { return RunningApps(); });
+    auto gate = std::make_shared<Gate>();
+    store.setScanner([gate](const QList<InstalledApp>&) {
+        gate->wait();
+        return QList<CacheItem>{item("/h/Caches/gone/x"), item("/h/Caches/kept")};
+    });
+    auto scan = store.scan({});
+    ASSERT_TRUE(store.isScanning());
+    store.remove({QStringLiteral("/h/Caches/gone")});
+    gate->open();
+    QCoro::waitFor(std::move(scan));
+    EXPECT_EQ(paths(store.items()), QStringList{"/h/Caches/kept"});
+
+    // Once published, later scans start afresh.
+    store.setScanner([](const QList<InstalledApp>&) { return QList<CacheItem>{item("/h/Caches/gone/x")}; });
+    QCoro::waitFor(store.scan({}));
+    EXPECT_EQ(paths(store.items()), QStringList{"/h/Caches/gone/x"});
+}
+
+// While the installed list is empty, the bundles in ~/Applications name the owners.
+TEST(CacheStore, CollectFallsBackToTheBundlesInTheHomeApplications)
+{
+    test::TestHome home;
+    home.app(QStringLiteral("Applications/Editor.app"), QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    home.file(QStringLiteral("Library/Caches/com.example.editor/c.bin"), 1'500'000);
+    const QList<CacheItem> items = CacheStore::collect({});
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].appName, QStringLiteral("Editor"));
+    EXPECT_EQ(items[0].appURL, home.path(QStringLiteral("Applications/Editor.app")));
+    EXPECT_EQ(items[0].risk, Risk::safe);
+}

@@ -1,0 +1,211 @@
+#include "features/caches/CachesView.h"
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/AppModel.h"
+#include "features/caches/CacheRow.h"
+#include "features/caches/CacheSectionCard.h"
+#include "features/caches/CacheStore.h"
+#include "ui/ActionBar.h"
+#include "ui/CleanButton.h"
+#include "ui/EmptyStateView.h"
+#include "ui/GlassButton.h"
+#include "ui/Motion.h"
+#include "ui/Pill.h"
+#include "ui/RefreshLabel.h"
+#include "ui/RollingLabel.h"
+#include "ui/ScanningView.h"
+#include "ui/SelectBox.h"
+#include "ui/SizeBar.h"
+#include "ui/SymbolView.h"
+
+#include "support/Render.h"
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QSemaphore>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+CacheItem item(const char* path, CacheKind kind, Risk risk, qint64 size, bool running = false)
+{
+    CacheItem i;
+    i.url = QString::fromUtf8(path);
+    i.appName = i.url.section(QLatin1Char('/'), -1);
+    i.kind = kind;
+    i.risk = risk;
+    i.size = size;
+    i.running = running;
+    i.selected = risk == Risk::safe && !running;
+    i.bundleID = QStringLiteral("com.example.") + i.appName.toLower();
+    return i;
+}
+
+class CachesViewTest : public ::testing::Test {
+protected:
+    CachesViewTest() { Motion::setEnabled(false); }
+    ~CachesViewTest() override { Motion::setEnabled(true); }
+
+    // A store that has scanned these items; the pane then starts no scan of its own.
+    void publish(const QList<CacheItem>& items)
+    {
+        model.caches().setItems(items);
+        model.caches().setScanned(true);
+    }
+    CacheRow* row(CachesView& view, CacheKind kind, int index) { return view.section(kind)->rows().value(index); }
+
+    test::TestHome home;
+    AppModel model;
+};
+
+struct Gate {
+    QSemaphore semaphore;
+    ~Gate() { semaphore.release(100); }
+};
+
+} // namespace
+
+TEST_F(CachesViewTest, RowsShowChoiceRunningMarkAndProportionalBars)
+{
+    publish({item("/h/a/Big", CacheKind::app, Risk::safe, 8'000'000),
+             item("/h/a/Runs", CacheKind::app, Risk::safe, 4'000'000, true),
+             item("/h/a/Look", CacheKind::app, Risk::check, 2'000'000, true),
+             item("/h/l/One", CacheKind::log, Risk::check, 1'000'000)});
+    CachesView view(model);
+    view.resize(1000, 800);
+    view.show();
+
+    CacheRow* big = row(view, CacheKind::app, 0);
+    CacheRow* runs = row(view, CacheKind::app, 1);
+    CacheRow* look = row(view, CacheKind::app, 2);
+    ASSERT_TRUE(big && runs && look);
+    EXPECT_DOUBLE_EQ(big->sizeBar()->fraction(), 1.0);
+    EXPECT_DOUBLE_EQ(runs->sizeBar()->fraction(), 0.5);
+    EXPECT_DOUBLE_EQ(look->sizeBar()->fraction(), 0.25);
+    // A running safe folder: pill, disabled box, not chosen.
+    EXPECT_TRUE(runs->runningPill()->isVisible());
+    EXPECT_FALSE(runs->selectBox()->isEnabled());
+    EXPECT_FALSE(runs->selectBox()->isOn());
+    // A running folder to look at: the pill beside the raised hand, no box.
+    EXPECT_TRUE(look->runningPill()->isVisible());
+    EXPECT_TRUE(look->handSymbol()->isVisible());
+    EXPECT_FALSE(look->selectBox()->isVisible());
+    EXPECT_FALSE(big->runningPill()->isVisible());
+    EXPECT_TRUE(big->selectBox()->isOn());
+    // Every choosable app folder is chosen (the running one does not count); the log section offers
+    // nothing to choose.
+    EXPECT_TRUE(view.section(CacheKind::app)->selectAllBox()->isOn());
+    const SelectBox* logBox = view.section(CacheKind::log)->selectAllBox();
+    EXPECT_FALSE(logBox->isOn() || logBox->isPartial());
+    EXPECT_TRUE(row(view, CacheKind::log, 0)->handSymbol()->isVisible());
+    EXPECT_FALSE(view.section(CacheKind::sandbox)->isVisible());
+    EXPECT_EQ(view.section(CacheKind::app)->totalLabel()->text(), Fmt::size(14'000'000));
+
+    // Pressing the log section's box chooses nothing; the app section's clears it, then fills it.
+    view.section(CacheKind::log)->selectAllBox()->click();
+    EXPECT_FALSE(model.caches().items()[3].selected);
+    view.section(CacheKind::app)->selectAllBox()->click();
+    EXPECT_FALSE(model.caches().items()[0].selected);
+    EXPECT_FALSE(big->selectBox()->isOn());
+    big->selectBox()->click();
+    EXPECT_TRUE(model.caches().items()[0].selected);
+    EXPECT_TRUE(view.section(CacheKind::app)->selectAllBox()->isOn());
+}
+
+TEST_F(CachesViewTest, ActionBarFollowsTheChoiceAndHandsOverTheRequest)
+{
+    publish({item("/h/a/One", CacheKind::app, Risk::safe, 3'000'000),
+             item("/h/a/Two", CacheKind::app, Risk::safe, 1'000'000)});
+    CachesView view(model);
+    view.resize(1000, 800);
+    view.show();
+    EXPECT_EQ(view.actionBar()->textLabel()->text(), L("%1$@곳 선택 · 실행 중인 앱은 건너뛰어요", QStringLiteral("2")));
+    EXPECT_EQ(view.cleanButton()->title(), L("캐시 정리 · %1$@", Fmt::size(4'000'000)));
+
+    view.section(CacheKind::app)->selectAllBox()->click(); // all chosen: clears
+    EXPECT_EQ(view.actionBar()->textLabel()->text(), L("정리할 캐시를 골라 주세요"));
+    EXPECT_FALSE(view.cleanButton()->isEnabled());
+    view.cleanButton()->click();
+    EXPECT_FALSE(model.request());
+
+    row(view, CacheKind::app, 1)->selectBox()->click();
+    ASSERT_TRUE(view.cleanButton()->isEnabled());
+    view.cleanButton()->click();
+    ASSERT_TRUE(model.request());
+    ASSERT_EQ(model.request()->targets.size(), 1);
+    EXPECT_EQ(model.request()->targets[0].url, QStringLiteral("/h/a/Two"));
+    // What the sheet reports as moved leaves the list.
+    model.request()->onComplete({QStringLiteral("/h/a/Two")});
+    ASSERT_EQ(model.caches().items().size(), 1);
+    EXPECT_EQ(view.section(CacheKind::app)->rows().size(), 1);
+}
+
+// The scanning text while the first scan runs, the empty state when it found nothing; a restore
+// rescans even though the store has scanned, and showing a scanned pane does not.
+TEST_F(CachesViewTest, ScansWhenShownAndAfterARestore)
+{
+    auto gate = std::make_shared<Gate>();
+    auto scans = std::make_shared<std::atomic<int>>(0);
+    model.caches().setScanner([gate, scans](const QList<InstalledApp>&) {
+        gate->semaphore.acquire();
+        ++*scans;
+        return QList<CacheItem>{};
+    });
+    model.caches().setRunningProbe([] { return RunningApps(); });
+    CachesView view(model);
+    view.resize(1000, 800);
+    view.show();
+    ASSERT_TRUE(test::spinUntil([&] { return model.caches().isScanning(); }));
+    EXPECT_TRUE(view.scanningView()->isVisible());
+    EXPECT_FALSE(view.rescanButton()->isEnabled());
+    EXPECT_TRUE(view.rescanLabel()->isBusy());
+
+    gate->semaphore.release();
+    ASSERT_TRUE(test::spinUntil([&] { return model.caches().scanned() && !model.caches().isScanning(); }));
+    EXPECT_FALSE(view.scanningView()->isVisible());
+    EXPECT_TRUE(view.emptyView()->isVisible());
+    EXPECT_TRUE(view.rescanButton()->isEnabled());
+
+    view.hide();
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.caches().isScanning());
+
+    gate->semaphore.release();
+    model.setRestoreVersion(model.restoreVersion() + 1);
+    ASSERT_TRUE(test::spinUntil([&] { return *scans == 2 && !model.caches().isScanning(); }));
+}
+
+// Renders the pane, on the sample home when TIDORA_SAMPLE_HOME names one, else on a small fixture.
+TEST_F(CachesViewTest, RendersToPng)
+{
+    const QString sample = qEnvironmentVariable("TIDORA_SAMPLE_HOME");
+    std::optional<test::TestHome> other;
+    if (!sample.isEmpty()) {
+        other.emplace(sample, true);
+    } else {
+        home.app(QStringLiteral("Applications/Slack.app"), QStringLiteral("com.tinyspeck.slackmacgap"),
+                 QStringLiteral("Slack"));
+        home.file(QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap/c"), 3'000'000);
+        home.file(QStringLiteral("Library/Caches/Homebrew/c"), 2'000'000);
+        home.file(QStringLiteral("Library/Application Support/Slack/Cache/c"), 1'500'000);
+        home.file(QStringLiteral("Library/Logs/zoom.us/c"), 1'200'000);
+    }
+    // Slack runs: its folders are marked and left unchosen.
+    model.caches().setRunningProbe([] {
+        return RunningApps::fromList(
+            {{1, QStringLiteral("/Applications/Slack.app"), QStringLiteral("com.tinyspeck.slackmacgap")}});
+    });
+    CachesView view(model);
+    view.resize(1100, sample.isEmpty() ? 800 : 2000);
+    view.show();
+    ASSERT_TRUE(test::spinUntil([&] { return model.caches().scanned() && !model.caches().isScanning(); }, 20000));
+    EXPECT_FALSE(model.caches().items().isEmpty());
+    const QString out = QDir(QStringLiteral(TIDORA_TEST_ROOT)).filePath(QStringLiteral("../renders/caches.png"));
+    EXPECT_TRUE(test::renderToPng(&view, out));
+}

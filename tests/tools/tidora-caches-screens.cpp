@@ -1,0 +1,80 @@
+// Renders the caches pane on a sample home to PNG, in Korean, English and English with large text,
+// with motion switched off; the whole list, not only what fits a window:
+//   scripts/demo-home DIR && tidora-caches-screens OUT_DIR DIR
+// The sample home's Slack is shown as running, so the running mark appears too.
+#include "support/Render.h"
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include "core/AppPaths.h"
+#include "core/Loc.h"
+#include "features/AppModel.h"
+#include "features/caches/CacheStore.h"
+#include "features/caches/CachesView.h"
+#include "ui/Motion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QTextStream>
+
+using namespace tidora;
+
+namespace {
+
+bool render(const QString& home, const QString& out, AppLanguage language, bool large)
+{
+    test::TestHome sample(home, true);
+    AppPaths::defaults()->setValue(QStringLiteral("largeText"), large);
+    Loc::shared().setLanguage(language);
+    AppModel model;
+    model.caches().setRunningProbe([] {
+        return RunningApps::fromList(
+            {{1, QStringLiteral("/Applications/Slack.app"), QStringLiteral("com.tinyspeck.slackmacgap")}});
+    });
+    CachesView view(model);
+    view.resize(1100, 800);
+    view.show();
+    if (!test::spinUntil([&] { return model.caches().scanned() && !model.caches().isScanning(); }, 60000)) {
+        QTextStream(stderr) << "the scan did not finish\n";
+        return false;
+    }
+    // Tall enough for the whole list.
+    const auto* scroll = view.findChild<QScrollArea*>();
+    view.resize(1100, std::max(800, scroll->widget()->sizeHint().height()));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const bool ok = test::renderToPng(&view, out);
+    QTextStream(ok ? stdout : stderr) << (ok ? "" : "could not write ") << out << "\n";
+    AppPaths::defaults()->remove(QStringLiteral("largeText"));
+    Loc::shared().setLanguage(AppLanguage::system);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tidora"));
+    if (argc < 3) {
+        QTextStream(stderr) << "usage: tidora-caches-screens OUT_DIR SAMPLE_HOME\n";
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString home = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    if (!QDir(home + QStringLiteral("/Library")).exists()) {
+        QTextStream(stderr) << "no sample home in " << home << " (scripts/demo-home makes one)\n";
+        return 2;
+    }
+    QDir().mkpath(out);
+    Motion::setEnabled(false);
+    bool ok = render(home, out + QStringLiteral("/caches-ko.png"), AppLanguage::ko, false);
+    ok = render(home, out + QStringLiteral("/caches-en.png"), AppLanguage::en, false) && ok;
+    ok = render(home, out + QStringLiteral("/caches-en-large.png"), AppLanguage::en, true) && ok;
+    return ok ? 0 : 1;
+}
