@@ -3,6 +3,7 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
 #include "features/history/HistoryView.h"
 #include "features/settings/SettingsView.h"
@@ -36,6 +37,8 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
     case Pane::history:
         return new HistoryView(
             model.history(), model.trash(), [&model](QUuid entry) { undoCleanUp(model, entry); }, parent);
+    case Pane::caches:
+        return new CachesView(model, parent);
     case Pane::developer:
         return new DeveloperView(model, parent);
     case Pane::settings:
@@ -43,7 +46,6 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
-    case Pane::caches:
     case Pane::downloads:
     case Pane::screenshots:
     case Pane::largeFiles:
