@@ -46,7 +46,7 @@ void apps(TestHome& h)
 
 void largeFiles(TestHome& h)
 {
-    h.file(QStringLiteral("Movies/Holiday 2025.mov"), 120 << 20);
+    h.file(QStringLiteral("Movies/Holiday 2025.mov"), 60 << 20);
 }
 
 } // namespace

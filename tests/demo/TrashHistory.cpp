@@ -37,13 +37,13 @@ void trashAndHistory(TestHome& h)
     const QDateTime hourAgo = kNow.addSecs(-3600);
     const QDateTime lastWeek = kNow.addDays(-6);
     QList<TrashedFile> caches{
-        trashed(h, QStringLiteral("Library/Caches/com.spotify.client"), QStringLiteral("com.spotify.client"), 48 << 20,
+        trashed(h, QStringLiteral("Library/Caches/com.spotify.client"), QStringLiteral("com.spotify.client"), 12 << 20,
                 hourAgo),
-        trashed(h, QStringLiteral("Library/Caches/com.google.Chrome"), QStringLiteral("com.google.Chrome"), 64 << 20,
+        trashed(h, QStringLiteral("Library/Caches/com.google.Chrome"), QStringLiteral("com.google.Chrome"), 16 << 20,
                 hourAgo),
     };
     QList<TrashedFile> installers{
-        trashed(h, QStringLiteral("Downloads/Slack-4.41.dmg"), QStringLiteral("Slack-4.41.dmg"), 150 << 20, lastWeek),
+        trashed(h, QStringLiteral("Downloads/Slack-4.41.dmg"), QStringLiteral("Slack-4.41.dmg"), 30 << 20, lastWeek),
     };
     // Left the Trash long ago: the paths no longer exist.
     QList<TrashedFile> gone{
