@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTextStream>
 #include <algorithm>
 #include <cstring>
@@ -21,6 +23,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    // A sample home built before holds a folder without permissions; give them back so it can be
+    // built over.
+    if (QFileInfo::exists(dir))
+        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwX"), dir});
     TestHome home(dir, false);
     for (const auto& part : tidora::demo::parts())
         part.build(home);
