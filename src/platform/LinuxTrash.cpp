@@ -190,6 +190,12 @@ QString LinuxTrash::homeTrash()
     return QFile::decodeName(dataHome() + "/Trash");
 }
 
+QByteArray LinuxTrash::resolvedHomeTrash()
+{
+    const QByteArray trash = dataHome() + "/Trash";
+    return realPath(trash).value_or(trash);
+}
+
 std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QByteArray& realParent, int& error, QString& message) const
 {
     const QList<Mounts::Mount> table = mounts();

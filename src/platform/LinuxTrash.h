@@ -3,6 +3,7 @@
 #include "platform/Mounts.h"
 #include "platform/Trash.h"
 
+#include <QByteArray>
 #include <optional>
 
 namespace tidora {
@@ -23,6 +24,8 @@ public:
 
     /// $XDG_DATA_HOME/Trash (default ~/.local/share/Trash), whether it exists or not.
     static QString homeTrash();
+    /// The same with its links resolved; as it stands while it does not exist yet.
+    static QByteArray resolvedHomeTrash();
     /// Where a trashed item came from, read from its .trashinfo; absent when that is missing or broken.
     static std::optional<QString> originalPath(const QString& trashedPath);
 

@@ -1,7 +1,6 @@
 #include "ui/BusyTag.h"
 
 #include "ui/ActivityIndicator.h"
-#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/LayerEffect.h"
@@ -34,10 +33,7 @@ void BusyTag::setText(const QString& text)
 void BusyTag::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    auto* fade = new AnimatedValue(0, this);
-    connect(fade, &AnimatedValue::changed, this, [this](qreal v) { LayerEffect::of(this)->setOpacity(v); });
-    connect(fade, &AnimatedValue::finished, fade, &QObject::deleteLater);
-    fade->animateTo(1, 200, QEasingCurve::OutCubic);
+    LayerEffect::fadeIn(this, 200);
 }
 
 } // namespace tidora

@@ -1,5 +1,6 @@
 #include "ui/LayerEffect.h"
 
+#include "ui/AnimatedValue.h"
 #include "ui/Motion.h"
 
 #include <QLinearGradient>
@@ -49,6 +50,14 @@ LayerEffect* LayerEffect::of(QWidget* widget)
     auto* effect = new LayerEffect(widget);
     widget->setGraphicsEffect(effect);
     return effect;
+}
+
+void LayerEffect::fadeIn(QWidget* widget, int durationMs)
+{
+    auto* fade = new AnimatedValue(0, widget);
+    QObject::connect(fade, &AnimatedValue::changed, widget, [widget](qreal v) { of(widget)->setOpacity(v); });
+    QObject::connect(fade, &AnimatedValue::finished, fade, &QObject::deleteLater);
+    fade->animateTo(1, durationMs, QEasingCurve::OutCubic);
 }
 
 void LayerEffect::setShadows(const QList<ShadowLayer>& shadows)

@@ -27,6 +27,9 @@ public:
     explicit LayerEffect(QObject* parent = nullptr);
     /// The widget's layer, installed on first use.
     static LayerEffect* of(QWidget* widget);
+    /// Fades the widget's layer in from nothing over `durationMs` (ease-out); the widget keeps its
+    /// space from the first frame.
+    static void fadeIn(QWidget* widget, int durationMs);
 
     void setShadows(const QList<ShadowLayer>& shadows);
     void setScale(qreal scale);

@@ -1,7 +1,6 @@
 #include "ui/ScanningView.h"
 
 #include "ui/ActivityIndicator.h"
-#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/LayerEffect.h"
@@ -36,11 +35,7 @@ void ScanningView::setText(const QString& text)
 void ScanningView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Fade in; the view keeps its space from the first frame.
-    auto* fade = new AnimatedValue(0, this);
-    connect(fade, &AnimatedValue::changed, this, [this](qreal v) { LayerEffect::of(this)->setOpacity(v); });
-    connect(fade, &AnimatedValue::finished, fade, &QObject::deleteLater);
-    fade->animateTo(1, 250, QEasingCurve::OutCubic);
+    LayerEffect::fadeIn(this, 250);
 }
 
 } // namespace tidora

@@ -78,14 +78,8 @@ void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QBrush& b
 
 void strokeCapsuleInside(QPainter& p, const QRectF& rect, const QBrush& brush, qreal width)
 {
-    if (width <= 0 || brush.style() == Qt::NoBrush)
-        return;
-    const qreal h = width / 2;
-    p.save();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPath(capsule(rect.adjusted(h, h, -h, -h)));
-    p.restore();
+    // A corner of half the shorter side is a capsule's.
+    strokeInside(p, rect, std::min(rect.width(), rect.height()) / 2, brush, width);
 }
 
 } // namespace tidora::Shapes

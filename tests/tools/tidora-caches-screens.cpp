@@ -3,6 +3,7 @@
 //   scripts/demo-home DIR && tidora-caches-screens OUT_DIR DIR
 // The sample home's Slack is shown as running, so the running mark appears too.
 #include "support/Render.h"
+#include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -11,7 +12,6 @@
 #include "features/AppModel.h"
 #include "features/caches/CacheStore.h"
 #include "features/caches/CachesView.h"
-#include "ui/Motion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,8 +25,7 @@ namespace {
 bool render(const QString& home, const QString& out, AppLanguage language, bool large)
 {
     test::TestHome sample(home, true);
-    AppPaths::defaults()->setValue(QStringLiteral("largeText"), large);
-    Loc::shared().setLanguage(language);
+    test::useLanguage(language, large);
     AppModel model;
     model.caches().setRunningProbe([] {
         return RunningApps::fromList(
@@ -55,12 +54,9 @@ bool render(const QString& home, const QString& out, AppLanguage language, bool 
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
+    test::prepareOffscreen();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidora"));
+    test::prepareScreens();
     if (argc < 3) {
         QTextStream(stderr) << "usage: tidora-caches-screens OUT_DIR SAMPLE_HOME\n";
         return 2;
@@ -72,9 +68,10 @@ int main(int argc, char** argv)
         return 2;
     }
     QDir().mkpath(out);
-    Motion::setEnabled(false);
-    bool ok = render(home, out + QStringLiteral("/caches-ko.png"), AppLanguage::ko, false);
-    ok = render(home, out + QStringLiteral("/caches-en.png"), AppLanguage::en, false) && ok;
-    ok = render(home, out + QStringLiteral("/caches-en-large.png"), AppLanguage::en, true) && ok;
+    bool ok = true;
+    for (const test::ScreenVariant& v : test::screenVariants()) {
+        const QString file = out + QStringLiteral("/caches-") + v.folder + QStringLiteral(".png");
+        ok = render(home, file, v.language, v.largeText) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -2,11 +2,8 @@
 // English (and English with the larger text), with motion switched off:
 //   tidora-gallery OUT_DIR
 #include "support/GalleryPages.h"
+#include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
-
-#include "core/AppPaths.h"
-#include "core/Localization.h"
-#include "ui/Motion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,22 +28,13 @@ void renderAll(const QString& dir)
     gallery::layers();
 }
 
-void useLanguage(const QString& code)
-{
-    LocTables::shared().install(code, code == QLatin1String("ko") ? QHash<QString, QString>{} : LocTables::load(code));
-    LocState::set(code);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
+    test::prepareOffscreen();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidora"));
+    test::prepareScreens();
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-gallery OUT_DIR\n";
         return 2;
@@ -54,15 +42,12 @@ int main(int argc, char** argv)
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     // Read the text-size setting from a throw-away home, never from the user's own settings.
     tidora::test::TestHome home;
-    Motion::setEnabled(false);
-    for (const QString& code : {QStringLiteral("ko"), QStringLiteral("en")}) {
-        useLanguage(code);
-        AppPaths::defaults()->setValue(QStringLiteral("largeText"), false);
-        renderAll(out + QLatin1Char('/') + code);
+    for (const test::ScreenVariant& v : test::screenVariants()) {
+        test::useTables(v.code());
+        test::useLargeText(v.largeText);
+        renderAll(out + QLatin1Char('/') + v.folder);
     }
-    AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
-    renderAll(out + QStringLiteral("/en-large"));
-    useLanguage(QStringLiteral("ko"));
+    test::useTables(QStringLiteral("ko"));
     QTextStream(stdout) << "gallery written to " << out << (gallery::failures() ? " with failures\n" : "\n");
     return gallery::failures() ? 1 : 0;
 }

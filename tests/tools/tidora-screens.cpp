@@ -3,6 +3,7 @@
 // HOME and the XDG folders point into DIR; the settings are read from a copy, so the language and
 // text size chosen here never change the home. Writes <pane>.png for each pane and sidebar.png.
 #include "support/Render.h"
+#include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -24,7 +25,6 @@
 #include "features/largefiles/LargeFilesStore.h"
 #include "features/review/ReviewStore.h"
 #include "features/screenshots/ScreenshotsStore.h"
-#include "ui/Motion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -72,14 +72,11 @@ bool useSettingsCopy(const QString& home, const QString& copy)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
+    test::prepareOffscreen();
     // No update checks from a screenshot run.
     qputenv("TIDORA_UNDER_TEST", "1");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidora"));
+    test::prepareScreens();
 
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Renders Tidora's main window on a home, pane by pane."));
@@ -132,7 +129,6 @@ int main(int argc, char** argv)
         defaults->setValue(QStringLiteral("largeText"), args.isSet(QStringLiteral("large-text")));
         defaults->sync();
     }
-    Motion::setEnabled(false);
 
     AppModel model;
     AppModel::setCurrent(&model);

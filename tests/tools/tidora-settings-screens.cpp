@@ -2,9 +2,9 @@
 // PNG, in Korean and English, with motion switched off:
 //   tidora-settings-screens OUT_DIR
 #include "support/Render.h"
+#include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
 
-#include "core/AppPaths.h"
 #include "core/Loc.h"
 #include "core/Permissions.h"
 #include "features/AppModel.h"
@@ -14,7 +14,6 @@
 #include "features/settings/AccessStore.h"
 #include "features/settings/SettingsView.h"
 #include "features/settings/UpdateSource.h"
-#include "ui/Motion.h"
 #include "ui/SystemColors.h"
 
 #include <QApplication>
@@ -82,8 +81,7 @@ void refuseMail(test::TestHome& home, AppModel& model)
 void renderLanguage(AppLanguage language, const QString& suffix, bool large)
 {
     test::TestHome home;
-    AppPaths::defaults()->setValue(QStringLiteral("largeText"), large);
-    Loc::shared().setLanguage(language);
+    test::useLanguage(language, large);
     AppModel model;
     SampleUpdates updates;
     refuseMail(home, model);
@@ -136,12 +134,9 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
+    test::prepareOffscreen();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidora"));
+    test::prepareScreens();
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-settings-screens OUT_DIR\n";
         return 2;
@@ -150,9 +145,7 @@ int main(int argc, char** argv)
     QDir().mkpath(g_out);
     // Every setting lives in throw-away homes, never in the user's own.
     test::TestHome outer;
-    Motion::setEnabled(false);
-    renderLanguage(AppLanguage::ko, QStringLiteral("ko"), false);
-    renderLanguage(AppLanguage::en, QStringLiteral("en"), false);
-    renderLanguage(AppLanguage::en, QStringLiteral("en-large"), true);
+    for (const test::ScreenVariant& v : test::screenVariants())
+        renderLanguage(v.language, v.folder, v.largeText);
     return 0;
 }

@@ -2,16 +2,15 @@
 // throw-away home, in Korean, English and English with the larger text:
 //   tidora-sheet-shots OUT_DIR
 #include "support/Render.h"
+#include "support/ScreenLanguages.h"
 #include "support/ScriptedTrash.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
-#include "core/AppPaths.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/clean/CleanRun.h"
 #include "features/clean/ConfirmSheet.h"
-#include "ui/Motion.h"
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -164,44 +163,28 @@ struct Shots {
     }
 };
 
-void useLanguage(const QString& code)
-{
-    LocTables::shared().install(code, code == QLatin1String("ko") ? QHash<QString, QString>{} : LocTables::load(code));
-    LocState::set(code);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
+    test::prepareOffscreen();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidora"));
+    test::prepareScreens();
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-sheet-shots OUT_DIR\n";
         return 2;
     }
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    Motion::setEnabled(false);
-    const struct {
-        const char* code;
-        const char* folder;
-        bool large;
-    } variants[] = {{"ko", "ko", false}, {"en", "en", false}, {"en", "en-large", true}};
-    for (const auto& v : variants) {
+    for (const test::ScreenVariant& v : test::screenVariants()) {
         // Every picture is taken on a throw-away home; nothing of the user's is read or moved.
         test::TestHome home;
-        AppPaths::defaults()->setValue(QStringLiteral("largeText"), v.large);
-        useLanguage(QString::fromLatin1(v.code));
+        test::useLargeText(v.largeText);
+        test::useTables(v.code());
         AppModel model;
-        Shots shots{out + QLatin1Char('/') + QString::fromLatin1(v.folder), QString::fromLatin1(v.code) == "en", home,
-                    model};
+        Shots shots{out + QLatin1Char('/') + v.folder, v.language == AppLanguage::en, home, model};
         shots.all();
     }
-    useLanguage(QStringLiteral("ko"));
+    test::useTables(QStringLiteral("ko"));
     QTextStream(stdout) << "sheets written to " << out << (g_failures ? " with failures\n" : "\n");
     return g_failures ? 1 : 0;
 }

@@ -151,10 +151,16 @@ public:
         m_found.append({QDir::cleanPath(path), kind, name, app, std::move(bundleID), risk, std::move(related)});
     }
 
-    void addVendorFolder(const QString& folder, const QList<const InstalledApp*>& vendor, CacheKind kind,
-                         bool safeWhenUnknown)
+    // A folder that no app matched but that names a vendor with apps installed: one item per folder
+    // inside it. False, with nothing added, for any other folder.
+    bool addVendorFolder(const QString& folder, const InstalledApp* app, CacheKind kind, bool safeWhenUnknown)
     {
+        if (app)
+            return false;
         const QString vendorName = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
+        const QList<const InstalledApp*> vendor = m_index.vendorApps(vendorName);
+        if (vendor.isEmpty())
+            return false;
         for (const QString& name : listNames(folder)) {
             const QString entry = join(folder, name);
             if (!isFolder(entry) || isLink(entry))
@@ -164,6 +170,7 @@ public:
             add(entry, kind, vendorName + kSeparator + name, owner, std::nullopt, grade,
                 owner ? QList<const InstalledApp*>{} : vendor);
         }
+        return true;
     }
 
     // Depth 3 looks four levels down: folder/a, folder/a/b, folder/a/b/c, folder/a/b/c/d.
@@ -224,13 +231,8 @@ void scanCaches(Collector& c, const CacheAppIndex& index, const QString& lib)
             continue;
         const QString entry = join(root, name);
         const InstalledApp* app = index.match(name);
-        if (!app) {
-            const auto vendor = index.vendorApps(name);
-            if (!vendor.isEmpty()) {
-                c.addVendorFolder(entry, vendor, CacheKind::app, false);
-                continue;
-            }
-        }
+        if (c.addVendorFolder(entry, app, CacheKind::app, false))
+            continue;
         std::optional<QString> id = idOf(app);
         if (!app && name.contains(QLatin1Char('.')))
             id = name;
@@ -296,13 +298,8 @@ void scanLogs(Collector& c, const CacheAppIndex& index, const QString& lib)
             continue;
         const QString entry = join(root, name);
         const InstalledApp* app = index.match(name);
-        if (!app) {
-            const auto vendor = index.vendorApps(name);
-            if (!vendor.isEmpty()) {
-                c.addVendorFolder(entry, vendor, CacheKind::log, true);
-                continue;
-            }
-        }
+        if (c.addVendorFolder(entry, app, CacheKind::log, true))
+            continue;
         // Logs only help to find problems: safe whoever wrote them.
         c.add(entry, CacheKind::log, name, app, idOf(app), Risk::safe);
     }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "features/settings/SheetPresenter.h"
+
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 
@@ -10,7 +11,6 @@ namespace tidora {
 class AppModel;
 class LanguageSheet;
 class Loc;
-class SheetHost;
 
 /// Shows the language sheet over `window` while `AppModel::pickingLanguage` is true; however the
 /// sheet closes, the flag is cleared. It lives on the window itself, not on the content that is
@@ -27,8 +27,7 @@ private:
 
     AppModel& m_model;
     Loc& m_loc;
-    QWidget* m_window;
-    QPointer<SheetHost> m_sheet;
+    SheetPresenter m_sheet;
 };
 
 } // namespace tidora

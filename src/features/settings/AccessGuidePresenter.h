@@ -1,7 +1,8 @@
 #pragma once
 
+#include "features/settings/SheetPresenter.h"
+
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 
@@ -9,7 +10,6 @@ namespace tidora {
 
 class AccessGuide;
 class AppModel;
-class SheetHost;
 
 /// Shows the full-disk-access guide over `window` while `AccessStore::showGuide` is true: a new
 /// guide for each presentation, closed by its own buttons or by the flag going false. However the
@@ -26,8 +26,7 @@ private:
     void follow();
 
     AppModel& m_model;
-    QWidget* m_window;
-    QPointer<SheetHost> m_sheet;
+    SheetPresenter m_sheet;
 };
 
 } // namespace tidora

@@ -18,16 +18,6 @@ namespace tidora::TrashScan {
 
 namespace {
 
-std::optional<QByteArray> realPath(const QByteArray& p)
-{
-    char* r = ::realpath(p.constData(), nullptr);
-    if (!r)
-        return std::nullopt;
-    QByteArray out(r);
-    free(r);
-    return out;
-}
-
 QByteArray readSmallFile(const QByteArray& path)
 {
     // A .trashinfo is a few hundred bytes; one that is a link or huge is not ours to trust.
@@ -122,8 +112,7 @@ TrashInfo scan(TrashSizeCache& cache, const Trash& trash, const DirReader& reade
     QSet<QString> seen;
 
     // The home Trash is made on first use: until then it is there and empty, not unreadable.
-    const QByteArray homeTrash = QFile::encodeName(LinuxTrash::homeTrash());
-    const QByteArray home = realPath(homeTrash).value_or(homeTrash);
+    const QByteArray home = LinuxTrash::resolvedHomeTrash();
     info.readable = add(home, &TrashInfo::local, info, seen, cache, reader);
 
     if (info.readable) {
