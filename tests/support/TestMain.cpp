@@ -1,13 +1,19 @@
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // Every test binary runs on the offscreen platform so widgets render without a display.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TIDORA_UNDER_TEST", "1");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        // Qt wants the runtime folder private to the user.
+        const QByteArray runtime = TIDORA_TEST_ROOT "/runtime";
+        ::mkdir(runtime.constData(), 0700);
+        ::chmod(runtime.constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidora"));
     ::testing::InitGoogleTest(&argc, argv);
