@@ -10,6 +10,7 @@
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/SecondaryButton.h"
+#include "ui/Plate.h"
 #include "ui/Shapes.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
@@ -26,27 +27,6 @@
 namespace tidora::ConfirmViews {
 
 namespace {
-
-// A box of content on a tinted rounded plate, stretched over the width it is given.
-class Plate : public QWidget {
-public:
-    Plate(const QColor& fill, qreal radius) : m_fill(fill), m_radius(radius)
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(Shapes::rounded(QRectF(rect()), m_radius), m_fill);
-    }
-
-private:
-    QColor m_fill;
-    qreal m_radius;
-};
 
 // The request's symbol, white on a blue-to-indigo tile.
 class SymbolTile : public QWidget {
@@ -213,6 +193,7 @@ QWidget* consequenceBox(const QList<Consequence>& consequences, qreal scale)
     if (shown.isEmpty())
         return nullptr;
     auto* plate = new Plate(Palette::withOpacity(Palette::amber(), 0.10), 12);
+    plate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     plate->setObjectName(QStringLiteral("consequences"));
     auto* box = column(plate, 6, 12);
     for (const Consequence& c : shown) {
@@ -259,6 +240,7 @@ QWidget* confirmView(const CleanRequest& request, qreal scale, std::function<voi
 QWidget* failureList(const QList<CleanRun::Failure>& failures, qreal scale)
 {
     auto* plate = new Plate(Palette::withOpacity(SystemColors::secondary(), 0.08), 14);
+    plate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     plate->setObjectName(QStringLiteral("failures"));
     auto* box = column(plate, 6, 12);
     const QFont nameFont = Fonts::system(13.5 * scale, QFont::Medium);

@@ -12,6 +12,7 @@
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
+#include "ui/Plate.h"
 #include "ui/Shapes.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
@@ -30,20 +31,6 @@ namespace tidora {
 
 namespace {
 constexpr int kLanguageCount = 30;
-
-/// The rounded plate behind the search row.
-class SearchPlate : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(Shapes::rounded(QRectF(rect()), 9), Palette::withOpacity(LanguageBadge::quaternary(), 0.5));
-    }
-};
 
 /// The search field's clear button: a filled cross in the tertiary colour.
 class ClearButton : public QAbstractButton {
@@ -109,7 +96,7 @@ QWidget* LanguageSheet::buildHeader(qreal scale)
     titleRow->addWidget(m_count, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    auto* plate = new SearchPlate;
+    auto* plate = new Plate(Palette::withOpacity(LanguageBadge::quaternary(), 0.5), 9);
     auto* searchRow = new QHBoxLayout(plate);
     searchRow->setContentsMargins(10, 7, 10, 7);
     searchRow->setSpacing(8);

@@ -7,6 +7,7 @@
 #include "ui/Labels.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
+#include "ui/Plate.h"
 #include "ui/Shapes.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
@@ -50,19 +51,6 @@ protected:
 private:
     int m_number;
     qreal m_scale;
-};
-
-class ListEntry : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(Shapes::rounded(QRectF(rect()), 10), Palette::withOpacity(SystemColors::secondary(), 0.10));
-    }
 };
 
 /// Tidora's icon, drawn sharp at whatever resolution it lands on.
@@ -163,7 +151,7 @@ QWidget* step(int number, const QString& text, QWidget* content, qreal scale)
 
 QWidget* listEntry(SwitchToggle* toggle, qreal scale)
 {
-    auto* entry = new ListEntry;
+    auto* entry = new Plate(Palette::withOpacity(SystemColors::secondary(), 0.10), 10);
     entry->setMaximumWidth(300);
     entry->setMinimumWidth(300);
     auto* row = new QHBoxLayout(entry);
