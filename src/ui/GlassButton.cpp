@@ -5,6 +5,7 @@
 #include "ui/Glass.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
+#include "ui/PressableStyle.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -22,15 +23,14 @@ constexpr qreal kGap = 5;
 } // namespace
 
 GlassButton::GlassButton(const QString& title, const QString& symbol, QWidget* parent)
-    : QAbstractButton(parent), m_symbol(symbol), m_hover(new AnimatedValue(0, this)),
-      m_press(new AnimatedValue(0, this))
+    : QAbstractButton(parent), m_symbol(symbol), m_hover(new AnimatedValue(0, this))
 {
     setText(title);
     setUp();
 }
 
 GlassButton::GlassButton(QWidget* label, QWidget* parent)
-    : QAbstractButton(parent), m_label(label), m_hover(new AnimatedValue(0, this)), m_press(new AnimatedValue(0, this))
+    : QAbstractButton(parent), m_label(label), m_hover(new AnimatedValue(0, this))
 {
     label->setParent(this);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -48,15 +48,8 @@ void GlassButton::setUp()
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto refresh = [this] {
-        const qreal scale = 1 + (0.97 - 1) * m_press->value();
-        LayerEffect::of(this)->setScale(scale);
-        update();
-    };
-    connect(m_hover, &AnimatedValue::changed, this, refresh);
-    connect(m_press, &AnimatedValue::changed, this, refresh);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Motion::press()); });
-    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Motion::press()); });
+    connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    PressableStyle::apply(this, 0.97);
 }
 
 void GlassButton::setTitle(const QString& title)

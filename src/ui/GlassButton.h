@@ -37,7 +37,6 @@ private:
     QString m_symbol;
     QWidget* m_label = nullptr;
     AnimatedValue* m_hover;
-    AnimatedValue* m_press;
 };
 
 } // namespace tidora
