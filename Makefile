@@ -5,6 +5,9 @@ JOBS       ?= $(shell nproc)
 DEMO_HOME  ?= $(CURDIR)/demo-home
 WERROR     := $(if $(CI),ON,OFF)
 CMAKE_ARGS ?=
+# Paths relative to the checkout, so clones and worktrees share one compiler cache.
+export CCACHE_BASEDIR  := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 
 .PHONY: all setup configure build run test test-asan bench demo-home clean
 
