@@ -35,6 +35,13 @@ QCoro::Task<> InstalledAppsStore::scan()
     setIsScanning(false);
 }
 
+QCoro::Task<> InstalledAppsStore::scanIfNeeded()
+{
+    if (scanned() && !isScanning())
+        co_return;
+    co_await scan();
+}
+
 void InstalledAppsStore::remove(const QSet<QString>& paths)
 {
     QList<InstalledApp> kept;

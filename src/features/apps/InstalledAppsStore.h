@@ -26,6 +26,8 @@ public:
     /// Lists the applications and publishes them; joins a scan that is already running instead of
     /// starting a second one. Never fails.
     QCoro::Task<> scan();
+    /// Joins a running scan, returns at once when the applications were scanned, else scans.
+    QCoro::Task<> scanIfNeeded();
     /// Drops every application whose bundle, or a folder above it, is in `paths`.
     void remove(const QSet<QString>& paths);
 

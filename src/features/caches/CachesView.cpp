@@ -85,12 +85,8 @@ QCoro::Task<> CachesView::rescan(QPointer<AppModel> model)
 {
     if (!model)
         co_return;
-    InstalledAppsStore& installed = model->installed();
-    // Joins a listing already running; lists only when nothing was listed yet.
-    if (installed.isScanning() || !installed.scanned()) {
-        auto listing = installed.scan();
-        co_await listing;
-    }
+    auto listing = model->installed().scanIfNeeded();
+    co_await listing;
     if (!model)
         co_return;
     auto scan = model->caches().scan(model->installed().apps());
