@@ -209,15 +209,21 @@ std::optional<LargeFile> make(const QString& path, qint64 min, const Context& co
     return file;
 }
 
-QList<LargeFile> scan(const QString& home, qint64 min, const QList<InstalledApp>& apps)
+Context contextFor(const QString& home, const AppIndex& apps)
 {
-    const AppIndex index(apps);
     Context context;
     context.home = QDir::cleanPath(home);
     context.homeTrash = QDir::cleanPath(LinuxTrash::homeTrash());
-    context.apps = &index;
+    context.apps = &apps;
     context.metadata = &LinuxMetadata::instance();
     context.locale = LocState::locale();
+    return context;
+}
+
+QList<LargeFile> scan(const QString& home, qint64 min, const QList<InstalledApp>& apps)
+{
+    const AppIndex index(apps);
+    const Context context = contextFor(home, index);
     // One pass found each path once: the search's and the walk's finds need no merging.
     QList<LargeFile> files;
     for (const QString& path : find(context.home, min))

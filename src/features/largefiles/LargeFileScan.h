@@ -55,6 +55,10 @@ struct Context {
     QLocale locale;
 };
 
+/// What a scan of `home` reads: its Trash, the file system's metadata, the interface language, and
+/// `apps` (kept by reference).
+Context contextFor(const QString& home, const AppIndex& apps);
+
 /// The record of one candidate, or none when it is excluded, a folder, in a cloud folder or inside a
 /// package, or when its allocated size is below `min` (a sparse file, a link, a file gone since).
 std::optional<LargeFile> make(const QString& path, qint64 min, const Context& context);
