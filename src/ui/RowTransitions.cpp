@@ -23,11 +23,28 @@ void enter(QWidget* row)
     shown->animateTo(1, Motion::row());
 }
 
+namespace {
+// QLayout::removeWidget looks at its own items only; a list keeps its rows in a nested layout.
+bool takeOut(QLayout* layout, QWidget* widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            delete layout->takeAt(i);
+            return true;
+        }
+        if (item->layout() && takeOut(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void leave(QWidget* row)
 {
     QWidget* holder = row->parentWidget();
     if (holder && holder->layout())
-        holder->layout()->removeWidget(row);
+        takeOut(holder->layout(), row);
     if (!Motion::enabled() || !holder || !row->isVisible()) {
         row->deleteLater();
         return;
@@ -42,6 +59,18 @@ void leave(QWidget* row)
     });
     QObject::connect(gone, &AnimatedValue::finished, row, &QObject::deleteLater);
     gone->animateTo(1, Motion::row());
+}
+
+void move(QWidget* row, int dy)
+{
+    if (!Motion::enabled() || dy == 0)
+        return;
+    auto* offset = new AnimatedValue(-dy, row);
+    LayerEffect* layer = LayerEffect::of(row);
+    QObject::connect(offset, &AnimatedValue::changed, row, [layer](qreal v) { layer->setEntrance(1, v); });
+    QObject::connect(offset, &AnimatedValue::finished, offset, &QObject::deleteLater);
+    layer->setEntrance(1, -dy);
+    offset->animateTo(0, Motion::row());
 }
 
 } // namespace tidora::RowTransitions
