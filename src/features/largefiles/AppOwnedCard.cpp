@@ -179,10 +179,18 @@ AppOwnedCard::AppOwnedCard(QWidget* parent)
 
 void AppOwnedCard::setFiles(const QList<LargeFile>& owned, qint64 total, const QList<InstalledApp>& apps)
 {
-    m_owned = owned;
-    m_apps = apps;
     m_title->setText(L("앱이 쓰는 파일 %1$@개", QString::number(owned.size())));
     m_total->setText(Fmt::size(total));
+    // A choice among the own files changes the store too; the groups need not be built again then.
+    const auto sameApps = [&] {
+        return std::equal(
+            apps.begin(), apps.end(), m_apps.begin(), m_apps.end(),
+            [](const InstalledApp& a, const InstalledApp& b) { return a.url == b.url && a.name == b.name; });
+    };
+    if (owned == m_owned && sameApps())
+        return;
+    m_owned = owned;
+    m_apps = apps;
     rebuild();
 }
 

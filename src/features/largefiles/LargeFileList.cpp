@@ -5,6 +5,7 @@
 #include "ui/Divider.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
+#include "ui/Motion.h"
 #include "ui/RowTransitions.h"
 #include "ui/SystemColors.h"
 
@@ -59,6 +60,11 @@ QWidget* LargeFileList::heading()
 
 void LargeFileList::setFiles(const QList<LargeFile>& files, double largest, bool animate)
 {
+    // Where the rows are now, so that those a new order moves can glide there.
+    QHash<LargeFileRow*, int> before;
+    if (isVisible() && Motion::enabled())
+        for (LargeFileRow* row : std::as_const(m_rows))
+            before.insert(row, row->y());
     QSet<QString> wanted;
     for (const LargeFile& file : files)
         wanted.insert(file.url);
@@ -89,6 +95,12 @@ void LargeFileList::setFiles(const QList<LargeFile>& files, double largest, bool
         if (added && animate)
             RowTransitions::enter(row);
     }
+    if (before.isEmpty())
+        return;
+    layout()->activate();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (m_rows.value(it.key()->file().url) == it.key())
+            RowTransitions::move(it.key(), it.key()->y() - it.value());
 }
 
 QList<LargeFileRow*> LargeFileList::rows() const

@@ -81,7 +81,10 @@ void LargeFilesStore::remove(const QSet<QString>& paths)
 {
     if (isScanning())
         m_cleanedMeanwhile.unite(paths);
-    setFiles(pruned(m_files, paths));
+    // Like every store that drops by path, it tells only of a real change.
+    const QList<LargeFile> kept = pruned(m_files, paths);
+    if (kept.size() != m_files.size())
+        setFiles(kept);
 }
 
 void LargeFilesStore::setScanner(Scanner scanner)

@@ -42,8 +42,8 @@ public:
     /// no newer scan has started meanwhile, publishes the files, then sets `scanned` and clears
     /// `isScanning`. The installed applications name the owners of Library files. Never fails.
     QCoro::Task<> scan(QList<InstalledApp> apps);
-    /// Drops every file whose path, or a folder above it, is in `paths`, and notifies even when none
-    /// went. A scan running meanwhile leaves these paths out of its result too.
+    /// Drops every file whose path, or a folder above it, is in `paths` (one change; none when
+    /// nothing went). A scan running meanwhile leaves these paths out of its result too.
     void remove(const QSet<QString>& paths);
 
     void setScanner(Scanner scanner);

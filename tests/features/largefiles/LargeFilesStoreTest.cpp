@@ -77,7 +77,7 @@ TEST(LargeFilesStore, RemoveDropsFilesAtOrBelowACleanedPath)
         QSignalSpy changed(&store, &LargeFilesStore::filesChanged);
         store.remove(c.cleaned);
         EXPECT_EQ(paths(store.files()), c.left);
-        EXPECT_EQ(changed.count(), 1) << "told even when nothing went";
+        EXPECT_EQ(changed.count(), c.left == all ? 0 : 1);
         EXPECT_TRUE(store.scanned());
     }
 }

@@ -267,8 +267,9 @@ TEST_F(LargeFilesViewTest, ChoosingAndTheRequest)
     r.onComplete({QStringLiteral("/h/Movies/one.mov")});
     EXPECT_EQ(model.largeFiles().files().size(), 3);
 
+    // one.mov moved: two files are left chosen.
     model.setRequest(std::nullopt);
-    view.list()->rows().first()->selectBox()->click(); // three.mov off: two left
+    EXPECT_EQ(view.list()->rows().size(), 2);
     view.cleanButton()->click();
     ASSERT_TRUE(model.request());
     EXPECT_EQ(model.request()->historyDetail, QStringLiteral("two.mov, three.mov"));
