@@ -18,7 +18,6 @@
 #include "ui/RiseIn.h"
 #include "ui/ScanningView.h"
 #include "ui/SegmentedPicker.h"
-#include "ui/SystemColors.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -51,28 +50,10 @@ template <typename T, size_t N> int indexOf(const std::array<T, N>& cases, T val
 } // namespace
 
 LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_reveal(&Reveal::show)
+    : PanePage(parent), m_model(model), m_reveal(&Reveal::show)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, SystemColors::windowBackground());
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(m_scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 28, 28, 28 + 80);
-    column->setSpacing(16);
+    scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QVBoxLayout* column = this->column();
 
     m_header = new PageHeader(L("대용량 파일"), QString());
     column->addWidget(m_header);
@@ -108,10 +89,10 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
         column->addWidget(w);
     }
     column->addStretch(1);
-    m_scroll->setWidget(page);
 
     m_clean = new CleanButton(L("휴지통으로 이동"), QStringLiteral("trash"), true, true);
-    m_bar = new ActionBar(QString(), {m_clean}, this);
+    m_bar = new ActionBar(QString(), {m_clean});
+    setActionBar(m_bar);
 
     connect(m_sortPicker, &SegmentedPicker::currentChanged, this,
             [this](int index) { setSort(LargeSorts::allCases[size_t(index)]); });
@@ -179,23 +160,9 @@ void LargeFilesView::setRevealer(std::function<void(const QString&)> reveal)
 
 void LargeFilesView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
-    placeBar();
+    PanePage::showEvent(event);
     if (!event->spontaneous())
         scan(QPointer<AppModel>(&m_model), false);
-}
-
-void LargeFilesView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeBar();
-}
-
-void LargeFilesView::placeBar()
-{
-    const int h = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, height() - h, width(), h);
-    m_bar->raise();
 }
 
 void LargeFilesView::refresh()

@@ -2,12 +2,11 @@
 
 #include "features/largefiles/LargeSort.h"
 
+#include "ui/PanePage.h"
+
 #include <QCoroTask>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
-
-class QScrollArea;
 
 namespace tidora {
 
@@ -29,7 +28,7 @@ class SegmentedPicker;
 /// the pane is built; the threshold lives in the store, and a new threshold scans at once. Scans
 /// when shown and the store has not scanned, and again after every restore. Main thread; reads the
 /// disk only through the store.
-class LargeFilesView : public QWidget {
+class LargeFilesView : public PanePage {
     Q_OBJECT
 
 public:
@@ -61,18 +60,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
-    void placeBar();
     void clean();
 
     AppModel& m_model;
     LargeSort m_sort = LargeSort::largest;
     bool m_showAppOwned = false;
     std::function<void(const QString&)> m_reveal;
-    QScrollArea* m_scroll;
     PageHeader* m_header;
     SegmentedPicker* m_sortPicker;
     PopUpPicker* m_thresholdPicker;
