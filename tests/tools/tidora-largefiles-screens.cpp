@@ -1,6 +1,6 @@
 // Renders the large files pane on a sample home to PNG, in Korean, English and English with large
-// text, each closed and with the card of application-owned files open; the whole page, not only
-// what fits a window:
+// text, each as it opens and with the card of application-owned files open and a file chosen; the
+// whole page, not only what fits a window:
 //   scripts/demo-home DIR && tidora-largefiles-screens OUT_DIR DIR
 // The bundles in the home's Applications folder stand in for the installed list.
 #include "support/Render.h"
@@ -14,8 +14,11 @@
 #include "features/apps/InstalledAppsStore.h"
 #include "features/caches/CacheScan.h"
 #include "features/largefiles/AppOwnedCard.h"
+#include "features/largefiles/LargeFileList.h"
+#include "features/largefiles/LargeFileRow.h"
 #include "features/largefiles/LargeFilesStore.h"
 #include "features/largefiles/LargeFilesView.h"
+#include "ui/SelectBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +32,7 @@ namespace {
 
 bool shoot(LargeFilesView& view, const QString& out)
 {
-    const auto* scroll = view.findChild<QScrollArea*>();
+    const QScrollArea* scroll = view.scrollArea();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     view.resize(1100, std::max(800, scroll->widget()->sizeHint().height()));
@@ -54,7 +57,10 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
         return false;
     }
     bool ok = shoot(view, out + QStringLiteral("/largefiles-") + v.folder + QStringLiteral(".png"));
+    // The second picture also has a file chosen, so the bar and a chosen row show.
     view.appOwnedCard()->header()->click();
+    if (!view.list()->rows().isEmpty())
+        view.list()->rows().first()->selectBox()->click();
     ok = shoot(view, out + QStringLiteral("/largefiles-") + v.folder + QStringLiteral("-open.png")) && ok;
     AppPaths::defaults()->remove(QStringLiteral("largeText"));
     Loc::shared().setLanguage(AppLanguage::system);

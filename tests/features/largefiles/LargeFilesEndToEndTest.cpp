@@ -13,6 +13,7 @@
 #include "ui/Motion.h"
 #include "ui/SelectBox.h"
 
+#include "support/EndToEnd.h"
 #include "support/ManualTicks.h"
 #include "support/SizedFiles.h"
 #include "support/Spin.h"
@@ -20,7 +21,6 @@
 
 #include <QCoroTask>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -28,26 +28,6 @@ using namespace tidora;
 namespace {
 
 constexpr qint64 kBig = 500'000'000; // exactly the smallest threshold
-
-QCoro::Task<> noPause(std::chrono::milliseconds)
-{
-    co_return;
-}
-
-// What trash-cli (the freedesktop Trash's own tool) sees in the home's Trash: original paths.
-QStringList trashList()
-{
-    QProcess p;
-    p.start(QStringLiteral("trash-list"), {});
-    if (!p.waitForFinished(30000))
-        return {QStringLiteral("trash-list did not finish")};
-    QStringList originals;
-    for (const QString& line :
-         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        originals << line.section(QLatin1Char(' '), 2); // "date time path"
-    originals.sort();
-    return originals;
-}
 
 QStringList paths(const QList<LargeFile>& files)
 {
@@ -97,7 +77,7 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
     const CleanRequest request = *model.request();
     CleanRun::Environment env;
     env.runningApps = [] { return RunningApps(); };
-    env.wait = &noPause;
+    env.wait = &test::noPause;
     auto run = std::make_shared<CleanRun>(request, &model, env);
     QCoro::waitFor(run->run());
     model.setRequest(std::nullopt);
@@ -106,7 +86,7 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
     EXPECT_TRUE(run->failures().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(movie));
     EXPECT_TRUE(QFileInfo::exists(owned));
-    EXPECT_EQ(trashList(), QStringList{movie});
+    EXPECT_EQ(test::trashList(), QStringList{movie});
     EXPECT_EQ(paths(model.largeFiles().files()), QStringList{owned});
 
     ASSERT_EQ(model.history().entries().size(), 1);
@@ -124,7 +104,7 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
     shown.show();
     QCoro::waitFor(model.undo(entry.id));
     EXPECT_EQ(FS::fileNumber(movie), inode);
-    EXPECT_TRUE(trashList().isEmpty());
+    EXPECT_TRUE(test::trashList().isEmpty());
     ASSERT_TRUE(
         test::spinUntil([&] { return model.largeFiles().scanned() && !model.largeFiles().isScanning(); }, 30000));
     EXPECT_EQ(paths(model.largeFiles().files()), (QStringList{owned, movie}));

@@ -1,5 +1,6 @@
 #include "features/largefiles/LargeFilesStore.h"
 
+#include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -11,6 +12,8 @@
 using namespace tidora;
 
 namespace {
+
+using test::Gate;
 
 LargeFile file(const QString& path, qint64 size = 600'000'000)
 {
@@ -27,14 +30,6 @@ QStringList paths(const QList<LargeFile>& files)
         p << f.url;
     return p;
 }
-
-// Holds a scanner on the pool until the test opens it; opens itself when the test ends early.
-struct Gate {
-    QSemaphore semaphore;
-    ~Gate() { semaphore.release(100); }
-    void wait() { semaphore.acquire(); }
-    void open() { semaphore.release(100); }
-};
 
 } // namespace
 

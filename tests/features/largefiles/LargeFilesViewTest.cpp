@@ -23,6 +23,7 @@
 #include "ui/SizeBar.h"
 #include "ui/SystemColors.h"
 
+#include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -38,6 +39,8 @@
 using namespace tidora;
 
 namespace {
+
+using test::Gate;
 
 constexpr qint64 MB = 1'000'000;
 
@@ -60,13 +63,6 @@ QStringList names(const QList<LargeFileRow*>& rows)
         n << r->file().name();
     return n;
 }
-
-struct Gate {
-    QSemaphore semaphore;
-    ~Gate() { semaphore.release(100); }
-    void wait() { semaphore.acquire(); }
-    void open() { semaphore.release(100); }
-};
 
 class LargeFilesViewTest : public ::testing::Test {
 protected:
