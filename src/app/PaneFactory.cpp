@@ -6,6 +6,7 @@
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
 #include "features/history/HistoryView.h"
+#include "features/largefiles/LargeFilesView.h"
 #include "features/settings/SettingsView.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -43,12 +44,13 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new DeveloperView(model, parent);
     case Pane::settings:
         return settingsView(env, parent);
+    case Pane::largeFiles:
+        return new LargeFilesView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
     case Pane::downloads:
     case Pane::screenshots:
-    case Pane::largeFiles:
     case Pane::finalCut:
     case Pane::videoAddons:
     case Pane::backups:

@@ -5,6 +5,7 @@
 #include "features/finalcut/FCPStore.h"
 #include "features/screenshots/ScreenshotsStore.h"
 
+#include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -16,6 +17,8 @@
 using namespace tidora;
 
 namespace {
+
+using test::Gate;
 
 // What the scanners saw, written from the background pool.
 struct Journal {
@@ -41,14 +44,6 @@ QString names(const QList<InstalledApp>& apps)
         n << a.name;
     return n.join(QLatin1Char(','));
 }
-
-// Holds a scanner on the pool until the test opens it; opens itself when the test ends early.
-struct Gate {
-    QSemaphore semaphore;
-    ~Gate() { semaphore.release(100); }
-    void wait() { semaphore.acquire(); }
-    void open() { semaphore.release(100); }
-};
 
 // Installed apps report the list they are given; the four scans journal the list they received.
 void journalScanners(AppModel& m, std::shared_ptr<Journal> journal, QList<InstalledApp> apps)
@@ -112,9 +107,8 @@ TEST(AppModelQuickScan, InstalledAppsFirstThenTheFourWithTheirList)
         EXPECT_TRUE(seen.contains(QStringLiteral("downloads:") + c.listed));
         EXPECT_TRUE(seen.contains(QStringLiteral("screenshots")));
         EXPECT_TRUE(seen.contains(QStringLiteral("fcp")));
-        for (CategoryStore* s : std::initializer_list<CategoryStore*>{&model.installed(), &model.caches(),
-                                                                      &model.downloads(), &model.screenshots(),
-                                                                      &model.fcp()})
+        for (CategoryStore* s : std::initializer_list<CategoryStore*>{
+                 &model.installed(), &model.caches(), &model.downloads(), &model.screenshots(), &model.fcp()})
             EXPECT_TRUE(s->scanned());
         EXPECT_TRUE(model.lastScan());
         EXPECT_FALSE(model.isSmartScanning());

@@ -15,16 +15,15 @@ QString vendorOf(const QString& lowerId)
 }
 } // namespace
 
-CacheAppIndex::CacheAppIndex(QList<InstalledApp> apps) : m_apps(std::move(apps))
+CacheAppIndex::CacheAppIndex(QList<InstalledApp> list) : m_index(std::move(list))
 {
-    for (qsizetype i = 0; i < m_apps.size(); ++i) {
-        const QString id = m_apps.at(i).bundleID.toLower();
-        if (!m_byBundleID.contains(id)) {
-            m_byBundleID.insert(id, i);
-            if (!id.isEmpty())
-                m_prefixes.append({id + QLatin1Char('.'), i});
-        }
-        const QString name = DownloadsStore::norm(m_apps.at(i).name);
+    const QList<InstalledApp>& all = apps();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString id = all.at(i).bundleID.toLower();
+        // Only the first application of an identifier stands for it, as in the identifier lookup.
+        if (m_index.byIdentifier(id) == &all.at(i))
+            m_prefixes.append({id + QLatin1Char('.'), i});
+        const QString name = DownloadsStore::norm(all.at(i).name);
         if (!m_byName.contains(name))
             m_byName.insert(name, i);
         const QString vendor = vendorOf(id);
@@ -40,15 +39,15 @@ CacheAppIndex::CacheAppIndex(QList<InstalledApp> apps) : m_apps(std::move(apps))
 const InstalledApp* CacheAppIndex::match(const QString& name) const
 {
     const QString lower = name.toLower();
-    if (const auto it = m_byBundleID.constFind(lower); it != m_byBundleID.cend())
-        return &m_apps.at(*it);
+    if (const InstalledApp* app = m_index.byIdentifier(lower))
+        return app;
     const QString normalised = DownloadsStore::norm(name);
     if (!normalised.isEmpty())
         if (const auto it = m_byName.constFind(normalised); it != m_byName.cend())
-            return &m_apps.at(*it);
+            return &apps().at(*it);
     for (const auto& [prefix, index] : m_prefixes)
         if (lower.startsWith(prefix))
-            return &m_apps.at(index);
+            return &apps().at(index);
     return nullptr;
 }
 
@@ -59,7 +58,7 @@ QList<const InstalledApp*> CacheAppIndex::vendorApps(const QString& vendor) cons
     if (it == m_byVendor.cend())
         return result;
     for (qsizetype i : *it)
-        result.append(&m_apps.at(i));
+        result.append(&apps().at(i));
     return result;
 }
 
@@ -77,12 +76,12 @@ const InstalledApp* CacheAppIndex::pick(const QString& name, const QString& vend
     const InstalledApp* found = nullptr;
     int accepted = 0;
     for (qsizetype i : *it) {
-        const QString a = DownloadsStore::norm(m_apps.at(i).name);
+        const QString a = DownloadsStore::norm(apps().at(i).name);
         // "Studio" stands for "Acme Studio" and for "Pro Studio", but not for "Acme Pro Studio":
         // a name may carry at most as many extra letters as the vendor has.
         const bool fits = a == n || a == v + n || (a.endsWith(n) && characters(a) - nCount <= vCount);
         if (fits) {
-            found = &m_apps.at(i);
+            found = &apps().at(i);
             ++accepted;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/apps/AppIndex.h"
 #include "features/apps/InstalledApp.h"
 
 #include <QHash>
@@ -29,8 +30,9 @@ public:
     static qsizetype characters(const QString& text);
 
 private:
-    QList<InstalledApp> m_apps;
-    QHash<QString, qsizetype> m_byBundleID;
+    const QList<InstalledApp>& apps() const { return m_index.apps(); }
+
+    AppIndex m_index;
     QHash<QString, qsizetype> m_byName;
     QHash<QString, QList<qsizetype>> m_byVendor;
     /// Lowercased identifier followed by ".", longest first, for the prefix rule.

@@ -3,15 +3,13 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
-#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Labels.h"
-#include "ui/LayerEffect.h"
-#include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/PathLabel.h"
 #include "ui/Pill.h"
+#include "ui/RowTransitions.h"
 #include "ui/SelectBox.h"
 #include "ui/SizeBar.h"
 #include "ui/SymbolView.h"
@@ -19,7 +17,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPointer>
 
 namespace tidora {
 
@@ -143,36 +140,12 @@ void CacheRow::showOwner()
 
 void CacheRow::playEntrance()
 {
-    if (!Motion::enabled())
-        return;
-    auto* shown = new AnimatedValue(0, this);
-    LayerEffect* layer = LayerEffect::of(this);
-    const qreal rise = qMax(12, sizeHint().height() / 2);
-    connect(shown, &AnimatedValue::changed, this, [layer, rise](qreal v) { layer->setEntrance(v, -(1 - v) * rise); });
-    connect(shown, &AnimatedValue::finished, shown, &QObject::deleteLater);
-    layer->setEntrance(0, -rise);
-    shown->animateTo(1, Motion::row());
+    RowTransitions::enter(this);
 }
 
 void CacheRow::leave()
 {
-    QWidget* holder = parentWidget();
-    if (holder && holder->layout())
-        holder->layout()->removeWidget(this);
-    if (!Motion::enabled() || !holder || !isVisible()) {
-        deleteLater();
-        return;
-    }
-    raise();
-    const QPoint start = pos();
-    auto* gone = new AnimatedValue(0, this);
-    LayerEffect* layer = LayerEffect::of(this);
-    connect(gone, &AnimatedValue::changed, this, [this, layer, start](qreal v) {
-        move(start + QPoint(qRound(40 * v), 0));
-        layer->setOpacity(1 - qBound(0.0, v, 1.0));
-    });
-    connect(gone, &AnimatedValue::finished, this, &QObject::deleteLater);
-    gone->animateTo(1, Motion::row());
+    RowTransitions::leave(this);
 }
 
 } // namespace tidora

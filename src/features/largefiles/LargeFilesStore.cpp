@@ -1,27 +1,95 @@
 #include "features/largefiles/LargeFilesStore.h"
 
+#include "core/AppPaths.h"
+#include "core/Background.h"
+#include "features/caches/CacheScan.h"
+#include "features/largefiles/LargeFileScan.h"
+
+#include <QCoroFuture>
+
 namespace tidora {
 
-LargeFilesStore::LargeFilesStore(QObject* parent)
-    : CategoryStore(parent)
+namespace {
+QList<LargeFile> pruned(const QList<LargeFile>& files, const QSet<QString>& paths)
 {
+    if (paths.isEmpty())
+        return files;
+    QList<LargeFile> kept;
+    kept.reserve(files.size());
+    for (const LargeFile& file : files)
+        if (!CategoryStore::isCovered(file.url, paths))
+            kept << file;
+    return kept;
+}
+} // namespace
+
+LargeFilesStore::LargeFilesStore(QObject* parent) : CategoryStore(parent), m_scanner(&LargeFilesStore::collect) {}
+
+QList<LargeFile> LargeFilesStore::collect(qint64 min, const QList<InstalledApp>& apps)
+{
+    const QString home = AppPaths::home();
+    if (!apps.isEmpty())
+        return LargeFileScan::scan(home, min, apps);
+    QList<InstalledApp> bundles = CacheScan::bundlesIn(home + QStringLiteral("/Applications"));
+    bundles << CacheScan::bundlesIn(QStringLiteral("/Applications"));
+    return LargeFileScan::scan(home, min, bundles);
 }
 
 void LargeFilesStore::setFiles(const QList<LargeFile>& files)
 {
-    if (m_files == files)
-        return;
     m_files = files;
     Q_EMIT filesChanged();
 }
 
+void LargeFilesStore::toggle(const QString& path)
+{
+    for (LargeFile& file : m_files)
+        if (file.url == path) {
+            file.selected = !file.selected;
+            Q_EMIT filesChanged();
+            return;
+        }
+}
+
+void LargeFilesStore::setThreshold(SizeThreshold threshold)
+{
+    if (m_threshold == threshold)
+        return;
+    m_threshold = threshold;
+    Q_EMIT thresholdChanged(threshold);
+}
+
+QCoro::Task<> LargeFilesStore::scan(QList<InstalledApp> apps)
+{
+    const qint64 generation = ++m_generation;
+    if (!isScanning())
+        m_cleanedMeanwhile.clear();
+    setIsScanning(true);
+    const qint64 min = SizeThresholds::raw(m_threshold);
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto work = Background::run([scanner = m_scanner, min, apps] { return scanner(min, apps); });
+    const QList<LargeFile> found = co_await work;
+    if (generation != m_generation)
+        co_return;
+    setFiles(pruned(found, m_cleanedMeanwhile));
+    m_cleanedMeanwhile.clear();
+    setScanned(true);
+    setIsScanning(false);
+}
+
 void LargeFilesStore::remove(const QSet<QString>& paths)
 {
-    QList<LargeFile> kept;
-    for (const LargeFile& file : m_files)
-        if (!isCovered(file.url, paths))
-            kept << file;
-    setFiles(kept);
+    if (isScanning())
+        m_cleanedMeanwhile.unite(paths);
+    // Like every store that drops by path, it tells only of a real change.
+    const QList<LargeFile> kept = pruned(m_files, paths);
+    if (kept.size() != m_files.size())
+        setFiles(kept);
+}
+
+void LargeFilesStore::setScanner(Scanner scanner)
+{
+    m_scanner = std::move(scanner);
 }
 
 } // namespace tidora

@@ -1,5 +1,6 @@
 #include "features/caches/CacheStore.h"
 
+#include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -11,6 +12,8 @@
 using namespace tidora;
 
 namespace {
+
+using test::Gate;
 
 CacheItem item(const QString& path, Risk risk = Risk::safe, std::optional<QString> id = std::nullopt,
                QStringList related = {}, CacheKind kind = CacheKind::app)
@@ -41,14 +44,6 @@ RunningApps running(const QStringList& ids)
         apps.append({1, QStringLiteral("/Applications/X.app"), id});
     return RunningApps::fromList(apps);
 }
-
-// Holds a scanner on the pool until the test opens it; opens itself when the test ends early.
-struct Gate {
-    QSemaphore semaphore;
-    ~Gate() { semaphore.release(100); }
-    void wait() { semaphore.acquire(); }
-    void open(int n = 100) { semaphore.release(n); }
-};
 
 } // namespace
 

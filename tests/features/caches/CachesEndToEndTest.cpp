@@ -12,6 +12,7 @@
 #include "ui/Motion.h"
 #include "ui/SelectBox.h"
 
+#include "support/EndToEnd.h"
 #include "support/ManualTicks.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -19,7 +20,6 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -30,26 +30,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QCoro::Task<> noPause(std::chrono::milliseconds)
-{
-    co_return;
-}
-
-// What trash-cli (the freedesktop Trash's own tool) sees in the home's Trash: original paths.
-QStringList trashList()
-{
-    QProcess p;
-    p.start(QStringLiteral("trash-list"), {});
-    if (!p.waitForFinished(30000))
-        return {QStringLiteral("trash-list did not finish")};
-    QStringList originals;
-    for (const QString& line :
-         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        originals << line.section(QLatin1Char(' '), 2); // "date time path"
-    originals.sort();
-    return originals;
 }
 
 QStringList paths(const QList<CacheItem>& items)
@@ -123,7 +103,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
 
     CleanRun::Environment env;
     env.runningApps = [] { return RunningApps(); };
-    env.wait = &noPause;
+    env.wait = &test::noPause;
     auto run = std::make_shared<CleanRun>(request, &model, env);
     QCoro::waitFor(run->run());
     model.setRequest(std::nullopt);
@@ -134,7 +114,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
     EXPECT_FALSE(QFile::exists(log));
     EXPECT_TRUE(QFile::exists(internal));
     EXPECT_TRUE(QFile::exists(unknown));
-    EXPECT_EQ(trashList(), (QStringList{appCache, log}));
+    EXPECT_EQ(test::trashList(), (QStringList{appCache, log}));
     EXPECT_EQ(paths(model.caches().items()), (QStringList{unknown, internal}));
 
     ASSERT_EQ(model.history().entries().size(), 1);
@@ -154,7 +134,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
     EXPECT_EQ(readAll(appCache + QStringLiteral("/fsCachedData/a.bin")), QByteArray(1'500'000, 'a'));
     EXPECT_EQ(readAll(appCache + QStringLiteral("/Cache.db")), QByteArray(20'000, 'd'));
     EXPECT_EQ(readAll(log + QStringLiteral("/editor.log")), QByteArray(1'200'000, 'l'));
-    EXPECT_TRUE(trashList().isEmpty());
+    EXPECT_TRUE(test::trashList().isEmpty());
     EXPECT_TRUE(QDir(LinuxTrash::homeTrash() + QStringLiteral("/files")).isEmpty());
 
     // The pane, shown again, lists them again.

@@ -18,6 +18,7 @@
 #include "ui/SizeBar.h"
 #include "ui/SymbolView.h"
 
+#include "support/Gate.h"
 #include "support/Render.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -31,6 +32,8 @@
 using namespace tidora;
 
 namespace {
+
+using test::Gate;
 
 CacheItem item(const char* path, CacheKind kind, Risk risk, qint64 size, bool running = false)
 {
@@ -61,11 +64,6 @@ protected:
 
     test::TestHome home;
     AppModel model;
-};
-
-struct Gate {
-    QSemaphore semaphore;
-    ~Gate() { semaphore.release(100); }
 };
 
 } // namespace

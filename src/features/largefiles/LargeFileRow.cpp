@@ -1,0 +1,123 @@
+#include "features/largefiles/LargeFileRow.h"
+
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Fonts.h"
+#include "ui/Icons.h"
+#include "ui/Labels.h"
+#include "ui/PathLabel.h"
+#include "ui/RowHoverOpacity.h"
+#include "ui/SelectBox.h"
+#include "ui/SizeBar.h"
+#include "ui/Symbols.h"
+#include "ui/SystemColors.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QToolButton>
+
+namespace tidora {
+
+namespace {
+QLabel* fixedLabel(int width, const QFont& font, const QColor& color)
+{
+    QLabel* label = Labels::make(QString(), font, color);
+    label->setFixedWidth(width);
+    return label;
+}
+} // namespace
+
+QToolButton* LargeFileRow::makeRevealButton(int width)
+{
+    auto* button = new QToolButton;
+    button->setAutoRaise(true);
+    button->setIcon(Symbols::icon(QStringLiteral("magnifyingglass"), SystemColors::secondary()));
+    button->setIconSize(QSize(15, 15));
+    button->setFixedWidth(width);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolTip(L("Finder에서 보기"));
+    button->setAccessibleName(L("Finder에서 보기"));
+    return button;
+}
+
+LargeFileRow::LargeFileRow(const LargeFile& file, double largest, QWidget* parent)
+    : RowContainer(nullptr, file.selected, parent), m_file(file), m_textScale(Fonts::textScale())
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    m_box = new SelectBox(file.selected, false);
+    connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_file.url); });
+    row->addWidget(m_box, 0, Qt::AlignVCenter);
+
+    m_icon = new QLabel;
+    m_icon->setFixedSize(32, 32);
+    m_icon->setPixmap(Icons::of(file.url).pixmap(QSize(32, 32)));
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+
+    // The name over a line that the type and the folder share: the folder shows while hovered.
+    auto* names = new QWidget;
+    auto* column = new QVBoxLayout(names);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    m_name = new ElidedLabel(QString(), Fonts::system(13 * m_textScale, QFont::Medium), SystemColors::primary());
+    column->addWidget(m_name);
+    auto* second = new QWidget;
+    auto* overlay = new QStackedLayout(second);
+    overlay->setStackingMode(QStackedLayout::StackAll);
+    m_kind = Labels::make(QString(), Fonts::system(12.5 * m_textScale), SystemColors::secondary());
+    m_kind->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    RowHoverOpacity::apply(m_kind, false);
+    m_path = new PathLabel(QString());
+    overlay->addWidget(m_path);
+    overlay->addWidget(m_kind);
+    column->addWidget(second);
+    row->addWidget(names, 1);
+
+    auto* sizeCell = new QWidget;
+    sizeCell->setFixedWidth(kSize);
+    auto* sizeRow = new QHBoxLayout(sizeCell);
+    sizeRow->setContentsMargins(0, 0, 0, 0);
+    sizeRow->setSpacing(8);
+    m_size = fixedLabel(70, Fonts::system(13.5 * m_textScale, QFont::DemiBold), SystemColors::primary());
+    sizeRow->addWidget(m_size);
+    m_bar = new SizeBar(0, SystemColors::accent());
+    m_bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    sizeRow->addWidget(m_bar, 1, Qt::AlignVCenter);
+    row->addWidget(sizeCell);
+
+    m_created = fixedLabel(kCreated, Fonts::system(12.5 * m_textScale), SystemColors::primary());
+    row->addWidget(m_created);
+    m_lastUsed = fixedLabel(kLastUsed, Fonts::system(12.5 * m_textScale), SystemColors::secondary());
+    row->addWidget(m_lastUsed);
+
+    m_reveal = makeRevealButton(kReveal);
+    connect(m_reveal, &QToolButton::clicked, this, [this] { Q_EMIT revealRequested(m_file.url); });
+    row->addWidget(m_reveal, 0, Qt::AlignVCenter);
+
+    setContent(content);
+    update(file, largest);
+}
+
+void LargeFileRow::update(const LargeFile& file, double largest)
+{
+    m_file = file;
+    setSelected(file.selected);
+    m_box->setState(file.selected, false);
+    m_name->setText(file.name());
+    m_kind->setText(file.kind);
+    m_kind->setToolTip(file.kind);
+    m_path->setText(FS::tilde(file.folder()));
+    m_size->setText(Fmt::size(file.size));
+    m_bar->setFraction(largest > 0 ? double(file.size) / largest : 1.0);
+    m_created->setText(file.created ? Fmt::formatters().date(*file.created) : QStringLiteral("—"));
+    m_lastUsed->setText(file.lastUsed ? Fmt::ago(file.lastUsed) : QStringLiteral("—"));
+    Labels::setColor(m_lastUsed, file.lastUsed ? SystemColors::secondary() : SystemColors::tertiary());
+}
+
+} // namespace tidora

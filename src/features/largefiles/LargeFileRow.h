@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/largefiles/LargeFile.h"
+#include "ui/RowContainer.h"
+
+class QLabel;
+class QToolButton;
+
+namespace tidora {
+
+class ElidedLabel;
+class PathLabel;
+class SelectBox;
+class SizeBar;
+
+/// One of the user's own large files: selection box, icon, name over its type (its folder while
+/// hovered), size with a bar against the largest own file, creation date, last use and a button
+/// that shows it in the file manager. Shows a file; the store holds the choice. Main thread.
+class LargeFileRow : public RowContainer {
+    Q_OBJECT
+
+public:
+    // Column widths shared with the list's heading, in points.
+    static constexpr int kLeading = 62; ///< the box, the gap and the icon
+    static constexpr int kSize = 170;
+    static constexpr int kCreated = 96;
+    static constexpr int kLastUsed = 92;
+    static constexpr int kReveal = 28;
+
+    LargeFileRow(const LargeFile& file, double largest, QWidget* parent = nullptr);
+
+    /// Shows `file` (same path) with the bar measured against `largest`.
+    void update(const LargeFile& file, double largest);
+    const LargeFile& file() const { return m_file; }
+
+    SelectBox* selectBox() const { return m_box; }
+    ElidedLabel* nameLabel() const { return m_name; }
+    QLabel* kindLabel() const { return m_kind; }
+    PathLabel* pathLabel() const { return m_path; }
+    SizeBar* sizeBar() const { return m_bar; }
+    QLabel* sizeLabel() const { return m_size; }
+    QLabel* createdLabel() const { return m_created; }
+    QLabel* lastUsedLabel() const { return m_lastUsed; }
+    QToolButton* revealButton() const { return m_reveal; }
+
+    /// A borderless magnifying-glass button `width` points wide that asks to show a file in the
+    /// file manager; shared with the card of application-owned files.
+    static QToolButton* makeRevealButton(int width);
+
+Q_SIGNALS:
+    /// The box was pressed; the pane flips the file's choice in the store.
+    void toggled(const QString& path);
+    void revealRequested(const QString& path);
+
+private:
+    LargeFile m_file;
+    qreal m_textScale;
+    SelectBox* m_box;
+    QLabel* m_icon;
+    ElidedLabel* m_name;
+    QLabel* m_kind;
+    PathLabel* m_path;
+    QLabel* m_size;
+    SizeBar* m_bar;
+    QLabel* m_created;
+    QLabel* m_lastUsed;
+    QToolButton* m_reveal;
+};
+
+} // namespace tidora

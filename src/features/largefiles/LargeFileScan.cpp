@@ -1,0 +1,235 @@
+#include "features/largefiles/LargeFileScan.h"
+
+#include "core/Background.h"
+#include "core/FS.h"
+#include "core/Localization.h"
+#include "features/apps/AppIndex.h"
+#include "features/largefiles/LargeFileOwner.h"
+#include "platform/CreationDate.h"
+#include "platform/FileWalk.h"
+#include "platform/LinuxMetadata.h"
+#include "platform/LinuxTrash.h"
+#include "platform/Packages.h"
+#include "platform/TypeDescription.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace tidora::LargeFileScan {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where a walk starts, and how its paths are spelled for the caller.
+struct Root {
+    std::string real;
+    QString spelled;
+};
+
+bool within(std::string_view path, std::string_view folder)
+{
+    return path.size() >= folder.size() && path.substr(0, folder.size()) == folder &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+class Finder : public WalkVisitor {
+public:
+    Finder(qint64 min, Clock::time_point deadline, std::vector<std::string> walked)
+        : m_min(min), m_deadline(deadline), m_walked(std::move(walked))
+    {
+    }
+
+    bool visit(const WalkEntry& e) override
+    {
+        if (e.name.empty() || e.name.front() == '.')
+            return false;
+        if (e.type == DT_DIR) {
+            if (Packages::isPackageName(e.name))
+                return false;
+            return searching() || walked(e.path());
+        }
+        if (e.type != DT_REG || !e.st || e.st->st_size < m_min)
+            return true;
+        if (!searching() && !walked(e.folder))
+            return true;
+        std::string path = e.path();
+        const QByteArray raw = QByteArray::fromRawData(path.data(), qsizetype(path.size()));
+        // A name that is not valid UTF-8 would come back as another path: never offer it.
+        if (QString::fromUtf8(raw).toUtf8() != raw)
+            return true;
+        std::lock_guard guard(m_lock);
+        m_found.push_back(std::move(path));
+        return true;
+    }
+
+    std::vector<std::string> take() { return std::move(m_found); }
+
+private:
+    bool searching() const { return Clock::now() < m_deadline; }
+    bool walked(std::string_view path) const
+    {
+        return std::any_of(m_walked.begin(), m_walked.end(), [&](const std::string& w) { return within(path, w); });
+    }
+
+    const qint64 m_min;
+    const Clock::time_point m_deadline;
+    const std::vector<std::string> m_walked;
+    std::mutex m_lock;
+    std::vector<std::string> m_found;
+};
+
+std::string native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString extensionOf(const QString& path)
+{
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+} // namespace
+
+QStringList find(const QString& home, qint64 min, const SearchOptions& options)
+{
+    const QString spelled = QDir::cleanPath(home);
+    const QString real = QFileInfo(spelled).canonicalFilePath();
+    if (real.isEmpty() || !QFileInfo(real).isDir())
+        return {};
+    // The home is walked where it leads (a walk never starts through a link) and its paths are
+    // spelled back under the home as given, so the Library test, the owner and the removal after a
+    // clean-up all see the paths the rest of the program uses.
+    std::vector<Root> roots{{native(real), spelled}};
+    std::vector<std::string> walked;
+    for (const char* folder : kWalkFolders) {
+        const QString name = QString::fromLatin1(folder);
+        const QString link = spelled + QLatin1Char('/') + name;
+        const QString target = FS::isSymlink(link) ? QFileInfo(link).canonicalFilePath() : QString();
+        if (target.isEmpty() || !QFileInfo(target).isDir()) {
+            walked.push_back(roots.front().real + '/' + native(name));
+            continue;
+        }
+        // A folder kept elsewhere is walked there, once, and never a folder around the home.
+        const std::string t = native(target);
+        const bool overlaps = std::any_of(roots.begin(), roots.end(),
+                                          [&](const Root& r) { return within(t, r.real) || within(r.real, t); });
+        if (!overlaps) {
+            roots.push_back({t, link});
+            walked.push_back(t);
+        }
+    }
+
+    Finder finder(min, Clock::now() + options.limit, walked);
+    std::vector<std::string> starts;
+    for (const Root& r : roots)
+        starts.push_back(r.real);
+    FileWalk::Options walk;
+    walk.reader = options.reader;
+    walk.pool = Background::workPool();
+    FileWalk::run(starts, &finder, walk);
+
+    QStringList out;
+    for (const std::string& path : finder.take()) {
+        for (const Root& r : roots) {
+            if (!within(path, r.real))
+                continue;
+            out << r.spelled + QString::fromUtf8(path.data() + r.real.size(), qsizetype(path.size() - r.real.size()));
+            break;
+        }
+    }
+    out.sort();
+    return out;
+}
+
+bool isExcluded(const QString& path, const QString& homeTrash)
+{
+    static const QStringList markers{
+        QStringLiteral(".app/"),
+        QStringLiteral(".photoslibrary/"),
+        QStringLiteral(".fcpbundle/"),
+        QStringLiteral(".musiclibrary/"),
+        QStringLiteral(".tvlibrary/"),
+        QStringLiteral(".imovielibrary/"),
+        QStringLiteral(".logicx/"),
+        QStringLiteral("/Library/Mobile Documents/"),
+        QStringLiteral("/Library/CloudStorage/"),
+        QStringLiteral("/.Trash/"),
+        QStringLiteral("/Dropbox/"),
+        QStringLiteral("/Google Drive/"),
+        QStringLiteral("/OneDrive/"),
+        QStringLiteral("/구글 드라이브/"),
+    };
+    if (std::any_of(markers.begin(), markers.end(), [&](const QString& m) { return path.contains(m); }))
+        return true;
+    // The freedesktop home Trash need not be hidden ($XDG_DATA_HOME may lie anywhere).
+    return !homeTrash.isEmpty() && path.startsWith(homeTrash + QLatin1Char('/'));
+}
+
+std::optional<LargeFile> make(const QString& path, qint64 min, const Context& context)
+{
+    if (isExcluded(path, context.homeTrash))
+        return std::nullopt;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return std::nullopt;
+    if (FS::isCloud(path) || FS::insidePackage(path))
+        return std::nullopt;
+    LargeFile file;
+    file.url = path;
+    file.size = FS::size(path);
+    if (file.size < min)
+        return std::nullopt;
+    file.kind = TypeDescription::of(path, context.locale).value_or(extensionOf(path).toUpper());
+
+    const QString library = context.home + QStringLiteral("/Library");
+    // Plain prefix tests, so a sibling such as "~/Library Old" counts as inside the Library.
+    if (path.startsWith(library + QStringLiteral("/Caches")) || path.startsWith(library + QStringLiteral("/Logs")))
+        file.risk = Risk::check;
+    else if (path.startsWith(library))
+        file.risk = Risk::danger;
+    else
+        file.risk = Risk::check;
+
+    file.created = CreationDate::of(path);
+    if (context.metadata) {
+        file.added = context.metadata->dateAdded(path);
+        file.lastUsed = context.metadata->lastUsed(path);
+    }
+    if (path.startsWith(library)) {
+        static const AppIndex none;
+        file.owner = LargeFileOwner::of(path, context.home, context.apps ? *context.apps : none);
+    }
+    return file;
+}
+
+Context contextFor(const QString& home, const AppIndex& apps)
+{
+    Context context;
+    context.home = QDir::cleanPath(home);
+    context.homeTrash = QDir::cleanPath(LinuxTrash::homeTrash());
+    context.apps = &apps;
+    context.metadata = &LinuxMetadata::instance();
+    context.locale = LocState::locale();
+    return context;
+}
+
+QList<LargeFile> scan(const QString& home, qint64 min, const QList<InstalledApp>& apps)
+{
+    const AppIndex index(apps);
+    const Context context = contextFor(home, index);
+    // One pass found each path once: the search's and the walk's finds need no merging.
+    QList<LargeFile> files;
+    for (const QString& path : find(context.home, min))
+        if (auto file = make(path, min, context))
+            files << *file;
+    return files;
+}
+
+} // namespace tidora::LargeFileScan

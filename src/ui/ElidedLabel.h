@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace tidora {
+
+/// One line of plain text that is cut (in the middle unless told otherwise) when the width offered
+/// is too small; the whole text is its tooltip and accessible name. Takes what width it is given.
+/// Main thread.
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    ElidedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
+    void setElideMode(Qt::TextElideMode mode);
+    void setAlignment(Qt::Alignment alignment);
+    /// The text as drawn at the current width.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    Qt::TextElideMode m_mode = Qt::ElideMiddle;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+};
+
+} // namespace tidora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+namespace tidora {
+
+class AnimatedValue;
+
+/// The desktop's segmented picker: one segment per choice on a quiet track, the chosen one lifted on
+/// a white thumb that slides (the row spring) when the choice changes. It keeps its ideal size:
+/// every segment as wide as the widest label. A click or the arrow keys choose and emit
+/// `currentChanged`; `setCurrent` from the caller moves the thumb without a signal. The hidden
+/// label of the picker is its accessible name. Main thread.
+class SegmentedPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    SegmentedPicker(const QStringList& labels, int current = 0, QWidget* parent = nullptr);
+
+    int current() const { return m_current; }
+    void setCurrent(int index);
+    QStringList labels() const { return m_labels; }
+    /// The segment under `pos` (widget coordinates); -1 outside every segment.
+    int segmentAt(const QPoint& pos) const;
+    /// Where segment `index` lies.
+    QRectF segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    /// The user chose segment `index` (never for the one already chosen).
+    void currentChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void choose(int index);
+    qreal segmentWidth() const;
+
+    QStringList m_labels;
+    int m_current;
+    qreal m_textScale;
+    /// The thumb's position in segments (0 = over the first).
+    AnimatedValue* m_thumb;
+};
+
+} // namespace tidora

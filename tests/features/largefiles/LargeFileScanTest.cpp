@@ -1,0 +1,255 @@
+#include "features/largefiles/LargeFileScan.h"
+
+#include "core/Localization.h"
+#include "features/apps/AppIndex.h"
+#include "platform/Metadata.h"
+
+#include "support/FaultyDirReader.h"
+#include "support/SizedFiles.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+constexpr qint64 kMin = 200'000;
+
+QStringList inHome(const QString& home, const QStringList& rels)
+{
+    QStringList out;
+    for (const QString& r : rels)
+        out << home + QLatin1Char('/') + r;
+    out.sort();
+    return out;
+}
+
+// A folder beside the test homes that goes when the test ends.
+struct Elsewhere {
+    QString path = QStringLiteral(TIDORA_TEST_ROOT "/elsewhere-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    Elsewhere() { QDir().mkpath(path); }
+    ~Elsewhere() { QDir(path).removeRecursively(); }
+};
+
+// Dates the file system cannot be made to hold.
+class FixedMetadata : public Metadata {
+public:
+    std::optional<QDateTime> added;
+    std::optional<QDateTime> used;
+    std::optional<QDateTime> dateAdded(const QString&) const override { return added; }
+    std::optional<QDateTime> lastUsed(const QString&) const override { return used; }
+    QStringList whereFroms(const QString&) const override { return {}; }
+    std::optional<QByteArray> quarantine(const QString&) const override { return std::nullopt; }
+    std::optional<bool> isScreenCapture(const QString&) const override { return std::nullopt; }
+};
+
+} // namespace
+
+// What the search and the walk find in one pass: the size test on the length, inclusive; hidden
+// entries, package insides, links and names that could not be moved by their path are never found.
+TEST(LargeFileScan, FindsLongEnoughFilesOutsideHiddenFoldersAndPackages)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("Movies/exact.mov"), kMin);
+    home.file(QStringLiteral("Movies/short.mov"), kMin - 1);
+    home.file(QStringLiteral("Documents/Deep/er/big.iso"), kMin + 1);
+    home.file(QStringLiteral("Projects/disk.img"), kMin);                      // outside the six folders
+    home.file(QStringLiteral("Library/Application Support/X/store.db"), kMin); // the search covers the Library
+    ASSERT_TRUE(test::sparseFile(home.path(QStringLiteral("Downloads/sparse.bin")), 10 * kMin));
+    home.file(QStringLiteral(".cache/app/blob"), kMin); // Linux applications' live data
+    home.file(QStringLiteral(".var/app/org.x/data.bin"), kMin);
+    home.file(QStringLiteral("Movies/.hidden.mov"), kMin);
+    home.file(QStringLiteral("Movies/.stash/take.mov"), kMin);
+    home.file(QStringLiteral("Pictures/Photos.photoslibrary/originals/a.heic"), kMin);
+    home.file(QStringLiteral("Applications/Big.app/Contents/Resources/data.pak"), kMin);
+    home.file(QStringLiteral("Documents/Deck.key"), kMin); // a package name on a plain file is a file
+    home.symlink(QStringLiteral("Movies/link.mov"), home.path(QStringLiteral("Movies/exact.mov")));
+    home.symlink(QStringLiteral("Movies/usr"), QStringLiteral("/usr"));
+    test::rawFile(home.dir(QStringLiteral("Music")), QByteArray("bad-\xff.flac"), kMin);
+
+    // Length, not allocation, makes a candidate: the sparse file is one, and `make` drops it.
+    EXPECT_EQ(
+        LargeFileScan::find(home.root(), kMin),
+        inHome(home.root(), {"Movies/exact.mov", "Documents/Deep/er/big.iso", "Projects/disk.img",
+                             "Library/Application Support/X/store.db", "Downloads/sparse.bin", "Documents/Deck.key"}));
+    EXPECT_TRUE(LargeFileScan::find(home.path(QStringLiteral("missing")), kMin).isEmpty());
+}
+
+// Once the search has used its time, it stops outside the six folders; they are walked to the end.
+TEST(LargeFileScan, AfterTheTimeLimitOnlyTheSixFoldersAreWalked)
+{
+    test::TestHome home;
+    for (const char* folder : LargeFileScan::kWalkFolders)
+        home.file(QString::fromLatin1(folder) + QStringLiteral("/sub/big.bin"), kMin);
+    home.file(QStringLiteral("Projects/disk.img"), kMin);
+    home.file(QStringLiteral("Library/Caches/x.bin"), kMin);
+    home.file(QStringLiteral("MoviesOld/clip.mov"), kMin); // a shared prefix is not one of them
+
+    LargeFileScan::SearchOptions options;
+    options.limit = std::chrono::milliseconds(0);
+    EXPECT_EQ(LargeFileScan::find(home.root(), kMin, options),
+              inHome(home.root(), {"Desktop/sub/big.bin", "Documents/sub/big.bin", "Downloads/sub/big.bin",
+                                   "Movies/sub/big.bin", "Music/sub/big.bin", "Pictures/sub/big.bin"}));
+}
+
+// A folder that cannot be read adds nothing and stops nothing else (CI runs as root, so the refusal
+// is injected).
+TEST(LargeFileScan, AnUnreadableFolderIsSkipped)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("Movies/Locked/secret.mov"), kMin);
+    home.file(QStringLiteral("Movies/open.mov"), kMin);
+    home.file(QStringLiteral("Locked/other.bin"), kMin);
+    test::FaultyDirReader reader;
+    reader.refuse(home.path(QStringLiteral("Movies/Locked")), EACCES);
+    reader.refuse(home.path(QStringLiteral("Locked")), EACCES);
+    LargeFileScan::SearchOptions options;
+    options.reader = &reader;
+    EXPECT_EQ(LargeFileScan::find(home.root(), kMin, options), inHome(home.root(), {"Movies/open.mov"}));
+    EXPECT_EQ(reader.refusals(), 2);
+}
+
+// A home reached through a link is searched where it leads but answered as spelled; a walk folder
+// kept on another disk is walked there. Otherwise a Library file would come back under the real
+// path: not recognised as the Library's, graded check, ownerless and offered.
+TEST(LargeFileScan, PathsComeBackSpelledUnderTheHomeAsGiven)
+{
+    test::TestHome home;
+    Elsewhere outside;
+    home.file(QStringLiteral("Library/Application Support/Google/Chrome/Default/History"), kMin);
+    home.file(QStringLiteral("Documents/report.pdf"), kMin);
+    test::rawFile(outside.path, QByteArray("clip.mov"), kMin);
+    home.symlink(QStringLiteral("Movies"), outside.path);
+    home.symlink(QStringLiteral("Music"), home.root()); // a link around the home is never walked again
+    const QString link = outside.path + QStringLiteral("/home-link");
+    ASSERT_EQ(::symlink(QFile::encodeName(home.root()).constData(), QFile::encodeName(link).constData()), 0);
+    qputenv("HOME", QFile::encodeName(link));
+
+    const QStringList found = LargeFileScan::find(link, kMin);
+    EXPECT_EQ(found, inHome(link, {"Library/Application Support/Google/Chrome/Default/History", "Documents/report.pdf",
+                                   "Movies/clip.mov"}));
+
+    const QList<LargeFile> files = LargeFileScan::scan(link, kMin, {});
+    ASSERT_EQ(files.size(), 3);
+    const LargeFile& chrome = files.at(1);
+    EXPECT_EQ(chrome.url, link + QStringLiteral("/Library/Application Support/Google/Chrome/Default/History"));
+    EXPECT_EQ(chrome.owner, QStringLiteral("Google Chrome"));
+    EXPECT_EQ(chrome.risk, Risk::danger);
+    qputenv("HOME", QFile::encodeName(home.root()));
+}
+
+// Each candidate's record: which are listed, their grade and owner, both size tests inclusive.
+TEST(LargeFileScan, MakeListsGradesAndOwns)
+{
+    test::TestHome home;
+    const QString trash = home.root() + QStringLiteral("/Bin/Trash"); // a Trash that is not hidden
+    const AppIndex apps;
+    LargeFileScan::Context context;
+    context.home = home.root();
+    context.homeTrash = trash;
+    context.apps = &apps;
+
+    struct Case {
+        const char* rel;
+        bool listed;
+        Risk risk = Risk::check;
+        const char* owner = nullptr;
+    };
+    const Case cases[] = {
+        {"Movies/film.mov", true},
+        {"Library/Caches/com.example.editor/blob", true, Risk::check, "com.example.editor"},
+        {"Library/Logs/Tool/huge.log", true, Risk::check, "Logs"}, // Logs names no application
+        {"Library/Application Support/Editor/index.db", true, Risk::danger, "Editor"},
+        {"Library/Developer/Xcode/DerivedData/x.o", true, Risk::danger, "Xcode"},
+        {"Library Old/x", true, Risk::danger, "Old"},
+        {"Library Caches/x", true, Risk::danger, "x"},
+        {"Movies/Trip.imovielibrary/Media/a.mov", false},
+        {"Music/Music.musiclibrary/lib", false},
+        {"Pictures/Photos.photoslibrary/a.heic", false},
+        {"Movies/Cut.fcpbundle/a.mov", false},
+        {"Music/Song.logicx/a.wav", false},
+        {"Movies/TV.tvlibrary/a", false},
+        {"Applications/Tool.app/Contents/a", false},
+        {"Library/Mobile Documents/com~apple~CloudDocs/a", false},
+        {"Library/CloudStorage/Drive/a", false},
+        {".Trash/old.mov", false},
+        {"Dropbox/a.mov", false},
+        {"Google Drive/a.mov", false},
+        {"구글 드라이브/a.mov", false},
+        {"OneDrive/a.mov", false},
+        {"OneDrive - Work/a.mov", false}, // cloud by its folder name
+        {"Box/a.mov", false},
+        {"Bin/Trash/files/a.mov", false},
+        {"Documents/Plugin.bundle/Contents/a", false}, // inside a package the markers do not name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rel);
+        const QString path = home.file(QString::fromUtf8(c.rel), kMin);
+        const auto file = LargeFileScan::make(path, kMin, context);
+        ASSERT_EQ(file.has_value(), c.listed);
+        if (!file)
+            continue;
+        EXPECT_EQ(file->url, path);
+        EXPECT_GE(file->size, kMin);
+        EXPECT_EQ(file->risk, c.risk);
+        EXPECT_EQ(file->owner, c.owner ? std::optional(QString::fromUtf8(c.owner)) : std::nullopt);
+        EXPECT_FALSE(file->selected);
+        EXPECT_TRUE(file->created);
+    }
+}
+
+TEST(LargeFileScan, MakeDropsWhatIsNotAFileOfTheSize)
+{
+    test::TestHome home;
+    LargeFileScan::Context context;
+    context.home = home.root();
+    const qint64 block = 4096;
+
+    const QString exact = home.file(QStringLiteral("Movies/exact.mov"), 50 * block);
+    EXPECT_TRUE(LargeFileScan::make(exact, 50 * block, context)) << "exactly the minimum is listed";
+    EXPECT_FALSE(LargeFileScan::make(exact, 50 * block + 1, context)) << "one byte more than it holds is not";
+
+    ASSERT_TRUE(test::sparseFile(home.path(QStringLiteral("Movies/sparse.mov")), 100 * block));
+    EXPECT_FALSE(LargeFileScan::make(home.path(QStringLiteral("Movies/sparse.mov")), 50 * block, context));
+    home.file(QStringLiteral("Movies/Folder/inside.mov"), 100 * block);
+    EXPECT_FALSE(LargeFileScan::make(home.path(QStringLiteral("Movies/Folder")), 1, context)) << "a folder";
+    const QString link = home.symlink(QStringLiteral("Movies/link.mov"), exact);
+    EXPECT_FALSE(LargeFileScan::make(link, 1, context)) << "a link measures 0";
+    EXPECT_FALSE(LargeFileScan::make(home.path(QStringLiteral("Movies/gone.mov")), 1, context)) << "gone meanwhile";
+}
+
+TEST(LargeFileScan, KindDatesAndMetadata)
+{
+    test::TestHome home;
+    FixedMetadata metadata;
+    metadata.added = QDateTime::fromSecsSinceEpoch(1'600'000'000);
+    LargeFileScan::Context context;
+    context.home = home.root();
+    context.metadata = &metadata;
+    context.locale = QLocale(QStringLiteral("ko"));
+
+    const auto kind = [&](const char* rel) {
+        const auto file = LargeFileScan::make(home.file(QString::fromUtf8(rel), 8192), 1, context);
+        return file ? file->kind : QStringLiteral("<not listed>");
+    };
+    EXPECT_EQ(kind("Movies/a.mp4"), QStringLiteral("MPEG-4 동영상")) << "the type in the interface language";
+    context.locale = QLocale(QStringLiteral("en"));
+    EXPECT_EQ(kind("Movies/b.mp4"), QStringLiteral("MPEG-4 video"));
+    EXPECT_EQ(kind("Movies/c.zzqx"), QStringLiteral("ZZQX")) << "no type: the extension in upper case";
+    EXPECT_EQ(kind("Movies/archive.tar.zzqx"), QStringLiteral("ZZQX"));
+    EXPECT_EQ(kind("Movies/no-extension"), QString());
+
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    home.file(QStringLiteral("Movies/old.mov"), 8192);
+    home.setTimes(QStringLiteral("Movies/old.mov"), old);
+    const auto file = LargeFileScan::make(home.path(QStringLiteral("Movies/old.mov")), 1, context);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->created, old);
+    EXPECT_EQ(file->added, metadata.added);
+    EXPECT_EQ(file->lastUsed, std::nullopt);
+}

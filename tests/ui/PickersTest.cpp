@@ -1,0 +1,77 @@
+#include "UiTest.h"
+
+#include "ui/ElidedLabel.h"
+#include "ui/Fonts.h"
+#include "ui/PopUpPicker.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/SystemColors.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tidora;
+
+class Pickers : public tidora::test::UiTest {};
+
+// Only the user's choice signals; the caller's own setting moves the thumb silently, and nothing
+// moves past either end or onto the segment already chosen.
+TEST_F(Pickers, SegmentedPickerChoosesByClickAndArrows)
+{
+    SegmentedPicker picker({QStringLiteral("Largest"), QStringLiteral("Smallest"), QStringLiteral("Least used")});
+    picker.resize(picker.sizeHint());
+    QSignalSpy chosen(&picker, &SegmentedPicker::currentChanged);
+    EXPECT_EQ(picker.current(), 0);
+    EXPECT_EQ(picker.segmentRect(0).width(), picker.segmentRect(2).width()) << "segments share one width";
+
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.segmentRect(2).center().toPoint());
+    EXPECT_EQ(picker.current(), 2);
+    QTest::keyClick(&picker, Qt::Key_Right);
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.segmentRect(2).center().toPoint());
+    QTest::keyClick(&picker, Qt::Key_Left);
+    EXPECT_EQ(picker.current(), 1);
+    picker.setCurrent(0);
+    picker.setCurrent(7);
+    EXPECT_EQ(picker.current(), 0);
+    ASSERT_EQ(chosen.count(), 2);
+    EXPECT_EQ(chosen[0][0].toInt(), 2);
+    EXPECT_EQ(chosen[1][0].toInt(), 1);
+    EXPECT_EQ(picker.segmentAt(QPoint(-5, 2)), -1);
+}
+
+TEST_F(Pickers, PopUpPickerOffersEveryEntryWithTheShownOneChecked)
+{
+    PopUpPicker picker({QStringLiteral("500 MB+"), QStringLiteral("1 GB+"), QStringLiteral("5 GB+")}, 0, 130);
+    EXPECT_EQ(picker.sizeHint().width(), 130);
+    QSignalSpy chosen(&picker, &PopUpPicker::currentChanged);
+    picker.click();
+    ASSERT_TRUE(picker.openMenu());
+    QList<QAction*> entries = picker.openMenu()->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_TRUE(entries[0]->isChecked());
+    entries[0]->trigger();
+    EXPECT_EQ(chosen.count(), 0) << "picking the shown entry changes nothing";
+    entries[2]->trigger();
+    EXPECT_EQ(picker.current(), 2);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 2);
+    picker.openMenu()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(picker.openMenu());
+    picker.setCurrent(1);
+    EXPECT_EQ(chosen.count(), 1);
+}
+
+TEST_F(Pickers, ElidedLabelCutsInTheMiddleAndKeepsTheWholeTextAsTooltip)
+{
+    const QString path = QStringLiteral("~/Library/Application Support/Google/Chrome/OptGuideOnDeviceModel");
+    ElidedLabel label(path, Fonts::monospaced(12), SystemColors::tertiary());
+    label.resize(label.sizeHint());
+    EXPECT_EQ(label.shownText(), path);
+    label.resize(120, label.height());
+    EXPECT_TRUE(label.shownText().startsWith(QStringLiteral("~/")));
+    EXPECT_TRUE(label.shownText().endsWith(QStringLiteral("Model")));
+    EXPECT_LT(label.shownText().size(), path.size());
+    EXPECT_EQ(label.toolTip(), path);
+}
