@@ -11,11 +11,23 @@ namespace tidora::SafeRead {
 
 int openAt(int dirFd, const char* path, int flags)
 {
-    const int fd = ::openat(dirFd, path, flags | O_NOATIME);
-    // O_NOATIME is refused (EPERM) on files of other users; the plain open is still allowed.
-    if (fd >= 0 || errno != EPERM)
-        return fd;
-    return ::openat(dirFd, path, flags);
+    // O_NOATIME is refused (EPERM) on files of other users, which then need a second, plain open.
+    // Files of one owner come in runs (a walk of /usr as a user), so after a refusal this thread
+    // opens plainly and asks for O_NOATIME afterwards, which costs less than a failed open and,
+    // when granted, means the files are the user's own again.
+    thread_local bool refused = false;
+    if (!refused) {
+        const int fd = ::openat(dirFd, path, flags | O_NOATIME);
+        if (fd >= 0 || errno != EPERM)
+            return fd;
+        refused = true;
+        return ::openat(dirFd, path, flags);
+    }
+    const int fd = ::openat(dirFd, path, flags);
+    // Nothing is read before this: the access time cannot have moved yet.
+    if (fd >= 0 && ::fcntl(fd, F_SETFL, flags | O_NOATIME) == 0)
+        refused = false;
+    return fd;
 }
 
 std::optional<QByteArray> file(const QString& path, qint64 limit)
