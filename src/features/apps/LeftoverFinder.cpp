@@ -1,14 +1,16 @@
 #include "features/apps/LeftoverFinder.h"
 
 #include "core/AppPaths.h"
+#include "core/Background.h"
 #include "core/FS.h"
 #include "core/Localization.h"
 #include "core/SafetyGuard.h"
-#include "core/Spot.h"
 #include "features/apps/AppScan.h"
 #include "features/leftovers/OrphanStore.h"
 #include "platform/BundleInfo.h"
+#include "platform/FileWalk.h"
 #include "platform/LinuxTrash.h"
+#include "platform/Packages.h"
 #include "platform/Plist.h"
 
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <dirent.h>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace tidora::LeftoverFinder {
@@ -162,6 +166,58 @@ QString resolved(const QString& path)
     return real.isEmpty() ? QDir::cleanPath(path) : real;
 }
 
+// The application bundles with this identifier (compared without case) in the folders and their
+// plain sub-folders at any depth. The inside of a package is not searched: a copy lies beside other
+// applications, not within one, and skipping them keeps the walk to the folders themselves.
+class CopySearch : public WalkVisitor {
+public:
+    explicit CopySearch(QString bid) : m_bid(std::move(bid)) {}
+
+    bool visit(const WalkEntry& e) override
+    {
+        if (e.type != DT_DIR || !Packages::isPackageName(e.name))
+            return true;
+        const QString path = QString::fromUtf8(e.path());
+        if (QFileInfo(path).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0 &&
+            BundleInfo::identifier(path).value_or(QString()).compare(m_bid, Qt::CaseInsensitive) == 0) {
+            std::lock_guard guard(m_lock);
+            m_found << path;
+        }
+        return false;
+    }
+
+    QStringList found()
+    {
+        std::lock_guard guard(m_lock);
+        QStringList out = m_found;
+        out.sort();
+        return out;
+    }
+
+private:
+    const QString m_bid;
+    std::mutex m_lock;
+    QStringList m_found;
+};
+
+QStringList bundlesWithID(const QString& bid, const QStringList& folders)
+{
+    QStringList real;
+    for (const QString& folder : folders) {
+        const QString r = QFileInfo(folder).canonicalFilePath();
+        if (!r.isEmpty() && QFileInfo(r).isDir())
+            real << r;
+    }
+    std::vector<std::string> roots;
+    for (const QString& r : FS::outermost(real))
+        roots.push_back(QFile::encodeName(r).toStdString());
+    CopySearch search(bid);
+    FileWalk::Options options;
+    options.pool = Background::workPool();
+    FileWalk::run(roots, &search, options);
+    return search.found();
+}
+
 // One search: the entries found so far and the paths already reported.
 class Search {
 public:
@@ -204,7 +260,7 @@ QStringList otherCopies(const InstalledApp& app, const QStringList& appFolders)
 {
     const QString self = resolved(app.url);
     QStringList copies;
-    for (const QString& path : Spot::search(SpotPredicate::bundleIdentifier(app.bundleID), appFolders)) {
+    for (const QString& path : bundlesWithID(app.bundleID, appFolders)) {
         if (resolved(path) == self || inTrash(path) || !QFileInfo::exists(path))
             continue;
         copies << path;

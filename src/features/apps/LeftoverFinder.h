@@ -47,8 +47,8 @@ struct OtherApp {
 /// one, the bundle is a link, another copy exists, or a copy is registered on an unmounted volume.
 QList<Leftover> find(const InstalledApp& app, const Places& places = Places::current());
 
-/// Other existing bundles with the same identifier in `appFolders` (any depth), outside every
-/// Trash; compared by their resolved paths. Sorted.
+/// Other existing bundles with the same identifier in `appFolders` and their plain sub-folders at
+/// any depth (not inside packages), outside every Trash; compared by their resolved paths. Sorted.
 QStringList otherCopies(const InstalledApp& app, const QStringList& appFolders);
 /// Every other bundle with an identifier among the candidates of `appFolders` (as the installed list
 /// finds them), with its file name without the extension.

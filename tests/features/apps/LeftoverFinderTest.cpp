@@ -63,6 +63,17 @@ TEST(LeftoverFinder, GuardsGiveNothingAtAll)
              f.home.app(QStringLiteral("sys/Applications/Old/Acme Copy.app"), QStringLiteral("com.acme.app"));
          },
          false},
+        {"another copy folders deep", "com.acme.app",
+         [](Fixture& f, InstalledApp&) {
+             f.home.app(QStringLiteral("Applications/Old/2024/Acme.app"), QStringLiteral("com.acme.app"));
+         },
+         false},
+        {"a bundle inside another bundle is no copy", "com.acme.app",
+         [](Fixture& f, InstalledApp&) {
+             f.home.app(QStringLiteral("sys/Applications/Suite.app/Contents/Helpers/Acme.app"),
+                        QStringLiteral("com.acme.app"));
+         },
+         true},
         {"a copy in a volume's Trash folder does not count", "com.acme.app",
          [](Fixture& f, InstalledApp&) {
              f.home.app(QStringLiteral("sys/Applications/.Trash-1000/files/Acme.app"), QStringLiteral("com.acme.app"));
