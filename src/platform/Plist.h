@@ -14,12 +14,8 @@ namespace tidora {
 /// Property lists of other products (XML or binary), read through SafeRead and turned into plain
 /// Qt values: dictionary → QVariantMap, array → QVariantList, string → QString, integer → qint64,
 /// real → double, boolean → bool, date → QDateTime (UTC), data → QByteArray, UID → quint64.
-/// A list nested deeper than `kMaxDepth`, or a binary list whose shared objects would expand past
-/// `kMaxNodes`, is refused before it is parsed: both would exhaust the parser. Any thread.
+/// What would exhaust or abort the parser is refused before it is parsed (PlistShape). Any thread.
 namespace Plist {
-
-inline constexpr int kMaxDepth = 512;
-inline constexpr qint64 kMaxNodes = 4'000'000;
 
 /// The value held by `data`; nothing when it is not a property list or is refused as above.
 std::optional<QVariant> parse(const QByteArray& data);

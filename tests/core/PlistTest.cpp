@@ -1,4 +1,5 @@
 #include "platform/Plist.h"
+#include "platform/PlistShape.h"
 
 #include "support/TestHome.h"
 
@@ -101,8 +102,8 @@ TEST(Plist, FilesAndTheirShapes)
 // and binary objects shared so often that building each reference would not end.
 TEST(Plist, HostileShapesAreRefused)
 {
-    EXPECT_TRUE(Plist::parse(nestedXml(Plist::kMaxDepth)));
-    EXPECT_EQ(Plist::parse(nestedXml(Plist::kMaxDepth + 1)), std::nullopt);
+    EXPECT_TRUE(Plist::parse(nestedXml(PlistShape::kMaxDepth)));
+    EXPECT_EQ(Plist::parse(nestedXml(PlistShape::kMaxDepth + 1)), std::nullopt);
     EXPECT_EQ(Plist::parse(nestedXml(200000)), std::nullopt);
 
     // 0: [1] … n-1: [] — a chain of nested arrays.
@@ -116,7 +117,7 @@ TEST(Plist, HostileShapesAreRefused)
     EXPECT_TRUE(Plist::parse(chain(100)));
     // Deeper than the limit allows needs more than 1-byte offsets; the check walks the same table.
     QByteArray deep("bplist00");
-    const int n = Plist::kMaxDepth + 10;
+    const int n = PlistShape::kMaxDepth + 10;
     QByteArray offsets;
     for (int i = 0; i < n; ++i) {
         offsets.append(char((deep.size() >> 8) & 0xFF)).append(char(deep.size() & 0xFF));
@@ -142,6 +143,24 @@ TEST(Plist, HostileShapesAreRefused)
         laughs << QByteArray("\xA2") + char(i + 1) + char(i + 1);
     laughs << QByteArray("\xA0");
     EXPECT_EQ(Plist::parse(binaryTable(laughs)), std::nullopt);
+
+    // A NUL inside a string or a key: libplist's getters would abort the process.
+    EXPECT_EQ(Plist::parse(binaryTable({QByteArray("\x53"
+                                                   "abc",
+                                                   4)})),
+              QVariant(QStringLiteral("abc")));
+    EXPECT_EQ(Plist::parse(binaryTable({QByteArray("\x53"
+                                                   "a\0b",
+                                                   4)})),
+              std::nullopt);
+    EXPECT_EQ(Plist::parse(binaryTable({QByteArray("\x62\x00\x41\x00\x00", 5)})), std::nullopt);
+    EXPECT_EQ(
+        Plist::parse(binaryTable({QByteArray("\xD1\x01\x02", 3), QByteArray("\x52k\0", 3), QByteArray("\x51v", 2)})),
+        std::nullopt);
+    const QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><string>a%1b</string></plist>";
+    for (const QByteArray& nul : {QByteArray("&#0;"), QByteArray("&#x00;"), QByteArray("&#X0;"), QByteArray(1, '\0')})
+        EXPECT_EQ(Plist::parse(QByteArray(xml).replace("%1", nul)), std::nullopt) << nul.toStdString();
+    EXPECT_EQ(Plist::parse(QByteArray(xml).replace("%1", "&#65;")), QVariant(QStringLiteral("aAb")));
 
     // An array that holds itself.
     EXPECT_EQ(Plist::parse(binaryTable({QByteArray("\xA1\x00", 2)})), std::nullopt);
