@@ -14,17 +14,16 @@ namespace tidora::AppScan {
 namespace {
 const QString kAppSuffix = QStringLiteral(".app");
 
-// Direct entries without hidden ones, by name; empty when the folder cannot be listed.
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-}
-
 bool isAppName(const QString& name)
 {
     return name.endsWith(kAppSuffix) && name.size() > kAppSuffix.size();
 }
 } // namespace
+
+QStringList visibleEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
 
 QStringList defaultRoots()
 {
@@ -35,15 +34,15 @@ QStringList candidates(const QStringList& roots)
 {
     QStringList found;
     for (const QString& root : roots) {
-        for (const QString& name : entries(root)) {
-            const QString path = root + QLatin1Char('/') + name;
+        for (const QString& name : visibleEntries(root)) {
+            const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
             if (isAppName(name)) {
                 found << path;
                 continue;
             }
             if (!QFileInfo(path).isDir())
                 continue;
-            for (const QString& child : entries(path))
+            for (const QString& child : visibleEntries(path))
                 if (isAppName(child))
                     found << path + QLatin1Char('/') + child;
         }

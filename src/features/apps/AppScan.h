@@ -15,6 +15,9 @@ class Metadata;
 /// any thread (the store runs it on the background pool).
 namespace AppScan {
 
+/// A folder's direct entries without hidden ones, by name; empty when it cannot be listed.
+QStringList visibleEntries(const QString& folder);
+
 /// "/Applications", then the home's "Applications".
 QStringList defaultRoots();
 

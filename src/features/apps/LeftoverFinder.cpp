@@ -105,11 +105,6 @@ const QSet<QString>& libraryFolderNames()
     return names;
 }
 
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-}
-
 // The vendor of an identifier: its first two parts, lower case.
 QString vendorOf(const QString& id)
 {
@@ -344,7 +339,7 @@ QList<Leftover> find(const InstalledApp& app, const Places& places)
     }
 
     search.add(user + QStringLiteral("Containers/") + bid, Kind::container);
-    for (const QString& entry : entries(user + QStringLiteral("Containers")))
+    for (const QString& entry : AppScan::visibleEntries(user + QStringLiteral("Containers")))
         if (entry.startsWith(bid + QLatin1Char('.')) && !belongsToOther(entry, otherIDs))
             search.add(user + QStringLiteral("Containers/") + entry, Kind::container);
     search.add(user + QStringLiteral("Saved Application State/") + bid + QStringLiteral(".savedState"),
@@ -352,13 +347,13 @@ QList<Leftover> find(const InstalledApp& app, const Places& places)
     search.add(user + QStringLiteral("HTTPStorages/") + bid, Kind::cookies);
     search.add(user + QStringLiteral("HTTPStorages/") + bid + QStringLiteral(".binarycookies"), Kind::cookies);
     search.add(user + QStringLiteral("WebKit/") + bid, Kind::webData);
-    for (const QString& entry : entries(user + QStringLiteral("Application Scripts")))
+    for (const QString& entry : AppScan::visibleEntries(user + QStringLiteral("Application Scripts")))
         if (ownedName(entry))
             search.add(user + QStringLiteral("Application Scripts/") + entry, Kind::scripts);
 
     if (!vendorShared) {
         const QString folder = user + QStringLiteral("Group Containers/");
-        for (const QString& entry : entries(folder)) {
+        for (const QString& entry : AppScan::visibleEntries(folder)) {
             if (!namesSharedContainer(entry, bid))
                 continue;
             const auto creator = OrphanStore::containerCreator(folder + entry);
@@ -370,7 +365,7 @@ QList<Leftover> find(const InstalledApp& app, const Places& places)
     const QStringList launchFolders{user + QStringLiteral("LaunchAgents/"), system + QStringLiteral("LaunchAgents/"),
                                     system + QStringLiteral("LaunchDaemons/")};
     for (const QString& folder : launchFolders) {
-        for (const QString& entry : entries(folder)) {
+        for (const QString& entry : AppScan::visibleEntries(folder)) {
             if (!entry.endsWith(QLatin1String(".plist")))
                 continue;
             const QString path = folder + entry;
@@ -378,11 +373,11 @@ QList<Leftover> find(const InstalledApp& app, const Places& places)
                 search.add(path, Kind::launchItem);
         }
     }
-    for (const QString& entry : entries(system + QStringLiteral("PrivilegedHelperTools")))
+    for (const QString& entry : AppScan::visibleEntries(system + QStringLiteral("PrivilegedHelperTools")))
         if (ownedName(entry))
             search.add(system + QStringLiteral("PrivilegedHelperTools/") + entry, Kind::launchItem);
     // Per-host preferences named for another installed application are passed over like the others.
-    for (const QString& entry : entries(user + QStringLiteral("Preferences/ByHost")))
+    for (const QString& entry : AppScan::visibleEntries(user + QStringLiteral("Preferences/ByHost")))
         if (entry.startsWith(bid + QLatin1Char('.')) && !belongsToOther(entry, otherIDs))
             search.add(user + QStringLiteral("Preferences/ByHost/") + entry, Kind::byHost);
 
