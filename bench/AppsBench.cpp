@@ -1,3 +1,4 @@
+#include "core/Months.h"
 #include "core/SafetyGuard.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/LeftoverFinder.h"
@@ -109,5 +110,21 @@ void BM_LeftoverFind(benchmark::State& state)
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_LeftoverFind)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The quiet rule asks this once per application on every read of the quiet list.
+void BM_MonthsBetween(benchmark::State& state)
+{
+    const QDateTime from(QDate(2025, 1, 15), QTime(10, 0));
+    const QDateTime to(QDate(2026, 7, 15), QTime(9, 59));
+    int months = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(months = tidora::Months::between(from, to));
+    state.counters["months"] = months;
+}
+BENCHMARK(BM_MonthsBetween);
 
 } // namespace

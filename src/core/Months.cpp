@@ -1,6 +1,7 @@
 #include "core/Months.h"
 
 #include <QTimeZone>
+#include <chrono>
 #include <memory>
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
@@ -8,11 +9,17 @@
 namespace tidora::Months {
 
 namespace {
-// One calendar per thread, made again only when the local zone changes.
+// One calendar per thread. The local zone takes microseconds to look up, so it is looked at again
+// only every few seconds: enough for a change of zone to show.
 icu::Calendar* calendar()
 {
     thread_local std::unique_ptr<icu::Calendar> cached;
     thread_local QByteArray zoneId;
+    thread_local std::chrono::steady_clock::time_point checked;
+    const auto now = std::chrono::steady_clock::now();
+    if (cached && now - checked < std::chrono::seconds(10))
+        return cached.get();
+    checked = now;
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     if (!cached || zone != zoneId) {
         UErrorCode status = U_ZERO_ERROR;
