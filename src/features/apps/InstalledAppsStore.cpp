@@ -18,10 +18,11 @@ InstalledAppsStore::InstalledAppsStore(QObject* parent)
 
 void InstalledAppsStore::setApps(const QList<InstalledApp>& apps)
 {
-    if (m_apps == apps)
-        return;
+    // Records equal by path and size may still differ in version or dates: kept, without a notice.
+    const bool same = m_apps == apps;
     m_apps = apps;
-    Q_EMIT appsChanged();
+    if (!same)
+        Q_EMIT appsChanged();
 }
 
 QCoro::Task<> InstalledAppsStore::scan()

@@ -35,7 +35,7 @@ public:
 
     /// In discovery order.
     const QList<InstalledApp>& apps() const { return m_apps; }
-    /// Notifies only when the list differs (by path and size, in order).
+    /// Always stores; notifies only when the list differs by path and size (in order).
     void setApps(const QList<InstalledApp>& apps);
 
     /// Lists the applications and publishes them, then starts measuring the sizes not known yet

@@ -175,6 +175,7 @@ TEST(InstalledAppsStore, EqualityByPathAndSize)
     QSignalSpy changes(&store, &InstalledAppsStore::appsChanged);
     store.setApps({renamed});
     EXPECT_EQ(changes.size(), 0);
+    EXPECT_EQ(store.apps()[0].name, QStringLiteral("Other")); // stored all the same
 }
 
 TEST(InstalledAppsStore, QuietMeansSixCalendarMonthsAndNotRunning)
