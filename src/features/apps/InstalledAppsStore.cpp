@@ -80,11 +80,13 @@ QCoro::Task<> InstalledAppsStore::measure(QList<InstalledApp> found, QHash<QStri
     for (const InstalledApp& app : found) {
         if (known.contains(app.url))
             continue;
-        auto measuring = sizer(app.url);
-        const qint64 size = co_await measuring;
+        const QFuture<qint64> measuring = sizer(app.url);
+        // Awaited as a plain future: a measurement that was given up has no value to read.
+        co_await QFuture<void>(measuring);
         if (!self || self->m_sizeGeneration != generation)
             co_return;
-        self->setSize(app.url, size);
+        if (!measuring.isCanceled() && measuring.resultCount() > 0)
+            self->setSize(app.url, measuring.result());
     }
 }
 

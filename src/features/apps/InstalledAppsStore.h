@@ -25,7 +25,8 @@ class InstalledAppsStore : public CategoryStore {
 public:
     /// Lists the installed applications; called on the background pool, must not touch the store.
     using Scanner = std::function<QList<InstalledApp>()>;
-    /// Measures one bundle; the answer is applied on the main thread.
+    /// Measures one bundle; the answer is applied on the main thread. A future that ends without a
+    /// value leaves the size unmeasured.
     using Sizer = std::function<QFuture<qint64>(const QString& bundlePath)>;
 
     static constexpr int quietMonths = 6;

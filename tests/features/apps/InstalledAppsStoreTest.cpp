@@ -108,6 +108,20 @@ TEST(InstalledAppsStore, AnApplicationRemovedWhileMeasuredStaysRemoved)
     EXPECT_EQ(sizes(f.store.apps()), QStringList{"B=?"});
 }
 
+// A measurement given up (its future cancelled) leaves that size unknown and goes on with the next.
+TEST(InstalledAppsStore, AMeasurementGivenUpLeavesTheSizeUnknown)
+{
+    Fixture f;
+    f.scan({appRecord(A), appRecord(B)});
+    f.measurer.pending[0]->future().cancel();
+    f.measurer.pending[0]->finish();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(f.measurer.asked, (QStringList{A, B}));
+    f.answer(1, 7);
+    EXPECT_EQ(sizes(f.store.apps()), (QStringList{"A=?", "B=7"}));
+}
+
 // Paths cleaned while the listing ran were read before they moved: the published list leaves them out.
 TEST(InstalledAppsStore, PathsCleanedDuringAScanStayOut)
 {
