@@ -4,6 +4,7 @@
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
 #include "features/addons/AddonStore.h"
+#include "features/apps/AppScan.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
 #include "features/caches/CacheStore.h"
@@ -42,6 +43,7 @@ AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
     });
     m_history = std::make_unique<HistoryStore>();
     m_installed = std::make_unique<InstalledAppsStore>();
+    m_installed->setScanner([] { return AppScan::enumerate(); });
     m_caches = std::make_unique<CacheStore>();
     m_downloads = std::make_unique<DownloadsStore>();
     m_screenshots = std::make_unique<ScreenshotsStore>();

@@ -1,55 +1,51 @@
 #include "platform/BundleInfo.h"
 
-#include <QFile>
-#include <plist/plist.h>
+#include "platform/Plist.h"
+
+#include <QFileInfo>
 
 namespace tidora::BundleInfo {
 
 namespace {
-// An Info.plist is a few kilobytes; anything far larger is not one and is not read into memory.
-constexpr qint64 kMaxPlistBytes = 8 * 1024 * 1024;
-
-std::optional<QByteArray> readInfo(const QString& bundlePath)
+bool hasContents(const QString& bundlePath)
 {
-    for (const char* rel : {"/Contents/Info.plist", "/Info.plist"}) {
-        QFile f(bundlePath + QLatin1String(rel));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        if (f.size() > kMaxPlistBytes)
-            return std::nullopt;
-        return f.readAll();
-    }
-    return std::nullopt;
+    return QFileInfo(bundlePath + QStringLiteral("/Contents")).isDir();
 }
 } // namespace
 
+std::optional<QVariantMap> read(const QString& bundlePath)
+{
+    for (const char* rel : {"/Contents/Info.plist", "/Info.plist"}) {
+        const QString path = bundlePath + QLatin1String(rel);
+        if (!QFileInfo::exists(path))
+            continue;
+        // The first Info.plist present is the bundle's, readable or not.
+        return Plist::readDict(path);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> string(const QString& bundlePath, const char* key)
 {
-    const auto data = readInfo(bundlePath);
-    if (!data || data->isEmpty())
-        return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(data->constData(), uint32_t(data->size()), &root);
-    if (!root)
-        return std::nullopt;
-    std::optional<QString> value;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        plist_t node = plist_dict_get_item(root, key);
-        if (node && plist_get_node_type(node) == PLIST_STRING) {
-            char* s = nullptr;
-            plist_get_string_val(node, &s);
-            if (s)
-                value = QString::fromUtf8(s);
-            free(s);
-        }
-    }
-    plist_free(root);
-    return value;
+    const auto info = read(bundlePath);
+    return info ? Plist::text(*info, QLatin1String(key)) : std::nullopt;
 }
 
 std::optional<QString> identifier(const QString& bundlePath)
 {
     return string(bundlePath, "CFBundleIdentifier");
+}
+
+std::optional<QString> executable(const QString& bundlePath, const QVariantMap& info)
+{
+    const auto name = Plist::text(info, QStringLiteral("CFBundleExecutable"));
+    // The bundle is outside input: only a name inside the bundle's own executable folder.
+    if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || *name == QLatin1String(".") ||
+        *name == QLatin1String(".."))
+        return std::nullopt;
+    if (hasContents(bundlePath))
+        return bundlePath + QStringLiteral("/Contents/MacOS/") + *name;
+    return bundlePath + QLatin1Char('/') + *name;
 }
 
 } // namespace tidora::BundleInfo

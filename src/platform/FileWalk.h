@@ -31,9 +31,10 @@ public:
 };
 
 /// The file-system walk under every size and search: getdents64 and fstatat relative to open folder
-/// descriptors, links never followed, procfs/sysfs and their kind never entered. A large tree is
-/// spread over idle threads of a pool; the calling thread always works too, so a walk started from
-/// a pool thread cannot starve. Unreadable folders add nothing; entries that vanish are skipped.
+/// descriptors, links never followed, procfs/sysfs and their kind never entered, folders opened
+/// without updating their access time where the kernel allows it. A large tree is spread over idle
+/// threads of a pool; the calling thread always works too, so a walk started from a pool thread
+/// cannot starve. Unreadable folders add nothing; entries that vanish are skipped.
 class FileWalk {
 public:
     struct Options {

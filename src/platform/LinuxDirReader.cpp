@@ -1,5 +1,7 @@
 #include "platform/LinuxDirReader.h"
 
+#include "platform/SafeRead.h"
+
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,7 +16,9 @@ const LinuxDirReader& LinuxDirReader::instance()
 
 int LinuxDirReader::openDir(int parentFd, const char* name, std::string_view) const
 {
-    return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    // Listing a folder would otherwise set its access time: a walk must not make what it measures
+    // look used.
+    return SafeRead::openAt(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
 }
 
 long LinuxDirReader::readEntries(int fd, char* buffer, std::size_t size) const

@@ -4,7 +4,8 @@
 
 namespace tidora {
 
-/// The plain system calls. Stateless; one shared instance serves every thread.
+/// The plain system calls; folders open without updating their access time where the kernel allows
+/// it. Stateless; one shared instance serves every thread.
 class LinuxDirReader : public DirReader {
 public:
     static const LinuxDirReader& instance();

@@ -1,8 +1,9 @@
 #include "platform/LinuxMetadata.h"
 
+#include "platform/Plist.h"
+
 #include <QFile>
 #include <fcntl.h>
-#include <plist/plist.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -18,22 +19,14 @@ QDateTime fromTimestamp(qint64 sec, quint32 nsec)
 std::optional<bool> parseFlag(const QByteArray& raw)
 {
     if (raw.startsWith("bplist") || raw.trimmed().startsWith("<?xml")) {
-        plist_t root = nullptr;
-        plist_from_memory(raw.constData(), uint32_t(raw.size()), &root);
-        if (!root)
+        const auto value = Plist::parse(raw);
+        if (!value)
             return std::nullopt;
-        std::optional<bool> answer;
-        if (plist_get_node_type(root) == PLIST_BOOLEAN) {
-            uint8_t b = 0;
-            plist_get_bool_val(root, &b);
-            answer = b != 0;
-        } else if (plist_get_node_type(root) == PLIST_UINT) {
-            uint64_t v = 0;
-            plist_get_uint_val(root, &v);
-            answer = v != 0;
-        }
-        plist_free(root);
-        return answer;
+        if (value->typeId() == QMetaType::Bool)
+            return value->toBool();
+        if (value->typeId() == QMetaType::LongLong)
+            return value->toLongLong() != 0;
+        return std::nullopt;
     }
     const QByteArray text = raw.trimmed().toLower();
     if (text == "1" || text == "true" || text == "yes")

@@ -1,14 +1,12 @@
 #include "ui/Icons.h"
 
+#include "platform/BundleInfo.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
-#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
-#include <cstdlib>
-#include <plist/plist.h>
 
 namespace tidora::Icons {
 
@@ -16,25 +14,7 @@ namespace {
 // The icon file an application bundle names in its Info.plist, if it has one.
 QString bundleIconFile(const QString& bundle)
 {
-    QFile f(bundle + QStringLiteral("/Contents/Info.plist"));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > 4 * 1024 * 1024)
-        return {};
-    const QByteArray data = f.readAll();
-    plist_t root = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
-    if (!root)
-        return {};
-    QString name;
-    if (plist_get_node_type(root) == PLIST_DICT) {
-        plist_t item = plist_dict_get_item(root, "CFBundleIconFile");
-        if (item && plist_get_node_type(item) == PLIST_STRING) {
-            char* value = nullptr;
-            plist_get_string_val(item, &value);
-            name = QString::fromUtf8(value);
-            free(value);
-        }
-    }
-    plist_free(root);
+    QString name = BundleInfo::string(bundle, "CFBundleIconFile").value_or(QString());
     // Only a plain file name inside Resources: the bundle is outside input.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
         return {};

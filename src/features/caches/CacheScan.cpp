@@ -4,7 +4,6 @@
 #include "core/FS.h"
 #include "core/Localization.h"
 #include "features/caches/CacheAppIndex.h"
-#include "platform/BundleInfo.h"
 #include "platform/FileWalk.h"
 
 #include <QDir>
@@ -389,27 +388,6 @@ QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps)
         return a.size > b.size;
     });
     return items;
-}
-
-QList<InstalledApp> bundlesIn(const QString& folder)
-{
-    QList<InstalledApp> apps;
-    for (const QString& name : listNames(folder)) {
-        const QString path = QDir::cleanPath(join(folder, name));
-        if (!name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive) || !isFolder(path))
-            continue;
-        const auto id = BundleInfo::identifier(path);
-        if (!id || id->isEmpty())
-            continue;
-        InstalledApp app;
-        app.url = path;
-        app.bundleID = *id;
-        app.name = BundleInfo::string(path, "CFBundleDisplayName")
-                       .value_or(BundleInfo::string(path, "CFBundleName").value_or(name.chopped(4)));
-        app.version = BundleInfo::string(path, "CFBundleShortVersionString").value_or(QString());
-        apps << app;
-    }
-    return apps;
 }
 
 } // namespace tidora::CacheScan

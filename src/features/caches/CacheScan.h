@@ -21,9 +21,5 @@ inline constexpr qint64 minimumSize = 1'000'000;
 /// The items of `home`, ordered by kind, then largest first; `selected` and `running` are false.
 QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps);
 
-/// The application bundles lying directly in `folder` (such as ~/Applications) that carry a
-/// bundle identifier, in name order. Stands in for the installed list while that is empty.
-QList<InstalledApp> bundlesIn(const QString& folder);
-
 } // namespace CacheScan
 } // namespace tidora

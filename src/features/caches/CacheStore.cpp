@@ -53,10 +53,7 @@ CacheStore::CacheStore(QObject* parent)
 
 QList<CacheItem> CacheStore::collect(const QList<InstalledApp>& apps)
 {
-    const QString home = AppPaths::home();
-    if (!apps.isEmpty())
-        return CacheScan::collect(home, apps);
-    return CacheScan::collect(home, CacheScan::bundlesIn(home + QStringLiteral("/Applications")));
+    return CacheScan::collect(AppPaths::home(), apps);
 }
 
 void CacheStore::setItems(const QList<CacheItem>& items)

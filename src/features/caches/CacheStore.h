@@ -26,8 +26,7 @@ public:
 
     explicit CacheStore(QObject* parent = nullptr);
 
-    /// The caches of the current home for `apps`; while `apps` is empty the bundles in
-    /// ~/Applications stand in for it. Blocking; any thread.
+    /// The caches of the current home for `apps`. Blocking; any thread.
     static QList<CacheItem> collect(const QList<InstalledApp>& apps);
 
     const QList<CacheItem>& items() const { return m_items; }

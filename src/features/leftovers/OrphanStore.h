@@ -4,6 +4,9 @@
 #include "features/leftovers/Orphan.h"
 
 #include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
 
 namespace tidora {
 
@@ -16,6 +19,14 @@ public:
 
     const QList<Orphan>& items() const { return m_items; }
     void setItems(const QList<Orphan>& items);
+
+    /// Lower-cased bundle identifiers of the applications LaunchServices lists on volumes that are not
+    /// mounted now; nothing when its listing cannot be had. Shared by every search through one
+    /// 600-second cache (OfflineApps::shared). Blocking; any thread.
+    static std::optional<QSet<QString>> appsOnOfflineVolumes();
+    /// The creator bundle identifier recorded in the container folder's metadata list, exactly as
+    /// stored; nothing when the list or the text is missing. Blocking; any thread.
+    static std::optional<QString> containerCreator(const QString& containerPath);
 
     /// Removes the cleaned paths, and the paths below cleaned folders, from every orphan's files and
     /// kept data; an orphan left with neither goes. Applying the same set twice changes nothing more.

@@ -255,16 +255,3 @@ TEST(CacheScan, OrderedByKindThenSize)
     EXPECT_EQ(order, (QStringList{"Caches/Large", "Caches/Small", "Containers/x.y/Data/Library/Caches", "Logs/C",
                                   "Logs/A", "Logs/B"}));
 }
-
-TEST(CacheScan, BundlesInAFolderStandInForTheInstalledList)
-{
-    test::TestHome h;
-    h.app(QStringLiteral("Applications/Editor.app"), QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
-    h.dir(QStringLiteral("Applications/NoPlist.app/Contents"));
-    h.file(QStringLiteral("Applications/readme.txt"), 10);
-    const auto apps = CacheScan::bundlesIn(h.path(QStringLiteral("Applications")));
-    ASSERT_EQ(apps.size(), 1);
-    EXPECT_EQ(apps[0].url, h.path(QStringLiteral("Applications/Editor.app")));
-    EXPECT_EQ(apps[0].bundleID, QStringLiteral("com.example.editor"));
-    EXPECT_EQ(apps[0].name, QStringLiteral("Editor"));
-}

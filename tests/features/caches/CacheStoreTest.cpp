@@ -187,16 +187,3 @@ TEST(CacheStore, PathsCleanedDuringAScanStayOut)
     QCoro::waitFor(store.scan({}));
     EXPECT_EQ(paths(store.items()), QStringList{"/h/Caches/gone/x"});
 }
-
-// While the installed list is empty, the bundles in ~/Applications name the owners.
-TEST(CacheStore, CollectFallsBackToTheBundlesInTheHomeApplications)
-{
-    test::TestHome home;
-    home.app(QStringLiteral("Applications/Editor.app"), QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
-    home.file(QStringLiteral("Library/Caches/com.example.editor/c.bin"), 1'500'000);
-    const QList<CacheItem> items = CacheStore::collect({});
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0].appName, QStringLiteral("Editor"));
-    EXPECT_EQ(items[0].appURL, home.path(QStringLiteral("Applications/Editor.app")));
-    EXPECT_EQ(items[0].risk, Risk::safe);
-}

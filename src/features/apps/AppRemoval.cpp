@@ -1,0 +1,100 @@
+#include "features/apps/AppRemoval.h"
+
+#include "core/Background.h"
+#include "core/Fmt.h"
+#include "core/Localization.h"
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+
+namespace tidora::AppRemoval {
+
+namespace {
+
+QuitSteps completed(QuitSteps steps)
+{
+    if (!steps.running)
+        steps.running = [] { return RunningApps::snapshot(); };
+    if (!steps.terminate)
+        steps.terminate = &RunningApps::terminate;
+    if (!steps.pause)
+        steps.pause = []() -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(200)); };
+    return steps;
+}
+
+QCoro::Task<QList<RunningApps::App>> instances(std::function<RunningApps()> probe, QString bundleID)
+{
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto look = Background::run(std::move(probe));
+    const RunningApps running = co_await look;
+    co_return running.withBundleId(bundleID);
+}
+
+QCoro::Task<std::optional<QString>> quitRunning(InstalledApp app, QList<RunningApps::App> running, QuitSteps steps)
+{
+    for (const RunningApps::App& instance : running)
+        steps.terminate(instance);
+    for (int check = 0; check <= kChecks; ++check) {
+        // The check after the last pause counts too: an application that quit by then has quit.
+        auto look = instances(steps.running, app.bundleID);
+        if ((co_await look).isEmpty())
+            co_return std::nullopt;
+        if (check == kChecks)
+            break;
+        auto paused = steps.pause();
+        co_await paused;
+    }
+    co_return L(
+        "%1$@ 앱이 아직 실행 중이에요.\n저장하지 않은 작업이 있는지 확인하고 앱을 종료한 뒤 다시 시도해 주세요.",
+        app.name);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> quit(InstalledApp app, QuitSteps steps)
+{
+    steps = completed(std::move(steps));
+    auto look = instances(steps.running, app.bundleID);
+    QList<RunningApps::App> running = co_await look;
+    if (running.isEmpty())
+        co_return std::nullopt;
+    auto quitting = quitRunning(std::move(app), std::move(running), std::move(steps));
+    co_return co_await quitting;
+}
+
+CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsizetype kept,
+                     std::function<void(const QSet<QString>&)> onComplete, QuitSteps steps)
+{
+    Q_UNUSED(kept)
+    CleanRequest r;
+    CleanTarget bundle;
+    bundle.url = app.url;
+    bundle.size = app.size.value_or(0);
+    r.targets << bundle;
+    qint64 total = bundle.size;
+    for (const Leftover& file : chosen) {
+        CleanTarget target;
+        target.url = file.url;
+        target.size = file.size;
+        target.dependsOn = app.url;
+        r.targets << target;
+        total += file.size;
+    }
+    const QString count = QString::number(chosen.size());
+    r.title = L("%1$@ 앱을 삭제할까요?", app.name);
+    r.message = L("앱과 관련 파일 %1$@개, 총 %2$@를 휴지통으로 옮겨요.", count, Fmt::size(total));
+    r.icon = app.url;
+    r.symbol = QStringLiteral("trash");
+    r.consequences << Consequence{QUuid::createUuid(), Risk::safe, L("%1$@ 앱이 Mac에서 사라져요.", app.name)};
+    r.historySymbol = QStringLiteral("square.grid.2x2");
+    r.historyTitle = L("앱 삭제 · %1$@", app.name);
+    r.historyDetail = L("앱과 관련 파일 %1$@개", count);
+    r.confirmLabel = L("휴지통으로 이동");
+    r.preflight = [app, steps = std::move(steps)]() { return quit(app, steps); };
+    r.preflightQuits = true;
+    if (onComplete)
+        r.onComplete = std::move(onComplete);
+    return r;
+}
+
+} // namespace tidora::AppRemoval

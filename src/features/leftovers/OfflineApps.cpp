@@ -1,0 +1,73 @@
+#include "features/leftovers/OfflineApps.h"
+
+#include "platform/ToolRunner.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace tidora {
+
+namespace {
+QString trimmedHorizontal(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
+        ++from;
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
+        --to;
+    return text.mid(from, to - from).toString();
+}
+} // namespace
+
+OfflineApps::OfflineApps(Reader reader, Clock clock) : m_reader(std::move(reader)), m_clock(std::move(clock)) {}
+
+OfflineApps& OfflineApps::shared()
+{
+    static OfflineApps cache;
+    return cache;
+}
+
+std::optional<QSet<QString>> OfflineApps::get()
+{
+    std::lock_guard guard(m_lock);
+    const auto now = m_clock();
+    if (m_cache && now - m_cache->first < kFreshFor)
+        return m_cache->second;
+    auto fresh = m_reader();
+    if (fresh)
+        m_cache = std::make_pair(now, *fresh);
+    return fresh;
+}
+
+std::optional<QSet<QString>> OfflineApps::read()
+{
+    const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")});
+    if (!out)
+        return std::nullopt;
+    return parse(QString::fromUtf8(*out), [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+QSet<QString> OfflineApps::parse(const QString& dump, const std::function<bool(const QString&)>& exists)
+{
+    QSet<QString> ids;
+    std::optional<QString> path;
+    for (QStringView line : QStringView(dump).split(u'\n')) {
+        if (line.startsWith(u"path:")) {
+            QString p = trimmedHorizontal(line.mid(5));
+            const qsizetype cut = p.lastIndexOf(QLatin1String(" (0x"));
+            if (cut >= 0)
+                p.truncate(cut);
+            path = p;
+        } else if (line.startsWith(u"identifier:") && path) {
+            const QStringList parts = path->split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (path->startsWith(QLatin1String("/Volumes/")) && parts.size() >= 4 &&
+                !exists(QStringLiteral("/Volumes/") + parts.at(1)))
+                ids.insert(trimmedHorizontal(line.mid(11)).toLower());
+            path.reset();
+        }
+    }
+    return ids;
+}
+
+} // namespace tidora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace tidora {
+
+/// The applications LaunchServices knows on volumes that are not mounted now, read from its dump
+/// and kept for 600 s on a steady clock (a change of the wall clock neither keeps a stale answer
+/// nor throws away a fresh one). One lock guards the cache and is held while the tool runs, so a
+/// second caller waits for the first one's answer instead of running the tool again. Any thread.
+class OfflineApps {
+public:
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    /// Reads the set anew; nothing when the dump cannot be had.
+    using Reader = std::function<std::optional<QSet<QString>>()>;
+
+    static constexpr std::chrono::seconds kFreshFor{600};
+    static constexpr const char* kTool =
+        "/System/Library/Frameworks/CoreServices.framework/Frameworks/LaunchServices.framework/Support/lsregister";
+
+    explicit OfflineApps(Reader reader = &OfflineApps::read, Clock clock = &std::chrono::steady_clock::now);
+
+    /// The process-wide cache that the leftover searches share.
+    static OfflineApps& shared();
+
+    /// Lower-cased bundle identifiers; the cached set while it is fresh, else a new read (which
+    /// replaces the cache only when it succeeds). Nothing when no set could be read. Blocking.
+    std::optional<QSet<QString>> get();
+
+    /// Runs `lsregister -dump` (its system path when present, else the name on PATH) and parses it.
+    static std::optional<QSet<QString>> read();
+    /// The identifiers listed after a "path:" line on an unmounted volume: a path below
+    /// /Volumes/<name>/ at least two levels deep whose /Volumes/<name> does not exist (`exists`).
+    static QSet<QString> parse(const QString& dump, const std::function<bool(const QString&)>& exists);
+
+private:
+    Reader m_reader;
+    Clock m_clock;
+    std::mutex m_lock;
+    std::optional<std::pair<std::chrono::steady_clock::time_point, QSet<QString>>> m_cache;
+};
+
+} // namespace tidora

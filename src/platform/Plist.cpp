@@ -1,0 +1,154 @@
+#include "platform/Plist.h"
+
+#include "platform/PlistShape.h"
+
+#include <QDateTime>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <plist/plist.h>
+#include <vector>
+
+namespace tidora::Plist {
+
+namespace {
+
+// Seconds from the Unix epoch to the property-list epoch, 2001-01-01 00:00 UTC.
+constexpr qint64 kEpoch2001 = 978307200;
+
+QString takeString(char* s)
+{
+    QString out = s ? QString::fromUtf8(s) : QString();
+    std::free(s);
+    return out;
+}
+
+QVariant convert(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        return bool(b);
+    }
+    case PLIST_UINT: {
+        uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        // Binary lists store negative integers as 64-bit two's complement.
+        return qint64(v);
+    }
+    case PLIST_REAL: {
+        double v = 0;
+        plist_get_real_val(node, &v);
+        return v;
+    }
+    case PLIST_STRING: {
+        // Not plist_get_string_val: it aborts on a NUL inside (refused before parsing anyway).
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        return s ? QString::fromUtf8(s, qsizetype(length)) : QString();
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0;
+        int32_t usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        return QDateTime::fromMSecsSinceEpoch((kEpoch2001 + sec) * 1000 + usec / 1000, Qt::UTC);
+    }
+    case PLIST_DATA: {
+        char* bytes = nullptr;
+        uint64_t length = 0;
+        plist_get_data_val(node, &bytes, &length);
+        QByteArray out(bytes, qsizetype(length));
+        std::free(bytes);
+        return out;
+    }
+    case PLIST_UID: {
+        uint64_t v = 0;
+        plist_get_uid_val(node, &v);
+        return quint64(v);
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t n = plist_array_get_size(node);
+        list.reserve(qsizetype(n));
+        for (uint32_t i = 0; i < n; ++i)
+            list << convert(plist_array_get_item(node, i));
+        return list;
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            map.insert(takeString(key), convert(value));
+        }
+        std::free(it);
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+std::optional<QVariant> parse(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    if (!PlistShape::allowed(data))
+        return std::nullopt;
+    plist_t root = nullptr;
+    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (!root)
+        return std::nullopt;
+    QVariant value = convert(root);
+    plist_free(root);
+    return value;
+}
+
+std::optional<QVariant> read(const QString& path, qint64 limit)
+{
+    const auto data = SafeRead::file(path, limit);
+    return data ? parse(*data) : std::nullopt;
+}
+
+std::optional<QVariantMap> readDict(const QString& path, qint64 limit)
+{
+    const auto value = read(path, limit);
+    if (!value || value->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value->toMap();
+}
+
+std::optional<QString> text(const QVariantMap& dict, const QString& key)
+{
+    const auto it = dict.constFind(key);
+    if (it == dict.constEnd() || it->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return it->toString();
+}
+
+std::optional<QStringList> texts(const QVariantMap& dict, const QString& key)
+{
+    const auto it = dict.constFind(key);
+    if (it == dict.constEnd() || it->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList out;
+    for (const QVariant& item : it->toList()) {
+        if (item.typeId() != QMetaType::QString)
+            return std::nullopt;
+        out << item.toString();
+    }
+    return out;
+}
+
+} // namespace tidora::Plist

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/SafeRead.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+namespace tidora {
+
+/// Property lists of other products (XML or binary), read through SafeRead and turned into plain
+/// Qt values: dictionary → QVariantMap, array → QVariantList, string → QString, integer → qint64,
+/// real → double, boolean → bool, date → QDateTime (UTC), data → QByteArray, UID → quint64.
+/// What would exhaust or abort the parser is refused before it is parsed (PlistShape). Any thread.
+namespace Plist {
+
+/// The value held by `data`; nothing when it is not a property list or is refused as above.
+std::optional<QVariant> parse(const QByteArray& data);
+/// The property list in the file at `path` (see SafeRead::file for which files are read at all).
+std::optional<QVariant> read(const QString& path, qint64 limit = SafeRead::kDefaultLimit);
+/// The same when its top level is a dictionary; nothing otherwise.
+std::optional<QVariantMap> readDict(const QString& path, qint64 limit = SafeRead::kDefaultLimit);
+
+/// The value under `key` when it is a string.
+std::optional<QString> text(const QVariantMap& dict, const QString& key);
+/// The value under `key` when it is an array of strings only (possibly empty).
+std::optional<QStringList> texts(const QVariantMap& dict, const QString& key);
+
+} // namespace Plist
+
+} // namespace tidora

@@ -1,0 +1,21 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// Every input the fuzzer kept, the ones that once crashed libplist among them, goes through the
+// reader again: under the sanitizer build too.
+TEST(PlistCorpus, EveryInputParsesOrIsRefused)
+{
+    const QDir corpus(QStringLiteral(TIDORA_SOURCE_DIR "/tests/core/corpus/plist"));
+    const QStringList names = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        QFile f(corpus.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray data = f.readAll();
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())), 0)
+            << name.toStdString();
+    }
+}
