@@ -12,7 +12,6 @@
 #include "core/Loc.h"
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
-#include "features/caches/CacheScan.h"
 #include "features/largefiles/AppOwnedCard.h"
 #include "features/largefiles/LargeFileList.h"
 #include "features/largefiles/LargeFileRow.h"
@@ -48,7 +47,6 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
     test::TestHome sample(home, true);
     test::useLanguage(v.language, v.largeText);
     AppModel model;
-    model.installed().setScanner([home] { return CacheScan::bundlesIn(home + QStringLiteral("/Applications")); });
     LargeFilesView view(model);
     view.resize(1100, 800);
     view.show();

@@ -2,7 +2,6 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
-#include "features/caches/CacheScan.h"
 #include "features/largefiles/LargeFileScan.h"
 
 #include <QCoroFuture>
@@ -27,12 +26,7 @@ LargeFilesStore::LargeFilesStore(QObject* parent) : CategoryStore(parent), m_sca
 
 QList<LargeFile> LargeFilesStore::collect(qint64 min, const QList<InstalledApp>& apps)
 {
-    const QString home = AppPaths::home();
-    if (!apps.isEmpty())
-        return LargeFileScan::scan(home, min, apps);
-    QList<InstalledApp> bundles = CacheScan::bundlesIn(home + QStringLiteral("/Applications"));
-    bundles << CacheScan::bundlesIn(QStringLiteral("/Applications"));
-    return LargeFileScan::scan(home, min, bundles);
+    return LargeFileScan::scan(AppPaths::home(), min, apps);
 }
 
 void LargeFilesStore::setFiles(const QList<LargeFile>& files)

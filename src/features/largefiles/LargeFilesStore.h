@@ -25,8 +25,7 @@ public:
 
     explicit LargeFilesStore(QObject* parent = nullptr);
 
-    /// The scan of the current home; while `apps` is empty the bundles in ~/Applications and
-    /// /Applications stand in for it. Blocking; any thread.
+    /// The scan of the current home, owners named from `apps`. Blocking; any thread.
     static QList<LargeFile> collect(qint64 min, const QList<InstalledApp>& apps);
 
     const QList<LargeFile>& files() const { return m_files; }

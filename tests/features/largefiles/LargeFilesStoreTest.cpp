@@ -1,3 +1,4 @@
+#include "features/apps/AppScan.h"
 #include "features/largefiles/LargeFilesStore.h"
 
 #include "support/Gate.h"
@@ -147,13 +148,13 @@ TEST(LargeFilesStore, PathsCleanedDuringAScanStayOut)
     EXPECT_EQ(paths(store.files()), QStringList{"/h/Movies/gone/x.mov"}) << "later scans start afresh";
 }
 
-// While the installed list is empty, the bundles in ~/Applications name the owners of containers.
-TEST(LargeFilesStore, CollectFallsBackToTheBundlesInTheHomeApplications)
+// The installed list names the owners of containers.
+TEST(LargeFilesStore, CollectNamesOwnersFromTheInstalledList)
 {
     test::TestHome home;
     home.app(QStringLiteral("Applications/Sketchbook.app"), QStringLiteral("com.example.sketchbook"));
     home.file(QStringLiteral("Library/Containers/com.example.sketchbook/Data/big.bin"), 300'000);
-    const QList<LargeFile> files = LargeFilesStore::collect(300'000, {});
+    const QList<LargeFile> files = LargeFilesStore::collect(300'000, AppScan::enumerate());
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].owner, QStringLiteral("Sketchbook"));
 }
