@@ -6,6 +6,7 @@
 #include "ui/CardContainer.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Fonts.h"
+#include "ui/Glass.h"
 #include "ui/HeroCard.h"
 #include "ui/LayerEffect.h"
 #include "ui/MeasuringDots.h"
@@ -224,4 +225,21 @@ TEST_F(Furniture, MeasuringDotsKeepTheirBoxWhateverTheTextSize)
     AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
     MeasuringDots dots;
     EXPECT_EQ(dots.size(), QSize(16, 12));
+}
+
+// What scrolls beneath a floating bar or notice must not stay readable through its glass: dark text
+// and the light page around it come out almost the same shade.
+TEST(Glass, WhatLiesBeneathDoesNotShowThrough)
+{
+    for (const bool interactive : {false, true}) {
+        QImage img(200, 60, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(250, 250, 250));
+        QPainter p(&img);
+        p.fillRect(QRect(0, 0, 100, 60), QColor(20, 20, 20)); // "text" under the left half
+        Glass::paint(p, Shapes::capsule(QRectF(0, 0, 200, 60)), interactive);
+        p.end();
+        const int overText = qGray(img.pixel(60, 42));
+        const int overPage = qGray(img.pixel(140, 42));
+        EXPECT_LT(std::abs(overText - overPage), 10) << (interactive ? "interactive" : "regular");
+    }
 }
