@@ -8,6 +8,8 @@ CMAKE_ARGS ?=
 # Paths relative to the checkout, so clones and worktrees share one compiler cache.
 export CCACHE_BASEDIR  := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+# Lets the compiler cache keep compilations that use the precompiled headers.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all setup configure build run test test-asan bench demo-home clean
 
@@ -36,7 +38,7 @@ test: build
 # The core under address and undefined-behaviour sanitizers: the code that moves files.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DTIDORA_SANITIZE=ON -DTIDORA_WERROR=$(WERROR) -DTIDORA_BENCH=OFF \
-		-DCMAKE_BUILD_TYPE=Debug >/dev/null
+		-DTIDORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tidora_core_tests
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^core\.'
 

@@ -4,6 +4,7 @@
 #include "support/GalleryPages.h"
 #include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
 {
     test::prepareOffscreen();
     QApplication app(argc, argv);
+    tidora::AppStyle::apply(app);
     test::prepareScreens();
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-gallery OUT_DIR\n";
