@@ -27,6 +27,7 @@ void renderAll(const QString& dir)
     gallery::buttons();
     gallery::figures();
     gallery::layers();
+    gallery::messages();
 }
 
 } // namespace
