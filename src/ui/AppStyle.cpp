@@ -150,27 +150,17 @@ public:
 
     QString translate(const char*, const char* source, const char*, int) const override
     {
-        const QByteArray text(source);
-        if (text == "&Undo")
-            return L("실행 취소");
-        if (text == "&Redo")
-            return L("실행 복귀");
-        if (text == "Cu&t")
-            return L("오려두기");
-        if (text == "&Copy")
-            return L("복사하기");
-        if (text == "&Paste")
-            return L("붙여넣기");
-        if (text == "Delete")
-            return L("삭제");
-        if (text == "Select All")
-            return L("전체 선택");
-        if (text == "OK" || text == "&OK")
-            return L("확인");
-        if (text == "Cancel" || text == "&Cancel")
-            return L("취소");
-        if (text == "Close" || text == "&Close")
-            return L("닫기");
+        // Qt's source text and ours for it; looked up anew each time, so a change of language shows.
+        const std::pair<const char*, QString> texts[] = {
+            {"&Undo", L("실행 취소")},      {"&Redo", L("실행 복귀")}, {"Cu&t", L("오려두기")},
+            {"&Copy", L("복사하기")},       {"&Paste", L("붙여넣기")}, {"Delete", L("삭제")},
+            {"Select All", L("전체 선택")}, {"OK", L("확인")},         {"&OK", L("확인")},
+            {"Cancel", L("취소")},          {"&Cancel", L("취소")},    {"Close", L("닫기")},
+            {"&Close", L("닫기")},
+        };
+        for (const auto& [qt, ours] : texts)
+            if (qstrcmp(source, qt) == 0)
+                return ours;
         return {};
     }
 };
