@@ -46,9 +46,10 @@ QString bundleIconFile(const QString& bundle)
 QIcon lookUp(const QString& path)
 {
     const QFileInfo info(path);
-    const bool bundle = info.isDir() && info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
+    // An application row may name a bundle this Mac does not have: it still shows an application.
+    const bool bundle = info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
     if (bundle) {
-        const QString file = bundleIconFile(path);
+        const QString file = info.isDir() ? bundleIconFile(path) : QString();
         if (!file.isEmpty()) {
             QIcon icon(file);
             if (!icon.pixmap(32).isNull())

@@ -44,6 +44,9 @@ TEST_F(IconsTest, ApplicationsShowTheirOwnIconElseTheApplicationSymbol)
     const QString plain = home.app(QStringLiteral("Applications/Plain.app"), QStringLiteral("com.example.plain"));
     EXPECT_EQ(Icons::of(plain).pixmap(32).toImage(),
               Symbols::icon(QStringLiteral("app.fill"), SystemColors::gray()).pixmap(32).toImage());
+    EXPECT_EQ(Icons::of(home.path(QStringLiteral("Applications/Missing.app"))).pixmap(32).toImage(),
+              Symbols::icon(QStringLiteral("app.fill"), SystemColors::gray()).pixmap(32).toImage())
+        << "an application this home does not have";
     EXPECT_EQ(Icons::of(home.dir(QStringLiteral("Documents/Folder"))).pixmap(32).toImage(),
               Symbols::icon(QStringLiteral("folder.fill"), SystemColors::blue()).pixmap(32).toImage());
 }
