@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "ui/Fonts.h"
+#include "ui/SystemColors.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
 
 using namespace tidora;
 
@@ -62,4 +64,17 @@ TEST_F(AppStyleTest, ScrollBarsAreSlimWithoutArrows)
     const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
     EXPECT_EQ(handle.top(), 0) << "the handle starts at the very top: no arrow above it";
     EXPECT_NEAR(handle.height(), 400 * 100 / 1100, 1);
+}
+
+// Tooltips take a rounded shape and the palette's colours, not the toolkit's yellow box.
+TEST_F(AppStyleTest, TooltipsAreRoundedAndInThePalette)
+{
+    QStyleOption option;
+    option.rect = QRect(0, 0, 120, 30);
+    QStyleHintReturnMask mask;
+    ASSERT_TRUE(QApplication::style()->styleHint(QStyle::SH_ToolTip_Mask, &option, nullptr, &mask));
+    EXPECT_FALSE(mask.region.contains(QPoint(0, 0))) << "the corners are cut round";
+    EXPECT_TRUE(mask.region.contains(QPoint(60, 15)));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), SystemColors::primary());
+    EXPECT_NE(QToolTip::palette().color(QPalette::ToolTipBase), QColor(255, 255, 220));
 }
