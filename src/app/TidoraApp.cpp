@@ -1,5 +1,10 @@
 #include "app/TidoraApp.h"
 
+#include "app/MessageSheet.h"
+#include "features/settings/SheetHost.h"
+#include "ui/MessageCard.h"
+#include "ui/Palette.h"
+
 #include "app/AppDelegate.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
@@ -9,7 +14,6 @@
 #include "features/AppModel.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTextStream>
 
 namespace tidora {
@@ -55,7 +59,10 @@ void TidoraApp::tellAlreadyRunning()
     Loc::shared();
     const QString message = L("Tidora가 이미 실행 중이에요.");
     QTextStream(stderr) << "Tidora: " << message << '\n';
-    QMessageBox::information(nullptr, QStringLiteral("Tidora"), message);
+    auto* card = new MessageCard(MessageCard::symbolArt(QStringLiteral("info.circle.fill"), Palette::tint()),
+                                 QStringLiteral("Tidora"), message, L("확인"));
+    SheetHost* sheet = MessageSheet::open(card, nullptr);
+    sheet->exec();
 }
 
 } // namespace tidora

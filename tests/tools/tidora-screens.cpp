@@ -6,6 +6,7 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindow.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     // No update checks from a screenshot run.
     qputenv("TIDORA_UNDER_TEST", "1");
     QApplication app(argc, argv);
+    tidora::AppStyle::apply(app);
     test::prepareScreens();
 
     QCommandLineParser args;

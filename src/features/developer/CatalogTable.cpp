@@ -45,9 +45,7 @@ QWidget* cell(QWidget* view, int width, Qt::Alignment align)
 
 } // namespace
 
-CatalogTable::CatalogTable(QWidget* parent)
-    : QWidget(parent)
-    , m_scale(Fonts::textScale())
+CatalogTable::CatalogTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::textScale())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +118,9 @@ CatalogTable::Row CatalogTable::makeRow(const CatalogItem& item)
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(2);
-    r.name = Labels::make(QString(), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary());
+    // A long name wraps within its column rather than being cut.
+    r.name = Labels::make(QString(), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary(), true);
+    r.name->setFixedWidth(kNameWidth);
     r.path = new PathLabel(item.path);
     nameColumn->addWidget(r.name);
     nameColumn->addWidget(r.path);
@@ -152,9 +152,7 @@ void CatalogTable::fill(Row& r, const CatalogItem& item, bool animated)
 {
     r.box->setOn(item.selected);
     r.container->setSelected(item.selected);
-    const QFont nameFont = r.name->font();
-    r.name->setText(Fonts::elided(nameFont, item.name, kNameWidth));
-    r.name->setToolTip(item.name);
+    r.name->setText(item.name);
     r.path->setText(item.path);
     r.consequence->setText(item.consequence);
     if (animated)

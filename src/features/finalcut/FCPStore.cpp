@@ -6,11 +6,7 @@
 
 namespace tidora {
 
-FCPStore::FCPStore(QObject* parent)
-    : CategoryStore(parent)
-    , m_scanner([] { return QList<FCPLibrary>{}; })
-{
-}
+FCPStore::FCPStore(QObject* parent) : CategoryStore(parent), m_scanner([] { return QList<FCPLibrary>{}; }) {}
 
 void FCPStore::setLibraries(const QList<FCPLibrary>& libraries)
 {
@@ -46,12 +42,16 @@ qint64 FCPStore::cleanableTotal() const
 
 QCoro::Task<> FCPStore::scan()
 {
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     const QList<FCPLibrary> found = co_await Background::run(m_scanner);
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
+        co_return;
+    }
     setLibraries(found);
     setFoundCount(int(found.size()));
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 void FCPStore::setScanner(Scanner scanner)

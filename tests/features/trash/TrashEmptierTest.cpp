@@ -2,6 +2,7 @@
 #include "features/trash/TrashStore.h"
 
 #include "TrashFixture.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@ using test::TestHome;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using test::kNobody;
 
 QStringList namesIn(const QString& dir)
 {
@@ -69,7 +70,7 @@ TrashEmptier::Report emptyAsUser(const QStringList& folders)
 
 TEST(TrashEmptier, EmptiesEveryTrashWithoutFollowingLinksAndOpensReadOnlyFolders)
 {
-    TestHome home;
+    TestHome home{TestHome::ForOrdinaryUser{}};
     const QString t = test::homeTrashRel();
     // A Go module cache: folders and files without write permission, one folder even unreadable.
     test::trashFile(home, t, QStringLiteral("gomod"), 0);
