@@ -154,9 +154,13 @@ bool isCloud(const QString& path)
     if (path.contains(QLatin1String("/Library/Mobile Documents/")) ||
         path.contains(QLatin1String("/Library/CloudStorage/")))
         return true;
-    static const QStringList names{QStringLiteral("Dropbox"), QStringLiteral("Google Drive"),
-                                   QStringLiteral("구글 드라이브"), QStringLiteral("Box")};
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // The Mac's sync folders and the ones Linux clients make in the home. Names compare under canonical
+    // equivalence: "구글 드라이브" written decomposed is the same folder.
+    static const QStringList names{QStringLiteral("Dropbox"),       QStringLiteral("Google Drive"),
+                                   QStringLiteral("구글 드라이브"), QStringLiteral("Box"),
+                                   QStringLiteral("Nextcloud"),     QStringLiteral("pCloudDrive"),
+                                   QStringLiteral("MEGA"),          QStringLiteral("Insync")};
+    const QStringList parts = path.normalized(QString::NormalizationForm_C).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return std::any_of(parts.begin(), parts.end(),
                        [](const QString& c) { return names.contains(c) || c.startsWith(QLatin1String("OneDrive")); });
 }

@@ -47,7 +47,10 @@ QStringList outermost(const QStringList& paths);
 bool isSymlink(const QString& path);
 /// The path with the home folder shown as "~".
 QString tilde(const QString& path);
-/// Whether the item lives in cloud-synchronised storage (by its path; Linux has no per-file flag).
+/// Whether the item lives in cloud-synchronised storage (by its path; Linux has no per-file flag): the
+/// Mac's cloud folders, or a folder on the way named after a sync service (Dropbox, Google Drive,
+/// Box, OneDrive…, and Linux's Nextcloud, pCloudDrive, MEGA, Insync), compared under canonical
+/// equivalence.
 bool isCloud(const QString& path);
 /// Whether a folder above the item, below the home folder, is a package.
 bool insidePackage(const QString& path);
@@ -68,8 +71,10 @@ template <typename T, typename PathOf> QList<T> FS::outermost(const QList<T>& ta
     paths.reserve(targets.size());
     for (const T& t : targets)
         paths << pathOf(t);
-    const QStringList kept = outermost(paths);
-    QSet<QString> left(kept.begin(), kept.end());
+    // Compared cleaned: "/a/b/" and "//a/b" are the path "/a/b", not a different one to drop.
+    QSet<QString> left;
+    for (const QString& k : outermost(paths))
+        left.insert(QDir::cleanPath(k));
     QList<T> result;
     for (int i = 0; i < targets.size(); ++i) {
         if (left.remove(QDir::cleanPath(paths[i])))

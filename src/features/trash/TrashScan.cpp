@@ -4,6 +4,7 @@
 #include "features/trash/TrashSizeCache.h"
 #include "platform/DirReader.h"
 #include "platform/LinuxTrash.h"
+#include "platform/SmallFile.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDir>
@@ -17,27 +18,6 @@
 namespace tidora::TrashScan {
 
 namespace {
-
-QByteArray readSmallFile(const QByteArray& path)
-{
-    // A .trashinfo is a few hundred bytes; one that is a link or huge is not ours to trust.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    QByteArray data(64 * 1024, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    data.truncate(done);
-    return data;
-}
 
 // Adds the items of `trashDir/files` into `field`; false when that folder exists but cannot be read.
 bool add(const QByteArray& trashDir, qint64 TrashInfo::*field, TrashInfo& info, QSet<QString>& seen,
@@ -100,7 +80,8 @@ std::optional<QList<QByteArray>> list(const QByteArray& path, const DirReader& r
 
 std::optional<QDateTime> trashedAt(const QByteArray& trashDir, const QByteArray& name)
 {
-    if (const auto record = TrashInfoFile::parse(readSmallFile(trashDir + "/info/" + name + ".trashinfo"));
+    if (const auto record = TrashInfoFile::parse(
+            SmallFile::read(trashDir + "/info/" + name + ".trashinfo", 64 * 1024, false).value_or(QByteArray()));
         record && record->deleted.isValid())
         return record->deleted;
     return FS::modified(QFile::decodeName(trashDir + "/files/" + name));
