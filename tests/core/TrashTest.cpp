@@ -179,6 +179,24 @@ TEST(Trash, RefusesWhatItCannotOrMustNotMove)
     EXPECT_TRUE(QFileInfo::exists(first.path));
 }
 
+// A volume mounted inside a folder would travel with it into the Trash, and emptying would then
+// delete the volume's files: such a folder stays, and says why.
+TEST(Trash, AFolderHoldingAMountPointStays)
+{
+    test::TestHome home;
+    const QString folder = home.dir(QStringLiteral("Library/Caches/com.example/sync"));
+    const QString point = home.dir(QStringLiteral("Library/Caches/com.example/sync/remote"));
+    home.file(QStringLiteral("Library/Caches/com.example/sync/remote/precious"));
+    const VolumeTrash trash(point);
+    for (const QString& p : {home.path(QStringLiteral("Library/Caches/com.example")), folder, point}) {
+        const TrashMove m = trash.put(p);
+        EXPECT_EQ(m.kind, TrashMove::Kind::holdsMount) << p.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(p));
+    }
+    EXPECT_TRUE(trash.put(home.file(QStringLiteral("Library/Caches/com.example/sync/beside"))).ok())
+        << "a file beside the mount point is no folder holding it";
+}
+
 TEST(Trash, PutBackNeverReplacesAnything)
 {
     test::TestHome home;

@@ -67,10 +67,7 @@ private:
 } // namespace
 
 CleanRun::CleanRun(CleanRequest request, AppModel* model, Environment environment, QObject* parent)
-    : QObject(parent)
-    , m_request(std::move(request))
-    , m_model(model)
-    , m_environment(std::move(environment))
+    : QObject(parent), m_request(std::move(request)), m_model(model), m_environment(std::move(environment))
 {
 }
 
@@ -118,6 +115,8 @@ QCoro::Task<> CleanRun::run()
     auto recheck = Background::run([targets] { return Revalidation::of(targets); });
     const Revalidation checked = co_await recheck;
 
+    m_judged = checked.judged;
+    m_removingApps = checked.removingApps;
     QList<CleanTarget> toMove;
     QList<CleanTarget> blockedTargets;
     for (const CleanTarget& t : checked.movable)
@@ -166,7 +165,7 @@ QCoro::Task<> CleanRun::run()
         const QSet<QString> movedSoFar = originals(m_moved);
         QList<CleanTarget> ready;
         for (const CleanTarget& t : dependents) {
-            if (movedSoFar.contains(*t.dependsOn))
+            if (movedSoFar.contains(QDir::cleanPath(*t.dependsOn)))
                 ready << t;
             else
                 noteLeft(t, L("앱을 옮기지 못해서 그대로 뒀어요"));
@@ -184,12 +183,11 @@ QHash<QString, QString> CleanRun::blockedByRunningApps() const
     QHash<QString, QString> blocked;
     if (m_request.skipWhileRunning.isEmpty())
         return blocked;
-    const RunningApps running =
-        m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
+    const RunningApps running = m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
     for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
         const QStringList names = Preflight::runningApps(it.value(), running);
         if (!names.isEmpty())
-            blocked.insert(it.key(), Preflight::sentence(names));
+            blocked.insert(QDir::cleanPath(it.key()), Preflight::sentence(names));
     }
     return blocked;
 }
@@ -201,17 +199,19 @@ void CleanRun::noteLeft(const CleanTarget& target, const QString& reason)
 
 QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
 {
+    // Each target moves by the path the guard judged, so a folder that became a link since is refused.
     QStringList paths;
     for (const CleanTarget& t : chunk)
-        paths << t.url;
+        paths << m_judged.value(t.url, t.url);
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
-    auto recycle = Trasher::recycle(paths, trash);
+    auto recycle = Trasher::recycle(paths, trash, m_removingApps);
     const TrashResult result = co_await recycle;
 
     if (result.permissionDenied)
         setPermissionDenied(true);
-    for (const CleanTarget& t : chunk) {
-        const QString key = QDir::cleanPath(t.url);
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+        const CleanTarget& t = chunk.at(i);
+        const QString key = QDir::cleanPath(paths.at(i));
         const auto found = result.moved.constFind(key);
         if (found == result.moved.constEnd()) {
             noteLeft(t, result.failures.value(key, L("알 수 없는 이유로 옮기지 못했어요")));
@@ -221,7 +221,8 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         file.original = t.url;
         file.trashed = *found;
         file.size = t.size;
-        file.fileID = FS::fileNumber(*found);
+        file.fileID =
+            result.fileIDs.contains(key) ? std::optional<quint64>(result.fileIDs.value(key)) : FS::fileNumber(*found);
         file.restored = false;
         m_moved << file;
     }
