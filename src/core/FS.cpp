@@ -44,8 +44,13 @@ QString lib(const QString& sub)
 
 std::optional<QDateTime> modified(const QString& path)
 {
+    return nativeModified(QFile::encodeName(path));
+}
+
+std::optional<QDateTime> nativeModified(const QByteArray& path)
+{
     struct stat st {};
-    if (!lstatPath(path, &st))
+    if (::lstat(path.constData(), &st) != 0)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
@@ -57,15 +62,20 @@ qint64 size(const QString& path)
 
 qint64 size(const QString& path, const DirReader& reader)
 {
+    return nativeSize(QFile::encodeName(path), reader);
+}
+
+qint64 nativeSize(const QByteArray& path, const DirReader& reader)
+{
     struct stat st {};
-    if (!lstatPath(path, &st) || S_ISLNK(st.st_mode))
+    if (::lstat(path.constData(), &st) != 0 || S_ISLNK(st.st_mode))
         return 0;
     if (!S_ISDIR(st.st_mode))
         return qint64(st.st_blocks) * 512;
     FileWalk::Options options;
     options.reader = &reader;
     options.pool = Background::workPool();
-    return FileWalk::run({QFile::encodeName(path).toStdString()}, nullptr, options);
+    return FileWalk::run({path.toStdString()}, nullptr, options);
 }
 
 QString uniqueURL(const QString& path)

@@ -32,6 +32,10 @@ qint64 size(const QString& path);
 /// The same through `reader`, so tests can refuse a folder or make an entry vanish.
 qint64 size(const QString& path, const DirReader& reader);
 
+/// The same two by the path's own bytes, for names that are not UTF-8 (a QString would garble them).
+qint64 nativeSize(const QByteArray& path, const DirReader& reader);
+std::optional<QDateTime> nativeModified(const QByteArray& path);
+
 /// `path` when nothing is there, else the first free "name (n).ext" for n = 2…999, else a UUID name.
 /// Not atomic: a caller racing for the name must handle the failure of its move.
 QString uniqueURL(const QString& path);

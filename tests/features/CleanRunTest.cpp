@@ -3,10 +3,12 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 
+#include "support/FaultyDirReader.h"
 #include "support/Spin.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace tidora;
 using test::RunHarness;
@@ -140,6 +142,20 @@ TEST(CleanRun, TargetsWrittenWithExtraSlashesMoveLikeAnyOther)
     EXPECT_EQ(h.completed, QList<QSet<QString>>{(QSet<QString>{a, b})});
     ASSERT_EQ(h.model.history().entries().size(), 1);
     EXPECT_EQ(h.model.history().entries().first().files.size(), 2);
+}
+
+// A name that is not UTF-8 cannot be named exactly by a path the run holds: the guard keeps it and
+// says so; nothing else drops it, and the rest of the request moves.
+TEST(CleanRun, ANameThatIsNotUtf8IsKeptByTheGuardAlone)
+{
+    RunHarness h;
+    const QString folder = h.home.dir(QStringLiteral("Library/Caches/com.example"));
+    const QByteArray raw = test::rawFile(folder, QByteArray("caf\xe9.bin"));
+    const QString fine = h.cache(QStringLiteral("com.example/fine.bin"));
+    const auto run = h.runToEnd(h.request({RunHarness::target(QFile::decodeName(raw)), RunHarness::target(fine)}));
+    EXPECT_EQ(run->failures(), (QList<CleanRun::Failure>{{QFile::decodeName(raw).section(u'/', -1), kGuarded}}));
+    EXPECT_EQ(::access(raw.constData(), F_OK), 0);
+    EXPECT_FALSE(QFileInfo::exists(fine));
 }
 
 // Every way a target stays, in the order the list shows them. A refused move says so in its own

@@ -20,7 +20,7 @@ namespace tidora::TrashScan {
 namespace {
 
 // Adds the items of `trashDir/files` into `field`; false when that folder exists but cannot be read.
-bool add(const QByteArray& trashDir, qint64 TrashInfo::*field, TrashInfo& info, QSet<QString>& seen,
+bool add(const QByteArray& trashDir, qint64 TrashInfo::*field, TrashInfo& info, QSet<QByteArray>& seen,
          TrashSizeCache& cache, const DirReader& reader)
 {
     const QByteArray files = trashDir + "/files";
@@ -28,7 +28,8 @@ bool add(const QByteArray& trashDir, qint64 TrashInfo::*field, TrashInfo& info, 
     if (!names)
         return false;
     for (const QByteArray& name : *names) {
-        const QString path = QFile::decodeName(files + '/' + name);
+        // By bytes: a name that is not UTF-8 would not survive a trip through QString.
+        const QByteArray path = files + '/' + name;
         seen.insert(path);
         const qint64 bytes = cache.size(path, reader);
         info.*field += bytes;
@@ -84,13 +85,13 @@ std::optional<QDateTime> trashedAt(const QByteArray& trashDir, const QByteArray&
             SmallFile::read(trashDir + "/info/" + name + ".trashinfo", 64 * 1024, false).value_or(QByteArray()));
         record && record->deleted.isValid())
         return record->deleted;
-    return FS::modified(QFile::decodeName(trashDir + "/files/" + name));
+    return FS::nativeModified(trashDir + "/files/" + name);
 }
 
 TrashInfo scan(TrashSizeCache& cache, const Trash& trash, const DirReader& reader)
 {
     TrashInfo info;
-    QSet<QString> seen;
+    QSet<QByteArray> seen;
 
     // The home Trash is made on first use: until then it is there and empty, not unreadable.
     const QByteArray home = LinuxTrash::resolvedHomeTrash();
