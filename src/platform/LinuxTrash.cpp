@@ -396,10 +396,10 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
     const QByteArray trashDir = parentOf(filesDir);
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray homeTrashDir = dataHome() + "/Trash";
-    const bool inTrash =
-        nameOf(filesDir) == "files" &&
-        (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
-         nameOf(trashDir) == ".Trash-" + uid || (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
+    const bool inTrash = nameOf(filesDir) == "files" &&
+                         (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
+                          nameOf(trashDir) == ".Trash-" + uid ||
+                          (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
     if (inTrash)
         ::unlink(QByteArray(trashDir + "/info/" + nameOf(from) + ".trashinfo").constData());
     return TrashMove::movedTo(QDir::cleanPath(destination));

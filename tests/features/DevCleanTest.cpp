@@ -52,8 +52,7 @@ QStringList snapshot(const QString& root)
     while (it.hasNext()) {
         const QString p = it.next();
         const QFileInfo info(p);
-        out << p.mid(root.size()) +
-                   QStringLiteral(" %1 %2").arg(int(info.permissions()), 0, 16).arg(info.isDir() ? 0 : info.size());
+        out << p.mid(root.size()) + QStringLiteral(" %1 %2").arg(int(info.permissions()), 0, 16).arg(info.isDir() ? 0 : info.size());
     }
     out.sort();
     return out;

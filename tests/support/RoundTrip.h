@@ -4,6 +4,7 @@
 // Header-only so the soak command of tidora-bench runs the very same round trip as the tests.
 // HOME and XDG_DATA_HOME must already point into a throwaway folder on the tree's volume.
 
+#include "LoadedHistory.h"
 #include "core/FS.h"
 #include "core/HistoryFile.h"
 #include "core/HistoryStore.h"
@@ -339,6 +340,7 @@ inline Outcome run(const QString& work, quint32 seed)
     bool ok = true;
     {
         HistoryStore store(historyFile);
+        loaded(store);
         store.upsert(entry);
         auto restoring = store.restore(entry.id);
         const int failed = QCoro::waitFor(restoring);

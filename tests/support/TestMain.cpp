@@ -1,3 +1,5 @@
+#include "ChildProcess.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tidora"));
+    if (const auto status = tidora::test::runChildIfAsked(argc, argv))
+        return *status;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include "core/Chunked.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
+#include "core/HistoryJournal.h"
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
 #include "core/Preflight.h"
@@ -67,7 +68,10 @@ private:
 } // namespace
 
 CleanRun::CleanRun(CleanRequest request, AppModel* model, Environment environment, QObject* parent)
-    : QObject(parent), m_request(std::move(request)), m_model(model), m_environment(std::move(environment))
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_model(model)
+    , m_environment(std::move(environment))
 {
 }
 
@@ -153,6 +157,16 @@ QCoro::Task<> CleanRun::run()
     bool dependentsScheduled = dependents.isEmpty();
 
     for (qsizetype index = 0;;) {
+        if (m_model && m_model->stopping()) {
+            // The process is ending: what has not started moving stays, and the run records what did.
+            for (qsizetype rest = index; rest < chunks.size(); ++rest)
+                for (const CleanTarget& t : chunks.at(rest))
+                    noteLeft(t, L("Tidora를 종료하느라 옮기지 않았어요"));
+            if (!dependentsScheduled)
+                for (const CleanTarget& t : dependents)
+                    noteLeft(t, L("Tidora를 종료하느라 옮기지 않았어요"));
+            break;
+        }
         if (index < chunks.size()) {
             auto move = moveChunk(chunks[index]);
             co_await move;
@@ -183,7 +197,8 @@ QHash<QString, QString> CleanRun::blockedByRunningApps() const
     QHash<QString, QString> blocked;
     if (m_request.skipWhileRunning.isEmpty())
         return blocked;
-    const RunningApps running = m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
+    const RunningApps running =
+        m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
     for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
         const QStringList names = Preflight::runningApps(it.value(), running);
         if (!names.isEmpty())
@@ -203,6 +218,18 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
     QStringList paths;
     for (const CleanTarget& t : chunk)
         paths << m_judged.value(t.url, t.url);
+    // Written down before anything moves: should the process die before the history write below,
+    // the next start finds these items in the Trash and records them, so undo still reaches them.
+    if (m_model) {
+        QList<HistoryJournal::Intent> intents;
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            intents << HistoryJournal::Intent{chunk.at(i).url, paths.at(i), chunk.at(i).size};
+        auto noting = Background::run([folder = m_model->history().journalFolder(), header = m_entry, intents] {
+            return HistoryJournal::note(folder, header, intents);
+        });
+        if (!co_await noting)
+            qCWarning(lcTrash, "could not note the chunk before moving it; a crash now would lose its record");
+    }
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
     auto recycle = Trasher::recycle(paths, trash, m_removingApps);
     const TrashResult result = co_await recycle;
@@ -236,6 +263,8 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
 
 QCoro::Task<> CleanRun::finish()
 {
+    if (m_model)
+        m_model->history().closeJournal(m_entry.id);
     const std::optional<QUuid> undo = m_moved.isEmpty() ? std::nullopt : std::optional<QUuid>(m_entry.id);
     qint64 bytes = 0;
     for (const TrashedFile& f : m_moved)
