@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unistd.h>
 
 namespace tidora::HistoryJournal {
@@ -24,11 +25,6 @@ using Json = nlohmann::ordered_json;
 
 // A clean-up's items are in the Trash after its start; the record's time has whole seconds only.
 constexpr qint64 kClockSlackSecs = 2;
-
-QString fileOf(const QString& folder, const QUuid& id)
-{
-    return folder + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jsonl");
-}
 
 std::string utf8(const QString& s)
 {
@@ -113,6 +109,11 @@ QHash<QString, QList<Candidate>> trashedFrom(const QSet<QString>& wanted, const 
 
 } // namespace
 
+QString fileFor(const QString& folder, const QUuid& id)
+{
+    return folder + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jsonl");
+}
+
 QString folderFor(const QString& historyFile)
 {
     const QFileInfo info(historyFile);
@@ -123,7 +124,7 @@ bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>
 {
     if (!QDir().mkpath(folder))
         return false;
-    const QByteArray path = QFile::encodeName(fileOf(folder, header.id));
+    const QByteArray path = QFile::encodeName(fileFor(folder, header.id));
     bool fresh = true;
     int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno == EEXIST) {
@@ -160,7 +161,7 @@ bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>
 
 void close(const QString& folder, const QUuid& id)
 {
-    QFile::remove(fileOf(folder, id));
+    QFile::remove(fileFor(folder, id));
 }
 
 QList<Note> read(const QString& folder)
@@ -222,12 +223,12 @@ QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>&
         bool added = false;
         for (const Intent& i : missing) {
             // The run's own move is the first one after it began: anything later came from elsewhere.
-            const Candidate* best = nullptr;
+            std::optional<Candidate> best;
             for (const Candidate& c : found.value(i.judged)) {
                 if (alreadyTrashed.contains(c.trashed) || (c.deleted.isValid() && c.deleted < since))
                     continue;
                 if (!best || (c.deleted.isValid() && c.deleted < best->deleted))
-                    best = &c;
+                    best = c;
             }
             if (!best)
                 continue;

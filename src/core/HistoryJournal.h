@@ -35,6 +35,8 @@ struct Note {
 
 /// The folder of the notes that belong to the history file `historyFile`.
 QString folderFor(const QString& historyFile);
+/// The note of run `id` in `folder`.
+QString fileFor(const QString& folder, const QUuid& id);
 
 /// Adds `intents` to the note of the run `header` (made with its header line when new) and syncs
 /// it to disk. False when it could not be written.

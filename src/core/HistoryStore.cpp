@@ -91,7 +91,7 @@ QCoro::Task<> HistoryStore::load()
         m_slot->notesToDrop << result.settledNotes;
     }
     // Notes of crashed clean-ups go once the file holds what they said.
-    if (result.changed || recordedMeanwhile || m_saveWanted || !result.settledNotes.isEmpty())
+    if (result.changed || recordedMeanwhile || !result.settledNotes.isEmpty())
         save();
     refreshRestorable();
 }
@@ -239,8 +239,7 @@ void HistoryStore::closeJournal(const QUuid& id)
     }
     {
         QMutexLocker lock(&m_slot->lock);
-        m_slot->notesToDrop << folder + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper() +
-                                   QStringLiteral(".jsonl");
+        m_slot->notesToDrop << HistoryJournal::fileFor(folder, id);
     }
     scheduleWrite();
 }
@@ -259,10 +258,9 @@ QThreadPool* HistoryStore::savePool()
 
 void HistoryStore::save()
 {
-    if (!m_loaded) {
-        m_saveWanted = true;
+    // Before the file is read a write would replace it; what was recorded meanwhile is saved after.
+    if (!m_loaded)
         return;
-    }
     // A file that could be neither read nor set aside is never replaced: it may hold everything.
     if (!m_writable)
         return;

@@ -115,7 +115,6 @@ private:
     QString m_url;
     bool m_loaded = false;
     bool m_writable = true;
-    bool m_saveWanted = false;
     QString m_problem;
     QHash<QUuid, int> m_restorableCounts;
     QSet<QUuid> m_restoring;

@@ -159,12 +159,13 @@ QCoro::Task<> CleanRun::run()
     for (qsizetype index = 0;;) {
         if (m_model && m_model->stopping()) {
             // The process is ending: what has not started moving stays, and the run records what did.
+            const QString quitting = L("Tidora를 종료하느라 옮기지 않았어요");
             for (qsizetype rest = index; rest < chunks.size(); ++rest)
                 for (const CleanTarget& t : chunks.at(rest))
-                    noteLeft(t, L("Tidora를 종료하느라 옮기지 않았어요"));
+                    noteLeft(t, quitting);
             if (!dependentsScheduled)
                 for (const CleanTarget& t : dependents)
-                    noteLeft(t, L("Tidora를 종료하느라 옮기지 않았어요"));
+                    noteLeft(t, quitting);
             break;
         }
         if (index < chunks.size()) {
