@@ -45,17 +45,12 @@ int historyClean(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
 
-    QTemporaryDir home(QDir::currentPath() + QStringLiteral("/history-clean-XXXXXX"));
-    if (!home.isValid())
+    const auto home = tidora::bench::throwawayHome("history-clean");
+    if (!home->isValid())
         return 2;
-    const QString root = home.path();
-    for (const char* sub : {".local/share/Tidora", ".config", ".cache", ".local/state", "Library/Caches/com.example"})
+    const QString root = home->path();
+    for (const char* sub : {".local/share/Tidora", "Library/Caches/com.example"})
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
-    qputenv("HOME", QFile::encodeName(root));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/.config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/.cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(root + QStringLiteral("/.local/state")));
 
     QList<tidora::HistoryEntry> past;
     past.reserve(entries);

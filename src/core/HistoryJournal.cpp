@@ -2,8 +2,8 @@
 
 #include "core/FS.h"
 #include "core/HistoryFile.h"
+#include "platform/FileIo.h"
 #include "platform/LinuxTrash.h"
-#include "platform/SmallFile.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDir>
@@ -35,20 +35,6 @@ QByteArray line(const Json& j)
 {
     const std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     return QByteArray(text.data(), qsizetype(text.size())) + '\n';
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 std::optional<QString> text(const Json& o, const char* key)
@@ -98,7 +84,7 @@ QHash<QString, QList<Candidate>> trashedFrom(const QSet<QString>& wanted, const 
             if (!original || !wanted.contains(*original))
                 continue;
             const auto record = TrashInfoFile::parse(
-                SmallFile::read(QFile::encodeName(info + QLatin1Char('/') + name), 64 * 1024, false)
+                FileIo::readRegular(QFile::encodeName(info + QLatin1Char('/') + name), 64 * 1024, false)
                     .value_or(QByteArray()));
             if (record && FS::fileNumber(item))
                 found[*original] << Candidate{item, record->deleted};
@@ -147,7 +133,7 @@ bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>
         o["size"] = static_cast<std::int64_t>(i.size);
         data += line(o);
     }
-    bool ok = writeAll(fd, data) && ::fdatasync(fd) == 0;
+    bool ok = FileIo::writeAll(fd, data) && ::fdatasync(fd) == 0;
     ::close(fd);
     if (ok && fresh) {
         // The new name itself must survive a crash too.

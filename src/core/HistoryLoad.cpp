@@ -3,6 +3,7 @@
 #include "core/HistoryFile.h"
 #include "core/HistoryJournal.h"
 #include "core/Localization.h"
+#include "platform/FileIo.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <limits>
 
 namespace tidora::HistoryLoad {
 
@@ -28,40 +27,6 @@ QString asidePath(const QString& file, const char* why, qint64 seconds)
         stem = info.fileName();
     return info.dir().filePath(stem + QLatin1Char('.') + QLatin1String(why) + QLatin1Char('-') +
                                QString::number(seconds) + QStringLiteral(".json"));
-}
-
-// The whole file, or absent with errno set (ENOENT when there is none). Only a regular file is
-// read, and never waited on: a FIFO put in its place reads as unreadable.
-std::optional<QByteArray> readWhole(const QString& file)
-{
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        return std::nullopt;
-    }
-    QByteArray data;
-    data.reserve(qsizetype(st.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            errno = e;
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, n);
-    }
-    ::close(fd);
-    return data;
 }
 
 // Later entries with an identifier seen before get one of their own: restoring by identifier must
@@ -87,7 +52,8 @@ Result run(const QString& file, const Trash& trash)
     Result r;
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
     errno = 0;
-    if (const auto data = readWhole(file)) {
+    // Only a regular file is read, and never waited on: a FIFO put in its place reads as unreadable.
+    if (const auto data = FileIo::readRegular(QFile::encodeName(file), std::numeric_limits<qsizetype>::max())) {
         if (auto decoded = HistoryFile::decode(*data)) {
             r.entries = std::move(*decoded);
             r.changed = makeIdsUnique(r.entries);

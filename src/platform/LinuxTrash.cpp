@@ -1,5 +1,6 @@
 #include "platform/LinuxTrash.h"
 
+#include "platform/FileIo.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDateTime>
@@ -202,20 +203,6 @@ QByteArray candidateName(const QByteArray& name, int n)
     return out.left(kMaxName);
 }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // renameat2 with RENAME_NOREPLACE, and where a file system lacks it (EINVAL) a hard link plus unlink
 // for files, or a last look before a plain rename for folders.
 int renameNoReplace(int fromFd, const char* from, int toFd, const char* to)
@@ -359,7 +346,7 @@ TrashMove LinuxTrash::put(const QString& path) const
                 continue;
             return failure(TrashMove::Kind::noTrashFolder, errno);
         }
-        const bool written = writeAll(fd, info);
+        const bool written = FileIo::writeAll(fd, info);
         const int writeError = errno;
         ::close(fd);
         if (!written) {

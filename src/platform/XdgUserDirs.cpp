@@ -1,6 +1,6 @@
 #include "platform/XdgUserDirs.h"
 
-#include "platform/SmallFile.h"
+#include "platform/FileIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +60,7 @@ QStringList read(const QString& home)
     const QString base = !config.isEmpty() && QDir::isAbsolutePath(config) ? config : home + QStringLiteral("/.config");
     // A few hundred bytes; anything far larger is not this file.
     const auto text =
-        SmallFile::read(QFile::encodeName(QDir::cleanPath(base + QStringLiteral("/user-dirs.dirs"))), 64 * 1024);
+        FileIo::readRegular(QFile::encodeName(QDir::cleanPath(base + QStringLiteral("/user-dirs.dirs"))), 64 * 1024);
     return text ? parse(*text, home) : QStringList();
 }
 

@@ -3,8 +3,8 @@
 #include "core/FS.h"
 #include "features/trash/TrashSizeCache.h"
 #include "platform/DirReader.h"
+#include "platform/FileIo.h"
 #include "platform/LinuxTrash.h"
-#include "platform/SmallFile.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDir>
@@ -82,7 +82,7 @@ std::optional<QList<QByteArray>> list(const QByteArray& path, const DirReader& r
 std::optional<QDateTime> trashedAt(const QByteArray& trashDir, const QByteArray& name)
 {
     if (const auto record = TrashInfoFile::parse(
-            SmallFile::read(trashDir + "/info/" + name + ".trashinfo", 64 * 1024, false).value_or(QByteArray()));
+            FileIo::readRegular(trashDir + "/info/" + name + ".trashinfo", 64 * 1024, false).value_or(QByteArray()));
         record && record->deleted.isValid())
         return record->deleted;
     return FS::nativeModified(trashDir + "/files/" + name);

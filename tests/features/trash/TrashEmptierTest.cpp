@@ -34,43 +34,6 @@ void setMode(const QString& path, mode_t mode)
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
-// Empties `folders` as an ordinary user would: as root (which ignores permissions) the emptier runs
-// in a child that has dropped to "nobody", over a fixture handed to that user.
-TrashEmptier::Report emptyAsUser(const QStringList& folders)
-{
-    if (::geteuid() != 0)
-        return TrashEmptier::empty(folders);
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        const TrashEmptier::Report report = TrashEmptier::empty(folders);
-        const QByteArray out = QByteArray::number(report.removed) + '\n' + report.failures.join(u'\n').toUtf8();
-        const ssize_t written = ::write(pipeFds[1], out.constData(), size_t(out.size()));
-        ::_exit(written == out.size() ? 0 : 3);
-    }
-    ::close(pipeFds[1]);
-    QByteArray out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    TrashEmptier::Report report;
-    QList<QByteArray> lines = out.split('\n');
-    report.removed = lines.takeFirst().toInt();
-    for (const QByteArray& line : lines)
-        if (!line.isEmpty())
-            report.failures << QString::fromUtf8(line);
-    return report;
-}
-
 // Runs `body` in a forked child (its own limits and mounts stay there) and returns what it wrote,
 // or "exit N" when it did not end normally.
 QByteArray inChild(const std::function<QByteArray()>& body)
@@ -96,6 +59,28 @@ QByteArray inChild(const std::function<QByteArray()>& body)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "exit " + QByteArray::number(status);
     return out;
+}
+
+// Empties `folders` as an ordinary user would: as root (which ignores permissions) the emptier runs
+// in a child that has dropped to "nobody", over a fixture handed to that user.
+TrashEmptier::Report emptyAsUser(const QStringList& folders)
+{
+    if (::geteuid() != 0)
+        return TrashEmptier::empty(folders);
+    const QByteArray out = inChild([&folders]() -> QByteArray {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            return "exit cannot drop privileges";
+        const TrashEmptier::Report report = TrashEmptier::empty(folders);
+        return QByteArray(QByteArray::number(report.removed) + '\n' + report.failures.join(u'\n').toUtf8());
+    });
+    EXPECT_FALSE(out.startsWith("exit")) << out.constData();
+    TrashEmptier::Report report;
+    QList<QByteArray> lines = out.split('\n');
+    report.removed = lines.takeFirst().toInt();
+    for (const QByteArray& line : lines)
+        if (!line.isEmpty())
+            report.failures << QString::fromUtf8(line);
+    return report;
 }
 
 // Kilobytes of a line of /proc/self/status such as "VmRSS".
