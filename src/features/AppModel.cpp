@@ -41,6 +41,11 @@ AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
             model->setCleaningCount(model->cleaningCount() + delta);
     });
     m_history = std::make_unique<HistoryStore>();
+    // A history file that could not be used as it was is never replaced silently.
+    connect(m_history.get(), &HistoryStore::problemChanged, this, [this] {
+        if (!m_history->problem().isEmpty())
+            show(Toast::make(m_history->problem(), Toast::Style::warning));
+    });
     m_installed = std::make_unique<InstalledAppsStore>();
     m_installed->setScanner([] { return AppScan::enumerate(); });
     m_caches = std::make_unique<CacheStore>();

@@ -167,8 +167,8 @@ int readOnlyChildIsRefused()
         return 3;
     const TrashResult result = QCoro::waitFor(Trasher::recycle({go->targets[0].url}));
     int status = 0;
-    if (!result.moved.isEmpty() || !result.permissionDenied ||
-        result.failures.value(locked) != L("macOS가 접근을 막았어요 (권한 필요)")) {
+    if (!result.moved.isEmpty() || result.permissionDenied ||
+        result.failures.value(locked) != L("접근 권한이 없어서 옮기지 못했어요")) {
         err << "moved " << result.moved.size() << ", failures " << result.failures.size() << "\n";
         status = 4;
     }

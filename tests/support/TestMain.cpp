@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #ifdef TIDORA_TEST_WIDGETS
 #include "ui/AppStyle.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
 #ifdef TIDORA_TEST_WIDGETS
     tidora::AppStyle::apply(app);
 #endif
+    if (const auto status = tidora::test::runChildIfAsked(argc, argv))
+        return *status;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

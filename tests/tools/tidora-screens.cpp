@@ -14,6 +14,7 @@
 #include "app/Sidebar.h"
 #include "core/AppLanguage.h"
 #include "core/AppPaths.h"
+#include "core/HistoryStore.h"
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 #include "features/addons/AddonStore.h"
@@ -46,7 +47,7 @@ bool anyScanning(const AppModel& m)
     for (const CategoryStore* s : stores)
         if (s->isScanning())
             return true;
-    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning;
+    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning || !m.history().isLoaded();
 }
 
 // Lets a pane start its scans, then waits until every store is done (at most a minute).
