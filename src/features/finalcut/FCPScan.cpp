@@ -1,5 +1,6 @@
 #include "features/finalcut/FCPScan.h"
 
+#include "core/Background.h"
 #include "core/FS.h"
 #include "core/Localization.h"
 #include "core/PathSpelling.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -103,6 +105,42 @@ bool usable(const QString& folder, const QString& realLibrary)
     return !real.isEmpty() && inside(real, realLibrary);
 }
 
+/// One item of a cache folder, measured whole.
+struct Item {
+    FCPKind kind;
+    QString path;
+    qint64 size = 0;
+};
+
+/// The library or one of its event folders, with its items in kind order.
+struct Root {
+    QString path;
+    QList<Item> items;
+    /// An item was left out for want of its source.
+    bool skipped = false;
+};
+
+void gather(Root& root, const QString& realLibrary, const DirReader& reader)
+{
+    std::optional<QSet<QString>> sources; // read once, when a proxy or optimised item asks
+    for (FCPKind kind : FCPKinds::allCases) {
+        const QString folder = root.path + QLatin1Char('/') + FCPKinds::folder(kind);
+        if (!usable(folder, realLibrary))
+            continue;
+        for (const QString& name : names(folder, reader)) {
+            if (FCPKinds::needsSource(kind)) {
+                if (!sources)
+                    sources = sourceKeys(root.path, reader);
+                if (!sources->contains(stem(name).toLower())) {
+                    root.skipped = true;
+                    continue;
+                }
+            }
+            root.items.append({kind, folder + QLatin1Char('/') + name, 0});
+        }
+    }
+}
+
 } // namespace
 
 QString stem(const QString& name)
@@ -174,37 +212,25 @@ FCPLibrary analyze(const QString& library, const DirReader* reader)
     const QString base = QDir::cleanPath(library);
     const QString realLibrary = resolved(base);
 
-    QStringList roots{base};
+    QList<Root> roots{{base, {}, false}};
     for (const QString& name : names(base, r)) {
         const QString path = base + QLatin1Char('/') + name;
         if (isDir(path) && !FS::isSymlink(path))
-            roots << path;
+            roots.append({path, {}, false});
     }
-    for (const QString& root : roots) {
-        std::optional<QSet<QString>> sources; // read once, when a proxy or optimised item asks
-        bool skipped = false;
-        for (FCPKind kind : FCPKinds::allCases) {
-            const QString folder = root + QLatin1Char('/') + FCPKinds::folder(kind);
-            if (!usable(folder, realLibrary))
-                continue;
-            for (const QString& name : names(folder, r)) {
-                if (FCPKinds::needsSource(kind)) {
-                    if (!sources)
-                        sources = sourceKeys(root, r);
-                    if (!sources->contains(stem(name).toLower())) {
-                        skipped = true;
-                        continue;
-                    }
-                }
-                CleanTarget target;
-                target.url = folder + QLatin1Char('/') + name;
-                target.size = FS::size(target.url, r);
-                lib.targets[kind] << target;
-                lib.sizes[kind] += target.size;
-            }
-        }
-        if (skipped)
+    // The folders are listed side by side, then every item is measured side by side: a library
+    // holds tens of thousands of render frames, proxies and their originals.
+    QtConcurrent::blockingMap(Background::workPool(), roots, [&](Root& root) { gather(root, realLibrary, r); });
+    QList<Item> items;
+    for (Root& root : roots) {
+        items << root.items;
+        if (root.skipped)
             ++lib.offlineEvents;
+    }
+    QtConcurrent::blockingMap(Background::workPool(), items, [&](Item& item) { item.size = FS::size(item.path, r); });
+    for (const Item& item : items) {
+        lib.targets[item.kind] << CleanTarget{item.path, item.size, {}, {}, {}};
+        lib.sizes[item.kind] += item.size;
     }
     const QString parent = base.section(QLatin1Char('/'), 0, -2);
     lib.location = location(parent.isEmpty() ? QStringLiteral("/") : parent);
