@@ -3,7 +3,6 @@
 #include "core/Localization.h"
 #include "features/finalcut/FCPSizeCell.h"
 #include "ui/CountingSize.h"
-#include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
@@ -13,6 +12,7 @@
 #include "ui/RowContainer.h"
 #include "ui/SelectBox.h"
 #include "ui/SystemColors.h"
+#include "ui/TableHeading.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -25,18 +25,6 @@ namespace tidora {
 namespace {
 
 constexpr int kLocationKept = 80;
-
-/// A header cell of fixed width whose one line shrinks to `minScale` before it is cut; the text is
-/// its tooltip.
-QLabel* headerCell(const QString& text, const QFont& font, int width, qreal minScale)
-{
-    const QFont fitted = Fonts::fitted(font, text, width, minScale);
-    auto* label = Labels::make(Fonts::elided(fitted, text, width), fitted, SystemColors::secondary());
-    label->setFixedWidth(width);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setToolTip(text);
-    return label;
-}
 
 /// `view` in a cell of `width`, held at its trailing edge.
 QWidget* trailingCell(QWidget* view, int width)
@@ -56,23 +44,14 @@ FCPTable::FCPTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::textScale(
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(headerRow());
-    column->addWidget(new Divider);
-    column->addSpacing(4);
-    m_rows = new QVBoxLayout;
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    column->addLayout(m_rows);
+    m_rows = TableHeading::stack(column, headerRow());
 }
 
 QWidget* FCPTable::headerRow()
 {
     const QFont font = Fonts::system(12.5 * m_scale, QFont::DemiBold);
     auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(12, 0, 12, 8);
-    row->setSpacing(12);
+    QHBoxLayout* row = TableHeading::row(header);
     m_headerBox = new SelectBox(false, false);
     connect(m_headerBox, &SelectBox::clicked, this, [this] { Q_EMIT toggleAllRequested(); });
     row->addWidget(m_headerBox, 0, Qt::AlignVCenter);
@@ -80,10 +59,10 @@ QWidget* FCPTable::headerRow()
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(name, 1);
     for (FCPKind kind : FCPKinds::allCases) {
-        m_headerCells << headerCell(FCPKinds::label(kind), font, kColumnWidth, 0.65);
+        m_headerCells << TableHeading::cell(FCPKinds::label(kind), font, kColumnWidth, 0.65, Qt::AlignRight);
         row->addWidget(m_headerCells.last());
     }
-    m_headerCells << headerCell(L("정리 가능"), font, kColumnWidth, 0.7);
+    m_headerCells << TableHeading::cell(L("정리 가능"), font, kColumnWidth, 0.7, Qt::AlignRight);
     row->addWidget(m_headerCells.last());
     return header;
 }
@@ -195,8 +174,9 @@ void FCPTable::fill(Row& r, const FCPLibrary& library, const QSet<FCPKind>& enab
         r.sizes[i]->setBytes(library.sizes.value(kind, 0), enabled.contains(kind));
     }
     const double total = double(library.total(enabled));
+    // A kind turned on or off counts the totals to their new figures.
     if (animated)
-        r.total->animateTo(total, Motion::row());
+        r.total->animateTo(total, Motion::reveal());
     else
         r.total->setValue(total);
 }
