@@ -9,12 +9,10 @@
 #include "platform/LinuxTrash.h"
 #include "platform/RunningApps.h"
 #include "ui/CleanButton.h"
-#include "ui/Motion.h"
 #include "ui/SelectBox.h"
 
 #include "support/EndToEnd.h"
 #include "support/FCPFixtures.h"
-#include "support/ManualTicks.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -60,37 +58,10 @@ void includeProxies(FinalCutView& view)
 
 CleanRun::Phase runRequest(AppModel& model)
 {
-    const CleanRequest request = *model.request();
-    CleanRun::Environment env;
-    env.runningApps = [] { return RunningApps(); };
-    env.wait = &test::noPause;
-    auto run = std::make_shared<CleanRun>(request, &model, env);
-    QCoro::waitFor(run->run());
-    model.setRequest(std::nullopt);
+    auto run = test::runPendingRequest(model);
     EXPECT_TRUE(run->failures().isEmpty());
     return run->phase();
 }
-
-// A model on a stepped clock, current while it lives, with motion off; on the way out it runs out
-// the notice countdowns and lets the history reach the disk before the test home goes.
-struct Fixture {
-    test::TestHome home;
-    std::shared_ptr<test::ManualTicks> ticks = std::make_shared<test::ManualTicks>();
-    AppModel model{ticks};
-
-    Fixture()
-    {
-        Motion::setEnabled(false);
-        AppModel::setCurrent(&model);
-    }
-    ~Fixture()
-    {
-        ticks->advance(48);
-        HistoryStore::flushSaves();
-        AppModel::setCurrent(nullptr);
-        Motion::setEnabled(true);
-    }
-};
 
 } // namespace
 
@@ -99,7 +70,7 @@ struct Fixture {
 // the originals and events stay, and undo brings it all back for the shown pane to find again.
 TEST(FinalCutEndToEnd, ScanIncludeProxiesCleanUndoAndRescan)
 {
-    Fixture f;
+    test::EndToEndModel f;
     test::TestHome& home = f.home;
     AppModel& model = f.model;
     const QString film = QStringLiteral("Movies/Film.fcpbundle");
@@ -176,7 +147,7 @@ TEST(FinalCutEndToEnd, ScanIncludeProxiesCleanUndoAndRescan)
 // looks again, the run fails with its message and nothing moves.
 TEST(FinalCutEndToEnd, PreflightRefusesWhileFinalCutRuns)
 {
-    Fixture f;
+    test::EndToEndModel f;
     test::TestHome& home = f.home;
     AppModel& model = f.model;
     const QString frame = home.file(QStringLiteral("Movies/Film.fcpbundle/Render Files/frame.mov"), 100'000);
