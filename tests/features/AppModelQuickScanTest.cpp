@@ -65,7 +65,7 @@ void journalScanners(AppModel& m, std::shared_ptr<Journal> journal, QList<Instal
         journal->add(QStringLiteral("screenshots"));
         return QList<Shot>{};
     });
-    m.fcp().setScanner([journal] {
+    m.fcp().setScanner([journal](const QStringList&) {
         journal->add(QStringLiteral("fcp"));
         return QList<FCPLibrary>{};
     });
@@ -172,7 +172,7 @@ TEST(AppModelQuickScan, ACleanUpDuringTheScanIsNotUndoneByItsLateResults)
         d.url = cleaned;
         return QList<DLItem>{d};
     });
-    model.fcp().setScanner([gate] {
+    model.fcp().setScanner([gate](const QStringList&) {
         gate->wait();
         FCPLibrary lib;
         lib.url = QStringLiteral("/data/Movies/My.fcpbundle");
@@ -196,7 +196,7 @@ TEST(AppModelQuickScan, ACleanUpDuringTheScanIsNotUndoneByItsLateResults)
     EXPECT_FALSE(model.isSmartScanning());
 
     // Still due, so the next visit to the overview scans again.
-    model.fcp().setScanner([] { return QList<FCPLibrary>{}; });
+    model.fcp().setScanner([](const QStringList&) { return QList<FCPLibrary>{}; });
     model.caches().setScanner([](const QList<InstalledApp>&) { return QList<CacheItem>{}; });
     model.downloads().setScanner([](const QList<InstalledApp>&) { return QList<DLItem>{}; });
     QCoro::waitFor(model.smartScanIfNeeded());
