@@ -38,8 +38,9 @@ public:
     /// An application bundle `rel` (e.g. "Applications/Foo.app") with Contents/Info.plist and an executable.
     QString app(const QString& rel, const QString& bundleId, const QString& name = {},
                 const QString& version = QStringLiteral("1.0"), qint64 bytes = 64 * 1024);
-    /// Writes a property list (XML) of string, number, bool, list and map values.
-    QString plist(const QString& rel, const QVariantMap& content);
+    /// Writes a property list (XML, or binary when asked) of string, number, bool, date, list and map
+    /// values.
+    QString plist(const QString& rel, const QVariantMap& content, bool binary = false);
 
 private:
     void pointEnvironment();
