@@ -3,6 +3,7 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
 #include "features/history/HistoryView.h"
@@ -46,6 +47,8 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return settingsView(env, parent);
     case Pane::largeFiles:
         return new LargeFilesView(model, parent);
+    case Pane::backups:
+        return new BackupsView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
@@ -53,7 +56,6 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
     case Pane::screenshots:
     case Pane::finalCut:
     case Pane::videoAddons:
-    case Pane::backups:
         break;
     }
     return createPanePlaceholder(pane, parent);
