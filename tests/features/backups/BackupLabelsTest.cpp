@@ -3,26 +3,13 @@
 #include "core/Localization.h"
 #include "features/backups/BackupsCleaning.h"
 
+#include "BackupSamples.h"
+
 #include <gtest/gtest.h>
 
 using namespace tidora;
 
-namespace {
-
-DeviceBackup backup(const char* name, const char* product, const char* version, std::optional<QDateTime> last,
-                    qint64 size = 1'000'000)
-{
-    DeviceBackup b;
-    b.url = QStringLiteral("/h/Backup/") + QString::fromUtf8(name);
-    b.deviceName = QString::fromUtf8(name);
-    b.productType = QString::fromUtf8(product);
-    b.osVersion = QString::fromUtf8(version);
-    b.lastBackup = std::move(last);
-    b.size = size;
-    return b;
-}
-
-} // namespace
+using test::sampleBackup;
 
 // The old-backup mark counts whole calendar months in the local calendar.
 TEST(BackupLabels, StaleAfterSixWholeCalendarMonths)
@@ -42,7 +29,7 @@ TEST(BackupLabels, StaleAfterSixWholeCalendarMonths)
         {"no date", std::nullopt, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BackupLabels::isStale(backup("x", "iPhone", "", c.last), now), c.stale) << c.what;
+        EXPECT_EQ(BackupLabels::isStale(sampleBackup("x", "iPhone", "", c.last), now), c.stale) << c.what;
 }
 
 TEST(BackupLabels, DetailsLineAndSymbol)
@@ -54,28 +41,30 @@ TEST(BackupLabels, DetailsLineAndSymbol)
         QString details;
         const char* symbol;
     } cases[] = {
-        {backup("a", "iPhone", "17.5.1", day), L("%1$@%2$@ · 마지막 백업 %3$@", "iPhone", " · iOS 17.5.1", date),
+        {sampleBackup("a", "iPhone", "17.5.1", day), L("%1$@%2$@ · 마지막 백업 %3$@", "iPhone", " · iOS 17.5.1", date),
          "iphone"},
-        {backup("b", "iPad", "", day), L("%1$@%2$@ · 마지막 백업 %3$@", "iPad", "", date), "ipad"},
-        {backup("c", "기기", "", std::nullopt), L("%1$@%2$@ · 마지막 백업 %3$@", "기기", "", L("기록 없음")), "iphone"},
-        {backup("d", "iPod touch", "15.0", day), L("%1$@%2$@ · 마지막 백업 %3$@", "iPod touch", " · iOS 15.0", date),
+        {sampleBackup("b", "iPad", "", day), L("%1$@%2$@ · 마지막 백업 %3$@", "iPad", "", date), "ipad"},
+        {sampleBackup("c", "기기", "", std::nullopt), L("%1$@%2$@ · 마지막 백업 %3$@", "기기", "", L("기록 없음")),
          "iphone"},
-        {backup("e", "Apple Watch", "", day), L("%1$@%2$@ · 마지막 백업 %3$@", "Apple Watch", "", date), "iphone"},
+        {sampleBackup("d", "iPod touch", "15.0", day),
+         L("%1$@%2$@ · 마지막 백업 %3$@", "iPod touch", " · iOS 15.0", date), "iphone"},
+        {sampleBackup("e", "Apple Watch", "", day), L("%1$@%2$@ · 마지막 백업 %3$@", "Apple Watch", "", date),
+         "iphone"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.b.deviceName.toStdString());
         EXPECT_EQ(BackupLabels::details(c.b), c.details);
         EXPECT_EQ(BackupLabels::symbol(c.b), QString::fromUtf8(c.symbol));
     }
-    EXPECT_EQ(BackupLabels::details(backup("b", "iPad", "", day)), QStringLiteral("iPad · 마지막 백업 ") + date);
+    EXPECT_EQ(BackupLabels::details(sampleBackup("b", "iPad", "", day)), QStringLiteral("iPad · 마지막 백업 ") + date);
 }
 
 TEST(BackupsCleaning, OneCheckConsequencePerBackupAndTheNamesAsHistory)
 {
     const QDateTime day(QDate(2024, 3, 5), QTime(9, 30));
-    const QList<DeviceBackup> chosen{backup("Mina's iPhone", "iPhone", "17.5", day, 6'000'000),
-                                     backup("Old iPad", "iPad", "", std::nullopt, 3'000'000),
-                                     backup("기기 1", "기기", "", day, 1'000'000)};
+    const QList<DeviceBackup> chosen{sampleBackup("Mina's iPhone", "iPhone", "17.5", day, 6'000'000),
+                                     sampleBackup("Old iPad", "iPad", "", std::nullopt, 3'000'000),
+                                     sampleBackup("기기 1", "기기", "", day, 1'000'000)};
     QSet<QString> completed;
     const CleanRequest r = BackupsCleaning::request(chosen, [&](const QSet<QString>& moved) { completed = moved; });
 

@@ -2,6 +2,7 @@
 #include "core/Pane.h"
 #include "features/AppModel.h"
 
+#include "BackupSamples.h"
 #include "support/BackupFixtures.h"
 #include "support/Gate.h"
 #include "support/TestHome.h"
@@ -24,14 +25,6 @@ DeviceBackup backup(const QString& path, qint64 size = 1'000'000, bool selected 
     b.size = size;
     b.selected = selected;
     return b;
-}
-
-QStringList paths(const QList<DeviceBackup>& backups)
-{
-    QStringList p;
-    for (const DeviceBackup& b : backups)
-        p << b.url;
-    return p;
 }
 
 const QString kRoot = QStringLiteral("/h/Library/Application Support/MobileSync/Backup");
@@ -59,7 +52,7 @@ TEST(BackupStore, RemoveDropsBackupsAtOrBelowACleanedPath)
         store.setItems({backup(all[0]), backup(all[1], 1'000'000, true), backup(all[2])});
         QSignalSpy changed(&store, &BackupStore::itemsChanged);
         store.remove(c.cleaned);
-        EXPECT_EQ(paths(store.items()), c.left);
+        EXPECT_EQ(test::backupPaths(store.items()), c.left);
         EXPECT_EQ(changed.count(), c.left == all ? 0 : 1);
         if (c.left.contains(all[1])) {
             EXPECT_TRUE(store.items()[c.left.indexOf(all[1])].selected) << "the others keep their choice";
@@ -102,18 +95,18 @@ TEST(BackupStore, OnlyTheNewestScanPublishes)
         });
         auto second = store.scan();
         EXPECT_TRUE(store.isScanning());
-        EXPECT_EQ(paths(store.items()), QStringList{"/b/shown"}) << "the old list stays while scanning";
+        EXPECT_EQ(test::backupPaths(store.items()), QStringList{"/b/shown"}) << "the old list stays while scanning";
 
         (olderFinishesFirst ? older : newer)->open();
         QCoro::waitFor(std::move(olderFinishesFirst ? first : second));
         if (olderFinishesFirst) {
-            EXPECT_EQ(paths(store.items()), QStringList{"/b/shown"});
+            EXPECT_EQ(test::backupPaths(store.items()), QStringList{"/b/shown"});
             EXPECT_TRUE(store.isScanning());
             EXPECT_FALSE(store.scanned());
         }
         (olderFinishesFirst ? newer : older)->open();
         QCoro::waitFor(std::move(olderFinishesFirst ? second : first));
-        EXPECT_EQ(paths(store.items()), QStringList{"/b/newer"});
+        EXPECT_EQ(test::backupPaths(store.items()), QStringList{"/b/newer"});
         EXPECT_FALSE(store.items()[0].selected);
         EXPECT_TRUE(store.scanned());
         EXPECT_FALSE(store.isScanning());
@@ -133,11 +126,11 @@ TEST(BackupStore, BackupsCleanedDuringAScanStayOut)
     store.remove({kRoot + "/gone"});
     gate->open();
     QCoro::waitFor(std::move(scan));
-    EXPECT_EQ(paths(store.items()), QStringList{kRoot + "/kept"});
+    EXPECT_EQ(test::backupPaths(store.items()), QStringList{kRoot + "/kept"});
 
     store.setScanner([] { return QList<DeviceBackup>{backup(kRoot + "/gone")}; });
     QCoro::waitFor(store.scan());
-    EXPECT_EQ(paths(store.items()), QStringList{kRoot + "/gone"}) << "later scans start afresh";
+    EXPECT_EQ(test::backupPaths(store.items()), QStringList{kRoot + "/gone"}) << "later scans start afresh";
 }
 
 // The real store on a home: it scans the backups root of $HOME, an empty result still counts as
@@ -154,7 +147,7 @@ TEST(BackupStore, ScansTheHomeAndTheModelDiscoversThePane)
 
     const QString folder = test::deviceBackup(home, QStringLiteral("00008110"), std::nullopt, 512 * 1024);
     QCoro::waitFor(model.backups().scan());
-    ASSERT_EQ(paths(model.backups().items()), QStringList{folder});
+    ASSERT_EQ(test::backupPaths(model.backups().items()), QStringList{folder});
     model.updateDiscovered();
     EXPECT_TRUE(model.discovered().contains(Pane::backups));
 }

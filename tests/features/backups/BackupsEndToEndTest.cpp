@@ -12,6 +12,7 @@
 #include "ui/Motion.h"
 #include "ui/SelectBox.h"
 
+#include "BackupSamples.h"
 #include "support/BackupFixtures.h"
 #include "support/EndToEnd.h"
 #include "support/ManualTicks.h"
@@ -23,18 +24,6 @@
 #include <gtest/gtest.h>
 
 using namespace tidora;
-
-namespace {
-
-QStringList paths(const QList<DeviceBackup>& backups)
-{
-    QStringList p;
-    for (const DeviceBackup& b : backups)
-        p << b.url;
-    return p;
-}
-
-} // namespace
 
 // The road of one request: the pane scans the backups of a fixture home, the user ticks two and
 // presses the button, the run moves both folders whole to the Trash and records them under the
@@ -64,7 +53,7 @@ TEST(BackupsEndToEnd, ScanTickCleanUndoAndRescan)
         view.resize(1000, 800);
         view.show();
         ASSERT_TRUE(test::spinUntil([&] { return model.backups().scanned() && !model.backups().isScanning(); }));
-        ASSERT_EQ(paths(model.backups().items()), all);
+        ASSERT_EQ(test::backupPaths(model.backups().items()), all);
         const QList<BackupRow*> rows = view.list()->rows();
         ASSERT_EQ(rows.size(), 3);
         rows[0]->selectBox()->click();
@@ -91,7 +80,7 @@ TEST(BackupsEndToEnd, ScanTickCleanUndoAndRescan)
     EXPECT_FALSE(QFileInfo::exists(phone));
     EXPECT_FALSE(QFileInfo::exists(pad));
     EXPECT_EQ(test::trashList(), (QStringList{pad, phone}));
-    EXPECT_EQ(paths(model.backups().items()), QStringList{unnamed});
+    EXPECT_EQ(test::backupPaths(model.backups().items()), QStringList{unnamed});
 
     ASSERT_EQ(model.history().entries().size(), 1);
     const HistoryEntry entry = model.history().entries().first();
@@ -114,7 +103,7 @@ TEST(BackupsEndToEnd, ScanTickCleanUndoAndRescan)
     EXPECT_TRUE(QFileInfo::exists(phone + QStringLiteral("/Info.plist")));
     EXPECT_TRUE(test::trashList().isEmpty());
     ASSERT_TRUE(test::spinUntil([&] { return model.backups().scanned() && !model.backups().isScanning(); }));
-    EXPECT_EQ(paths(model.backups().items()), all);
+    EXPECT_EQ(test::backupPaths(model.backups().items()), all);
     for (const DeviceBackup& b : model.backups().items())
         EXPECT_FALSE(b.selected);
     EXPECT_EQ(shown.list()->rows().size(), 3);

@@ -20,6 +20,7 @@
 #include "ui/SelectBox.h"
 #include "ui/SymbolView.h"
 
+#include "BackupSamples.h"
 #include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -32,21 +33,9 @@ using namespace tidora;
 namespace {
 
 using test::Gate;
+using test::sampleBackup;
 
 constexpr qint64 MB = 1'000'000;
-
-DeviceBackup backup(const char* name, const char* product, const char* version, std::optional<QDateTime> last,
-                    qint64 size)
-{
-    DeviceBackup b;
-    b.url = QStringLiteral("/h/Backup/") + QString::fromUtf8(name);
-    b.deviceName = QString::fromUtf8(name);
-    b.productType = QString::fromUtf8(product);
-    b.osVersion = QString::fromUtf8(version);
-    b.lastBackup = std::move(last);
-    b.size = size;
-    return b;
-}
 
 class BackupsViewTest : public ::testing::Test {
 protected:
@@ -105,12 +94,12 @@ TEST_F(BackupsViewTest, HeaderAndContentFollowTheStore)
     EXPECT_FALSE(view.rescanLabel()->isBusy());
 
     // The button scans again; a list already shown stays on screen meanwhile.
-    publish({backup("Phone", "iPhone", "17.5", QDateTime::currentDateTime(), 5 * MB)});
+    publish({sampleBackup("Phone", "iPhone", "17.5", QDateTime::currentDateTime(), 5 * MB)});
     auto again = std::make_shared<Gate>();
     model.backups().setScanner([again] {
         again->wait();
-        return QList<DeviceBackup>{backup("Phone", "iPhone", "17.5", QDateTime::currentDateTime(), 5 * MB),
-                                   backup("Pad", "iPad", "", std::nullopt, 2 * MB)};
+        return QList<DeviceBackup>{sampleBackup("Phone", "iPhone", "17.5", QDateTime::currentDateTime(), 5 * MB),
+                                   sampleBackup("Pad", "iPad", "", std::nullopt, 2 * MB)};
     });
     view.rescanButton()->click();
     EXPECT_TRUE(model.backups().isScanning());
@@ -126,9 +115,9 @@ TEST_F(BackupsViewTest, HeaderAndContentFollowTheStore)
 TEST_F(BackupsViewTest, RowsShowDeviceMarkDetailsAndSize)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    publish({backup("<b>Mina</b>'s iPhone", "iPhone", "17.5.1", now.addDays(-7), 6 * MB),
-             backup("Old iPad", "iPad", "", now.addMonths(-8), 4 * MB),
-             backup("이름 없는 기기", "기기", "", std::nullopt, 3 * MB)});
+    publish({sampleBackup("<b>Mina</b>'s iPhone", "iPhone", "17.5.1", now.addDays(-7), 6 * MB),
+             sampleBackup("Old iPad", "iPad", "", now.addMonths(-8), 4 * MB),
+             sampleBackup("이름 없는 기기", "기기", "", std::nullopt, 3 * MB)});
     BackupsView view(model);
     show(view);
     EXPECT_TRUE(view.list()->isVisible());
@@ -155,8 +144,8 @@ TEST_F(BackupsViewTest, RowsShowDeviceMarkDetailsAndSize)
 TEST_F(BackupsViewTest, TheChoiceDrivesTheBarAndTheRequest)
 {
     const QDateTime last = QDateTime::currentDateTime().addDays(-3);
-    publish({backup("Phone", "iPhone", "17", last, 6 * MB), backup("Pad", "iPad", "17", last, 4 * MB),
-             backup("Pod", "iPod touch", "", last, 1 * MB)});
+    publish({sampleBackup("Phone", "iPhone", "17", last, 6 * MB), sampleBackup("Pad", "iPad", "17", last, 4 * MB),
+             sampleBackup("Pod", "iPod touch", "", last, 1 * MB)});
     BackupsView view(model);
     show(view);
     EXPECT_EQ(view.actionBar()->textLabel()->text(), L("복원에 쓸 일이 없는 백업만 직접 골라 주세요"));
@@ -192,11 +181,11 @@ TEST_F(BackupsViewTest, TheChoiceDrivesTheBarAndTheRequest)
 // After a restore the shown pane scans again at once, even though the store had scanned.
 TEST_F(BackupsViewTest, ARestoreScansAgain)
 {
-    publish({backup("Phone", "iPhone", "17", std::nullopt, 6 * MB)});
+    publish({sampleBackup("Phone", "iPhone", "17", std::nullopt, 6 * MB)});
     int scans = 0;
     model.backups().setScanner([&scans] {
         ++scans;
-        return QList<DeviceBackup>{backup("Phone", "iPhone", "17", std::nullopt, 6 * MB)};
+        return QList<DeviceBackup>{sampleBackup("Phone", "iPhone", "17", std::nullopt, 6 * MB)};
     });
     BackupsView view(model);
     show(view);
