@@ -31,8 +31,9 @@ public:
     /// `~/Library/Application Support/MobileSync/Backup` of the current home.
     static QString defaultRoot();
     /// The backups in `root`: its visible folders with something in them (a link to a folder
-    /// measures 0, an empty folder no more than itself), described from their "Info.plist" or its fallbacks, largest
-    /// first, equal sizes in listing order. A root that cannot be listed gives none. Blocking; any thread.
+    /// measures 0, an empty folder no more than itself), described from their "Info.plist" or its
+    /// fallbacks, largest first, equal sizes in listing order. A root that cannot be listed gives
+    /// none. Blocking; any thread.
     static QList<DeviceBackup> collect(const QString& root);
     /// The same through `reader`, so tests can refuse a folder.
     static QList<DeviceBackup> collect(const QString& root, const DirReader& reader);
