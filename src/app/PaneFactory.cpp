@@ -3,6 +3,7 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
 #include "features/finalcut/FinalCutView.h"
@@ -49,13 +50,14 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new LargeFilesView(model, parent);
     case Pane::finalCut:
         return new FinalCutView(model, parent);
+    case Pane::backups:
+        return new BackupsView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
     case Pane::downloads:
     case Pane::screenshots:
     case Pane::videoAddons:
-    case Pane::backups:
         break;
     }
     return createPanePlaceholder(pane, parent);

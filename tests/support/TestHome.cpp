@@ -29,6 +29,12 @@ plist_t toPlist(const QVariant& v)
         return plist_new_uint(uint64_t(v.toLongLong()));
     case QMetaType::Double:
         return plist_new_real(v.toDouble());
+    case QMetaType::QDateTime: {
+        // Property-list dates count from 2001-01-01 00:00 UTC.
+        const qint64 ms = v.toDateTime().toMSecsSinceEpoch() - 978307200000LL;
+        const qint64 sec = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+        return plist_new_date(int32_t(sec), int32_t((ms - sec * 1000) * 1000));
+    }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         plist_t a = plist_new_array();
@@ -184,14 +190,17 @@ void TestHome::setTimes(const QString& rel, const QDateTime& modified, std::opti
     ::utimensat(AT_FDCWD, QFile::encodeName(path(rel)).constData(), ts, AT_SYMLINK_NOFOLLOW);
 }
 
-QString TestHome::plist(const QString& rel, const QVariantMap& content)
+QString TestHome::plist(const QString& rel, const QVariantMap& content, bool binary)
 {
     plist_t root = toPlist(content);
-    char* xml = nullptr;
+    char* bytes = nullptr;
     uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    const QString p = file(rel, QByteArray(xml, int(length)));
-    free(xml);
+    if (binary)
+        plist_to_bin(root, &bytes, &length);
+    else
+        plist_to_xml(root, &bytes, &length);
+    const QString p = file(rel, QByteArray(bytes, int(length)));
+    free(bytes);
     plist_free(root);
     return p;
 }

@@ -43,8 +43,9 @@ public:
     /// with `icns`, also its icon (Contents/Resources/AppIcon.icns, named in the Info.plist).
     QString app(const QString& rel, const QString& bundleId, const QString& name = {},
                 const QString& version = QStringLiteral("1.0"), qint64 bytes = 64 * 1024, const QByteArray& icns = {});
-    /// Writes a property list (XML) of string, number, bool, list and map values.
-    QString plist(const QString& rel, const QVariantMap& content);
+    /// Writes a property list (XML, or binary when asked) of string, number, bool, date, list and map
+    /// values.
+    QString plist(const QString& rel, const QVariantMap& content, bool binary = false);
 
 private:
     void pointEnvironment();
