@@ -42,19 +42,20 @@ void BackupStore::toggle(const QString& path)
 
 QCoro::Task<> BackupStore::scan()
 {
-    const quint64 generation = ++m_generation;
     if (!isScanning())
         m_cleanedMeanwhile.clear();
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
     const QList<DeviceBackup> found = co_await work;
-    if (generation != m_generation)
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
         co_return;
+    }
     setItems(pruned(found, m_cleanedMeanwhile));
     m_cleanedMeanwhile.clear();
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 void BackupStore::remove(const QSet<QString>& paths)

@@ -64,7 +64,6 @@ private:
     QList<DeviceBackup> m_items;
     Scanner m_scanner;
     /// Raised by every scan; a scan publishes only while it is still the latest.
-    quint64 m_generation = 0;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

@@ -5,6 +5,7 @@
 #include "BackupSamples.h"
 #include "support/BackupFixtures.h"
 #include "support/Gate.h"
+#include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
@@ -98,14 +99,21 @@ TEST(BackupStore, OnlyTheNewestScanPublishes)
         EXPECT_EQ(test::backupPaths(store.items()), QStringList{"/b/shown"}) << "the old list stays while scanning";
 
         (olderFinishesFirst ? older : newer)->open();
-        QCoro::waitFor(std::move(olderFinishesFirst ? first : second));
+        if (olderFinishesFirst) {
+            // The older caller resumes only with the newer result, never in between.
+            EXPECT_FALSE(test::spinUntil([&] { return first.isReady(); }, 300));
+        } else {
+            QCoro::waitFor(std::move(second));
+        }
         if (olderFinishesFirst) {
             EXPECT_EQ(test::backupPaths(store.items()), QStringList{"/b/shown"});
             EXPECT_TRUE(store.isScanning());
             EXPECT_FALSE(store.scanned());
         }
         (olderFinishesFirst ? newer : older)->open();
-        QCoro::waitFor(std::move(olderFinishesFirst ? second : first));
+        QCoro::waitFor(std::move(first));
+        if (olderFinishesFirst)
+            QCoro::waitFor(std::move(second));
         EXPECT_EQ(test::backupPaths(store.items()), QStringList{"/b/newer"});
         EXPECT_FALSE(store.items()[0].selected);
         EXPECT_TRUE(store.scanned());

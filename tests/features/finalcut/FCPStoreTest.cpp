@@ -141,12 +141,14 @@ TEST(FCPStore, OnlyTheNewestScanPublishes)
         auto second = store.scan();
         if (olderFinishesFirst) {
             older->open();
-            QCoro::waitFor(std::move(first));
+            // The older caller resumes only with the newer result, never in between.
+            EXPECT_FALSE(test::spinUntil([&] { return first.isReady(); }, 300));
             EXPECT_TRUE(store.isScanning());
             EXPECT_FALSE(store.scanned());
             EXPECT_TRUE(store.libraries().isEmpty());
             newer->open();
             QCoro::waitFor(std::move(second));
+            QCoro::waitFor(std::move(first));
         } else {
             newer->open();
             QCoro::waitFor(std::move(second));
