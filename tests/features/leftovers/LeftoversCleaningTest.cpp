@@ -3,24 +3,18 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 
+#include "LeftoversFixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace tidora;
 
 namespace {
 
-Orphan orphan(const QString& name, int files, int kept, bool selected, bool dataSelected)
+Orphan orphan(const char* name, int files, int kept, bool selected, bool dataSelected)
 {
-    Orphan o;
-    o.bundleID = QStringLiteral("com.gone.") + name.toLower();
-    o.name = name;
-    for (int i = 0; i < files; ++i)
-        o.files << CleanTarget{QStringLiteral("/h/Library/Caches/%1/%2").arg(o.bundleID).arg(i), 100};
-    for (int i = 0; i < kept; ++i)
-        o.kept << CleanTarget{QStringLiteral("/h/Library/Containers/%1/%2").arg(o.bundleID).arg(i), 1000};
-    o.selected = selected;
-    o.dataSelected = dataSelected;
-    return o;
+    return test::sampleOrphan(QStringLiteral("com.gone.") + QString::fromLatin1(name), files, kept, selected,
+                              dataSelected);
 }
 
 QStringList urls(const QList<CleanTarget>& targets)
@@ -44,9 +38,9 @@ TEST(LeftoversCleaning, ChoiceSizeAndTargets)
         qint64 size;
         int targets;
     } cases[] = {
-        {"files", orphan("A", 2, 1, true, false), true, 200, 2},
-        {"data only", orphan("A", 2, 2, false, true), true, 2000, 2},
-        {"both", orphan("A", 3, 2, true, true), true, 2300, 5},
+        {"files", orphan("A", 2, 1, true, false), true, 8192, 2},
+        {"data only", orphan("A", 2, 2, false, true), true, 16384, 2},
+        {"both", orphan("A", 3, 2, true, true), true, 28672, 5},
         {"nothing", orphan("A", 3, 2, false, false), false, 0, 0},
         {"selected without files", orphan("A", 0, 2, true, false), false, 0, 0},
         {"data chosen without data", orphan("A", 1, 0, false, true), false, 0, 0},
@@ -65,7 +59,7 @@ TEST(LeftoversCleaning, RequestForTheChosenOrphans)
     const Orphan dataOnly = orphan("Chat", 2, 3, false, true);
     CleanRequest r = LeftoversCleaning::request({dataOnly}, [](const QSet<QString>&) {});
     EXPECT_EQ(urls(r.targets), urls(dataOnly.kept));
-    EXPECT_EQ(r.title, L("지운 앱의 흔적 %1$@를 정리할까요?", Fmt::size(3000)));
+    EXPECT_EQ(r.title, L("지운 앱의 흔적 %1$@를 정리할까요?", Fmt::size(3 * 8192)));
     EXPECT_EQ(r.message, L("%1$@개 앱이 남긴 파일 %2$@개를 휴지통으로 옮겨요.", "1", "3"));
     ASSERT_EQ(r.consequences.size(), 2);
     EXPECT_EQ(r.consequences[0].risk, Risk::safe);
@@ -84,9 +78,9 @@ TEST(LeftoversCleaning, RequestForTheChosenOrphans)
     // Five orphans, files only: per orphan its files then its data, in order; three names and "2 more".
     QList<Orphan> five;
     for (const char* name : {"A", "B", "C", "D", "E"})
-        five << orphan(QString::fromLatin1(name), 1, 1, true, name == QByteArray("C"));
+        five << orphan(name, 1, 1, true, name == QByteArray("C"));
     r = LeftoversCleaning::request(five, [](const QSet<QString>&) {});
-    EXPECT_EQ(r.historyDetail, L("%1$@ 외 %2$@개", "A, B, C", "2"));
+    EXPECT_EQ(r.historyDetail, L("%1$@ 외 %2$@개", "Gone · A, Gone · B, Gone · C", "2"));
     EXPECT_EQ(r.targets.size(), 6);
     EXPECT_EQ(r.targets[2].url, five[2].files[0].url);
     EXPECT_EQ(r.targets[3].url, five[2].kept[0].url);

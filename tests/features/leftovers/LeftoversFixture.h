@@ -44,6 +44,22 @@ inline OrphanStore::Places placesOf(const TestHome& home, std::optional<QSet<QSt
             std::chrono::milliseconds(20000)};
 }
 
+/// An orphan `id` of `files` cache files of 4 KiB and `kept` container files of 8 KiB, without
+/// touching the disk; named as the collection names it.
+inline Orphan sampleOrphan(const QString& id, int files, int kept, bool selected = true, bool dataSelected = false)
+{
+    Orphan o;
+    o.bundleID = id;
+    o.name = OrphanStore::prettyName(id);
+    for (int i = 0; i < files; ++i)
+        o.files << CleanTarget{QStringLiteral("/h/Library/Caches/%1/%2").arg(id).arg(i), 4096};
+    for (int i = 0; i < kept; ++i)
+        o.kept << CleanTarget{QStringLiteral("/h/Library/Containers/%1/%2").arg(id).arg(i), 8192};
+    o.selected = selected;
+    o.dataSelected = dataSelected;
+    return o;
+}
+
 /// "id: files=[a, b] kept=[c] selected" with paths relative to the Library, for comparing results.
 inline QString summary(const Orphan& o, const QString& library)
 {

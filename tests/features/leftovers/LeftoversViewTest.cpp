@@ -17,6 +17,7 @@
 #include "ui/ScanningView.h"
 #include "ui/SelectBox.h"
 
+#include "LeftoversFixture.h"
 #include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -30,18 +31,7 @@ namespace {
 
 using test::Gate;
 
-Orphan orphan(const QString& id, int files, int kept, bool selected = true)
-{
-    Orphan o;
-    o.bundleID = id;
-    o.name = OrphanStore::prettyName(id);
-    for (int i = 0; i < files; ++i)
-        o.files << CleanTarget{QStringLiteral("/h/Library/Caches/%1/%2").arg(id).arg(i), 4096};
-    for (int i = 0; i < kept; ++i)
-        o.kept << CleanTarget{QStringLiteral("/h/Library/Containers/%1/%2").arg(id).arg(i), 8192};
-    o.selected = selected;
-    return o;
-}
+using test::sampleOrphan;
 
 class LeftoversViewTest : public ::testing::Test {
 protected:
@@ -99,7 +89,7 @@ TEST_F(LeftoversViewTest, ScanningEmptyAndList)
     EXPECT_EQ(view.emptyView()->titleLabel()->text(), L("남은 찌꺼기가 없어요"));
     EXPECT_FALSE(view.scanningView()->isVisible());
 
-    next = {orphan("com.gone.a", 1, 0)};
+    next = {sampleOrphan("com.gone.a", 1, 0)};
     model.orphans().setScanned(false);
     view.hide();
     show(view);
@@ -123,8 +113,8 @@ TEST_F(LeftoversViewTest, ScanningEmptyAndList)
 // flips its own flag; the bar counts and weighs what is chosen.
 TEST_F(LeftoversViewTest, CardsRowsAndChoice)
 {
-    publish({orphan("com.gone.both", 3, 2), orphan("com.gone.files", 1, 0),
-             orphan("com.gone.data", 0, 1, /*selected*/ true)});
+    publish({sampleOrphan("com.gone.both", 3, 2), sampleOrphan("com.gone.files", 1, 0),
+             sampleOrphan("com.gone.data", 0, 1, /*selected*/ true)});
     LeftoversView view(model);
     show(view);
     const auto files = rows<OrphanFilesItem>(view.filesCard());
@@ -173,7 +163,7 @@ TEST_F(LeftoversViewTest, CardsRowsAndChoice)
 // The button hands the model one request; its completion prunes the store at once.
 TEST_F(LeftoversViewTest, CleanButtonRequestsAndCompletionPrunes)
 {
-    publish({orphan("com.gone.a", 2, 1), orphan("com.gone.b", 1, 0, false)});
+    publish({sampleOrphan("com.gone.a", 2, 1), sampleOrphan("com.gone.b", 1, 0, false)});
     LeftoversView view(model);
     show(view);
     rows<OrphanDataRow>(view.dataCard())[0]->selectBox()->click();
