@@ -5,6 +5,7 @@
 #include "features/AppModel.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
+#include "features/downloads/DownloadsView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
 #include "features/settings/SettingsView.h"
@@ -46,10 +47,11 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return settingsView(env, parent);
     case Pane::largeFiles:
         return new LargeFilesView(model, parent);
+    case Pane::downloads:
+        return new DownloadsView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
-    case Pane::downloads:
     case Pane::screenshots:
     case Pane::finalCut:
     case Pane::videoAddons:
