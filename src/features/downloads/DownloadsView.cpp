@@ -109,10 +109,13 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
 
     m_accessPrompt = new QWidget;
     auto* prompt = new QVBoxLayout(m_accessPrompt);
-    prompt->setContentsMargins(0, 0, 0, 0);
+    prompt->setContentsMargins(0, 40, 0, 0);
+    prompt->setSpacing(16);
     m_access = new EmptyStateView(QStringLiteral("lock.shield"), L("권한을 허용하면 보여 드릴게요"),
                                   L("시스템 설정 › 개인정보 보호 및 보안 › 전체 디스크 접근에서 Tidora를 켠 뒤\n‘다시 "
                                     "검사’를 눌러 주세요."));
+    // The button belongs to the message: no empty band between them.
+    m_access->setMinimumHeight(0);
     prompt->addWidget(m_access);
     m_rescan = new SecondaryButton(L("다시 검사"), 36, false);
     m_rescan->setSymbol(QStringLiteral("arrow.clockwise"));
