@@ -30,6 +30,11 @@ int zipIndexOne(const uint8_t* data, size_t size)
         // All or nothing: a list holds no more entries than its directory has room for.
         if (entries && quint64(entries->size()) * 46 > size)
             __builtin_trap();
+        // The visitor sees a bad directory's entries never, a good one's all.
+        qsizetype seen = 0;
+        const bool ok = ZipIndex::visit(fd, [&](QStringView, std::optional<quint64>) { ++seen; });
+        if (ok != entries.has_value() || seen != (entries ? entries->size() : 0))
+            __builtin_trap();
     }
     ::close(fd);
     return 0;

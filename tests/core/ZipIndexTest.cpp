@@ -139,8 +139,12 @@ TEST_F(ZipIndexTest, Zip64EndRecordsReplaceTheClassicFields)
         {"a directory offset whose sum with the size overflows", offsetOverflows},
         {"no room for a locator before the end record", locatorAtStart},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_FALSE(read(c.bytes)) << c.what;
+        int seen = 0;
+        EXPECT_FALSE(ZipIndex::visit(home.file(QStringLiteral("b.zip"), c.bytes), [&](auto, auto) { ++seen; }));
+        EXPECT_EQ(seen, 0) << c.what << ": no entry of a bad directory reaches the visitor";
+    }
 }
 
 TEST_F(ZipIndexTest, TheEndRecordNearestTheEndWinsEvenInsideTheComment)
@@ -189,8 +193,12 @@ TEST_F(ZipIndexTest, MalformedArchivesGiveNothing)
         {"a name longer than the directory", nameTooLong},
         {"the directory outside the file", directoryOutside},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_FALSE(read(c.bytes)) << c.what;
+        int seen = 0;
+        EXPECT_FALSE(ZipIndex::visit(home.file(QStringLiteral("b.zip"), c.bytes), [&](auto, auto) { ++seen; }));
+        EXPECT_EQ(seen, 0) << c.what << ": no entry of a bad directory reaches the visitor";
+    }
     for (qsizetype n = 0; n < good.size(); ++n)
         EXPECT_FALSE(read(good.left(n))) << "cut to " << n << " bytes";
 }

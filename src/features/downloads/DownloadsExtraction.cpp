@@ -21,11 +21,11 @@ struct FileEntry {
     std::optional<quint64> size;
 };
 
-bool isFileEntry(const QString& name)
+bool isFileEntry(QStringView name)
 {
     if (name.endsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("__MACOSX")))
         return false;
-    const QString last = name.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+    const QStringView last = name.sliced(name.lastIndexOf(QLatin1Char('/')) + 1);
     return last != QLatin1String(".DS_Store") && !last.startsWith(QLatin1String("._"));
 }
 
@@ -121,14 +121,12 @@ std::optional<bool> DownloadsStore::extractedCompletely(const QString& archive, 
 {
     if (extensionOf(archive.section(QLatin1Char('/'), -1)).toLower() != QLatin1String("zip"))
         return std::nullopt;
-    const auto all = ZipIndex::sizedEntries(archive);
-    if (!all)
-        return std::nullopt;
     QList<FileEntry> entries;
-    for (const ZipIndex::Entry& e : *all)
-        if (isFileEntry(e.name))
-            entries.append({e.name, e.size});
-    if (entries.isEmpty())
+    const bool readable = ZipIndex::visit(archive, [&](QStringView name, std::optional<quint64> size) {
+        if (isFileEntry(name))
+            entries.append({name.toString(), size});
+    });
+    if (!readable || entries.isEmpty())
         return std::nullopt;
     for (const FileEntry& e : entries)
         if (unsafeName(e.name))

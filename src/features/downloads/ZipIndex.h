@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <functional>
 #include <optional>
 
 namespace tidora {
@@ -35,6 +37,13 @@ inline constexpr qint64 kMaxDirectory = 64'000'000;
 std::optional<QList<Entry>> sizedEntries(const QString& path);
 /// The same on an open descriptor of a regular file, with positioned reads only.
 std::optional<QList<Entry>> sizedEntries(int fd);
+
+/// Called for each entry in directory order; the name is valid during the call only.
+using Visitor = std::function<void(QStringView name, std::optional<quint64> size)>;
+/// The entries of `sizedEntries` handed to `visitor` one by one, without a text of its own for
+/// each, once the whole directory has proved consistent; false (and no call) when it has not.
+bool visit(const QString& path, const Visitor& visitor);
+bool visit(int fd, const Visitor& visitor);
 
 /// An entry name's bytes as text: strict UTF-8, else, when `utf8Flag` (bit 11) is clear, strict
 /// EUC-KR. An invalid byte fails; nothing is ever replaced.
