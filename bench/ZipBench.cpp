@@ -1,6 +1,6 @@
 #include "BenchCommands.h"
 
-#include "features/downloads/ZipIndex.h"
+#include "platform/ZipIndex.h"
 #include "support/ZipWriter.h"
 
 #include <QDir>

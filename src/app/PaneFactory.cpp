@@ -3,9 +3,11 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
 #include "features/downloads/DownloadsView.h"
+#include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
 #include "features/settings/SettingsView.h"
@@ -49,13 +51,15 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new LargeFilesView(model, parent);
     case Pane::downloads:
         return new DownloadsView(model, parent);
+    case Pane::finalCut:
+        return new FinalCutView(model, parent);
+    case Pane::backups:
+        return new BackupsView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
     case Pane::screenshots:
-    case Pane::finalCut:
     case Pane::videoAddons:
-    case Pane::backups:
         break;
     }
     return createPanePlaceholder(pane, parent);

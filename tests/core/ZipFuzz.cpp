@@ -4,7 +4,7 @@
 //   cmake --build build --target tidora-zip-fuzz
 //   build/tests/zip-fuzz -max_len=140000 -timeout=5 FINDINGS_DIR tests/core/corpus/zip
 // and add what it keeps (and every crash, once fixed) to the corpus.
-#include "features/downloads/ZipIndex.h"
+#include "platform/ZipIndex.h"
 
 #include <cstddef>
 #include <cstdint>

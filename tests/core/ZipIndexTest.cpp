@@ -1,4 +1,4 @@
-#include "features/downloads/ZipIndex.h"
+#include "platform/ZipIndex.h"
 
 #include "support/TestHome.h"
 #include "support/ZipWriter.h"

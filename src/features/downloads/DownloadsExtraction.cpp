@@ -3,7 +3,7 @@
 // are checked before any is looked up, and lookups stay below the folder.
 #include "features/downloads/Canonical.h"
 #include "features/downloads/DownloadsStore.h"
-#include "features/downloads/ZipIndex.h"
+#include "platform/ZipIndex.h"
 
 #include <QFile>
 #include <fcntl.h>

@@ -99,10 +99,9 @@ void DownloadsStore::setFolderReadable(bool readable)
 
 QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
 {
-    const qint64 generation = ++m_generation;
     if (!isScanning())
         m_cleanedMeanwhile.clear();
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     const DirReader* reader = m_reader ? m_reader : &LinuxDirReader::instance();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, apps, reader] {
@@ -119,13 +118,15 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
         return found;
     });
     const Found found = co_await work;
-    if (generation != m_generation)
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
         co_return;
+    }
     setItems(pruned(found.items, m_cleanedMeanwhile));
     setFolderReadable(found.readable);
     m_cleanedMeanwhile.clear();
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 void DownloadsStore::remove(const QSet<QString>& paths)

@@ -114,8 +114,6 @@ private:
     bool m_folderReadable = true;
     Scanner m_scanner;
     const DirReader* m_reader = nullptr;
-    /// Raised by every scan; a scan publishes only while it is still the latest.
-    qint64 m_generation = 0;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

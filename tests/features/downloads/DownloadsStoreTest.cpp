@@ -83,38 +83,51 @@ TEST(DownloadsStore, ChoiceAndSafeItems)
     EXPECT_EQ(changed.count(), 2) << "nothing changed, nothing told";
 }
 
-// Two scans overlap: the one started last publishes, whenever it lands, and an item cleaned while
-// it ran does not come back with it.
+// Two scans overlap: the one started last publishes, whichever lands first, and an item cleaned
+// while they ran does not come back with it. A caller of the older scan resumes only once the newer
+// one has published.
 TEST(DownloadsStore, OnlyTheNewestScanPublishesWithoutCleanedPaths)
 {
-    DownloadsStore store;
-    auto gates = std::make_shared<std::array<test::Gate, 2>>();
-    auto calls = std::make_shared<std::atomic<int>>(0);
-    store.setScanner([gates, calls](const QList<InstalledApp>&) {
-        const int n = (*calls)++;
-        (*gates)[size_t(n)].wait();
-        QList<DLItem> items = sample();
-        items[0].badge = QString::number(n);
-        return items;
-    });
-    auto first = store.scan({});
-    ASSERT_TRUE(test::spinUntil([&] { return *calls == 1; }));
-    auto second = store.scan({});
-    ASSERT_TRUE(test::spinUntil([&] { return *calls == 2; }));
-    EXPECT_TRUE(store.isScanning());
-    store.setItems(sample());
-    store.remove({"/h/Downloads/b.zip"});
+    for (const bool olderFinishesFirst : {false, true}) {
+        SCOPED_TRACE(olderFinishesFirst ? "the older scan lands first" : "the newer scan lands first");
+        DownloadsStore store;
+        auto gates = std::make_shared<std::array<test::Gate, 2>>();
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        store.setScanner([gates, calls](const QList<InstalledApp>&) {
+            const int n = (*calls)++;
+            (*gates)[size_t(n)].wait();
+            QList<DLItem> items = sample();
+            items[0].badge = QString::number(n);
+            return items;
+        });
+        auto first = store.scan({});
+        ASSERT_TRUE(test::spinUntil([&] { return *calls == 1; }));
+        auto second = store.scan({});
+        ASSERT_TRUE(test::spinUntil([&] { return *calls == 2; }));
+        EXPECT_TRUE(store.isScanning());
+        store.setItems(sample());
+        store.remove({"/h/Downloads/b.zip"});
 
-    (*gates)[1].open();
-    QCoro::waitFor(std::move(second));
-    EXPECT_EQ(store.items()[0].badge, QStringLiteral("1"));
-    EXPECT_EQ(paths(store.items()), (QStringList{"/h/Downloads/a.dmg", "/h/Downloads/Folder/c", "/h/Downloads/d.pkg"}));
-    EXPECT_TRUE(store.scanned());
-    EXPECT_FALSE(store.isScanning());
-
-    (*gates)[0].open();
-    QCoro::waitFor(std::move(first));
-    EXPECT_EQ(store.items()[0].badge, QStringLiteral("1")) << "the older scan landed later and was dropped";
+        if (olderFinishesFirst) {
+            (*gates)[0].open();
+            EXPECT_FALSE(test::spinUntil([&] { return first.isReady(); }, 300));
+            EXPECT_EQ(store.items().size(), 3) << "the older result is dropped";
+            EXPECT_TRUE(store.isScanning());
+            (*gates)[1].open();
+            QCoro::waitFor(std::move(first));
+            QCoro::waitFor(std::move(second));
+        } else {
+            (*gates)[1].open();
+            QCoro::waitFor(std::move(second));
+            (*gates)[0].open();
+            QCoro::waitFor(std::move(first));
+        }
+        EXPECT_EQ(store.items()[0].badge, QStringLiteral("1"));
+        EXPECT_EQ(paths(store.items()),
+                  (QStringList{"/h/Downloads/a.dmg", "/h/Downloads/Folder/c", "/h/Downloads/d.pkg"}));
+        EXPECT_TRUE(store.scanned());
+        EXPECT_FALSE(store.isScanning());
+    }
 }
 
 TEST(DownloadsStore, AFolderThatCannotBeListedIsTold)

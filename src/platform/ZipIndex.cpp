@@ -1,4 +1,4 @@
-#include "features/downloads/ZipIndex.h"
+#include "platform/ZipIndex.h"
 
 #include "platform/SafeRead.h"
 
