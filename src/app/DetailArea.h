@@ -6,13 +6,15 @@
 namespace tidora {
 
 class ToastView;
+class ToolbarSlot;
 class UpdatePill;
 class UpdaterStore;
 
 /// The right column of the window: the current pane's view filling it, the update pill in its top
-/// trailing corner (where the window's toolbar item goes; it hides itself while there is no update),
-/// and the notice floating over the pane with its bottom edge 86 points above the bottom. A new pane
-/// view replaces the old one with a short cross-fade. Main thread; owns the views.
+/// trailing corner (where the window's toolbar item goes; it hides itself while there is no update)
+/// with the pane's own toolbar control (if it lends one) just before it, and the notice floating over the pane with its
+/// bottom edge 86 points above the bottom. A new pane view replaces the old one with a short cross-fade. Main thread;
+/// owns the views.
 class DetailArea : public QWidget {
     Q_OBJECT
 
@@ -28,17 +30,22 @@ public:
     QWidget* paneView() const { return m_pane; }
     ToastView* toastView() const { return m_toast; }
     UpdatePill* pill() const { return m_pill; }
+    /// Where the pane on screen may put a toolbar control of its own.
+    ToolbarSlot* toolbarSlot() const { return m_toolbar; }
     /// Lays the notice out again after its content changed.
     void placeToast();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placePill();
+    void placeToolbar();
 
     UpdatePill* m_pill = nullptr;
+    ToolbarSlot* m_toolbar;
     QPointer<QWidget> m_pane;
     ToastView* m_toast;
 };

@@ -3,6 +3,7 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/apps/AppsHubView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
 #include "features/history/HistoryView.h"
@@ -46,9 +47,10 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return settingsView(env, parent);
     case Pane::largeFiles:
         return new LargeFilesView(model, parent);
+    case Pane::apps:
+        return new AppsHubView(model, env.toolbar, parent);
     case Pane::overview:
     case Pane::review:
-    case Pane::apps:
     case Pane::downloads:
     case Pane::screenshots:
     case Pane::finalCut:
