@@ -11,10 +11,9 @@ class UpdatePill;
 class UpdaterStore;
 
 /// The right column of the window: the current pane's view filling it, the update pill in its top
-/// trailing corner (where the window's toolbar item goes; it hides itself while there is no update)
-/// with the pane's own toolbar control (if it lends one) just before it, and the notice floating over the pane with its
-/// bottom edge 86 points above the bottom. A new pane view replaces the old one with a short cross-fade. Main thread;
-/// owns the views.
+/// trailing corner (where the window's toolbar item goes; it hides itself while there is no update),
+/// and the notice floating over the pane with its bottom edge 86 points above the bottom. A new pane
+/// view replaces the old one with a short cross-fade. Main thread; owns the views.
 class DetailArea : public QWidget {
     Q_OBJECT
 
@@ -30,7 +29,7 @@ public:
     QWidget* paneView() const { return m_pane; }
     ToastView* toastView() const { return m_toast; }
     UpdatePill* pill() const { return m_pill; }
-    /// Where the pane on screen may put a toolbar control of its own.
+    /// Where the pane on screen may put a toolbar control of its own, just before the pill.
     ToolbarSlot* toolbarSlot() const { return m_toolbar; }
     /// Lays the notice out again after its content changed.
     void placeToast();
