@@ -45,8 +45,6 @@ void bundles(TestHome& h)
         h.app(rel, QString::fromUtf8(b.id), name, QString::fromUtf8(b.version), b.bytes);
         const QDateTime used = kNow.addDays(-b.daysSinceUse);
         h.setTimes(rel + QStringLiteral("/Contents/MacOS/") + name, used.addDays(-30), used);
-        // Installed some months before it was last used: the bundle's own date is the earlier one.
-        h.setTimes(rel, used.addDays(-120));
     }
     h.file(QStringLiteral("Applications/Things 3.app/Contents/_MASReceipt/receipt"), 8 << 10);
     // Relative, so the sample home can be moved.

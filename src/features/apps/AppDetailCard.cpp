@@ -157,8 +157,13 @@ QWidget* AppDetailCard::tiles()
     m_installedTile = new MetaTile(QStringLiteral("calendar"), L("설치한 날"), QString(), QString());
     m_lastUsedTile = new MetaTile(QStringLiteral("clock"), L("마지막 사용"), QString(), QString());
     m_spaceTile = new MetaTile(QStringLiteral("shippingbox"), L("지울 용량"), QString(), QString());
-    for (MetaTile* tile : {m_installedTile, m_lastUsedTile, m_spaceTile})
+    for (MetaTile* tile : {m_installedTile, m_lastUsedTile, m_spaceTile}) {
+        // As tall as the tallest, when a note wraps in one of them.
+        QSizePolicy policy = tile->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Preferred);
+        tile->setSizePolicy(policy);
         row->addWidget(tile, 1);
+    }
     return tiles;
 }
 
@@ -190,10 +195,9 @@ QWidget* AppDetailCard::footer()
     note->setSpacing(5);
     note->addWidget(new SymbolView(QStringLiteral("checkmark.shield"), 12.5 * m_scale, SystemColors::secondary()), 0,
                     Qt::AlignVCenter);
-    QLabel* text = Labels::make(L("휴지통으로 옮겨요 · 정리 이력에서 되돌릴 수 있어요"), Fonts::system(12.5 * m_scale),
-                                SystemColors::secondary());
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    text->setToolTip(text->text());
+    auto* text = new ElidedLabel(L("휴지통으로 옮겨요 · 정리 이력에서 되돌릴 수 있어요"), Fonts::system(12.5 * m_scale),
+                                 SystemColors::secondary());
+    text->setElideMode(Qt::ElideRight);
     note->addWidget(text, 1, Qt::AlignVCenter);
     row->addLayout(note, 1);
     m_delete = new CleanButton(QString(), QStringLiteral("trash"), true, true);
@@ -208,13 +212,14 @@ void AppDetailCard::setApp(const InstalledApp& app)
     m_name->setText(app.name);
     m_version->setText(app.version.isEmpty() ? app.bundleID : L("버전 %1$@", app.version));
     m_store->setVisible(app.fromAppStore);
+    const AppFacts::LastUse use = AppFacts::lastUse(app.installed, app.lastUsed);
     m_installedTile->setValue(AppFacts::date(app.installed));
     m_installedTile->setSub(Fmt::ago(app.installed));
-    const AppFacts::LastUse use = AppFacts::lastUse(app.installed, app.lastUsed);
     m_lastUsedTile->setValue(AppFacts::date(app.lastUsed));
-    // The date stays whole; the badge beside it shrinks first.
-    m_lastUsedTile->valueLabel()->setMinimumWidth(m_lastUsedTile->valueLabel()->sizeHint().width());
     m_lastUsedTile->setSub(use.sub);
+    // Dates stay whole; the badge beside one shrinks first.
+    for (MetaTile* tile : {m_installedTile, m_lastUsedTile})
+        tile->valueLabel()->setMinimumWidth(tile->valueLabel()->sizeHint().width());
     m_lastUsedTile->setBadge(use.badge);
     refreshTotals();
 }
@@ -280,7 +285,9 @@ void AppDetailCard::refreshTotals()
     const qint64 own = m_app.size.value_or(0);
     const qint64 total = own + related;
     m_spaceTile->setValue(Fmt::size(total));
-    m_spaceTile->setSub(L("앱 %1$@ + 관련 파일 %2$@", Fmt::size(own), Fmt::size(related)));
+    // A size never breaks between its figure and its unit when the note wraps.
+    const auto unbroken = [](qint64 bytes) { return Fmt::size(bytes).replace(QLatin1Char(' '), QChar(0x00A0)); };
+    m_spaceTile->setSub(L("앱 %1$@ + 관련 파일 %2$@", unbroken(own), unbroken(related)));
     m_delete->setTitle(L("%1$@ 삭제 · %2$@", m_app.name, Fmt::size(total)));
     m_delete->setEnabled(!m_loadingNow && m_ready);
 }

@@ -94,6 +94,9 @@ void AppList::setApps(const QList<InstalledApp>& apps, const std::optional<QStri
             ++it;
             continue;
         }
+        // Without motion the row goes at once rather than when the event loop next deletes it.
+        if (!Motion::enabled())
+            it.value()->hide();
         RowTransitions::leave(it.value());
         it = m_rows.erase(it);
     }

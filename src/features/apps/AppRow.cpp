@@ -34,8 +34,8 @@ AppRow::AppRow(const InstalledApp& app, QWidget* parent) : RowContainer(nullptr,
     m_name = new ElidedLabel(QString(), Fonts::system(13 * scale, QFont::Medium), SystemColors::primary());
     m_name->setElideMode(Qt::ElideRight);
     names->addWidget(m_name);
-    m_lastUsed = Labels::make(QString(), Fonts::system(12.5 * scale), SystemColors::secondary());
-    m_lastUsed->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_lastUsed = new ElidedLabel(QString(), Fonts::system(12.5 * scale), SystemColors::secondary());
+    m_lastUsed->setElideMode(Qt::ElideRight);
     names->addWidget(m_lastUsed);
     row->addLayout(names, 1);
 
@@ -53,9 +53,7 @@ void AppRow::update(const InstalledApp& app)
 {
     m_app = app;
     m_name->setText(app.name);
-    const QString lastUsed = L("마지막 사용 · %1$@", Fmt::ago(app.lastUsed));
-    m_lastUsed->setText(lastUsed);
-    m_lastUsed->setToolTip(lastUsed);
+    m_lastUsed->setText(L("마지막 사용 · %1$@", Fmt::ago(app.lastUsed)));
     m_size->setText(app.size ? Fmt::size(*app.size) : QString());
     m_size->setVisible(app.size.has_value());
     m_dots->setVisible(!app.size.has_value());

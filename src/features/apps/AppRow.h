@@ -24,7 +24,7 @@ public:
     const InstalledApp& app() const { return m_app; }
 
     ElidedLabel* nameLabel() const { return m_name; }
-    QLabel* lastUsedLabel() const { return m_lastUsed; }
+    ElidedLabel* lastUsedLabel() const { return m_lastUsed; }
     QLabel* sizeLabel() const { return m_size; }
     MeasuringDots* measuringDots() const { return m_dots; }
 
@@ -38,7 +38,7 @@ protected:
 private:
     InstalledApp m_app;
     ElidedLabel* m_name;
-    QLabel* m_lastUsed;
+    ElidedLabel* m_lastUsed;
     QLabel* m_size;
     MeasuringDots* m_dots;
     bool m_pressed = false;

@@ -37,7 +37,6 @@ LeftoverRow::LeftoverRow(const Leftover& file, QWidget* parent) : QWidget(parent
         m_warning =
             Labels::make(L("그 앱에서 만든 대화·메모·설정이 들어 있을 수 있어요. 앱을 다시 설치할 거라면 두세요."),
                          Fonts::system(12 * scale), Palette::amber(), true);
-        m_warning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(m_warning);
     }
     m_path = new ElidedLabel(FS::tilde(file.url), Fonts::monospaced(12 * scale), SystemColors::secondary());

@@ -36,9 +36,10 @@ QString path(const char* name)
     return QStringLiteral("/Applications/%1.app").arg(QString::fromUtf8(name));
 }
 
+// The note under a tile's figure, with its no-break spaces read as spaces.
 QString sub(MetaTile* tile)
 {
-    return tile->findChildren<QLabel*>().last()->text();
+    return tile->findChildren<QLabel*>().last()->text().replace(QChar(0x00A0), QLatin1Char(' '));
 }
 
 class AppDetailTest : public ::testing::Test, public test::AppsViewFixture {

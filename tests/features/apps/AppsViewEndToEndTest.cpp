@@ -45,9 +45,8 @@ TEST(AppsViewEndToEnd, UninstallThroughThePaneAndUndo)
     AppModel::setCurrent(&model);
     Motion::setEnabled(false);
     const QStringList roots{home.path(QStringLiteral("sys/Applications")), home.path(QStringLiteral("Applications"))};
-    model.installed().setScanner([roots] {
-        return AppScan::enumerate(roots, LinuxMetadata::instance(), SafetyGuard::ownBundleId());
-    });
+    model.installed().setScanner(
+        [roots] { return AppScan::enumerate(roots, LinuxMetadata::instance(), SafetyGuard::ownBundleId()); });
     const LeftoverFinder::Places places{home.path(QStringLiteral("Library")), home.path(QStringLiteral("sys/Library")),
                                         roots, [] { return std::optional<QSet<QString>>(QSet<QString>{}); }};
 
