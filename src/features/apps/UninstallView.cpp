@@ -21,6 +21,8 @@
 #include <QBoxLayout>
 #include <QCoroFuture>
 #include <QDir>
+#include <QLineEdit>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace tidora {
@@ -57,6 +59,13 @@ UninstallView::UninstallView(AppModel& model, RunningWatch& running, ToolbarSlot
 
     m_searchField = new SearchField(L("앱 검색"), this);
     m_searchField->hide();
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_searchField && m_searchField->isVisible()) {
+            m_searchField->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+            m_searchField->lineEdit()->selectAll();
+        }
+    });
 
     InstalledAppsStore& store = m_model.installed();
     connect(m_searchField, &SearchField::textEdited, this, &UninstallView::setSearch);
