@@ -39,10 +39,14 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
         setFixedSize(24, 24);
+        setAccessibleName(L("항목 보기"));
         connect(m_turn, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
     void setOpen(bool open)
     {
+        if (open == m_open)
+            return;
+        m_open = open;
         setAccessibleName(open ? L("접기") : L("항목 보기"));
         m_turn->animateTo(open ? 1 : 0, Spring{0.25, 1.0});
     }
@@ -61,6 +65,7 @@ protected:
 
 private:
     AnimatedValue* m_turn;
+    bool m_open = false;
 };
 
 QWidget* hbox(int spacing, QHBoxLayout** layout)
@@ -237,7 +242,7 @@ void AppDetailCard::setLeftovers(const QList<Leftover>& files, bool loading, boo
     m_count->setVisible(!loading);
     m_count->setText(files.isEmpty() ? L("남아 있는 관련 파일이 없어요") : L("%1$@개", QString::number(files.size())));
     m_toggle->setVisible(!files.isEmpty());
-    showFiles(files);
+    setRows(files);
     setShowFiles(m_open);
     refreshTotals();
 }
@@ -254,7 +259,7 @@ void AppDetailCard::setShowFiles(bool open)
     m_outer->setStretch(1, shown ? 0 : 1);
 }
 
-void AppDetailCard::showFiles(const QList<Leftover>& files)
+void AppDetailCard::setRows(const QList<Leftover>& files)
 {
     bool samePaths = files.size() == m_rows.size();
     for (qsizetype i = 0; samePaths && i < files.size(); ++i)

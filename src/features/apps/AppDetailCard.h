@@ -70,7 +70,7 @@ private:
     QWidget* tiles();
     QWidget* filesHeader();
     QWidget* footer();
-    void showFiles(const QList<Leftover>& files);
+    void setRows(const QList<Leftover>& files);
     void refreshTotals();
 
     InstalledApp m_app;

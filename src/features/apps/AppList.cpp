@@ -107,7 +107,11 @@ void AppList::setApps(const QList<InstalledApp>& apps, const std::optional<QStri
         const bool added = !row;
         if (added) {
             row = new AppRow(app);
-            connect(row, &AppRow::clicked, this, &AppList::rowClicked);
+            connect(row, &AppRow::clicked, this, [this](const QString& path) {
+                // The arrow keys go on from the row clicked.
+                setFocus(Qt::MouseFocusReason);
+                Q_EMIT rowClicked(path);
+            });
             m_rows.insert(app.url, row);
         } else {
             row->update(app);
