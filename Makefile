@@ -36,7 +36,7 @@ test: build
 # The core under address and undefined-behaviour sanitizers: the code that moves files.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DTIDORA_SANITIZE=ON -DTIDORA_WERROR=$(WERROR) -DTIDORA_BENCH=OFF \
-		-DCMAKE_BUILD_TYPE=Debug >/dev/null
+		-DTIDORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tidora_core_tests
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^core\.'
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace tidora::bench {
@@ -20,5 +24,27 @@ inline std::vector<Command>& commands()
 struct Register {
     Register(const char* name, int (*run)(int, char**)) { commands().push_back({name, run}); }
 };
+
+/// A throwaway home below the current folder named after `prefix`; HOME and the XDG folders point
+/// into it from now on, so a command never touches the real Trash or history. Invalid when it cannot
+/// be made.
+inline std::unique_ptr<QTemporaryDir> throwawayHome(const char* prefix)
+{
+    auto home = std::make_unique<QTemporaryDir>(QDir::currentPath() + QLatin1Char('/') + QLatin1String(prefix) +
+                                                QStringLiteral("-XXXXXX"));
+    if (!home->isValid()) {
+        std::fprintf(stderr, "%s: cannot make a folder in %s\n", prefix, qPrintable(QDir::currentPath()));
+        return home;
+    }
+    const QString root = home->path();
+    for (const char* sub : {".local/share", ".config", ".cache", ".local/state"})
+        QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
+    qputenv("HOME", QFile::encodeName(root));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/.local/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/.config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/.cache")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(root + QStringLiteral("/.local/state")));
+    return home;
+}
 
 } // namespace tidora::bench

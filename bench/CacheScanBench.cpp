@@ -1,4 +1,5 @@
 #include "BenchCommands.h"
+#include "Du.h"
 
 #include "features/caches/CacheScan.h"
 
@@ -8,15 +9,12 @@
 #include <QFileInfo>
 #include <QString>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 using tidora::InstalledApp;
+using tidora::bench::runDu;
 using tidora::CacheScan::collect;
 
 constexpr int kFiles = 200'000;
@@ -117,45 +115,6 @@ QList<InstalledApp> makeTree(const QString& home)
     return apps;
 }
 
-// du as a whole process, as a user would run it; its byte count for the comparison line.
-qint64 runDu(const QString& dir, qint64* bytes)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const QByteArray path = QFile::encodeName(dir);
-    char* argv[] = {const_cast<char*>("du"),
-                    const_cast<char*>("-s"),
-                    const_cast<char*>("-l"),
-                    const_cast<char*>("-B1"),
-                    const_cast<char*>(path.constData()),
-                    nullptr};
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "du", &actions, nullptr, argv, environ);
-    ::close(pipeFds[1]);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        ::close(pipeFds[0]);
-        return -1;
-    }
-    QByteArray out;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const qint64 ns = t.nsecsElapsed();
-    *bytes = out.split('\t').value(0).toLongLong();
-    return ns;
-}
-
 // tidora-bench cache-scan [RUNS]: the cache scan of a generated home with 200,000 files under
 // Library against `du -s -l -B1` of that Library, best of RUNS (default 5), taken in turns.
 int cacheScanCommand(int argc, char** argv)
@@ -167,7 +126,7 @@ int cacheScanCommand(int argc, char** argv)
     const QString library = home + QStringLiteral("/Library");
 
     qint64 duBytes = 0;
-    runDu(library, &duBytes); // warm the cache for both
+    runDu({library}, &duBytes); // warm the cache for both
     QList<tidora::CacheItem> items = collect(home, apps);
     qint64 bestScan = -1;
     qint64 bestDu = -1;
@@ -176,7 +135,7 @@ int cacheScanCommand(int argc, char** argv)
         t.start();
         items = collect(home, apps);
         const qint64 scan = t.nsecsElapsed();
-        const qint64 du = runDu(library, &duBytes);
+        const qint64 du = runDu({library}, &duBytes);
         if (du < 0) {
             std::fprintf(stderr, "tidora-bench: du could not run\n");
             return 1;

@@ -24,19 +24,10 @@ int restoreSoak(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
 
-    QTemporaryDir home(QDir::currentPath() + QStringLiteral("/restore-soak-XXXXXX"));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "restore-soak: cannot make a folder in %s\n", qPrintable(QDir::currentPath()));
+    const auto home = tidora::bench::throwawayHome("restore-soak");
+    if (!home->isValid())
         return 2;
-    }
-    const QString root = home.path();
-    for (const char* sub : {".local/share", ".config", ".cache", ".local/state"})
-        QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
-    qputenv("HOME", QFile::encodeName(root));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/.config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/.cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(root + QStringLiteral("/.local/state")));
+    const QString root = home->path();
 
     QElapsedTimer timer;
     timer.start();
@@ -59,7 +50,7 @@ int restoreSoak(int argc, char** argv)
                 count, first, failures, static_cast<long long>(entries), static_cast<long long>(moved), seconds,
                 1000.0 * seconds / count);
     if (failures > 0)
-        home.setAutoRemove(false); // the failing trees stay for a look
+        home->setAutoRemove(false); // the failing trees stay for a look
     return failures == 0 ? 0 : 1;
 }
 

@@ -1,5 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "app/MessageSheet.h"
+#include "features/settings/AccessGuideParts.h"
+#include "ui/MessageCard.h"
+
 #include "app/AppDelegate.h"
 #include "app/HelpPage.h"
 #include "app/RootView.h"
@@ -19,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace tidora {
@@ -112,9 +115,7 @@ void MainWindow::buildMenus()
     QMenu* app = bar->addMenu(QStringLiteral("Tidora"));
     QAction* about = app->addAction(L("Tidora 정보"));
     about->setMenuRole(QAction::AboutRole);
-    connect(about, &QAction::triggered, this, [this] {
-        QMessageBox::about(this, QStringLiteral("Tidora"), QStringLiteral("Tidora ") + UpdaterStore::version());
-    });
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
     app->addSeparator();
     QAction* check = app->addAction(L("업데이트 확인…"));
     check->setEnabled(m_updater != nullptr);
@@ -131,6 +132,14 @@ void MainWindow::buildMenus()
     QMenu* help = bar->addMenu(L("도움말"));
     QAction* guide = help->addAction(L("Tidora 사용법"));
     connect(guide, &QAction::triggered, this, [] { QDesktopServices::openUrl(HelpPage::address()); });
+}
+
+void MainWindow::showAbout()
+{
+    // The product name is the same in every language.
+    auto* card = new MessageCard(MessageCard::pixmapArt(AccessGuideParts::appIcon(56, devicePixelRatioF()), 56),
+                                 QStringLiteral("Tidora"), L("버전 %1$@", UpdaterStore::version()), L("확인"));
+    MessageSheet::open(card, this);
 }
 
 void MainWindow::bringToFront()

@@ -50,6 +50,8 @@ public:
     bool rebuildIfNeeded();
     /// Brings the window forward (a second start of Tidora asks for this).
     void bringToFront();
+    /// The About sheet: the application's icon, its name and version.
+    void showAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,8 +4,10 @@
 #include "core/TextSize.h"
 #include "features/AppModel.h"
 #include "features/apps/AppsHubView.h"
+#include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
+#include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
 #include "features/settings/SettingsView.h"
@@ -47,15 +49,17 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return settingsView(env, parent);
     case Pane::largeFiles:
         return new LargeFilesView(model, parent);
+    case Pane::finalCut:
+        return new FinalCutView(model, parent);
+    case Pane::backups:
+        return new BackupsView(model, parent);
     case Pane::apps:
         return new AppsHubView(model, env.toolbar, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::downloads:
     case Pane::screenshots:
-    case Pane::finalCut:
     case Pane::videoAddons:
-    case Pane::backups:
         break;
     }
     return createPanePlaceholder(pane, parent);

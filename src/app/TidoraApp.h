@@ -9,6 +9,7 @@ class AppDelegate;
 class AppModel;
 class MainWindow;
 class SingleInstance;
+class Termination;
 
 /// The running application: one instance per user, then the delegate, the model (published as the
 /// current one) and the one window. Lives on the main thread for the life of the process.
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Termination> m_termination;
 };
 
 } // namespace tidora

@@ -1,42 +1,41 @@
 #include "app/UpdateDialogs.h"
 
+#include "app/MessageSheet.h"
 #include "core/Localization.h"
+#include "features/settings/SheetHost.h"
+#include "ui/MessageCard.h"
+#include "ui/Palette.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace tidora::UpdateDialogs {
 
 namespace {
-QMessageBox* makeBox(const QString& text)
+MessageCard* card(const QString& text, const QString& confirm, const QString& decline = {})
 {
-    auto* box = new QMessageBox(QApplication::activeWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(QStringLiteral("Tidora"));
-    box->setIcon(QMessageBox::Information);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    box->setWindowModality(Qt::WindowModal);
-    return box;
+    return new MessageCard(MessageCard::symbolArt(QStringLiteral("arrow.down.circle.fill"), Palette::tint()),
+                           QStringLiteral("Tidora"), text, confirm, decline);
 }
 } // namespace
 
 void attach(UpdateEngine::Options& options)
 {
     options.confirm = [](const QString& question, std::function<void(bool)> answer) {
-        QMessageBox* box = makeBox(question);
-        QPushButton* install = box->addButton(L("설치하고 다시 열기"), QMessageBox::AcceptRole);
-        box->addButton(L("나중에"), QMessageBox::RejectRole);
-        box->setDefaultButton(install);
-        QObject::connect(box, &QMessageBox::finished, box,
-                         [box, install, answer = std::move(answer)] { answer(box->clickedButton() == install); });
-        box->open();
+        MessageCard* box = card(question, L("설치하고 다시 열기"), L("나중에"));
+        // Closing the sheet any other way (Escape, the window's close) counts as "later".
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(box, &MessageCard::answered, box, [answered, answer](bool confirmed) {
+            *answered = true;
+            answer(confirmed);
+        });
+        SheetHost* sheet = MessageSheet::open(box, QApplication::activeWindow());
+        QObject::connect(sheet, &QDialog::rejected, sheet, [answered, answer] {
+            if (!*answered)
+                answer(false);
+        });
     };
     options.inform = [](const QString& message) {
-        QMessageBox* box = makeBox(message);
-        box->addButton(QMessageBox::Ok);
-        box->open();
+        MessageSheet::open(card(message, L("확인")), QApplication::activeWindow());
     };
 }
 

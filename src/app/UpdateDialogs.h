@@ -4,11 +4,11 @@
 
 namespace tidora {
 
-/// The update engine's few questions and answers as window-modal message boxes over the active
-/// window. Main thread; each box deletes itself when closed.
+/// The update engine's few questions and answers as window-modal message sheets over the active
+/// window, in the application's own look. Main thread; each sheet deletes itself when closed.
 namespace UpdateDialogs {
 
-/// Sets `options.confirm` and `options.inform` to message boxes.
+/// Sets `options.confirm` and `options.inform` to message sheets.
 void attach(UpdateEngine::Options& options);
 
 } // namespace UpdateDialogs

@@ -16,13 +16,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStandardPaths>
+#include <QTimer>
+#include <utility>
 
 namespace tidora {
 
 namespace {
 Q_LOGGING_CATEGORY(lcUpdate, "tidora.update")
 
-constexpr qint64 kFeedLimit = 4 << 20;
 constexpr qint64 kDownloadLimit = qint64(512) << 20;
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kMinIntervalSecs = 3600;
@@ -188,12 +189,45 @@ void UpdateEngine::beginCheck(bool userInitiated)
     if (!addressAllowed(feed, m_options.allowInsecureLoopback))
         return fail(UpdateError::insecureAddress);
     setState(State::checking);
+    m_feed.clear();
+    m_feedOverflow = false;
     QNetworkReply* reply = get(feed);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kFeedLimit)
-            reply->abort();
+    // The feed is taken piece by piece as it comes, so no more than the limit is ever held.
+    reply->setReadBufferSize(64 * 1024);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { takeFeed(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        takeFeed(reply);
+        feedFinished(reply);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { feedFinished(reply); });
+    limitTime(reply, m_options.checkDeadline);
+}
+
+void UpdateEngine::takeFeed(QNetworkReply* reply)
+{
+    if (m_feedOverflow)
+        return;
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 room = m_options.feedLimit - m_feed.size();
+    if ((announced.isValid() && announced.toLongLong() > m_options.feedLimit) || reply->bytesAvailable() > room) {
+        m_feedOverflow = true;
+        reply->abort();
+        return;
+    }
+    m_feed += reply->read(room);
+}
+
+void UpdateEngine::limitTime(QNetworkReply* reply, std::chrono::milliseconds deadline)
+{
+    m_timedOut = false;
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, reply] {
+        if (reply->isRunning()) {
+            m_timedOut = true;
+            reply->abort();
+        }
+    });
+    timer->start(deadline);
 }
 
 QNetworkReply* UpdateEngine::get(const QUrl& url)
@@ -211,6 +245,13 @@ QNetworkReply* UpdateEngine::get(const QUrl& url)
 void UpdateEngine::feedFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
+    const QByteArray feedText = std::exchange(m_feed, QByteArray());
+    if (m_feedOverflow) {
+        qCInfo(lcUpdate) << "feed larger than" << m_options.feedLimit << "bytes";
+        return fail(UpdateError::malformedFeed);
+    }
+    if (m_timedOut)
+        qCInfo(lcUpdate) << "feed still unfinished after" << m_options.checkDeadline.count() << "ms";
     if (reply->error() != QNetworkReply::NoError) {
         qCInfo(lcUpdate) << "feed unavailable:" << reply->errorString();
         return fail(UpdateError::network);
@@ -218,7 +259,7 @@ void UpdateEngine::feedFinished(QNetworkReply* reply)
     // Redirects are followed only where they stay as safe; check where we ended up all the same.
     if (!addressAllowed(reply->url(), m_options.allowInsecureLoopback))
         return fail(UpdateError::insecureAddress);
-    const auto items = Appcast::parse(reply->readAll(), reply->url());
+    const auto items = Appcast::parse(feedText, reply->url());
     if (!items)
         return fail(UpdateError::malformedFeed);
     AppPaths::defaults()->setValue(kLastCheckKey, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
@@ -301,6 +342,7 @@ void UpdateEngine::download(const AppcastItem& item, bool installAfter)
         takeChunk(reply, limit);
         downloadFinished(reply, item, installAfter);
     });
+    limitTime(reply, m_options.downloadDeadline);
 }
 
 void UpdateEngine::takeChunk(QNetworkReply* reply, qint64 limit)
@@ -334,7 +376,8 @@ void UpdateEngine::downloadFinished(QNetworkReply* reply, AppcastItem item, bool
     else if (!written)
         error = UpdateError::download;
     if (error != UpdateError::none) {
-        qCInfo(lcUpdate) << "download stopped:" << reply->errorString();
+        qCInfo(lcUpdate) << "download stopped:"
+                         << (m_timedOut ? QStringLiteral("deadline passed") : reply->errorString());
         QFile::remove(partPath());
         return fail(error);
     }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -40,6 +41,12 @@ public:
         bool defaultAutomaticDownload = false;
         /// Accepts plain http:// for literal loopback hosts (127.0.0.1, ::1) only. For tests.
         bool allowInsecureLoopback = false;
+        /// Whole time a check and a download may take, however steadily the server trickles; past
+        /// it the transfer stops as a network failure, so a slow server never holds the updater.
+        std::chrono::milliseconds checkDeadline{60'000};
+        std::chrono::milliseconds downloadDeadline{30 * 60'000};
+        /// The most a feed may be; a larger one is refused without reading it further.
+        qint64 feedLimit = 4 << 20;
         /// After a successful immediate installation; by default starts the new program once this
         /// process has ended and quits.
         std::function<void(const QString& executable)> relaunch;
@@ -91,6 +98,9 @@ Q_SIGNALS:
 private:
     void beginCheck(bool userInitiated);
     void feedFinished(QNetworkReply* reply);
+    void takeFeed(QNetworkReply* reply);
+    /// Stops `reply` as failed when it is still running after `deadline`.
+    void limitTime(QNetworkReply* reply, std::chrono::milliseconds deadline);
     void offer(const AppcastItem& item);
     void download(const AppcastItem& item, bool installAfter);
     void takeChunk(QNetworkReply* reply, qint64 limit);
@@ -114,6 +124,9 @@ private:
     QPointer<QNetworkReply> m_reply;
     QFile* m_part = nullptr;
     bool m_partOverflow = false;
+    QByteArray m_feed;
+    bool m_feedOverflow = false;
+    bool m_timedOut = false;
     bool m_started = false;
     bool m_userSession = false;
     bool m_installOnQuit = false;

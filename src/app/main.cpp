@@ -1,4 +1,5 @@
 #include "app/TidoraApp.h"
+#include "ui/AppStyle.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tidora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tidora"));
     QApplication::setDesktopFileName(QStringLiteral("tidora"));
+    tidora::AppStyle::apply(app);
 
     tidora::TidoraApp tidora;
     if (!tidora.start())

@@ -40,11 +40,12 @@ QSet<QString> CleanRequest::removingApps(const QList<CleanTarget>& targets)
 QList<CleanTarget> CleanRequest::uniqueTargets(const QList<CleanTarget>& targets)
 {
     const QSet<QString> apps = removingApps(targets);
+    const SafetyGuard::Places places = SafetyGuard::Places::current();
     QList<CleanTarget> kept;
     for (const CleanTarget& t : outermostOf(targets)) {
         if (FS::isCloud(QDir::cleanPath(t.url)))
             continue;
-        if (const auto reason = SafetyGuard::blockReason(t.url, apps)) {
+        if (const auto reason = SafetyGuard::blockReason(t.url, apps, places)) {
             SafetyGuard::logKept(t.url, *reason);
             continue;
         }
@@ -56,9 +57,10 @@ QList<CleanTarget> CleanRequest::uniqueTargets(const QList<CleanTarget>& targets
 QList<CleanTarget> CleanRequest::guardedTargets(const QList<CleanTarget>& targets)
 {
     const QSet<QString> apps = removingApps(targets);
+    const SafetyGuard::Places places = SafetyGuard::Places::current();
     QList<CleanTarget> refused;
     for (const CleanTarget& t : outermostOf(targets)) {
-        if (!FS::isCloud(QDir::cleanPath(t.url)) && SafetyGuard::blockReason(t.url, apps))
+        if (!FS::isCloud(QDir::cleanPath(t.url)) && SafetyGuard::blockReason(t.url, apps, places))
             refused << t;
     }
     return refused;

@@ -44,8 +44,13 @@ QString lib(const QString& sub)
 
 std::optional<QDateTime> modified(const QString& path)
 {
+    return nativeModified(QFile::encodeName(path));
+}
+
+std::optional<QDateTime> nativeModified(const QByteArray& path)
+{
     struct stat st {};
-    if (!lstatPath(path, &st))
+    if (::lstat(path.constData(), &st) != 0)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
@@ -57,15 +62,20 @@ qint64 size(const QString& path)
 
 qint64 size(const QString& path, const DirReader& reader)
 {
+    return nativeSize(QFile::encodeName(path), reader);
+}
+
+qint64 nativeSize(const QByteArray& path, const DirReader& reader)
+{
     struct stat st {};
-    if (!lstatPath(path, &st) || S_ISLNK(st.st_mode))
+    if (::lstat(path.constData(), &st) != 0 || S_ISLNK(st.st_mode))
         return 0;
     if (!S_ISDIR(st.st_mode))
         return qint64(st.st_blocks) * 512;
     FileWalk::Options options;
     options.reader = &reader;
     options.pool = Background::workPool();
-    return FileWalk::run({QFile::encodeName(path).toStdString()}, nullptr, options);
+    return FileWalk::run({path.toStdString()}, nullptr, options);
 }
 
 QString uniqueURL(const QString& path)
@@ -154,9 +164,13 @@ bool isCloud(const QString& path)
     if (path.contains(QLatin1String("/Library/Mobile Documents/")) ||
         path.contains(QLatin1String("/Library/CloudStorage/")))
         return true;
-    static const QStringList names{QStringLiteral("Dropbox"), QStringLiteral("Google Drive"),
-                                   QStringLiteral("구글 드라이브"), QStringLiteral("Box")};
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // The Mac's sync folders and the ones Linux clients make in the home. Names compare under canonical
+    // equivalence: "구글 드라이브" written decomposed is the same folder.
+    static const QStringList names{QStringLiteral("Dropbox"),       QStringLiteral("Google Drive"),
+                                   QStringLiteral("구글 드라이브"), QStringLiteral("Box"),
+                                   QStringLiteral("Nextcloud"),     QStringLiteral("pCloudDrive"),
+                                   QStringLiteral("MEGA"),          QStringLiteral("Insync")};
+    const QStringList parts = path.normalized(QString::NormalizationForm_C).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return std::any_of(parts.begin(), parts.end(),
                        [](const QString& c) { return names.contains(c) || c.startsWith(QLatin1String("OneDrive")); });
 }

@@ -32,6 +32,10 @@ qint64 size(const QString& path);
 /// The same through `reader`, so tests can refuse a folder or make an entry vanish.
 qint64 size(const QString& path, const DirReader& reader);
 
+/// The same two by the path's own bytes, for names that are not UTF-8 (a QString would garble them).
+qint64 nativeSize(const QByteArray& path, const DirReader& reader);
+std::optional<QDateTime> nativeModified(const QByteArray& path);
+
 /// `path` when nothing is there, else the first free "name (n).ext" for n = 2…999, else a UUID name.
 /// Not atomic: a caller racing for the name must handle the failure of its move.
 QString uniqueURL(const QString& path);
@@ -47,7 +51,10 @@ QStringList outermost(const QStringList& paths);
 bool isSymlink(const QString& path);
 /// The path with the home folder shown as "~".
 QString tilde(const QString& path);
-/// Whether the item lives in cloud-synchronised storage (by its path; Linux has no per-file flag).
+/// Whether the item lives in cloud-synchronised storage (by its path; Linux has no per-file flag): the
+/// Mac's cloud folders, or a folder on the way named after a sync service (Dropbox, Google Drive,
+/// Box, OneDrive…, and Linux's Nextcloud, pCloudDrive, MEGA, Insync), compared under canonical
+/// equivalence.
 bool isCloud(const QString& path);
 /// Whether a folder above the item, below the home folder, is a package.
 bool insidePackage(const QString& path);
@@ -68,8 +75,10 @@ template <typename T, typename PathOf> QList<T> FS::outermost(const QList<T>& ta
     paths.reserve(targets.size());
     for (const T& t : targets)
         paths << pathOf(t);
-    const QStringList kept = outermost(paths);
-    QSet<QString> left(kept.begin(), kept.end());
+    // Compared cleaned: "/a/b/" and "//a/b" are the path "/a/b", not a different one to drop.
+    QSet<QString> left;
+    for (const QString& k : outermost(paths))
+        left.insert(QDir::cleanPath(k));
     QList<T> result;
     for (int i = 0; i < targets.size(); ++i) {
         if (left.remove(QDir::cleanPath(paths[i])))

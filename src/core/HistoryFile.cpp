@@ -19,38 +19,53 @@ constexpr qint64 kReferenceMs = 978307200000;
 // Beyond this many seconds the milliseconds no longer fit a signed 64-bit count.
 constexpr double kMaxSeconds = 9.0e15;
 
-std::string utf8(const QString& s)
+// Written piece by piece rather than through a document tree: a long history then needs no more
+// memory than its text. The scalars go through the JSON library so they read exactly as it writes.
+void putString(QByteArray& out, const QString& s)
 {
-    return s.toStdString();
+    // QString never hands out broken UTF-8, but a replacement is better than an exception in a writer.
+    out += Json(s.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json encodeFile(const TrashedFile& f)
+void putFile(QByteArray& out, const TrashedFile& f)
 {
-    Json o = Json::object();
-    o["original"] = utf8(f.original);
-    o["trashed"] = utf8(f.trashed);
-    o["size"] = static_cast<std::int64_t>(f.size);
-    if (f.fileID)
-        o["fileID"] = static_cast<std::uint64_t>(*f.fileID);
+    out += "{\"original\":";
+    putString(out, f.original);
+    out += ",\"trashed\":";
+    putString(out, f.trashed);
+    out += ",\"size\":";
+    out += QByteArray::number(f.size);
+    if (f.fileID) {
+        out += ",\"fileID\":";
+        out += QByteArray::number(*f.fileID);
+    }
     if (f.restored)
-        o["restored"] = *f.restored;
-    return o;
+        out += *f.restored ? ",\"restored\":true" : ",\"restored\":false";
+    out += '}';
 }
 
-Json encodeEntry(const HistoryEntry& e)
+void putEntry(QByteArray& out, const HistoryEntry& e)
 {
-    Json o = Json::object();
-    o["id"] = utf8(e.id.toString(QUuid::WithoutBraces).toUpper());
-    o["date"] = e.date.isValid() ? double(e.date.toMSecsSinceEpoch() - kReferenceMs) / 1000.0 : 0.0;
-    o["symbol"] = utf8(e.symbol);
-    o["title"] = utf8(e.title);
-    o["detail"] = utf8(e.detail);
-    Json files = Json::array();
-    for (const TrashedFile& f : e.files)
-        files.push_back(encodeFile(f));
-    o["files"] = std::move(files);
-    o["restored"] = e.restored;
-    return o;
+    out += "{\"id\":";
+    putString(out, e.id.toString(QUuid::WithoutBraces).toUpper());
+    out += ",\"date\":";
+    const double seconds = e.date.isValid() ? double(e.date.toMSecsSinceEpoch() - kReferenceMs) / 1000.0 : 0.0;
+    out += Json(seconds).dump();
+    out += ",\"symbol\":";
+    putString(out, e.symbol);
+    out += ",\"title\":";
+    putString(out, e.title);
+    out += ",\"detail\":";
+    putString(out, e.detail);
+    out += ",\"files\":[";
+    for (qsizetype i = 0; i < e.files.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        putFile(out, e.files.at(i));
+    }
+    out += "],\"restored\":";
+    out += e.restored ? "true" : "false";
+    out += '}';
 }
 
 // The member `key` of `o`, or null when it is missing.
@@ -158,12 +173,16 @@ void syncFolder(const QString& folder)
 
 QByteArray encode(const QList<HistoryEntry>& entries)
 {
-    Json array = Json::array();
-    for (const HistoryEntry& e : entries)
-        array.push_back(encodeEntry(e));
-    // QString never hands out broken UTF-8, but a replacement is better than an exception in a writer.
-    const std::string text = array.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(text.data(), qsizetype(text.size()));
+    QByteArray out;
+    out.reserve(entries.size() * 320);
+    out += '[';
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        putEntry(out, entries.at(i));
+    }
+    out += ']';
+    return out;
 }
 
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data)

@@ -4,20 +4,31 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/HistoryFile.h"
+#include "core/HistoryLoad.h"
 #include "core/HistoryRestore.h"
 #include "platform/LinuxTrash.h"
 
 #include <QCoroFuture>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <algorithm>
 
 namespace tidora {
+
+/// What the main thread hands to the save queue: the newest list not yet written and the notes to
+/// drop once a write has landed. Shared with the queue under its lock.
+struct HistoryStore::SaveSlot {
+    QMutex lock;
+    std::optional<QList<HistoryEntry>> pending;
+    QStringList notesToDrop;
+    bool scheduled = false;
+    bool lastWriteLanded = false;
+};
 
 namespace {
 std::function<void(int)>& busyCounter()
@@ -33,25 +44,55 @@ void tellBusy(int delta)
 }
 } // namespace
 
-HistoryStore::HistoryStore(const QString& file, QObject* parent)
-    : QObject(parent)
-    , m_trash(&LinuxTrash::instance())
+HistoryStore::HistoryStore(const QString& file, QObject* parent) : HistoryStore(file, nullptr, parent) {}
+
+HistoryStore::HistoryStore(const QString& file, const Trash* trash, QObject* parent)
+    : QObject(parent), m_trash(trash ? trash : &LinuxTrash::instance()), m_slot(std::make_shared<SaveSlot>())
 {
     const QString folder = AppPaths::dataDir(); // made on demand; a failure shows up as failed writes
     m_url = file.isEmpty() ? QDir(folder).filePath(QStringLiteral("history.json")) : file;
+    load();
+}
 
-    QFile in(m_url);
-    if (in.open(QIODevice::ReadOnly)) {
-        const QByteArray data = in.readAll();
-        const bool readWhole = in.error() == QFileDevice::NoError;
-        in.close();
-        if (auto decoded = readWhole ? HistoryFile::decode(data) : std::nullopt) {
-            m_entries = std::move(*decoded);
-        } else if (readWhole) {
-            // Keep the user's old data for inspection; never overwrite an earlier copy.
-            QFile::copy(m_url, HistoryFile::brokenCopyPath(m_url, QDateTime::currentMSecsSinceEpoch() / 1000));
-        }
+QCoro::Task<> HistoryStore::load()
+{
+    QPointer<HistoryStore> self(this);
+    // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+    QFuture<HistoryLoad::Result> reading =
+        Background::run([url = m_url, trash = m_trash] { return HistoryLoad::run(url, *trash); });
+    HistoryLoad::Result result = co_await reading;
+    if (!self)
+        co_return;
+
+    // Clean-ups recorded while the file was read stay in front of what it held.
+    const bool recordedMeanwhile = !m_entries.isEmpty();
+    QSet<QUuid> meanwhile;
+    for (const HistoryEntry& e : std::as_const(m_entries))
+        meanwhile.insert(e.id);
+    if (m_entries.isEmpty()) {
+        m_entries = std::move(result.entries);
+    } else {
+        m_entries.reserve(m_entries.size() + result.entries.size());
+        for (HistoryEntry& e : result.entries)
+            if (!meanwhile.contains(e.id))
+                m_entries << std::move(e);
     }
+    m_loaded = true;
+    m_writable = result.writable;
+    if (m_problem != result.problem) {
+        m_problem = result.problem;
+        Q_EMIT problemChanged();
+    }
+    Q_EMIT entriesChanged();
+    Q_EMIT loaded();
+
+    if (m_writable && !result.settledNotes.isEmpty()) {
+        QMutexLocker lock(&m_slot->lock);
+        m_slot->notesToDrop << result.settledNotes;
+    }
+    // Notes of crashed clean-ups go once the file holds what they said.
+    if (result.changed || recordedMeanwhile || !result.settledNotes.isEmpty())
+        save();
     refreshRestorable();
 }
 
@@ -63,19 +104,50 @@ void HistoryStore::upsert(const HistoryEntry& entry)
         m_entries.prepend(entry);
     Q_EMIT entriesChanged();
     save();
-    refreshRestorable();
+    refreshRestorable(entry.id);
 }
 
 QCoro::Task<void> HistoryStore::refreshRestorable()
 {
     QPointer<HistoryStore> self(this);
     const quint64 serial = ++m_countSerial;
+    m_latestFullCount = serial;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<QHash<QUuid, int>> counting = Background::run([snapshot = m_entries] { return countRestorable(snapshot); });
     QHash<QUuid, int> counts = co_await counting;
     // Counts finish in any order; one taken from an older list must not replace a newer one.
-    if (self && serial == self->m_countSerial)
-        self->setRestorableCounts(std::move(counts));
+    if (!self || serial != self->m_latestFullCount)
+        co_return;
+    for (auto it = self->m_latestEntryCount.cbegin(); it != self->m_latestEntryCount.cend(); ++it) {
+        if (it.value() <= serial)
+            continue;
+        if (const auto kept = self->m_restorableCounts.constFind(it.key()); kept != self->m_restorableCounts.cend())
+            counts.insert(it.key(), *kept);
+        else
+            counts.remove(it.key());
+    }
+    self->setRestorableCounts(std::move(counts));
+}
+
+QCoro::Task<void> HistoryStore::refreshRestorable(QUuid id)
+{
+    const auto i = entryIndex(id);
+    if (!i)
+        co_return;
+    QPointer<HistoryStore> self(this);
+    const quint64 serial = ++m_countSerial;
+    m_latestEntryCount.insert(id, serial);
+    QFuture<QHash<QUuid, int>> counting =
+        Background::run([entry = m_entries.at(*i)] { return countRestorable({entry}); });
+    const QHash<QUuid, int> counts = co_await counting;
+    if (!self || self->m_latestEntryCount.value(id) != serial || self->m_latestFullCount > serial)
+        co_return;
+    QHash<QUuid, int> merged = self->m_restorableCounts;
+    if (const auto it = counts.constFind(id); it != counts.cend())
+        merged.insert(id, *it);
+    else
+        merged.remove(id);
+    self->setRestorableCounts(std::move(merged));
 }
 
 int HistoryStore::restorableCount(const HistoryEntry& entry) const
@@ -137,7 +209,7 @@ QCoro::Task<int> HistoryStore::restore(QUuid id)
         entry.restored = result.failed == 0 && std::all_of(entry.files.begin(), entry.files.end(),
                                                            [](const TrashedFile& f) { return f.restored == true; });
         Q_EMIT entriesChanged();
-        refreshRestorable();
+        refreshRestorable(id);
         save();
     }
     restoring = m_restoring;
@@ -150,6 +222,26 @@ QCoro::Task<int> HistoryStore::restore(QUuid id)
 void HistoryStore::setBusyCounter(std::function<void(int delta)> counter)
 {
     busyCounter() = std::move(counter);
+}
+
+QString HistoryStore::journalFolder() const
+{
+    return HistoryJournal::folderFor(m_url);
+}
+
+void HistoryStore::closeJournal(const QUuid& id)
+{
+    const QString folder = journalFolder();
+    if (!entryIndex(id)) {
+        // The run recorded nothing, so its note protects nothing.
+        savePool()->start([folder, id] { HistoryJournal::close(folder, id); });
+        return;
+    }
+    {
+        QMutexLocker lock(&m_slot->lock);
+        m_slot->notesToDrop << HistoryJournal::fileFor(folder, id);
+    }
+    scheduleWrite();
 }
 
 QThreadPool* HistoryStore::savePool()
@@ -166,8 +258,56 @@ QThreadPool* HistoryStore::savePool()
 
 void HistoryStore::save()
 {
-    savePool()->start(
-        [entries = m_entries, url = m_url] { HistoryFile::writeAtomically(url, HistoryFile::encode(entries)); });
+    // Before the file is read a write would replace it; what was recorded meanwhile is saved after.
+    if (!m_loaded)
+        return;
+    // A file that could be neither read nor set aside is never replaced: it may hold everything.
+    if (!m_writable)
+        return;
+    {
+        QMutexLocker lock(&m_slot->lock);
+        m_slot->pending = m_entries;
+    }
+    scheduleWrite();
+}
+
+void HistoryStore::scheduleWrite()
+{
+    {
+        QMutexLocker lock(&m_slot->lock);
+        if (m_slot->scheduled)
+            return; // the queued write will take the newest list and notes when it starts
+        m_slot->scheduled = true;
+    }
+    savePool()->start([slot = m_slot, url = m_url] { write(slot, url); });
+}
+
+void HistoryStore::write(const std::shared_ptr<SaveSlot>& slot, const QString& url)
+{
+    std::optional<QList<HistoryEntry>> entries;
+    QStringList notes;
+    {
+        QMutexLocker lock(&slot->lock);
+        entries = std::move(slot->pending);
+        slot->pending.reset();
+        notes = std::move(slot->notesToDrop);
+        slot->notesToDrop.clear();
+        slot->scheduled = false;
+    }
+    // An encoding or writing error is dropped: the next save writes the complete list again.
+    bool landed = false;
+    if (entries)
+        landed = HistoryFile::writeAtomically(url, HistoryFile::encode(*entries));
+    QMutexLocker lock(&slot->lock);
+    if (entries)
+        slot->lastWriteLanded = landed;
+    if (!slot->lastWriteLanded) {
+        slot->notesToDrop = notes + slot->notesToDrop;
+        return;
+    }
+    lock.unlock();
+    for (const QString& note : notes)
+        QFile::remove(note);
 }
 
 void HistoryStore::flushSaves()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HistoryEntry.h"
+#include "core/HistoryJournal.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QThreadPool;
@@ -20,19 +22,28 @@ class Trash;
 
 /// Every recorded clean-up, newest first, kept in memory and in the history file, with how many
 /// items of each entry can still be put back. Main thread; the application model owns the one store
-/// for the life of the process. Writes go through one serial save queue, off the main thread, and
-/// their failures are silent: the list in memory stays authoritative. Nothing removes an entry.
+/// for the life of the process. The file is read off the main thread at construction; writes go
+/// through one serial save queue, and a burst of them while one is under way becomes a single write
+/// of the newest list. Nothing removes an entry.
 class HistoryStore : public QObject {
     Q_OBJECT
 
 public:
-    /// Loads `file` (empty: history.json in Tidora's data folder) and starts a count of restorable
-    /// items. A file that cannot be decoded is copied aside as "<name>.broken-<seconds>.json" and the
-    /// history starts empty; the file itself is replaced by the next save.
+    /// Starts reading `file` (empty: history.json in Tidora's data folder) in the background; see
+    /// HistoryLoad for what happens to a file that cannot be read or decoded. Entries upserted before
+    /// the file is read are kept in front of what it holds; nothing is written before then.
     explicit HistoryStore(const QString& file = {}, QObject* parent = nullptr);
+    /// The same with another Trash (for recovering crashed clean-ups and for restores); it must
+    /// outlive the store.
+    HistoryStore(const QString& file, const Trash* trash, QObject* parent = nullptr);
 
     const QList<HistoryEntry>& entries() const { return m_entries; }
     QString url() const { return m_url; }
+    /// True once the file has been read (or found missing).
+    bool isLoaded() const { return m_loaded; }
+    /// Words for the user when the history file could not be used as it was (set aside, or not
+    /// written to protect it); empty when all is well.
+    const QString& problem() const { return m_problem; }
     /// Entry identifier → restorable items, as of the last finished count. Entries marked restored
     /// have no key.
     const QHash<QUuid, int>& restorableCounts() const { return m_restorableCounts; }
@@ -42,10 +53,10 @@ public:
     int lastRenamed() const { return m_lastRenamed; }
 
     /// Replaces the entry with the same id where it stands, or puts a new one in front; then saves
-    /// and starts a recount without waiting for it.
+    /// and recounts that entry without waiting for it.
     void upsert(const HistoryEntry& entry);
-    /// Recounts in the background and replaces `restorableCounts` whole when done, unless a later
-    /// count has started meanwhile (that one publishes instead).
+    /// Recounts every entry in the background and publishes the result, unless a later count has
+    /// started meanwhile (that one publishes instead).
     QCoro::Task<void> refreshRestorable();
     /// 0 for an entry marked restored; otherwise its last counted value, 0 when not counted yet.
     int restorableCount(const HistoryEntry& entry) const;
@@ -61,6 +72,11 @@ public:
     /// outlive the store.
     void setTrash(const Trash* trash) { m_trash = trash; }
 
+    /// Where clean-ups note what they are about to move (HistoryJournal).
+    QString journalFolder() const;
+    /// The run `id` has ended: its note goes once the history file holds everything it recorded.
+    void closeJournal(const QUuid& id);
+
     /// Blocks the calling thread until every write queued before the call is on disk.
     static void flushSaves();
 
@@ -70,15 +86,26 @@ public:
     static QHash<QUuid, int> countRestorable(const QList<HistoryEntry>& entries);
 
 Q_SIGNALS:
+    void loaded();
+    void problemChanged();
     void entriesChanged();
     void restorableCountsChanged();
     void restoringChanged();
     void lastRenamedChanged();
 
 private:
+    struct SaveSlot;
+
     static QThreadPool* savePool();
-    /// Queues a write of the whole list as it is now.
+    QCoro::Task<> load();
+    /// Queues a write of the whole list as it is now; nothing before the file is read or when it
+    /// must not be replaced.
     void save();
+    /// Runs on the save queue: writes the newest list handed over, then drops notes it covers.
+    static void write(const std::shared_ptr<SaveSlot>& slot, const QString& url);
+    void scheduleWrite();
+    /// Recounts one entry in the background and publishes it.
+    QCoro::Task<void> refreshRestorable(QUuid id);
     std::optional<qsizetype> entryIndex(const QUuid& id) const;
     void setRestorableCounts(QHash<QUuid, int> counts);
     void setRestoring(QSet<QUuid> restoring);
@@ -86,12 +113,19 @@ private:
 
     QList<HistoryEntry> m_entries;
     QString m_url;
+    bool m_loaded = false;
+    bool m_writable = true;
+    QString m_problem;
     QHash<QUuid, int> m_restorableCounts;
     QSet<QUuid> m_restoring;
     int m_lastRenamed = 0;
-    /// Raised by every count started; only the newest one publishes.
+    /// Every count started takes the next number. A whole count publishes only when no whole count
+    /// started after it, and never over an entry counted on its own since it started.
     quint64 m_countSerial = 0;
+    quint64 m_latestFullCount = 0;
+    QHash<QUuid, quint64> m_latestEntryCount;
     const Trash* m_trash;
+    std::shared_ptr<SaveSlot> m_slot;
 };
 
 } // namespace tidora

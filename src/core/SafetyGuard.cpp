@@ -2,7 +2,6 @@
 
 #include "core/AppPaths.h"
 #include "platform/BundleInfo.h"
-#include "platform/LinuxTrash.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,11 +53,6 @@ bool isInsideOrAt(const QString& p, const QString& folder)
     return p == folder || p.startsWith(folder + QLatin1Char('/'));
 }
 
-QString homePath()
-{
-    return QDir::cleanPath(resolveExisting(AppPaths::home()));
-}
-
 // A ".." step walks up through whatever link precedes it in the kernel but disappears when the text
 // is cleaned, so the two would judge different items: such a path is refused outright.
 bool hasParentStep(const QString& raw)
@@ -106,15 +100,12 @@ const QStringList& libraryPackageExtensions()
     return exts;
 }
 
-QStringList prefixed(const QString& home, const char* const* rels, std::size_t count)
-{
-    QStringList out;
-    for (std::size_t i = 0; i < count; ++i)
-        out << home + QLatin1String(rels[i]);
-    return out;
-}
-
 } // namespace
+
+QString homePath()
+{
+    return QDir::cleanPath(resolveExisting(AppPaths::home()));
+}
 
 QString normalized(const QString& path)
 {
@@ -129,219 +120,6 @@ QString normalized(const QString& path)
     return out;
 }
 
-QStringList protectedFolders(const QString& h)
-{
-    QStringList list{QStringLiteral("/"),
-                     QStringLiteral("/Applications"),
-                     QStringLiteral("/Applications/Utilities"),
-                     QStringLiteral("/Library"),
-                     QStringLiteral("/System"),
-                     QStringLiteral("/Users"),
-                     QStringLiteral("/Users/Shared"),
-                     QStringLiteral("/Volumes"),
-                     QStringLiteral("/private"),
-                     QStringLiteral("/usr"),
-                     QStringLiteral("/bin"),
-                     QStringLiteral("/sbin"),
-                     QStringLiteral("/opt"),
-                     QStringLiteral("/cores"),
-                     h};
-    static const char* const names[] = {"/Applications", "/Desktop", "/Documents", "/Downloads",
-                                        "/Library",      "/Movies",  "/Music",     "/Pictures",
-                                        "/Public",       "/Sites",   "/Developer", "/Creative Cloud Files"};
-    static const char* const rels[] = {"/Library/Application Support",
-                                       "/Library/Caches",
-                                       "/Library/Containers",
-                                       "/Library/Group Containers",
-                                       "/Library/Preferences",
-                                       "/Library/Logs",
-                                       "/Library/LaunchAgents",
-                                       "/Library/Developer",
-                                       "/Library/Developer/Xcode",
-                                       "/Library/Developer/CoreSimulator",
-                                       "/Library/Developer/CoreSimulator/Devices",
-                                       "/Library/Application Support/MobileSync",
-                                       "/Library/Application Support/MobileSync/Backup",
-                                       "/Movies/Motion Templates.localized",
-                                       "/Music/Music",
-                                       "/Pictures/Photo Booth Library"};
-    static const char* const tools[] = {"/.npm", "/.gradle", "/.cargo", "/go", "/.m2", "/.cocoapods"};
-    list << prefixed(h, names, std::size(names)) << prefixed(h, rels, std::size(rels))
-         << prefixed(h, tools, std::size(tools));
-    list << QStringLiteral("/Library/Application Support/Final Cut Pro")
-         << QStringLiteral("/Library/Application Support/Final Cut Pro/Templates.localized")
-         << QStringLiteral("/Library/Application Support/Adobe")
-         << QStringLiteral("/Library/Application Support/Adobe/Common")
-         << QStringLiteral("/Library/Application Support/Adobe/Common/Plug-ins") << QStringLiteral("/Library/Plug-Ins")
-         << QStringLiteral("/Library/Plug-Ins/FxPlug") << QStringLiteral("/Library/Audio/Plug-Ins")
-         << QStringLiteral("/Library/Audio/Plug-Ins/Components") << QStringLiteral("/Library/Audio/Plug-Ins/VST")
-         << QStringLiteral("/Library/Audio/Plug-Ins/VST3") << QStringLiteral("/Library/Audio/Plug-Ins/HAL");
-    return list;
-}
-
-QStringList forbiddenZones(const QString& h)
-{
-    QStringList list{QStringLiteral("/System"),
-                     QStringLiteral("/usr"),
-                     QStringLiteral("/bin"),
-                     QStringLiteral("/sbin"),
-                     QStringLiteral("/private"),
-                     QStringLiteral("/cores"),
-                     QStringLiteral("/opt"),
-                     QStringLiteral("/Library/Apple"),
-                     QStringLiteral("/Library/Keychains"),
-                     QStringLiteral("/Library/Security"),
-                     QStringLiteral("/Library/SystemExtensions"),
-                     QStringLiteral("/Library/StagedExtensions"),
-                     QStringLiteral("/Library/CoreServices"),
-                     QStringLiteral("/Library/Updates"),
-                     QStringLiteral("/Library/Filesystems"),
-                     QStringLiteral("/Library/DriverExtensions"),
-                     QStringLiteral("/Library/Extensions"),
-                     QStringLiteral("/Library/Frameworks")};
-    static const char* const suffixes[] = {"/.Trash",
-                                           "/.ssh",
-                                           "/.gnupg",
-                                           "/Library/Keychains",
-                                           "/Library/Mobile Documents",
-                                           "/Library/CloudStorage",
-                                           "/Library/Mail",
-                                           "/Library/Messages",
-                                           "/Library/Accounts",
-                                           "/Library/Safari",
-                                           "/Library/Cookies",
-                                           "/Library/Calendars",
-                                           "/Library/Reminders",
-                                           "/Library/Photos",
-                                           "/Library/Passes",
-                                           "/Library/IdentityServices",
-                                           "/Library/Sharing",
-                                           "/Library/Application Support/AddressBook",
-                                           "/Library/Application Support/Tidora",
-                                           "/Library/Application Support/com.apple.TCC",
-                                           "/Library/Application Support/Knowledge",
-                                           "/Library/Biome",
-                                           "/Library/Trial",
-                                           "/Library/FileProvider",
-                                           "/Library/Fonts",
-                                           "/Library/Keyboard Layouts",
-                                           "/Library/Input Methods"};
-    list << prefixed(h, suffixes, std::size(suffixes)) << QStringLiteral("/Users/Shared/adi");
-    // On Linux the Trash and Tidora's own data (the history) live under $XDG_DATA_HOME.
-    list << normalized(LinuxTrash::homeTrash()) << normalized(AppPaths::dataDir());
-    return list;
-}
-
-QStringList appleCacheExceptions(const QString& h)
-{
-    const QString lib = h + QStringLiteral("/Library");
-    return {lib + QStringLiteral("/Caches/com.apple.Safari"),
-            lib + QStringLiteral("/Containers/com.apple.Safari/Data/Library/Caches"),
-            lib + QStringLiteral("/Containers/com.apple.mail/Data/Library/Caches"),
-            lib + QStringLiteral("/Containers/com.apple.mail/Data/Library/Mail Downloads")};
-}
-
-const QSet<QString>& standardLibraryFolders()
-{
-    static const QSet<QString> names = [] {
-        const char* const list[] = {"Accessibility",
-                                    "Accounts",
-                                    "Application Scripts",
-                                    "Application Support",
-                                    "Assistants",
-                                    "Assistant",
-                                    "Audio",
-                                    "Autosave Information",
-                                    "Biome",
-                                    "Caches",
-                                    "Calendars",
-                                    "CallServices",
-                                    "CloudStorage",
-                                    "ColorPickers",
-                                    "ColorSync",
-                                    "Colors",
-                                    "Components",
-                                    "Compositions",
-                                    "Containers",
-                                    "ContainerManager",
-                                    "Contextual Menu Items",
-                                    "Cookies",
-                                    "CoreData",
-                                    "CoreFollowUp",
-                                    "Daemon Containers",
-                                    "DataAccess",
-                                    "DataDeliveryServices",
-                                    "Developer",
-                                    "Dictionaries",
-                                    "DoNotDisturb",
-                                    "DuetExpertCenter",
-                                    "Favorites",
-                                    "FileProvider",
-                                    "Finance",
-                                    "FontCollections",
-                                    "Fonts",
-                                    "Frameworks",
-                                    "GameKit",
-                                    "Group Containers",
-                                    "HomeKit",
-                                    "HTTPStorages",
-                                    "IdentityServices",
-                                    "Input Methods",
-                                    "Intents",
-                                    "Internet Plug-Ins",
-                                    "iTunes",
-                                    "Keyboard",
-                                    "Keyboard Layouts",
-                                    "KeyboardServices",
-                                    "Keychains",
-                                    "LanguageModeling",
-                                    "LaunchAgents",
-                                    "Logs",
-                                    "Mail",
-                                    "Maps",
-                                    "Messages",
-                                    "Metadata",
-                                    "Mobile Documents",
-                                    "Passes",
-                                    "PersonalizationPortrait",
-                                    "Photos",
-                                    "PDF Services",
-                                    "PPM",
-                                    "Preferences",
-                                    "PreferencePanes",
-                                    "Printers",
-                                    "PrivateCloudCompute",
-                                    "Python",
-                                    "QuickLook",
-                                    "Reminders",
-                                    "ResponseKit",
-                                    "Safari",
-                                    "SafariSafeBrowsing",
-                                    "Saved Application State",
-                                    "Screen Savers",
-                                    "Scripts",
-                                    "Services",
-                                    "Sharing",
-                                    "Shortcuts",
-                                    "Sounds",
-                                    "Spelling",
-                                    "Spotlight",
-                                    "StatusKit",
-                                    "Suggestions",
-                                    "SyncedPreferences",
-                                    "Translation",
-                                    "Trial",
-                                    "Weather",
-                                    "WebKit",
-                                    "Workflows"};
-        QSet<QString> set;
-        for (const char* n : list)
-            set.insert(QString::fromUtf8(n));
-        return set;
-    }();
-    return names;
-}
-
 QString ownBundleId()
 {
     return QStringLiteral("com.tidora.Tidora");
@@ -354,6 +132,11 @@ void logKept(const QString& path, const QString& reason)
 
 std::optional<QString> blockReason(const QString& path, const QSet<QString>& removingApps)
 {
+    return blockReason(path, removingApps, Places::current());
+}
+
+std::optional<QString> blockReason(const QString& path, const QSet<QString>& removingApps, const Places& places)
+{
     // A name that was not valid UTF-8 decodes to U+FFFD and no longer names the file on disk.
     if (path.contains(QChar::ReplacementCharacter))
         return QStringLiteral("name not valid UTF-8");
@@ -361,16 +144,17 @@ std::optional<QString> blockReason(const QString& path, const QSet<QString>& rem
         return QStringLiteral("too shallow");
 
     const QString p = normalized(path);
-    const QString h = homePath();
+    const QString& h = places.home;
     const QStringList parts = componentsOf(p);
+    const QString composed = p.normalized(QString::NormalizationForm_C);
 
     // 1. Shallow paths.
     if (!p.startsWith(QLatin1Char('/')) || p.contains(QLatin1String("/../")) || parts.size() < 3)
         return QStringLiteral("too shallow");
 
     // 2. Protected folders and every folder above them.
-    for (const QString& f : protectedFolders(h)) {
-        if (p == f || f.startsWith(p + QLatin1Char('/')))
+    for (const QString& f : places.protectedFolders) {
+        if (composed == f || f.startsWith(composed + QLatin1Char('/')))
             return QStringLiteral("protected folder ") + f;
     }
 
@@ -379,8 +163,8 @@ std::optional<QString> blockReason(const QString& path, const QSet<QString>& rem
         return QStringLiteral("template category folder");
 
     // 4. Forbidden zones, and the Trash folders of every volume.
-    for (const QString& z : forbiddenZones(h)) {
-        if (isInsideOrAt(p, z))
+    for (const QString& z : places.forbiddenZones) {
+        if (isInsideOrAt(composed, z))
             return QStringLiteral("forbidden zone ") + z;
     }
     if (const auto trash = trashComponent(parts))
@@ -419,7 +203,7 @@ std::optional<QString> blockReason(const QString& path, const QSet<QString>& rem
     for (const QString& c : parts) {
         if (!c.startsWith(QLatin1String("com.apple.")) && !c.startsWith(QLatin1String("group.com.apple.")))
             continue;
-        const QStringList exceptions = appleCacheExceptions(h);
+        const QStringList& exceptions = places.appleCacheExceptions;
         const bool excepted =
             std::any_of(exceptions.begin(), exceptions.end(), [&](const QString& e) { return isInsideOrAt(p, e); });
         const bool removing = std::any_of(removingApps.begin(), removingApps.end(), [&](const QString& a) {

@@ -16,15 +16,34 @@ namespace tidora {
 /// any thread. The reason is short English for the log, never shown to the user.
 namespace SafetyGuard {
 
+/// What the rules compare against: the home as the guard sees it (links resolved) and the lists
+/// built from it, read once. A batch of checks takes one for all; each single check builds its own.
+struct Places {
+    QString home;
+    QStringList protectedFolders; ///< in canonical composed form (NFC)
+    QStringList forbiddenZones;   ///< the same
+    QStringList appleCacheExceptions;
+
+    static Places current();
+};
+
 /// Nothing when `path` may be moved, else the reason. `removingApps` holds the bundle identifiers of
 /// the applications the same request removes (their own Apple data may then go too).
 std::optional<QString> blockReason(const QString& path, const QSet<QString>& removingApps = {});
+/// The same against places read beforehand, for many paths in a row.
+std::optional<QString> blockReason(const QString& path, const QSet<QString>& removingApps, const Places& places);
+
+/// The home folder as the rules see it: cleaned, its links resolved.
+QString homePath();
 
 /// The form every rule tests: cleaned, the parent folder's links resolved (a link is judged by where
 /// it lies, not by what it points to), no trailing slash.
 QString normalized(const QString& path);
 
-/// The lists the rules use, for the home path `home` (normalized).
+/// The lists the rules use, for the home path `home` (normalized). Besides the Mac's own places the
+/// protected folders hold their Linux counterparts: the desktop's user folders (user-dirs.dirs, in
+/// whatever language they are named), ~/.local/share, ~/.config, ~/snap, ~/.var, and the running
+/// executable with its folder.
 QStringList protectedFolders(const QString& home);
 QStringList forbiddenZones(const QString& home);
 QStringList appleCacheExceptions(const QString& home);

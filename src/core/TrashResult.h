@@ -5,12 +5,15 @@
 
 namespace tidora {
 
-/// What a move to the Trash did, per item. Both maps are keyed by the cleaned path of the item as it
-/// was passed in. An item may be in neither map; callers count that as a failure of their own.
+/// What a move to the Trash did, per item. Every map is keyed by the cleaned path of the item as it
+/// was passed in. An item may be in neither `moved` nor `failures`; callers count that as a failure
+/// of their own.
 struct TrashResult {
     QMap<QString, QString> moved;    ///< → the item's path in the Trash
+    QMap<QString, quint64> fileIDs;  ///< → the moved item's file number, read before it moved
     QMap<QString, QString> failures; ///< → the reason, in words for the user
-    bool permissionDenied = false;   ///< access was refused for at least one item
+    /// Access was refused where a permission the user can grant would help; never on Linux.
+    bool permissionDenied = false;
 
     bool operator==(const TrashResult&) const = default;
 };

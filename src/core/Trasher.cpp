@@ -2,87 +2,102 @@
 
 #include "core/Background.h"
 #include "core/Localization.h"
+#include "core/SafetyGuard.h"
 #include "platform/LinuxTrash.h"
 
 #include <QCoroFuture>
 #include <QDir>
-#include <QFile>
-#include <cerrno>
-#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcTrash, "tidora.trash")
 
 namespace tidora::Trasher {
 
-TrashResult fallback(const QStringList& paths, const Trash& trash)
+QString reason(const TrashMove& move)
+{
+    using Kind = TrashMove::Kind;
+    switch (move.kind) {
+    case Kind::gone:
+        return L("이미 없는 파일이에요");
+    case Kind::tooLong:
+        return L("경로가 너무 길어서 옮길 수 없어요");
+    case Kind::changed:
+        return L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요");
+    case Kind::denied:
+        return L("접근 권한이 없어서 옮기지 못했어요");
+    case Kind::noTrashFolder:
+        return L("이 볼륨에 휴지통 폴더를 만들 수 없어요: %1$@", move.message);
+    case Kind::holdsMount:
+        return L("다른 볼륨이 연결된 폴더라 옮기지 않았어요");
+    case Kind::inTrash:
+        return L("휴지통 안에 있는 항목은 옮기지 않아요");
+    case Kind::none:
+    case Kind::other:
+        break;
+    }
+    return move.message;
+}
+
+TrashResult recycleNow(const QStringList& paths, const Trash& trash, const QSet<QString>& removingApps)
 {
     TrashResult result;
+    QSet<QString> seen;
+    QStringList keys;
+    const SafetyGuard::Places places = SafetyGuard::Places::current();
     for (const QString& path : paths) {
         const QString key = QDir::cleanPath(path);
-        const QByteArray native = QFile::encodeName(key);
-        struct stat st {};
-        // A dangling link is still an item to move; only a path with nothing at all is gone.
-        if (::stat(native.constData(), &st) != 0 && !(::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))) {
-            result.failures.insert(key, L("이미 없는 파일이에요"));
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        // The verdict is taken again now. A path whose folders resolve elsewhere than when it was
+        // judged no longer names the item that was chosen.
+        if (SafetyGuard::normalized(key) != key) {
+            SafetyGuard::logKept(key, QStringLiteral("resolves elsewhere now"));
+            result.failures.insert(key, L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
             continue;
         }
-        const TrashMove move = trash.put(key);
-        if (move.ok()) {
-            if (!move.path.isEmpty())
-                result.moved.insert(key, move.path);
+        if (const auto refused = SafetyGuard::blockReason(key, removingApps, places)) {
+            SafetyGuard::logKept(key, *refused);
+            result.failures.insert(key, L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"));
             continue;
         }
-        if (move.error == EACCES || move.error == EPERM) {
-            result.permissionDenied = true;
-            result.failures.insert(key, L("macOS가 접근을 막았어요 (권한 필요)"));
-        } else {
-            result.failures.insert(key, move.message);
+        keys << key;
+    }
+    if (keys.isEmpty())
+        return result;
+
+    const QList<TrashMove> moves = trash.recycle(keys);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const TrashMove move = i < moves.size() ? moves.at(i) : TrashMove{};
+        if (move.ok() && !move.path.isEmpty()) {
+            result.moved.insert(keys.at(i), move.path);
+            if (move.fileID)
+                result.fileIDs.insert(keys.at(i), *move.fileID);
+            continue;
         }
-        qCCritical(lcTrash, "trashItem %s: %s (errno %d)", qUtf8Printable(path), qUtf8Printable(move.message),
+        if (move.ok())
+            continue; // moved without saying where: in neither map, as the caller expects
+        result.failures.insert(keys.at(i), reason(move));
+        qCCritical(lcTrash, "trashItem %s: %s (errno %d)", qUtf8Printable(keys.at(i)), qUtf8Printable(move.message),
                    move.error);
     }
+    // Linux has no permission a user could grant to let a refused move through, so the hint that
+    // sends them to one is never asked for here.
+    result.permissionDenied = false;
     return result;
 }
 
-QCoro::Task<TrashResult> recycle(QStringList paths)
+QCoro::Task<TrashResult> recycle(QStringList paths, QSet<QString> removingApps)
 {
-    return recycle(std::move(paths), &LinuxTrash::instance());
+    return recycle(std::move(paths), &LinuxTrash::instance(), std::move(removingApps));
 }
 
-QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash)
+QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash, QSet<QString> removingApps)
 {
-    TrashResult result;
     if (paths.isEmpty())
-        co_return result;
-
-    // The work is started outside the co_await expression: g++ 12 destroys temporaries of that
-    // expression twice, and a lambda holding a QStringList would be released twice.
-    auto batchWork = Background::run([paths, trash] { return trash->recycle(paths); });
-    const TrashBatch batch = co_await batchWork;
-    if (!batch.error.isEmpty())
-        qCCritical(lcTrash, "recycle: %s", qUtf8Printable(batch.error));
-    result.moved = batch.moved;
-
-    QStringList remaining;
-    for (const QString& p : paths) {
-        if (!result.moved.contains(QDir::cleanPath(p)))
-            remaining << p;
-    }
-    if (remaining.isEmpty())
-        co_return result;
-
-    auto singleWork = Background::run([remaining, trash] { return fallback(remaining, *trash); });
-    const TrashResult single = co_await singleWork;
-    for (auto it = single.moved.begin(); it != single.moved.end(); ++it) {
-        if (!result.moved.contains(it.key()))
-            result.moved.insert(it.key(), it.value());
-    }
-    for (auto it = single.failures.begin(); it != single.failures.end(); ++it) {
-        if (!result.failures.contains(it.key()))
-            result.failures.insert(it.key(), it.value());
-    }
-    result.permissionDenied = single.permissionDenied;
-    co_return result;
+        co_return TrashResult{};
+    // Started outside the co_await expression: g++ 12 destroys temporaries of that expression twice.
+    auto work = Background::run([paths, trash, removingApps] { return recycleNow(paths, *trash, removingApps); });
+    co_return co_await work;
 }
 
 } // namespace tidora::Trasher

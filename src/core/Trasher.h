@@ -2,8 +2,11 @@
 
 #include "core/TrashResult.h"
 
+#include "platform/Trash.h"
+
 #include <QCoroTask>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QStringList>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrash)
@@ -13,18 +16,24 @@ namespace tidora {
 class Trash;
 
 /// Moves items to the Trash and reports, per item, where it went or why it stayed.
-/// Main thread; both stages run on the background pool. Never deletes in place.
+/// Main thread; the work runs on the background pool. Never deletes in place.
 namespace Trasher {
 
-/// First one batch over every item, then, for what the batch left behind, one item at a time so each
-/// failure gets its reason. Duplicates are not removed: pass every item once (FS::outermost).
-QCoro::Task<TrashResult> recycle(QStringList paths);
+/// Moves items by the paths the safety guard judged (SafetyGuard::normalized: no link left in their
+/// folders). Just before the batch each item is judged again: a path whose folders now resolve
+/// elsewhere is refused as changed, one the guard now blocks stays; the rest move in one batch, each
+/// opened without following links, so a folder that turns into a link meanwhile is refused, never
+/// followed. `removingApps` are the bundle identifiers the request removes (the guard lets their own
+/// data go). Duplicates are not removed: pass every item once (FS::outermost).
+QCoro::Task<TrashResult> recycle(QStringList paths, QSet<QString> removingApps = {});
 /// The same with another Trash; it must outlive the call.
-QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash);
+QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash, QSet<QString> removingApps = {});
 
-/// The per-item stage on its own, blocking: for items that are gone it says so, for the rest it asks
-/// the Trash again and keeps the reason of a refusal.
-TrashResult fallback(const QStringList& paths, const Trash& trash);
+/// The whole move, blocking. Any thread.
+TrashResult recycleNow(const QStringList& paths, const Trash& trash, const QSet<QString>& removingApps);
+
+/// The words a user reads for a move that did not happen.
+QString reason(const TrashMove& move);
 
 } // namespace Trasher
 

@@ -32,8 +32,7 @@ const QString kAppsTab = QStringLiteral("appsTab");
 } // namespace
 
 AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
-    : QObject(parent)
-    , m_ticks(ticks ? std::move(ticks) : TickSource::timer())
+    : QObject(parent), m_ticks(ticks ? std::move(ticks) : TickSource::timer())
 {
     // The history store lives in the core and cannot see the model; it raises the busy counter of
     // whichever model is current while a restore runs.
@@ -42,6 +41,11 @@ AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
             model->setCleaningCount(model->cleaningCount() + delta);
     });
     m_history = std::make_unique<HistoryStore>();
+    // A history file that could not be used as it was is never replaced silently.
+    connect(m_history.get(), &HistoryStore::problemChanged, this, [this] {
+        if (!m_history->problem().isEmpty())
+            show(Toast::make(m_history->problem(), Toast::Style::warning));
+    });
     m_installed = std::make_unique<InstalledAppsStore>();
     m_installed->setScanner([] { return AppScan::enumerate(); });
     m_caches = std::make_unique<CacheStore>();
@@ -251,7 +255,11 @@ void AppModel::setToast(const std::optional<Toast>& toast)
 {
     if (m_toast == toast)
         return;
+    // The pause belongs to the notice the pointer rests on; a new notice, or none, starts unpaused.
+    const bool sameNotice = m_toast && toast && m_toast->id == toast->id;
     m_toast = toast;
+    if (!sameNotice)
+        setToastHovered(false);
     Q_EMIT toastChanged();
 }
 
@@ -320,10 +328,9 @@ void AppModel::invalidateAll()
 {
     for (const auto& watch : m_scanWatches)
         watch->invalidated = true;
-    const std::array<CategoryStore*, 11> stores{m_installed.get(), m_caches.get(),  m_downloads.get(),
-                                                m_screenshots.get(), m_largeFiles.get(), m_orphans.get(),
-                                                m_backups.get(), m_fcp.get(), m_dev.get(), m_addons.get(),
-                                                m_extras.get()};
+    const std::array<CategoryStore*, 11> stores{
+        m_installed.get(), m_caches.get(), m_downloads.get(), m_screenshots.get(), m_largeFiles.get(), m_orphans.get(),
+        m_backups.get(),   m_fcp.get(),    m_dev.get(),       m_addons.get(),      m_extras.get()};
     for (CategoryStore* store : stores)
         store->setScanned(false);
     setLastScan(std::nullopt);
@@ -374,19 +381,21 @@ QCoro::Task<> AppModel::smartScan()
     setIsSmartScanning(true);
 
     // Every task is named before it is awaited: g++ 12 destroys temporaries inside a co_await twice.
-    auto installed = settle(m_installed->scan(), m_installed.get(),
-                            [this](const QSet<QString>& p) { m_installed->remove(p); }, watch);
+    auto installed = settle(
+        m_installed->scan(), m_installed.get(), [this](const QSet<QString>& p) { m_installed->remove(p); }, watch);
     co_await installed;
     const QList<InstalledApp> apps = m_installed->apps();
 
     // All four run together; each is settled as soon as it lands, then they are awaited in order.
-    auto caches = settle(m_caches->scan(apps), m_caches.get(), [this](const QSet<QString>& p) { m_caches->remove(p); },
-                         watch);
-    auto downloads = settle(m_downloads->scan(apps), m_downloads.get(),
-                            [this](const QSet<QString>& p) { m_downloads->remove(p); }, watch);
-    auto shots = settle(m_screenshots->scan(), m_screenshots.get(),
-                        [this](const QSet<QString>& p) { m_screenshots->remove(p); }, watch);
-    auto fcp = settle(m_fcp->scan(), m_fcp.get(), [this](const QSet<QString>&) { m_fcp->setScanned(false); }, watch);
+    auto caches = settle(
+        m_caches->scan(apps), m_caches.get(), [this](const QSet<QString>& p) { m_caches->remove(p); }, watch);
+    auto downloads = settle(
+        m_downloads->scan(apps), m_downloads.get(), [this](const QSet<QString>& p) { m_downloads->remove(p); }, watch);
+    auto shots = settle(
+        m_screenshots->scan(), m_screenshots.get(), [this](const QSet<QString>& p) { m_screenshots->remove(p); },
+        watch);
+    auto fcp = settle(
+        m_fcp->scan(), m_fcp.get(), [this](const QSet<QString>&) { m_fcp->setScanned(false); }, watch);
     co_await caches;
     co_await downloads;
     co_await shots;

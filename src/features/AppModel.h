@@ -82,6 +82,10 @@ public:
     /// Clean-ups, restores and screenshot collections in progress; quitting waits while above 0.
     qint64 cleaningCount() const { return m_cleaningCount; }
     void setCleaningCount(qint64 count);
+    /// Set when the process is asked to end (SIGTERM): running clean-ups finish the chunk they are
+    /// moving, record it and stop, so quitting does not wait for the rest. Never cleared.
+    bool stopping() const { return m_stopping; }
+    void stop() { m_stopping = true; }
     bool pickingLanguage() const { return m_pickingLanguage; }
     void setPickingLanguage(bool picking);
     /// Bundle path the applications pane selects when next shown; the pane clears it.
@@ -180,6 +184,7 @@ private:
     std::optional<QString> m_reviewGroup;
     std::optional<CleanRequest> m_request;
     qint64 m_cleaningCount = 0;
+    bool m_stopping = false;
     QList<Place> m_trail{Place{}};
     qint64 m_cursor = 0;
     /// Set while a place from the trail is applied, so applying it records nothing.

@@ -2,12 +2,11 @@
 
 #include "core/FS.h"
 
+#include <QCoroSignal>
+
 namespace tidora {
 
-CategoryStore::CategoryStore(QObject* parent)
-    : QObject(parent)
-{
-}
+CategoryStore::CategoryStore(QObject* parent) : QObject(parent) {}
 
 void CategoryStore::setIsScanning(bool scanning)
 {
@@ -23,6 +22,27 @@ void CategoryStore::setScanned(bool scanned)
         return;
     m_scanned = scanned;
     Q_EMIT scannedChanged(scanned);
+}
+
+quint64 CategoryStore::beginScan()
+{
+    setIsScanning(true);
+    return ++m_generation;
+}
+
+void CategoryStore::endScan()
+{
+    setScanned(true);
+    setIsScanning(false);
+}
+
+QCoro::Task<> CategoryStore::untilPublished()
+{
+    while (isScanning()) {
+        // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+        auto changed = qCoro(this, &CategoryStore::isScanningChanged);
+        co_await changed;
+    }
 }
 
 bool CategoryStore::isCovered(const QString& path, const QSet<QString>& cleaned)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -29,7 +30,18 @@ Q_SIGNALS:
 protected:
     explicit CategoryStore(QObject* parent = nullptr);
 
+    /// Starts a scan: raises `isScanning` and returns the scan's number.
+    quint64 beginScan();
+    /// Whether the scan numbered `generation` is still the newest: only the newest publishes.
+    bool isNewest(quint64 generation) const { return generation == m_generation; }
+    /// The newest scan has published: sets `scanned`, then lowers `isScanning`.
+    void endScan();
+    /// Suspends a superseded scan until the newest one has published, so whoever awaits the older
+    /// scan resumes with the newest result in the store.
+    QCoro::Task<> untilPublished();
+
 private:
+    quint64 m_generation = 0;
     bool m_isScanning = false;
     bool m_scanned = false;
 };

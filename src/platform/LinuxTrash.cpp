@@ -1,12 +1,15 @@
 #include "platform/LinuxTrash.h"
 
+#include "platform/FileIo.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -47,9 +50,33 @@ QString words(int error)
     return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
 }
 
-TrashMove failure(int error, const QString& message = {})
+TrashMove failure(TrashMove::Kind kind, int error, const QString& message = {})
 {
-    return {QString(), error, message.isEmpty() ? words(error) : message};
+    return TrashMove::refused(kind, error, message.isEmpty() ? words(error) : message);
+}
+
+// How the system's refusal of the item or its folder reads to the caller.
+TrashMove::Kind kindOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return TrashMove::Kind::gone;
+    case ENAMETOOLONG:
+        return TrashMove::Kind::tooLong;
+    case ELOOP:
+        return TrashMove::Kind::changed;
+    case EACCES:
+    case EPERM:
+        return TrashMove::Kind::denied;
+    default:
+        return TrashMove::Kind::other;
+    }
+}
+
+TrashMove failure(int error)
+{
+    return failure(kindOf(error), error);
 }
 
 QByteArray parentOf(const QByteArray& p)
@@ -87,6 +114,49 @@ std::optional<QByteArray> pathOfFd(int fd)
     if (n <= 0 || size_t(n) >= sizeof buffer)
         return std::nullopt;
     return QByteArray(buffer, qsizetype(n));
+}
+
+// Opens `path` (absolute, cleaned) one folder at a time, never following a link: a folder on the way
+// that is a link now gives ELOOP instead of leading somewhere the caller never judged. The handle is
+// O_PATH; -1 with `error` set on failure.
+int openFolderWithoutLinks(const QByteArray& path, int& error)
+{
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty())
+            continue;
+        if (part == "." || part == "..") {
+            ::close(fd);
+            error = EINVAL;
+            return -1;
+        }
+        const int next = ::openat(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            error = errno;
+            struct stat st {};
+            if (error == ENOTDIR && ::fstatat(fd, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode))
+                error = ELOOP;
+            ::close(fd);
+            return -1;
+        }
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// Whether another volume is mounted at `p` or anywhere below it: renaming such a folder would carry
+// the mounted files into the Trash, where emptying would delete them.
+bool holdsMountPoint(const QList<Mounts::Mount>& table, const QByteArray& p)
+{
+    const QByteArray below = p + '/';
+    return std::any_of(table.begin(), table.end(),
+                       [&](const Mounts::Mount& m) { return m.point == p || m.point.startsWith(below); });
 }
 
 bool isOwnFolder(const QByteArray& p)
@@ -131,20 +201,6 @@ QByteArray candidateName(const QByteArray& name, int n)
     }
     QByteArray out = stem + tag + ext;
     return out.left(kMaxName);
-}
-
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 // renameat2 with RENAME_NOREPLACE, and where a file system lacks it (EINVAL) a hard link plus unlink
@@ -196,9 +252,9 @@ QByteArray LinuxTrash::resolvedHomeTrash()
     return realPath(trash).value_or(trash);
 }
 
-std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QByteArray& realParent, int& error, QString& message) const
+std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QList<Mounts::Mount>& table, const QByteArray& realParent,
+                                                      int& error, QString& message) const
 {
-    const QList<Mounts::Mount> table = mounts();
     const QByteArray itemMount = Mounts::pointOf(table, realParent);
 
     const QByteArray home = dataHome();
@@ -243,33 +299,34 @@ TrashMove LinuxTrash::put(const QString& path) const
     const QByteArray p = QFile::encodeName(QDir::cleanPath(path));
     const QByteArray name = nameOf(p);
     if (!p.startsWith('/') || name.isEmpty() || name == "." || name == "..")
-        return failure(EINVAL);
-    const auto realParent = realPath(parentOf(p));
-    if (!realParent)
-        return failure(errno);
-    // Everything below goes through this descriptor, so a folder swapped for a link on the way can
-    // no longer redirect the move.
-    const Fd parentFd(::open(realParent->constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        return failure(TrashMove::Kind::other, EINVAL);
+    // The record and a later restore name the item by its whole path: one the system cannot name is
+    // refused here, not half-moved.
+    if (p.size() >= PATH_MAX)
+        return failure(TrashMove::Kind::tooLong, ENAMETOOLONG);
+    const QByteArray parent = parentOf(p);
+    int walkError = 0;
+    const Fd parentFd(openFolderWithoutLinks(parent, walkError));
     if (parentFd.get() < 0)
-        return failure(errno);
-    const auto opened = pathOfFd(parentFd.get());
-    if (opened && *opened != *realParent)
-        return failure(EAGAIN, QStringLiteral("The folder changed while the item was being moved"));
+        return failure(walkError);
     struct stat st {};
     if (::fstatat(parentFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failure(errno);
 
+    const QList<Mounts::Mount> table = mounts();
+    if (S_ISDIR(st.st_mode) && holdsMountPoint(table, p))
+        return failure(TrashMove::Kind::holdsMount, EBUSY,
+                       QStringLiteral("Another volume is mounted at or inside this folder"));
+
     int error = 0;
     QString message;
-    const auto place = placeFor(*realParent, error, message);
+    const auto place = placeFor(table, parent, error, message);
     if (!place)
-        return failure(error, message);
-    const QByteArray original = join(*realParent, name);
-    if (original == place->dir || original.startsWith(QByteArray(place->dir + '/')) ||
-        place->dir.startsWith(QByteArray(original + '/')))
-        return failure(EINVAL, QStringLiteral("The item is the Trash or lies in it"));
+        return failure(TrashMove::Kind::noTrashFolder, error ? error : EIO, message);
+    if (p == place->dir || p.startsWith(QByteArray(place->dir + '/')) || place->dir.startsWith(QByteArray(p + '/')))
+        return failure(TrashMove::Kind::inTrash, EINVAL, QStringLiteral("The item is the Trash or lies in it"));
     const QByteArray recorded =
-        place->topdir.isEmpty() ? original : original.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
+        place->topdir.isEmpty() ? p : p.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
     const QByteArray info = TrashInfoFile::text(recorded, QDateTime::currentDateTime());
 
     const Fd filesFd(
@@ -277,7 +334,7 @@ TrashMove LinuxTrash::put(const QString& path) const
     const Fd infoFd(
         ::open(QByteArray(place->dir + "/info").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (filesFd.get() < 0 || infoFd.get() < 0)
-        return failure(errno);
+        return failure(TrashMove::Kind::noTrashFolder, errno);
 
     for (int n = 1; n <= 1100; ++n) {
         const QByteArray candidate = candidateName(name, n);
@@ -287,23 +344,31 @@ TrashMove LinuxTrash::put(const QString& path) const
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return failure(errno);
+            return failure(TrashMove::Kind::noTrashFolder, errno);
         }
-        const bool written = writeAll(fd, info);
+        const bool written = FileIo::writeAll(fd, info);
         const int writeError = errno;
         ::close(fd);
         if (!written) {
             ::unlinkat(infoFd.get(), infoName.constData(), 0);
-            return failure(writeError ? writeError : EIO);
+            return failure(TrashMove::Kind::noTrashFolder, writeError ? writeError : EIO);
+        }
+        // The last look: the folder handle must still be the folder at the judged path.
+        if (const auto now = pathOfFd(parentFd.get()); now && *now != parent) {
+            ::unlinkat(infoFd.get(), infoName.constData(), 0);
+            return failure(TrashMove::Kind::changed, EAGAIN,
+                           QStringLiteral("The folder moved while the item was being moved"));
         }
         const int moved = renameNoReplace(parentFd.get(), name.constData(), filesFd.get(), candidate.constData());
         if (moved == 0)
-            return {QFile::decodeName(place->dir + "/files/" + candidate), 0, {}};
+            return TrashMove::movedTo(QFile::decodeName(place->dir + "/files/" + candidate), quint64(st.st_ino));
         ::unlinkat(infoFd.get(), infoName.constData(), 0);
+        if (moved == EBUSY)
+            return failure(TrashMove::Kind::holdsMount, moved);
         if (moved != EEXIST)
             return failure(moved);
     }
-    return failure(EEXIST);
+    return failure(TrashMove::Kind::other, EEXIST);
 }
 
 TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destination) const
@@ -324,7 +389,7 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
                           (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
     if (inTrash)
         ::unlink(QByteArray(trashDir + "/info/" + nameOf(from) + ".trashinfo").constData());
-    return {QDir::cleanPath(destination), 0, {}};
+    return TrashMove::movedTo(QDir::cleanPath(destination));
 }
 
 QStringList LinuxTrash::folders() const

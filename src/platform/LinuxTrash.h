@@ -11,9 +11,12 @@ namespace tidora {
 /// The freedesktop.org Trash (specification 1.0). Items on the volume of $XDG_DATA_HOME go to
 /// $XDG_DATA_HOME/Trash with an absolute Path=; items on another volume go to its top folder's
 /// .Trash/$uid (only when .Trash is a sticky folder and not a link) or else .Trash-$uid, with Path=
-/// relative to that top folder. The .trashinfo is created first (O_EXCL) under a free name, so two
+/// relative to that top folder. The item's folder is opened one step at a time without following links
+/// and the item is renamed from that handle, so a folder swapped for a link after the guard looked
+/// cannot redirect the move. The .trashinfo is created first (O_EXCL) under a free name, so two
 /// programs trashing at once never share a name; then the item is renamed in without replacing
-/// anything. A failed rename removes the .trashinfo again. Stateless; any thread.
+/// anything. A failed rename removes the .trashinfo again. A folder holding another volume's mount
+/// point is refused. Stateless; any thread.
 class LinuxTrash : public Trash {
 public:
     static const LinuxTrash& instance();
@@ -35,7 +38,8 @@ protected:
 
 private:
     struct Place;
-    std::optional<Place> placeFor(const QByteArray& realParent, int& error, QString& message) const;
+    std::optional<Place> placeFor(const QList<Mounts::Mount>& table, const QByteArray& realParent, int& error,
+                                  QString& message) const;
 };
 
 } // namespace tidora

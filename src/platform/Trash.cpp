@@ -1,20 +1,14 @@
 #include "platform/Trash.h"
 
-#include <QDir>
-
 namespace tidora {
 
-TrashBatch Trash::recycle(const QStringList& paths) const
+QList<TrashMove> Trash::recycle(const QStringList& paths) const
 {
-    TrashBatch batch;
-    for (const QString& p : paths) {
-        const TrashMove m = put(p);
-        if (m.ok())
-            batch.moved.insert(QDir::cleanPath(p), m.path);
-        else if (batch.error.isEmpty())
-            batch.error = m.message;
-    }
-    return batch;
+    QList<TrashMove> moves;
+    moves.reserve(paths.size());
+    for (const QString& p : paths)
+        moves << put(p);
+    return moves;
 }
 
 } // namespace tidora

@@ -1,23 +1,51 @@
 #pragma once
 
-#include <QMap>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tidora {
 
 /// Outcome of one move into or out of the Trash.
 struct TrashMove {
-    QString path;    ///< where the item is now; empty when it did not move
-    int error = 0;   ///< errno-style reason when it did not move (EACCES/EPERM: access refused)
-    QString message; ///< the system's words for that reason
-    bool ok() const { return error == 0; }
-};
+    /// Why an item stayed, so callers can say it in words of their own.
+    enum class Kind {
+        none,          ///< it moved
+        gone,          ///< nothing is at the path any more
+        tooLong,       ///< the path is longer than the system can name
+        changed,       ///< a folder on the way is now a link, or moved away while it was opened
+        denied,        ///< the system refused access to the item or its folder
+        noTrashFolder, ///< the volume's Trash folder cannot be made or used
+        holdsMount,    ///< the item is, or holds, the mount point of another volume
+        inTrash,       ///< the item is a Trash folder or lies in one
+        other,         ///< anything else; `message` says what
+    };
 
-/// Outcome of a batch: what moved, and the words of the first failure if any.
-struct TrashBatch {
-    QMap<QString, QString> moved; ///< cleaned path given → path in the Trash
-    QString error;
+    QString path;    ///< where the item is now; empty when it did not move
+    int error = 0;   ///< errno-style reason when it did not move
+    QString message; ///< the system's words for that reason
+    Kind kind = Kind::none;
+    /// File number of the item that moved, read through the handle it was moved from.
+    std::optional<quint64> fileID;
+
+    bool ok() const { return error == 0; }
+
+    static TrashMove movedTo(QString path, std::optional<quint64> fileID = std::nullopt)
+    {
+        TrashMove m;
+        m.path = std::move(path);
+        m.fileID = fileID;
+        return m;
+    }
+    static TrashMove refused(Kind kind, int error, QString message)
+    {
+        TrashMove m;
+        m.error = error;
+        m.message = std::move(message);
+        m.kind = kind;
+        return m;
+    }
 };
 
 /// The Trash: moving items in and putting them back. Only ever renames: never copies across volumes
@@ -26,7 +54,10 @@ class Trash {
 public:
     virtual ~Trash() = default;
 
-    /// Moves the item itself (a link, never what it points to) into the Trash of its volume.
+    /// Moves the item itself (a link, never what it points to) into the Trash of its volume. `path`
+    /// must be the path the safety guard judged (its folders' links already resolved): it is opened
+    /// without following any link, so a folder on the way that has become a link is refused rather
+    /// than followed, and the item is renamed from the folder handle that was opened.
     virtual TrashMove put(const QString& path) const = 0;
     /// Renames a trashed item to `destination` without replacing anything there, then drops its
     /// record when the item lay in a Trash folder. Also moves items from anywhere else (a screenshot
@@ -34,8 +65,8 @@ public:
     virtual TrashMove putBack(const QString& trashedPath, const QString& destination) const = 0;
     /// Every Trash folder of this user that exists: the home one first, then each volume's.
     virtual QStringList folders() const = 0;
-    /// Moves each item in order as `put` does; what fails stays where it is, without a reason.
-    virtual TrashBatch recycle(const QStringList& paths) const;
+    /// Moves each item in order as `put` does; one outcome per path, in the same order.
+    virtual QList<TrashMove> recycle(const QStringList& paths) const;
 };
 
 } // namespace tidora

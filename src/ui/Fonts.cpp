@@ -2,6 +2,8 @@
 
 #include "core/AppPaths.h"
 
+#include <QDir>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +20,7 @@ qreal pointsFromPixels(qreal pixels)
 
 QFont make(const QStringList& families, qreal pixels, QFont::Weight weight)
 {
+    install();
     QFont f;
     f.setFamilies(families);
     f.setPointSizeF(pointsFromPixels(pixels));
@@ -26,6 +29,25 @@ QFont make(const QStringList& families, qreal pixels, QFont::Weight weight)
     return f;
 }
 } // namespace
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // The weights the interface draws with: regular, medium, semibold and bold.
+    const QDir dir(QStringLiteral(TIDORA_FONT_DIR));
+    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+        QFontDatabase::addApplicationFont(dir.filePath(QStringLiteral("Pretendard-%1.otf").arg(QLatin1String(weight))));
+}
+
+const QStringList& families()
+{
+    static const QStringList list{QStringLiteral("Pretendard"), QStringLiteral("Noto Sans"),
+                                  QStringLiteral("Noto Sans CJK KR"), QStringLiteral("DejaVu Sans")};
+    return list;
+}
 
 qreal textScale()
 {
@@ -39,9 +61,7 @@ qreal scaled(qreal points, bool largeText)
 
 QFont system(qreal points, QFont::Weight weight)
 {
-    static const QStringList families{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans CJK KR"),
-                                      QStringLiteral("DejaVu Sans")};
-    return make(families, points, weight);
+    return make(families(), points, weight);
 }
 
 QFont monospaced(qreal points, QFont::Weight weight)

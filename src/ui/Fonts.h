@@ -2,12 +2,19 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace tidora {
 
 /// Fonts of the interface. Sizes are given in points that equal logical pixels, as on the desktop
 /// the interface was drawn for. Main thread.
 namespace Fonts {
+/// Loads the interface font that ships with Tidora (Pretendard: Latin, Greek, Cyrillic and Hangul
+/// in every weight the interface uses). Noto stays the fallback for other scripts. Once; later
+/// calls do nothing. Needs the application object.
+void install();
+/// The families a text is drawn in, first choice first.
+const QStringList& families();
 /// The text-size factor: 1.15 when the "largeText" user default is on, else 1. Read from the
 /// defaults on every call, so call it once where a view is built and keep the result.
 qreal textScale();

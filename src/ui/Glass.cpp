@@ -15,9 +15,11 @@ void paint(QPainter& p, const QPainterPath& shape, bool interactive)
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const QColor base = dark ? QColor(60, 60, 64) : QColor(255, 255, 255);
+    // Without a backdrop blur, only a nearly opaque frost keeps what scrolls beneath from showing
+    // through as readable text: it leaves a faint shade of it, as frosted glass would.
+    const QColor base = dark ? QColor(52, 52, 56) : QColor(250, 250, 252);
     QColor fill = base;
-    fill.setAlphaF(dark ? (interactive ? 0.78f : 0.7f) : (interactive ? 0.86f : 0.74f));
+    fill.setAlphaF(interactive ? 0.985f : 0.975f);
     p.setBrush(fill);
     p.drawPath(shape);
     // A soft sheen on the upper half, as light catching the surface.

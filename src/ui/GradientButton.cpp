@@ -6,6 +6,7 @@
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/RollingText.h"
+#include "ui/ShadowCaster.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -22,6 +23,9 @@ constexpr qreal kInset = 18;
 constexpr qreal kSymbolGap = 6;
 const Spring kHover{0.4, 0.7};
 
+// A corner radius past half the height: the glow takes the capsule's shape at any height.
+constexpr qreal kCapsule = 1e4;
+
 qreal lerp(qreal a, qreal b, qreal t)
 {
     return a + (b - a) * t;
@@ -31,7 +35,7 @@ qreal lerp(qreal a, qreal b, qreal t)
 GradientButton::GradientButton(const QString& title, ButtonTone tone, qreal height, bool fullWidth, QWidget* parent)
     : QAbstractButton(parent), m_tone(tone), m_height(height), m_fullWidth(fullWidth), m_textScale(Fonts::textScale()),
       m_label(new RollingText(this)), m_hover(new AnimatedValue(0, this)), m_press(new AnimatedValue(0, this)),
-      m_layer(LayerEffect::of(this))
+      m_layer(LayerEffect::of(this)), m_glow(ShadowCaster::attach(this, kCapsule, Shadow{}))
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -143,7 +147,7 @@ void GradientButton::refreshLayer()
     const QList<QColor> colors = ButtonTones::colors(m_tone);
     const QColor last = colors.isEmpty() ? QColor(Qt::transparent) : colors.last();
     Shadow glow{Palette::withOpacity(last, glowOpacity()), glowBlur(), QPointF(0, lerp(5, 2, m_press->value()))};
-    m_layer->setShadows({{QRectF(rect()), height() / 2.0, glow}});
+    m_glow->setShadow(glow);
     m_layer->setScale(currentScale());
     m_layer->setSaturation(isEnabled() ? 1 : 0.1);
     m_layer->setOpacity(isEnabled() ? 1 : 0.45);

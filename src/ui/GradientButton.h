@@ -9,6 +9,7 @@ namespace tidora {
 class AnimatedValue;
 class LayerEffect;
 class RollingText;
+class ShadowCaster;
 
 /// The strong call to action: a capsule filled with the tone's gradient, a gloss on its upper half,
 /// a light rim and a coloured glow beneath. It grows a little under the pointer, sinks and darkens
@@ -41,6 +42,9 @@ public:
     qreal glowOpacity() const;
     qreal glowBlur() const;
     qreal glossOpacity() const;
+    /// Draws the glow beneath the button, in an ancestor with room for all of it, so no tight parent
+    /// cuts it off with a hard edge.
+    ShadowCaster* glowCaster() const { return m_glow; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +70,7 @@ private:
     AnimatedValue* m_hover;
     AnimatedValue* m_press;
     LayerEffect* m_layer;
+    ShadowCaster* m_glow;
 };
 
 } // namespace tidora

@@ -4,7 +4,6 @@
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
 
@@ -27,21 +26,22 @@ QString bundleIconFile(const QString& bundle)
 QIcon lookUp(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isDir() && info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0) {
-        const QString file = bundleIconFile(path);
+    // An application row may name a bundle this Mac does not have: it still shows an application.
+    const bool bundle = info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
+    if (bundle) {
+        const QString file = info.isDir() ? bundleIconFile(path) : QString();
         if (!file.isEmpty()) {
             QIcon icon(file);
-            if (!icon.availableSizes().isEmpty() || !icon.pixmap(32).isNull())
+            if (!icon.pixmap(32).isNull())
                 return icon;
         }
+        // Without its own icon an application shows the neutral application symbol.
+        return Symbols::icon(QStringLiteral("app.fill"), SystemColors::gray());
     }
-    static QFileIconProvider provider;
-    QIcon icon = info.exists() ? provider.icon(info) : QIcon();
-    if (!icon.isNull() && !icon.pixmap(32).isNull())
-        return icon;
-    // No icon theme (or no such item): a neutral glyph of the right kind.
-    const QString symbol = info.isDir() ? QStringLiteral("folder.fill") : QStringLiteral("doc.text");
-    return Symbols::icon(symbol, info.isDir() ? SystemColors::blue() : SystemColors::gray());
+    // The toolkit's own file bitmaps belong to no look of ours: a folder or a document symbol.
+    if (info.isDir())
+        return Symbols::icon(QStringLiteral("folder.fill"), SystemColors::blue());
+    return Symbols::icon(QStringLiteral("doc.fill"), SystemColors::gray());
 }
 } // namespace
 

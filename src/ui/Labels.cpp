@@ -1,7 +1,9 @@
 #include "ui/Labels.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 namespace tidora::Labels {
 
@@ -34,6 +36,19 @@ QString boldMarkup(const QString& text)
     static const QRegularExpression bold(QStringLiteral("\\*\\*(.+?)\\*\\*"));
     escaped.replace(bold, QStringLiteral("<b>\\1</b>"));
     return escaped;
+}
+
+QWidget* alignedToFirstLine(QWidget* icon, const QFont& textFont)
+{
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    const qreal line = QFontMetricsF(textFont).height();
+    const int drop = std::max(0, int(std::lround((line - icon->sizeHint().height()) / 2)));
+    column->setContentsMargins(0, drop, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(icon);
+    column->addStretch(1);
+    return holder;
 }
 
 } // namespace tidora::Labels

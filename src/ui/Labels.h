@@ -16,6 +16,9 @@ QLabel* make(const QString& text, const QFont& font, const QColor& color, bool w
 void setColor(QLabel* label, const QColor& color);
 /// Text with **bold** runs: escaped, then only those runs are made bold.
 QString boldMarkup(const QString& text);
+/// `icon` held so its middle lines up with the middle of the first line of a text in `textFont`
+/// beside it (laid out top-aligned), however many lines that text wraps onto.
+QWidget* alignedToFirstLine(QWidget* icon, const QFont& textFont);
 } // namespace Labels
 
 } // namespace tidora

@@ -185,7 +185,8 @@ void LayerEffect::draw(QPainter* painter)
     // Always through a pixmap: drawing the source straight through lands at the wrong offset when
     // the window is rendered with QWidget::render (screenshots), and a pixmap costs little here.
     const qreal opacity = m_opacity * m_entranceOpacity;
-    if (opacity <= 0)
+    // A view not laid out yet has nothing to draw, and Qt cannot paint it into a pixmap.
+    if (opacity <= 0 || bounds.toAlignedRect().isEmpty())
         return;
     QPoint offset;
     QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);

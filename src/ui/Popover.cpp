@@ -14,6 +14,10 @@ namespace tidora {
 
 namespace {
 constexpr int kMargin = 14; // room for the shadow around the bubble
+// On the anchor's side the window ends at the arrow's tip: the shadow's room there would cover the
+// anchor, take the pointer from it and close the bubble again.
+constexpr int kAnchorGap = 2;
+constexpr int kAnchorSide = int(Popover::kArrow) + kAnchorGap;
 } // namespace
 
 Popover::Popover(QWidget* content, QWidget* parent)
@@ -22,7 +26,7 @@ Popover::Popover(QWidget* content, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin + int(kArrow));
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kAnchorSide);
     m_layout = layout;
     layout->addWidget(content);
     m_arrowX = sizeHint().width() / 2.0;
@@ -31,8 +35,8 @@ Popover::Popover(QWidget* content, QWidget* parent)
 QRectF Popover::bubble() const
 {
     if (m_below)
-        return QRectF(rect()).adjusted(kMargin, kMargin + kArrow, -kMargin, -kMargin);
-    return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin - kArrow);
+        return QRectF(rect()).adjusted(kMargin, kAnchorSide, -kMargin, -kMargin);
+    return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kAnchorSide);
 }
 
 void Popover::showFor(QWidget* anchor)
@@ -40,23 +44,23 @@ void Popover::showFor(QWidget* anchor)
     const QRect avail = anchor->screen() ? anchor->screen()->availableGeometry() : QRect();
     const QPoint anchorTop = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
     const QPoint anchorBottom = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-    // Above the anchor; below it only when the screen has no room above, so the bubble never
-    // covers the anchor (the pointer would leave it and close the bubble again).
+    // Above the anchor; below it only when the screen has no room above. Either way the window
+    // stops at the anchor's edge, so the pointer stays on the anchor.
     m_below = false;
-    m_layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin + int(kArrow));
+    m_layout->setContentsMargins(kMargin, kMargin, kMargin, kAnchorSide);
     adjustSize();
-    if (!avail.isEmpty() && anchorTop.y() - height() + kMargin < avail.top()) {
+    if (!avail.isEmpty() && anchorTop.y() - height() < avail.top()) {
         m_below = true;
-        m_layout->setContentsMargins(kMargin, kMargin + int(kArrow), kMargin, kMargin);
+        m_layout->setContentsMargins(kMargin, kAnchorSide, kMargin, kMargin);
         adjustSize();
     }
-    QPoint topLeft(anchorTop.x() - width() / 2,
-                   m_below ? anchorBottom.y() - kMargin : anchorTop.y() - height() + kMargin);
+    QPoint topLeft(anchorTop.x() - width() / 2, m_below ? anchorBottom.y() : anchorTop.y() - height());
     if (!avail.isEmpty())
         topLeft.setX(std::clamp(topLeft.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
     m_arrowX = std::clamp<qreal>(anchorTop.x() - topLeft.x(), kMargin + kRadius + kArrow,
                                  width() - kMargin - kRadius - kArrow);
     move(topLeft);
+    m_anchor = anchor;
     show();
     qApp->installEventFilter(this);
 }
@@ -70,8 +74,9 @@ void Popover::hideEvent(QHideEvent* event)
 bool Popover::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && isVisible()) {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (!geometry().contains(me->globalPosition().toPoint())) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const bool onAnchor = m_anchor && QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(at);
+        if (!geometry().contains(at) && !onAnchor) {
             hide();
             Q_EMIT dismissed();
         }

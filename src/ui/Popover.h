@@ -36,6 +36,8 @@ private:
 
     QWidget* m_content;
     QVBoxLayout* m_layout;
+    /// A press on the anchor is the anchor's own (it toggles the bubble), never a dismissal.
+    QPointer<QWidget> m_anchor;
     qreal m_arrowX = 0;
     bool m_below = false;
 };

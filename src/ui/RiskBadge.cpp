@@ -102,6 +102,12 @@ void RiskBadge::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+void RiskBadge::mousePressEvent(QMouseEvent* event)
+{
+    // The click is the badge's own: the row around it must not take it as a choice.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void RiskBadge::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

@@ -30,27 +30,54 @@ void ShadowCaster::setShadow(const Shadow& shadow)
     update();
 }
 
+QRect ShadowCaster::targetIn(const QWidget* ancestor) const
+{
+    return QRect(m_target->mapTo(ancestor, QPoint(0, 0)), m_target->size());
+}
+
 void ShadowCaster::follow()
 {
-    if (!m_target)
-        return;
-    if (parentWidget() != m_target->parentWidget()) {
-        setParent(m_target->parentWidget());
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    if (!parentWidget() || !m_target->isVisibleTo(parentWidget())) {
+    if (!m_target || !m_target->parentWidget()) {
         hide();
         return;
     }
+    // The nearest ancestor whose rectangle holds the whole shadow; the window at the latest.
     const int reach = int(std::ceil(m_shadow.reach())) + 1;
-    setGeometry(m_target->geometry().adjusted(-reach, -reach, reach, reach));
-    stackUnder(m_target);
+    QWidget* host = m_target->parentWidget();
+    QWidget* under = m_target;
+    while (!host->isWindow() && host->parentWidget() &&
+           !host->rect().contains(targetIn(host).adjusted(-reach, -reach, reach, reach))) {
+        under = host;
+        host = host->parentWidget();
+    }
+    QList<QPointer<QWidget>> branch;
+    for (QWidget* w = m_target; w != host; w = w->parentWidget())
+        branch << w;
+    if (branch != m_branch) {
+        for (const QPointer<QWidget>& w : std::as_const(m_branch))
+            if (w && w != m_target)
+                w->removeEventFilter(this);
+        for (const QPointer<QWidget>& w : std::as_const(branch))
+            if (w != m_target)
+                w->installEventFilter(this);
+        m_branch = branch;
+    }
+    if (parentWidget() != host) {
+        setParent(host);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (!m_target->isVisibleTo(host)) {
+        hide();
+        return;
+    }
+    setGeometry(targetIn(host).adjusted(-reach, -reach, reach, reach));
+    stackUnder(under);
     show();
 }
 
 bool ShadowCaster::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_target) {
+    if (watched == m_target || m_branch.contains(qobject_cast<QWidget*>(watched))) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -73,7 +100,7 @@ void ShadowCaster::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF target(m_target->geometry().translated(-pos()));
+    const QRectF target(targetIn(parentWidget()).translated(-pos()));
     m_shadow.paint(p, target, m_radius);
 }
 

@@ -7,10 +7,11 @@
 
 namespace tidora {
 
-/// Draws a shadow under a large container without routing the container's own drawing through
-/// a graphics effect: a transparent sibling stacked just below the target that follows its
-/// geometry, visibility and parent. For cards that hold long, scrolling lists. Main thread; owned
-/// by the target (it deletes itself with it).
+/// Draws a shadow under a view without routing the view's own drawing through a graphics effect,
+/// and without the hard edge a tight parent would cut into it: a transparent widget in the nearest
+/// ancestor with room for the whole shadow, stacked just below the branch that holds the target,
+/// following its geometry, visibility and parents. For cards that hold long, scrolling lists and
+/// for the glow of buttons. Main thread; dies with the target.
 class ShadowCaster : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +27,12 @@ protected:
 private:
     ShadowCaster(QWidget* target, qreal radius, const Shadow& shadow);
     void follow();
+    /// The target's rectangle in `ancestor`'s coordinates.
+    QRect targetIn(const QWidget* ancestor) const;
 
     QPointer<QWidget> m_target;
+    /// The widgets from the target up to the host's child that holds it: their moves move the shadow.
+    QList<QPointer<QWidget>> m_branch;
     qreal m_radius;
     Shadow m_shadow;
 };

@@ -57,6 +57,8 @@ void ToastView::setToast(const std::optional<Toast>& toast)
         return;
     const bool sameNotice = toast && m_toast && toast->id == m_toast->id;
     m_toast = toast;
+    if (!sameNotice)
+        setHovered(false); // the pointer rested on the capsule that goes
     if (QWidget* old = m_capsule; old && !sameNotice) {
         // The leaving capsule fades out while shrinking to 96 %, then goes.
         old->removeEventFilter(this);
@@ -151,13 +153,27 @@ void ToastView::resizeEvent(QResizeEvent* event)
         place(m_capsule);
 }
 
+void ToastView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    setHovered(false);
+}
+
+void ToastView::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    Q_EMIT hoveredChanged(hovered);
+}
+
 bool ToastView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_capsule) {
         if (event->type() == QEvent::Enter)
-            Q_EMIT hoveredChanged(true);
+            setHovered(true);
         else if (event->type() == QEvent::Leave)
-            Q_EMIT hoveredChanged(false);
+            setHovered(false);
     }
     return QWidget::eventFilter(watched, event);
 }

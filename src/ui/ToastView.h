@@ -32,19 +32,23 @@ public:
 Q_SIGNALS:
     /// The undo button of a notice was clicked; `entry` is its history entry.
     void undoRequested(const QUuid& entry);
-    /// The pointer entered or left the capsule (the model pauses its countdown meanwhile).
+    /// The pointer entered or left the capsule (the model pauses its countdown meanwhile). A capsule
+    /// that goes, or a view that hides, while the pointer rests on it reports leaving.
     void hoveredChanged(bool hovered);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeCapsule(const Toast& toast);
     void place(QWidget* capsule);
+    void setHovered(bool hovered);
 
     std::optional<Toast> m_toast;
     QPointer<QWidget> m_capsule;
+    bool m_hovered = false;
 };
 
 } // namespace tidora

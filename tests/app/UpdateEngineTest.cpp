@@ -236,6 +236,35 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
          UpdateError::insecureAddress,
          {},
          false},
+        {"feed that never finishes",
+         [](UpdateEngineTest& t, UpdateEngine::Options& o) {
+             t.server.route(QStringLiteral("/appcast.xml"), {QByteArrayLiteral("<rss>"), 200, 1 << 20, 20});
+             o.checkDeadline = std::chrono::milliseconds(300);
+         },
+         S::failed,
+         UpdateError::network,
+         {},
+         false},
+        {"download that never finishes",
+         [](UpdateEngineTest& t, UpdateEngine::Options& o) {
+             t.server.route(QStringLiteral("/appcast.xml"),
+                            {feed(QStringLiteral("6"), QStringLiteral("/tidora-6"), t.key.sign(kNew), kNew.size())});
+             t.server.route(QStringLiteral("/tidora-6"), {kNew, 200, kNew.size(), 20});
+             o.downloadDeadline = std::chrono::milliseconds(300);
+         },
+         S::failed,
+         UpdateError::download,
+         {found},
+         true},
+        {"feed larger than the limit",
+         [](UpdateEngineTest& t, UpdateEngine::Options& o) {
+             t.serveGoodRelease();
+             o.feedLimit = 200;
+         },
+         S::failed,
+         UpdateError::malformedFeed,
+         {},
+         false},
         {"no public key in the bundle",
          [](UpdateEngineTest& t, UpdateEngine::Options& o) {
              t.serveGoodRelease();
@@ -271,6 +300,22 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
         engine.applicationWillQuit();
         EXPECT_EQ(read(target), kOld);
     }
+}
+
+// A quiet check held open by a server that never finishes does not hold the person's own check for
+// ever: it ends at its deadline and the person hears why.
+TEST_F(UpdateEngineTest, APersonsCheckIsNotHeldByAStuckOne)
+{
+    server.route(QStringLiteral("/appcast.xml"), {QByteArrayLiteral("<rss>"), 200, 1 << 20, 20});
+    UpdateEngine::Options o = options();
+    o.checkDeadline = std::chrono::milliseconds(300);
+    UpdateEngine engine(o, &delegate);
+    engine.checkInBackground();
+    ASSERT_EQ(engine.state(), UpdateEngine::State::checking);
+    engine.checkForUpdates();
+    ASSERT_TRUE(spinUntil([&] { return settled(engine); }));
+    EXPECT_EQ(engine.error(), UpdateError::network);
+    EXPECT_EQ(informed, QStringList{updateErrorText(UpdateError::network)});
 }
 
 TEST_F(UpdateEngineTest, DownloadedUpdateInstallsOnQuitWithoutRelaunch)

@@ -67,6 +67,12 @@ TEST(FSHelpers, OutermostAndIsInside)
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[0].tag, 2) << "the first target with a path wins";
     EXPECT_EQ(kept[1].tag, 4);
+    // A trailing or doubled slash is the same path written differently, not a target to drop.
+    const QList<Target> written{{"/q/", 1}, {"//r//s", 2}, {"/q/inner", 3}};
+    const auto plain = FS::outermost(written, [](const Target& t) { return t.path; });
+    ASSERT_EQ(plain.size(), 2);
+    EXPECT_EQ(plain[0].tag, 1);
+    EXPECT_EQ(plain[1].tag, 2);
 
     const struct {
         const char* path;
@@ -99,7 +105,14 @@ TEST(FSHelpers, TildeCloudAndPackages)
         {h + "/work/OneDrive - Company/report.docx", true},
         {h + "/Dropbox/a", true},
         {h + "/구글 드라이브/a", true},
+        {h + "/" + QStringLiteral("구글 드라이브").normalized(QString::NormalizationForm_D) + "/a", true},
+        {h + "/Nextcloud/Photos/a.jpg", true},
+        {h + "/OneDrive/a", true},
+        {h + "/pCloudDrive/a", true},
+        {h + "/MEGA/a", true},
+        {h + "/Insync/me@example.com/a", true},
         {h + "/Boxes/a", false},
+        {h + "/Nextcloud-old.tar", false},
         {h + "/Documents/a", false},
     };
     for (const auto& c : cloud)

@@ -58,7 +58,7 @@ public:
     TrashMove putBack(const QString& trashedPath, const QString& destination) const override
     {
         if (refused.contains(trashedPath))
-            return {QString(), EACCES, QStringLiteral("refused")};
+            return TrashMove::refused(TrashMove::Kind::denied, EACCES, QStringLiteral("refused"));
         return LinuxTrash::putBack(trashedPath, destination);
     }
 };

@@ -2,6 +2,7 @@
 #include "core/Background.h"
 #include "core/HistoryFile.h"
 
+#include "support/LoadedHistory.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -54,6 +55,7 @@ TEST(HistoryStore, FirstUpsertCreatesTheFileInTheDataFolder)
 {
     test::TestHome home;
     HistoryStore store;
+    test::loaded(store);
     EXPECT_EQ(store.url(), defaultFile(home));
     EXPECT_TRUE(store.entries().isEmpty());
     EXPECT_FALSE(QFile::exists(store.url()));
@@ -62,13 +64,15 @@ TEST(HistoryStore, FirstUpsertCreatesTheFileInTheDataFolder)
     store.upsert(e);
     HistoryStore::flushSaves();
     EXPECT_EQ(HistoryFile::decode(read(store.url())), QList<HistoryEntry>{e});
-    EXPECT_EQ(HistoryStore(store.url()).entries(), QList<HistoryEntry>{e}) << "a new store reads it back";
+    HistoryStore again(store.url());
+    EXPECT_EQ(test::loaded(again).entries(), QList<HistoryEntry>{e}) << "a new store reads it back";
 }
 
 TEST(HistoryStore, UpsertReplacesInPlaceOrPrepends)
 {
     test::TestHome home;
     HistoryStore store;
+    test::loaded(store);
     QSignalSpy changed(&store, &HistoryStore::entriesChanged);
     HistoryEntry a = entry("a"), b = entry("b"), c = entry("c");
     store.upsert(a);
@@ -90,6 +94,7 @@ TEST(HistoryStore, ManyQueuedSavesLeaveTheNewestList)
 {
     test::TestHome home;
     HistoryStore store;
+    test::loaded(store);
     for (int i = 0; i < 200; ++i)
         store.upsert(entry(QByteArray::number(i).constData()));
     HistoryStore::flushSaves();
@@ -123,6 +128,7 @@ TEST(HistoryStore, LoadingKeepsOrAsidesTheFile)
         const QString file = home.file(QStringLiteral(".local/share/Tidora/history.json"), c.content);
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         HistoryStore store;
+        test::loaded(store);
         const qint64 after = QDateTime::currentSecsSinceEpoch();
         EXPECT_EQ(store.entries().size(), c.entries) << c.name;
         const QStringList copies = brokenCopies(QFileInfo(file).path());
@@ -158,23 +164,11 @@ TEST(HistoryStore, TruncatedFileIsReadWholeOrSetAsideAtEveryOffset)
         // A folder per offset: a second copy within the same second would not be made.
         const QString file = home.file(QStringLiteral("cut%1/history.json").arg(n), data.left(n));
         HistoryStore store(file);
+        test::loaded(store);
         const bool complete = n == data.size();
         EXPECT_EQ(store.entries(), complete ? whole : QList<HistoryEntry>{}) << "cut at " << n;
         EXPECT_EQ(brokenCopies(QFileInfo(file).path()).size(), complete ? 0 : 1) << "cut at " << n;
     }
-}
-
-TEST(HistoryStore, UnreadableFileStartsEmptyWithoutACopy)
-{
-    test::TestHome home;
-    const QString folder = home.dir(QStringLiteral("data"));
-    home.dir(QStringLiteral("data/history.json")); // a folder where the file should be: cannot be read
-    HistoryStore store(folder + QStringLiteral("/history.json"));
-    EXPECT_TRUE(store.entries().isEmpty());
-    EXPECT_TRUE(brokenCopies(folder).isEmpty());
-    store.upsert(entry("x")); // the write fails silently; memory stays authoritative
-    HistoryStore::flushSaves();
-    EXPECT_EQ(store.entries().size(), 1);
 }
 
 TEST(HistoryStore, CountsWhatIsStillInTheTrash)
@@ -242,6 +236,7 @@ TEST(HistoryStore, AnOlderCountFinishingLastNeverWins)
     // an early one can finish after a later one. Only the newest may publish.
     test::TestHome home;
     HistoryStore store;
+    test::loaded(store);
     QList<HistoryEntry> added;
     for (int i = 0; i < 40; ++i) {
         const QString item = home.file(QStringLiteral(".local/share/Trash/files/x%1").arg(i));

@@ -6,6 +6,7 @@
 #include "support/FaultyDirReader.h"
 #include "support/TestHome.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +27,9 @@ struct Case {
 void expectTable(const QList<Case>& cases)
 {
     for (const Case& c : cases)
-        EXPECT_EQ(SafetyGuard::blockReason(c.path, c.removing).value_or(QString()), c.reason) << c.path.toStdString();
+        EXPECT_EQ(SafetyGuard::blockReason(c.path, c.removing).value_or(QString()).toStdString(),
+                  c.reason.toStdString())
+            << c.path.toStdString();
 }
 
 QString homeAsGuardSeesIt(const test::TestHome& home)
@@ -203,4 +206,42 @@ TEST(SafetyGuard, NameThatIsNotUtf8IsNeverOfferedNorMoved)
     const TrashResult r = QCoro::waitFor(Trasher::recycle({asListed}));
     EXPECT_TRUE(r.moved.isEmpty()) << "the decoded path names no file";
     EXPECT_EQ(::access(raw.constData(), F_OK), 0);
+}
+
+// A Linux home keeps its own folders under names the desktop chose, in the user's language; they and
+// the places Linux programs keep their data are as protected as ~/Documents, and so is Tidora itself.
+TEST(SafetyGuard, LinuxCounterpartsOfTheProtectedFolders)
+{
+    test::TestHome home;
+    const QString h = homeAsGuardSeesIt(home);
+    home.file(QStringLiteral(".config/user-dirs.dirs"), QStringLiteral("# written by xdg-user-dirs-update\n"
+                                                                       "XDG_DOCUMENTS_DIR=\"$HOME/문서\"\n"
+                                                                       "XDG_DOWNLOAD_DIR=\"$HOME/다운로드\"\n"
+                                                                       "XDG_MUSIC_DIR=\"/srv/음악\"\n"
+                                                                       "XDG_TEMPLATES_DIR=relative/ignored\n")
+                                                            .toUtf8());
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QString exeDir = QFileInfo(exe).path();
+    const auto protectedF = [](const QString& f) -> QString { return QStringLiteral("protected folder ") + f; };
+    const QString decomposed = QStringLiteral("문서").normalized(QString::NormalizationForm_D);
+    ASSERT_NE(decomposed, QStringLiteral("문서"));
+
+    expectTable({
+        {h + "/문서", protectedF(h + "/문서")},
+        {h + "/" + decomposed, protectedF(h + "/문서")},
+        {h + "/문서/report.pdf", ""},
+        {h + "/다운로드", protectedF(h + "/다운로드")},
+        {"/srv/음악", protectedF("/srv/음악")},
+        {h + "/.local/share", protectedF(h + "/.local/share")},
+        {h + "/.local", protectedF(h + "/.local/share")},
+        {h + "/.local/share/org.example.Tool/cache", ""},
+        {h + "/.config", protectedF(h + "/.config")},
+        {h + "/.config/org.example.Tool/old.log", ""},
+        {h + "/snap", protectedF(h + "/snap")},
+        {h + "/snap/firefox/common/.cache", ""},
+        {h + "/.var", protectedF(h + "/.var")},
+        {h + "/.var/app/org.example.Tool/cache", ""},
+        {exe, protectedF(exe)},
+        {exeDir, protectedF(exeDir)},
+    });
 }

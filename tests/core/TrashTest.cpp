@@ -1,12 +1,14 @@
 #include "platform/LinuxTrash.h"
 #include "platform/TrashInfoFile.h"
 
+#include "support/ChildProcess.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextStream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +50,22 @@ protected:
 private:
     QString m_point;
 };
+
+// As an ordinary user, in the home given: tries to trash a file on a volume whose top folder it may
+// not write (no Trash folder can be made there) and a file in a folder it may not change; prints each
+// outcome's kind and message on a line.
+int trashWhereRefused(const QStringList& args)
+{
+    test::TestHome home(args.value(0), true);
+    const VolumeTrash trash(home.path(QStringLiteral("Volumes/Locked")));
+    QTextStream out(stdout);
+    for (const char* rel : {"Volumes/Locked/mine/a.txt", "Documents/shut/b.txt"}) {
+        const TrashMove m = trash.put(home.path(QString::fromUtf8(rel)));
+        out << int(m.kind) << ' ' << m.message << '\n';
+    }
+    return 0;
+}
+const test::ChildRegistration refused("trash-where-refused", &trashWhereRefused);
 
 const char* const kHostileNames[] = {"with space.txt", "100% done.txt", "한글 파일.txt", "line\nbreak.txt"};
 
@@ -177,6 +195,24 @@ TEST(Trash, RefusesWhatItCannotOrMustNotMove)
     EXPECT_EQ(LinuxTrash::instance().put(LinuxTrash::homeTrash()).error, EINVAL);
     EXPECT_EQ(LinuxTrash::instance().put(home.path(QStringLiteral(".local"))).error, EINVAL) << "holds the Trash";
     EXPECT_TRUE(QFileInfo::exists(first.path));
+}
+
+// A volume mounted inside a folder would travel with it into the Trash, and emptying would then
+// delete the volume's files: such a folder stays, and says why.
+TEST(Trash, AFolderHoldingAMountPointStays)
+{
+    test::TestHome home;
+    const QString folder = home.dir(QStringLiteral("Library/Caches/com.example/sync"));
+    const QString point = home.dir(QStringLiteral("Library/Caches/com.example/sync/remote"));
+    home.file(QStringLiteral("Library/Caches/com.example/sync/remote/precious"));
+    const VolumeTrash trash(point);
+    for (const QString& p : {home.path(QStringLiteral("Library/Caches/com.example")), folder, point}) {
+        const TrashMove m = trash.put(p);
+        EXPECT_EQ(m.kind, TrashMove::Kind::holdsMount) << p.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(p));
+    }
+    EXPECT_TRUE(trash.put(home.file(QStringLiteral("Library/Caches/com.example/sync/beside"))).ok())
+        << "a file beside the mount point is no folder holding it";
 }
 
 TEST(Trash, PutBackNeverReplacesAnything)
@@ -313,4 +349,32 @@ TEST(Mounts, ParsesEscapedPointsAndPicksTheInnermost)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Mounts::pointOf(table, c.path), QByteArray(c.point)) << c.path;
+}
+
+// A move refused by the system says why: a volume where no Trash folder may be made, or a folder
+// the user may not change. Run as an ordinary user, where permissions really hold.
+TEST(Trash, RefusalsSayWhatReallyHappened)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("Volumes/Locked/mine/a.txt"));
+    home.file(QStringLiteral("Documents/shut/b.txt"));
+    home.dir(QStringLiteral(".local/share/Trash"));
+    test::giveToNobody(home.root());
+    ::chmod(QFile::encodeName(home.path(QStringLiteral("Volumes/Locked"))).constData(), 0555);
+    ::chmod(QFile::encodeName(home.path(QStringLiteral("Documents/shut"))).constData(), 0555);
+
+    const auto child = test::startChild("trash-where-refused", {home.root()}, true);
+    ASSERT_TRUE(child->waitForFinished(60000));
+    ASSERT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(child->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ::chmod(QFile::encodeName(home.path(QStringLiteral("Volumes/Locked"))).constData(), 0755);
+    ::chmod(QFile::encodeName(home.path(QStringLiteral("Documents/shut"))).constData(), 0755);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QString::number(int(TrashMove::Kind::noTrashFolder)) + QLatin1Char(' ')))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("Permission denied"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QString::number(int(TrashMove::Kind::denied)) + QLatin1Char(' ')))
+        << lines[1].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("Volumes/Locked/mine/a.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("Documents/shut/b.txt"))));
 }

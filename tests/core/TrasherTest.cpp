@@ -1,4 +1,5 @@
 #include "core/Trasher.h"
+#include "core/FS.h"
 #include "core/Localization.h"
 #include "platform/LinuxTrash.h"
 
@@ -6,9 +7,13 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <climits>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tidora;
 
@@ -17,34 +22,21 @@ namespace {
 // The real Trash with chosen refusals, counting how it is asked.
 class ScriptedTrash : public LinuxTrash {
 public:
-    QMap<QString, int> refuse;      ///< path → errno for put
-    QMap<QString, int> failInBatch; ///< path → errno, only during the batch
-    QString batchError;             ///< reported by the batch even when it moved things
+    QMap<QString, TrashMove> refuse; ///< path → the refusal put gives
     mutable std::atomic<int> batches{0};
-    mutable std::atomic<int> puts{0};
     mutable QStringList putPaths;
 
     TrashMove put(const QString& path) const override
     {
-        ++puts;
         putPaths << path;
         if (refuse.contains(path))
-            return {QString(), refuse.value(path), QStringLiteral("scripted refusal %1").arg(refuse.value(path))};
+            return refuse.value(path);
         return LinuxTrash::put(path);
     }
-    TrashBatch recycle(const QStringList& paths) const override
+    QList<TrashMove> recycle(const QStringList& paths) const override
     {
         ++batches;
-        TrashBatch batch;
-        for (const QString& p : paths) {
-            if (failInBatch.contains(p) || refuse.contains(p))
-                continue;
-            const TrashMove m = LinuxTrash::put(p);
-            if (m.ok())
-                batch.moved.insert(QDir::cleanPath(p), m.path);
-        }
-        batch.error = batchError;
-        return batch;
+        return Trash::recycle(paths);
     }
 };
 
@@ -60,70 +52,63 @@ TEST(Trasher, EmptyInputAsksNobody)
     ScriptedTrash trash;
     EXPECT_EQ(recycle({}, trash), TrashResult{});
     EXPECT_EQ(trash.batches, 0);
-    EXPECT_EQ(trash.puts, 0);
 }
 
-TEST(Trasher, BatchMovesEverythingAndTheFallbackIsNotNeeded)
+TEST(Trasher, OneBatchMovesEverythingAndKnowsEachFileNumber)
 {
     test::TestHome home;
     const QString a = home.file(QStringLiteral("Library/Caches/com.example/a"));
     const QString b = home.dir(QStringLiteral("Library/Caches/com.example/b"));
+    const quint64 numberOfA = *FS::fileNumber(a);
     ScriptedTrash trash;
-    trash.batchError = QStringLiteral("partly refused"); // an error alone sends nothing moved to the fallback
     const TrashResult r = recycle({a, b + QLatin1Char('/')}, trash);
     EXPECT_EQ(r.moved.keys(), (QStringList{a, b}));
     EXPECT_TRUE(r.failures.isEmpty());
     EXPECT_FALSE(r.permissionDenied);
-    EXPECT_EQ(trash.puts, 0);
+    EXPECT_EQ(trash.batches, 1);
+    EXPECT_EQ(r.fileIDs.value(a), numberOfA) << "read through the handle the item moved from";
+    EXPECT_EQ(r.fileIDs.value(b), *FS::fileNumber(r.moved.value(b)));
     for (const QString& trashed : r.moved)
         EXPECT_TRUE(trashed.startsWith(LinuxTrash::homeTrash() + QStringLiteral("/files/")));
     EXPECT_FALSE(QFileInfo::exists(a));
 }
 
-TEST(Trasher, FallbackGivesEachLeftoverItsReason)
+// Every way an item stays says what really happened; none of them sends the user to a permission
+// Linux does not have.
+TEST(Trasher, EachLeftoverGetsItsOwnReason)
 {
     test::TestHome home;
     const QString moved = home.file(QStringLiteral("Downloads/moved.zip"));
-    const QString late = home.file(QStringLiteral("Downloads/late.zip"));
     const QString refused = home.file(QStringLiteral("Downloads/refused.zip"));
     const QString alsoRefused = home.file(QStringLiteral("Downloads/eperm.zip"));
     const QString broken = home.file(QStringLiteral("Downloads/broken.zip"));
+    const QString noTrash = home.file(QStringLiteral("Downloads/notrash.zip"));
     const QString missing = home.path(QStringLiteral("Downloads/missing.zip"));
     const QString dangling = home.symlink(QStringLiteral("Downloads/dangling"), home.path(QStringLiteral("nowhere")));
+    const QString guarded = home.file(QStringLiteral(".ssh/id_ed25519"));
 
     ScriptedTrash trash;
-    trash.failInBatch.insert(late, EBUSY);
-    trash.failInBatch.insert(dangling, EBUSY);
-    trash.refuse.insert(refused, EACCES);
-    trash.refuse.insert(alsoRefused, EPERM);
-    trash.refuse.insert(broken, EROFS);
+    trash.refuse.insert(refused, TrashMove::refused(TrashMove::Kind::denied, EACCES, QStringLiteral("no")));
+    trash.refuse.insert(alsoRefused, TrashMove::refused(TrashMove::Kind::denied, EPERM, QStringLiteral("no")));
+    trash.refuse.insert(broken, TrashMove::refused(TrashMove::Kind::other, EROFS, QStringLiteral("scripted EROFS")));
+    trash.refuse.insert(
+        noTrash, TrashMove::refused(TrashMove::Kind::noTrashFolder, EACCES, QStringLiteral("Permission denied")));
 
-    const TrashResult r = recycle({moved, late, refused, alsoRefused, broken, missing, dangling}, trash);
-    EXPECT_EQ(r.moved.keys(), (QStringList{dangling, late, moved}));
+    const TrashResult r = recycle({moved, refused, alsoRefused, broken, noTrash, missing, dangling, guarded}, trash);
+    EXPECT_EQ(r.moved.keys(), (QStringList{dangling, moved}));
     EXPECT_TRUE(QFileInfo(r.moved.value(dangling)).isSymLink()) << "the dangling link itself went";
-    EXPECT_EQ(r.failures.value(refused), L("macOS가 접근을 막았어요 (권한 필요)"));
-    EXPECT_EQ(r.failures.value(alsoRefused), L("macOS가 접근을 막았어요 (권한 필요)"));
-    EXPECT_EQ(r.failures.value(broken), QStringLiteral("scripted refusal %1").arg(EROFS))
-        << "system words, untranslated";
+    EXPECT_EQ(r.failures.value(refused), L("접근 권한이 없어서 옮기지 못했어요"));
+    EXPECT_EQ(r.failures.value(alsoRefused), L("접근 권한이 없어서 옮기지 못했어요"));
+    EXPECT_EQ(r.failures.value(broken), QStringLiteral("scripted EROFS")) << "system words, untranslated";
+    EXPECT_EQ(r.failures.value(noTrash),
+              L("이 볼륨에 휴지통 폴더를 만들 수 없어요: %1$@", QStringLiteral("Permission denied")));
     EXPECT_EQ(r.failures.value(missing), L("이미 없는 파일이에요"));
-    EXPECT_EQ(r.failures.size(), 4);
-    EXPECT_TRUE(r.permissionDenied);
-    EXPECT_FALSE(trash.putPaths.contains(moved)) << "what the batch moved never reaches the fallback";
-    EXPECT_FALSE(trash.putPaths.contains(missing)) << "nothing is asked for a path that is gone";
+    EXPECT_EQ(r.failures.value(guarded), L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"));
+    EXPECT_EQ(r.failures.size(), 6);
+    EXPECT_FALSE(r.permissionDenied) << "no permission the user could grant would help";
+    EXPECT_FALSE(trash.putPaths.contains(guarded)) << "what the guard keeps never reaches the Trash";
     EXPECT_TRUE(QFileInfo::exists(refused));
-    EXPECT_TRUE(QFileInfo::exists(broken));
-}
-
-TEST(Trasher, PermissionDeniedOnlyWhenSomethingWasRefused)
-{
-    test::TestHome home;
-    const QString a = home.file(QStringLiteral("a"));
-    const QString b = home.file(QStringLiteral("b"));
-    ScriptedTrash trash;
-    trash.failInBatch.insert(a, EBUSY);
-    const TrashResult r = recycle({a, b}, trash);
-    EXPECT_EQ(r.moved.size(), 2);
-    EXPECT_FALSE(r.permissionDenied);
+    EXPECT_TRUE(QFileInfo::exists(guarded));
 }
 
 TEST(Trasher, KeysAreCleanedPathsSoFormsOfOnePathShareOne)
@@ -132,5 +117,48 @@ TEST(Trasher, KeysAreCleanedPathsSoFormsOfOnePathShareOne)
     const QString dir = home.dir(QStringLiteral("Library/Caches/x"));
     const TrashResult r = QCoro::waitFor(Trasher::recycle({dir + QStringLiteral("/./"), dir}));
     EXPECT_EQ(r.moved.keys(), QStringList{dir});
-    EXPECT_TRUE(r.failures.isEmpty()) << "the second form finds its key already moved";
+    EXPECT_TRUE(r.failures.isEmpty()) << "the second form is the same item, moved once";
+}
+
+// The path a clean-up moves is the one the guard judged. When a folder on the way has turned into
+// a link since, the item it leads to now is not the one chosen: it stays, and says so.
+TEST(Trasher, APathThatResolvesElsewhereNowIsRefused)
+{
+    test::TestHome home;
+    const QString chosen = home.file(QStringLiteral("Library/Caches/shared/sub/data.bin"));
+    const QString victim = home.file(QStringLiteral("Documents/secret/data.bin"), "mine");
+    const QString sub = home.path(QStringLiteral("Library/Caches/shared/sub"));
+    ASSERT_TRUE(QDir().rename(sub, sub + QStringLiteral(".old")));
+    home.symlink(QStringLiteral("Library/Caches/shared/sub"), home.path(QStringLiteral("Documents/secret")));
+
+    const TrashResult r = QCoro::waitFor(Trasher::recycle({chosen}));
+    EXPECT_TRUE(r.moved.isEmpty());
+    EXPECT_EQ(r.failures.value(chosen), L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
+    EXPECT_TRUE(QFileInfo::exists(victim));
+
+    // Below the guard: the Trash itself never follows a link on the way either.
+    const TrashMove direct = LinuxTrash::instance().put(chosen);
+    EXPECT_EQ(direct.kind, TrashMove::Kind::changed);
+    EXPECT_TRUE(QFileInfo::exists(victim));
+}
+
+TEST(Trasher, APathLongerThanTheSystemCanNameSaysSo)
+{
+    test::TestHome home;
+    QString rel = QStringLiteral("Library/Caches/deep");
+    while (home.path(rel).toUtf8().size() < PATH_MAX + 100)
+        rel += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    // Made one step at a time: the whole path is too long for a single call.
+    QString made = home.dir(QStringLiteral("Library/Caches"));
+    ASSERT_EQ(::chdir(QFile::encodeName(made).constData()), 0);
+    for (const QString& part : rel.mid(QStringLiteral("Library/Caches/").size()).split(QLatin1Char('/'))) {
+        const QByteArray name = QFile::encodeName(part);
+        ASSERT_EQ(::mkdir(name.constData(), 0700), 0);
+        ASSERT_EQ(::chdir(name.constData()), 0);
+        made += QLatin1Char('/') + part;
+    }
+    ASSERT_EQ(::chdir("/"), 0);
+    const TrashResult r = QCoro::waitFor(Trasher::recycle({made}));
+    EXPECT_TRUE(r.moved.isEmpty());
+    EXPECT_EQ(r.failures.value(made), L("경로가 너무 길어서 옮길 수 없어요"));
 }

@@ -1,5 +1,7 @@
 #include "DemoParts.h"
+#include "support/AppIcon.h"
 
+#include <QColor>
 #include <QDateTime>
 
 // The first contents of the sample home; each pane adds its own file beside this one.
@@ -40,7 +42,8 @@ void screenshots(TestHome& h)
 void apps(TestHome& h)
 {
     h.app(QStringLiteral("Applications/Sketchbook.app"), QStringLiteral("com.example.sketchbook"),
-          QStringLiteral("Sketchbook"), QStringLiteral("3.2"), 20 << 20);
+          QStringLiteral("Sketchbook"), QStringLiteral("3.2"), 20 << 20,
+          tidora::test::appIcon(QColor(255, 140, 60), QStringLiteral("sparkles")));
     h.file(QStringLiteral("Library/Application Support/Sketchbook/brushes.db"), 2 << 20);
 }
 

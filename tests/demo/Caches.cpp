@@ -1,4 +1,7 @@
 #include "DemoParts.h"
+#include "support/AppIcon.h"
+
+#include <QColor>
 
 // Caches, logs and Mail of a well-used Mac, for the caches pane; applications in ~/Applications so
 // most folders find their owner.
@@ -11,25 +14,28 @@ constexpr qint64 MB = 1 << 20;
 struct Bundle {
     const char* name;
     const char* id;
+    QColor colour;
+    const char* symbol;
 };
 
 void applications(TestHome& h)
 {
     const Bundle bundles[] = {
-        {"Visual Studio Code", "com.microsoft.VSCode"},
-        {"Slack", "com.tinyspeck.slackmacgap"},
-        {"Discord", "com.hnc.Discord"},
-        {"Notion", "notion.id"},
-        {"KakaoTalk", "com.kakao.KakaoTalkMac"},
-        {"Spotify", "com.spotify.client"},
-        {"Google Chrome", "com.google.Chrome"},
-        {"Adobe Photoshop 2025", "com.adobe.Photoshop"},
-        {"Adobe Lightroom Classic", "com.adobe.LightroomClassicCC7"},
-        {"PDF Expert", "com.readdle.PDFExpert-Mac"},
+        {"Visual Studio Code", "com.microsoft.VSCode", QColor(0, 122, 204), "chevron.left.forwardslash.chevron.right"},
+        {"Slack", "com.tinyspeck.slackmacgap", QColor(74, 21, 75), "textformat"},
+        {"Discord", "com.hnc.Discord", QColor(88, 101, 242), "sparkles"},
+        {"Notion", "notion.id", QColor(40, 40, 40), "doc.text"},
+        {"KakaoTalk", "com.kakao.KakaoTalkMac", QColor(250, 200, 0), "envelope"},
+        {"Spotify", "com.spotify.client", QColor(30, 185, 84), "film.stack"},
+        {"Google Chrome", "com.google.Chrome", QColor(66, 133, 244), "globe"},
+        {"Adobe Photoshop 2025", "com.adobe.Photoshop", QColor(0, 30, 54), "camera.viewfinder"},
+        {"Adobe Lightroom Classic", "com.adobe.LightroomClassicCC7", QColor(0, 38, 66), "slider.horizontal.3"},
+        {"PDF Expert", "com.readdle.PDFExpert-Mac", QColor(230, 60, 50), "doc.fill"},
     };
     for (const Bundle& b : bundles)
         h.app(QStringLiteral("Applications/%1.app").arg(QString::fromUtf8(b.name)), QString::fromUtf8(b.id),
-              QString::fromUtf8(b.name), QStringLiteral("1.0"), 16 << 10);
+              QString::fromUtf8(b.name), QStringLiteral("1.0"), 16 << 10,
+              tidora::test::appIcon(b.colour, QString::fromUtf8(b.symbol)));
 }
 
 void files(TestHome& h, const QString& folder, std::initializer_list<std::pair<const char*, qint64>> list)

@@ -1,9 +1,9 @@
 #include "DemoParts.h"
 #include "support/TestHome.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
@@ -13,7 +13,9 @@ using tidora::test::TestHome;
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The sample applications' icons are drawn, offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // Parts add content in a fixed order so the sample home is the same every time.
     std::sort(tidora::demo::parts().begin(), tidora::demo::parts().end(),
               [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });

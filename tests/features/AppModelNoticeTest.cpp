@@ -114,3 +114,31 @@ TEST(AppModelNotice, ACountdownOutlivingItsModelEndsQuietly)
     ticks->advance(20);
     EXPECT_EQ(ticks->waiting(), 0u);
 }
+
+// A pause belongs to the notice under the pointer: replacing or hiding that notice ends it, so the
+// next notice counts down even if no "left" ever arrives.
+TEST(AppModelNotice, ANewNoticeOrNoneEndsThePause)
+{
+    test::TestHome home;
+    auto ticks = std::make_shared<test::ManualTicks>();
+    auto model = std::make_unique<AppModel>(ticks);
+    model->show(Toast::make(QStringLiteral("a"), Toast::Style::success));
+    model->setToastHovered(true);
+    model->show(Toast::make(QStringLiteral("b"), Toast::Style::success));
+    EXPECT_FALSE(model->toastHovered());
+    ticks->advance(12);
+    EXPECT_FALSE(model->toast()) << "the replacing notice ran its full 3 s";
+
+    model->show(Toast::make(QStringLiteral("c"), Toast::Style::progress));
+    model->setToastHovered(true);
+    model->setToast(std::nullopt);
+    EXPECT_FALSE(model->toastHovered());
+
+    // Hovering the notice on screen, then the same notice shown again keeps its pause.
+    const Toast d = Toast::make(QStringLiteral("d"), Toast::Style::success);
+    model->show(d);
+    model->setToastHovered(true);
+    model->setToast(d);
+    EXPECT_TRUE(model->toastHovered());
+    finish(model, *ticks);
+}

@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <QMutex>
 #include <QSemaphore>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -64,7 +65,7 @@ void journalScanners(AppModel& m, std::shared_ptr<Journal> journal, QList<Instal
         journal->add(QStringLiteral("screenshots"));
         return QList<Shot>{};
     });
-    m.fcp().setScanner([journal] {
+    m.fcp().setScanner([journal](const QStringList&) {
         journal->add(QStringLiteral("fcp"));
         return QList<FCPLibrary>{};
     });
@@ -171,7 +172,7 @@ TEST(AppModelQuickScan, ACleanUpDuringTheScanIsNotUndoneByItsLateResults)
         d.url = cleaned;
         return QList<DLItem>{d};
     });
-    model.fcp().setScanner([gate] {
+    model.fcp().setScanner([gate](const QStringList&) {
         gate->wait();
         FCPLibrary lib;
         lib.url = QStringLiteral("/data/Movies/My.fcpbundle");
@@ -195,7 +196,7 @@ TEST(AppModelQuickScan, ACleanUpDuringTheScanIsNotUndoneByItsLateResults)
     EXPECT_FALSE(model.isSmartScanning());
 
     // Still due, so the next visit to the overview scans again.
-    model.fcp().setScanner([] { return QList<FCPLibrary>{}; });
+    model.fcp().setScanner([](const QStringList&) { return QList<FCPLibrary>{}; });
     model.caches().setScanner([](const QList<InstalledApp>&) { return QList<CacheItem>{}; });
     model.downloads().setScanner([](const QList<InstalledApp>&) { return QList<DLItem>{}; });
     QCoro::waitFor(model.smartScanIfNeeded());
@@ -242,4 +243,46 @@ TEST(AppModelQuickScan, InstalledAppsScanJoinsOneThatIsRunning)
     EXPECT_EQ(model.installed().apps().size(), 1); // the joiner returns with the list published
     QCoro::waitFor(std::move(first));
     EXPECT_EQ(journal->read().size(), 1);
+}
+
+// The caches pane starts its own scan while the quick scan's is out: the quick scan ends only once
+// the newer list is in the store, so the overview never reads a store that is still scanning.
+TEST(AppModelQuickScan, EndsWithTheNewestResultOfAStoreScannedMeanwhile)
+{
+    test::TestHome home;
+    AppModel model;
+    auto quickGate = std::make_shared<Gate>();
+    auto paneGate = std::make_shared<Gate>();
+    auto calls = std::make_shared<std::atomic_int>(0);
+    auto quickRead = std::make_shared<std::atomic_bool>(false);
+    model.caches().setRunningProbe([] { return RunningApps(); });
+    model.caches().setScanner([=](const QList<InstalledApp>&) {
+        CacheItem item;
+        if (calls->fetch_add(1) == 0) {
+            quickGate->wait();
+            *quickRead = true;
+            item.url = QStringLiteral("/h/Library/Caches/from-quick-scan");
+        } else {
+            paneGate->wait();
+            item.url = QStringLiteral("/h/Library/Caches/from-pane");
+        }
+        return QList<CacheItem>{item};
+    });
+
+    auto quick = model.smartScan();
+    ASSERT_TRUE(test::spinUntil([&] { return calls->load() == 1; }));
+    auto pane = model.caches().scan({});
+    ASSERT_TRUE(test::spinUntil([&] { return calls->load() == 2; }));
+    quickGate->open();
+    ASSERT_TRUE(test::spinUntil([&] { return quickRead->load(); }));
+    EXPECT_FALSE(test::spinUntil([&] { return quick.isReady(); }, 300));
+    EXPECT_TRUE(model.isSmartScanning());
+
+    paneGate->open();
+    QCoro::waitFor(std::move(quick));
+    ASSERT_EQ(model.caches().items().size(), 1);
+    EXPECT_EQ(model.caches().items().first().url, QStringLiteral("/h/Library/Caches/from-pane"));
+    EXPECT_FALSE(model.caches().isScanning());
+    EXPECT_TRUE(model.lastScan());
+    QCoro::waitFor(std::move(pane));
 }

@@ -1,12 +1,15 @@
-#include "features/AppModel.h"
 #include "features/developer/CatalogStore.h"
+#include "features/AppModel.h"
 
 #include "core/FS.h"
 #include "support/FaultyDirReader.h"
+#include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -136,8 +139,7 @@ TEST(CatalogStore, PreselectsSafeEntriesAndKeepsInformationOnlyOnesOutOfTheTotal
     });
     QCoro::waitFor(store.scan());
 
-    EXPECT_EQ(names(store.items()),
-              (QStringList{"info", "check", "danger", "safe small", "safe equal", "info safe"}))
+    EXPECT_EQ(names(store.items()), (QStringList{"info", "check", "danger", "safe small", "safe equal", "info safe"}))
         << "largest first; equal sizes keep the catalogue order";
     EXPECT_EQ(names(store.cleanable()), (QStringList{"check", "danger", "safe small", "safe equal"}));
     EXPECT_EQ(names(store.infoItems()), (QStringList{"info", "info safe"}));
@@ -171,6 +173,63 @@ TEST(CatalogStore, ScanFlagsAndAnEmptyCatalogue)
     EXPECT_EQ(items.count(), 0) << "an empty result over an empty store changes nothing";
 }
 
+// Two scans out at once: only the newer one publishes, and the older one's caller resumes with it.
+TEST(CatalogStore, AnOlderScanFinishingFirstWaitsForTheNewerOne)
+{
+    TestHome h;
+    h.file(QStringLiteral("old/a.bin"), 4096);
+    h.file(QStringLiteral("new/b.bin"), 8192);
+    QSemaphore olderGate;
+    std::atomic_int calls{0};
+    std::atomic_bool olderBuilt{false};
+    CatalogStore store(std::nullopt, [&] {
+        if (calls++ == 0) {
+            olderGate.acquire();
+            olderBuilt = true;
+            return QList<CatalogItem>{entry(QStringLiteral("old"), {h.path(QStringLiteral("old"))})};
+        }
+        return QList<CatalogItem>{entry(QStringLiteral("new"), {h.path(QStringLiteral("new"))})};
+    });
+    auto older = store.scan();
+    ASSERT_TRUE(test::spinUntil([&] { return calls.load() == 1; }));
+    auto newer = store.scan();
+    QCoro::waitFor(std::move(newer));
+    EXPECT_EQ(names(store.items()), QStringList{"new"});
+
+    olderGate.release();
+    QCoro::waitFor(std::move(older));
+    EXPECT_TRUE(olderBuilt.load());
+    EXPECT_EQ(names(store.items()), QStringList{"new"}) << "a superseded result never lands";
+
+    // And the other way round: the older result comes back first and its caller waits.
+    QSemaphore newerGate;
+    calls = 0;
+    olderBuilt = false;
+    CatalogStore second(std::nullopt, [&] {
+        if (calls++ == 0) {
+            olderGate.acquire();
+            olderBuilt = true;
+            return QList<CatalogItem>{entry(QStringLiteral("old"), {h.path(QStringLiteral("old"))})};
+        }
+        newerGate.acquire();
+        return QList<CatalogItem>{entry(QStringLiteral("new"), {h.path(QStringLiteral("new"))})};
+    });
+    auto first = second.scan();
+    ASSERT_TRUE(test::spinUntil([&] { return calls.load() == 1; }));
+    auto latest = second.scan();
+    ASSERT_TRUE(test::spinUntil([&] { return calls.load() == 2; }));
+    olderGate.release();
+    ASSERT_TRUE(test::spinUntil([&] { return olderBuilt.load(); }));
+    EXPECT_FALSE(test::spinUntil([&] { return first.isReady(); }, 300));
+    EXPECT_TRUE(second.isScanning());
+    newerGate.release();
+    QCoro::waitFor(std::move(first));
+    EXPECT_EQ(names(second.items()), QStringList{"new"});
+    EXPECT_FALSE(second.isScanning());
+    EXPECT_TRUE(second.scanned());
+    QCoro::waitFor(std::move(latest));
+}
+
 TEST(CatalogStore, ToggleFlipsTheEntryWithTheIdentifier)
 {
     CatalogStore store(std::nullopt, {});
@@ -196,7 +255,8 @@ TEST(CatalogStore, AccessProbe)
     reader.refuse(readable, EACCES);
     EXPECT_TRUE(CatalogStore::probeDenied(readable, reader));
 
-    for (const std::optional<QString>& probe : {std::optional<QString>(), std::optional(readable), std::optional(missing)}) {
+    for (const std::optional<QString>& probe :
+         {std::optional<QString>(), std::optional(readable), std::optional(missing)}) {
         CatalogStore store(probe, [] { return QList<CatalogItem>{}; });
         QCoro::waitFor(store.scan());
         EXPECT_FALSE(store.needsAccess()) << probe.value_or(QStringLiteral("no probe")).toStdString();

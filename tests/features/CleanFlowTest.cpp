@@ -1,4 +1,5 @@
 #include "CleanRunHarness.h"
+#include "support/LoadedHistory.h"
 
 #include "core/FS.h"
 #include "features/caches/CacheStore.h"
@@ -102,7 +103,8 @@ TEST(CleanFlow, RequestToTrashToHistoryAndBack)
     }
     EXPECT_EQ(originals, movedOrder);
     HistoryStore::flushSaves();
-    EXPECT_EQ(HistoryStore(h.model.history().url()).entries(), QList<HistoryEntry>{entry});
+    HistoryStore reread(h.model.history().url());
+    EXPECT_EQ(test::loaded(reread).entries(), QList<HistoryEntry>{entry});
 
     // The request and the stores were told.
     const QSet<QString> cleaned(movedOrder.begin(), movedOrder.end());

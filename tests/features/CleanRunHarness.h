@@ -7,6 +7,7 @@
 #include "platform/LinuxTrash.h"
 #include "platform/RunningApps.h"
 
+#include "support/LoadedHistory.h"
 #include "support/ManualTicks.h"
 #include "support/ScriptedTrash.h"
 #include "support/TestHome.h"
@@ -29,6 +30,7 @@ class RunHarness {
 public:
     RunHarness()
     {
+        loaded(model.history());
         QObject::connect(&model, &AppModel::cleaningCountChanged, &model,
                          [this](qint64 count) { log << QStringLiteral("busy %1").arg(count); });
         QObject::connect(&model, &AppModel::toastChanged, &model, [this] {

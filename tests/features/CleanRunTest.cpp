@@ -3,10 +3,12 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 
+#include "support/FaultyDirReader.h"
 #include "support/Spin.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace tidora;
 using test::RunHarness;
@@ -123,8 +125,41 @@ TEST(CleanRun, AllMovedClosesThenOffersUndo)
     EXPECT_EQ(run->pendingToast(), std::nullopt);
 }
 
-// Every way a target stays, in the order the list shows them; refusals for lack of permission
-// are remembered across later chunks that succeed.
+// A target written with a trailing or doubled slash is the same item: it moves and is recorded under
+// its plain path, never silently dropped while the run reports success.
+TEST(CleanRun, TargetsWrittenWithExtraSlashesMoveLikeAnyOther)
+{
+    RunHarness h;
+    const QString a = h.home.dir(QStringLiteral("Library/Caches/com.example.a"));
+    const QString b = h.cache(QStringLiteral("com.example.b/data"));
+    const QString bWritten = QString(b).replace(QStringLiteral("/com.example.b/"), QStringLiteral("//com.example.b//"));
+    const auto run = h.runToEnd(h.request({RunHarness::target(a + QLatin1Char('/')), RunHarness::target(bWritten)}));
+
+    EXPECT_EQ(run->phase(), CleanRun::Phase::done(8192, 0));
+    EXPECT_TRUE(run->failures().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(h.completed, QList<QSet<QString>>{(QSet<QString>{a, b})});
+    ASSERT_EQ(h.model.history().entries().size(), 1);
+    EXPECT_EQ(h.model.history().entries().first().files.size(), 2);
+}
+
+// A name that is not UTF-8 cannot be named exactly by a path the run holds: the guard keeps it and
+// says so; nothing else drops it, and the rest of the request moves.
+TEST(CleanRun, ANameThatIsNotUtf8IsKeptByTheGuardAlone)
+{
+    RunHarness h;
+    const QString folder = h.home.dir(QStringLiteral("Library/Caches/com.example"));
+    const QByteArray raw = test::rawFile(folder, QByteArray("caf\xe9.bin"));
+    const QString fine = h.cache(QStringLiteral("com.example/fine.bin"));
+    const auto run = h.runToEnd(h.request({RunHarness::target(QFile::decodeName(raw)), RunHarness::target(fine)}));
+    EXPECT_EQ(run->failures(), (QList<CleanRun::Failure>{{QFile::decodeName(raw).section(u'/', -1), kGuarded}}));
+    EXPECT_EQ(::access(raw.constData(), F_OK), 0);
+    EXPECT_FALSE(QFileInfo::exists(fine));
+}
+
+// Every way a target stays, in the order the list shows them. A refused move says so in its own
+// words and never asks for a permission Linux does not have.
 TEST(CleanRun, TargetsLeftInPlaceAreListedWithTheirReasons)
 {
     RunHarness h;
@@ -152,12 +187,13 @@ TEST(CleanRun, TargetsLeftInPlaceAreListedWithTheirReasons)
               (QList<CleanRun::Failure>{
                   {QStringLiteral("a.pdf"), kChanged},
                   {QStringLiteral("config"), kGuarded},
-                  {QStringLiteral("com.example.editor"), QStringLiteral("Editor이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요.")},
-                  {QStringLiteral("com.example.locked"), QStringLiteral("macOS가 접근을 막았어요 (권한 필요)")},
+                  {QStringLiteral("com.example.editor"),
+                   QStringLiteral("Editor이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요.")},
+                  {QStringLiteral("com.example.locked"), QStringLiteral("접근 권한이 없어서 옮기지 못했어요")},
                   {QStringLiteral("com.example.gone"), QStringLiteral("이미 없는 파일이에요")},
               }));
     EXPECT_EQ(h.snapshots, 1);
-    EXPECT_TRUE(run->permissionDenied());
+    EXPECT_FALSE(run->permissionDenied());
     EXPECT_EQ(run->phase(), CleanRun::Phase::done(1000, 5));
     EXPECT_EQ(run->progress(), 1.0);
     EXPECT_FALSE(QFileInfo::exists(fine));

@@ -131,9 +131,9 @@ TEST_F(ConfirmSheetTest, PartialResultClosesWithTheWarningNotice)
 
     QWidget* done = sheet->phaseView();
     EXPECT_EQ(done->objectName(), QStringLiteral("doneView"));
-    EXPECT_NE(done->findChild<QWidget*>(QStringLiteral("permissionHint")), nullptr);
-    done->findChild<QAbstractButton*>(QStringLiteral("openSettings"))->click();
-    EXPECT_FALSE(sheet->isDismissed()) << "the settings button keeps the sheet open";
+    // No permission a user could grant on Linux would let the refused item through.
+    EXPECT_EQ(done->findChild<QWidget*>(QStringLiteral("permissionHint")), nullptr);
+    EXPECT_EQ(done->findChild<QAbstractButton*>(QStringLiteral("openSettings")), nullptr);
     EXPECT_EQ(h.model.toast(), std::nullopt);
 
     done->findChild<QAbstractButton*>(QStringLiteral("ok"))->click();

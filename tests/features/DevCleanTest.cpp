@@ -4,6 +4,7 @@
 #include "features/developer/DevCatalog.h"
 #include "platform/LinuxTrash.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
@@ -23,7 +24,7 @@ using tidora::test::TestHome;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using tidora::test::kNobody;
 const QFileDevice::Permissions kReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 const QFileDevice::Permissions kReadOnlyDir =
     kReadOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
@@ -52,7 +53,8 @@ QStringList snapshot(const QString& root)
     while (it.hasNext()) {
         const QString p = it.next();
         const QFileInfo info(p);
-        out << p.mid(root.size()) + QStringLiteral(" %1 %2").arg(int(info.permissions()), 0, 16).arg(info.isDir() ? 0 : info.size());
+        out << p.mid(root.size()) +
+                   QStringLiteral(" %1 %2").arg(int(info.permissions()), 0, 16).arg(info.isDir() ? 0 : info.size());
     }
     out.sort();
     return out;
@@ -66,11 +68,21 @@ bool becomeOrdinaryUser(const TestHome& h)
            ::setresgid(kNobody, kNobody, kNobody) == 0 && ::setresuid(kNobody, kNobody, kNobody) == 0;
 }
 
-/// The child's home, at a place the parent (whose process id names it) removes afterwards: the child
-/// has given up the right to.
+/// The child's home, at a place the ordinary user can reach and the parent (whose process id names
+/// it) removes afterwards: the child has given up the right to.
 QString childHome(pid_t parent)
 {
-    return QStringLiteral(TIDORA_TEST_ROOT "/as-user-%1").arg(parent);
+    return test::ordinaryUserRoot() + QStringLiteral("/as-user-%1").arg(parent);
+}
+
+/// Fails plainly when the ordinary user could not reach any home: its steps would all fail for a
+/// reason that has nothing to do with the clean-up.
+::testing::AssertionResult ordinaryUserCanReachAHome()
+{
+    QString why;
+    if (test::ordinaryUserRoot(&why).isEmpty())
+        return ::testing::AssertionFailure() << why.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 void removeChildHome()
@@ -155,8 +167,8 @@ int readOnlyChildIsRefused()
         return 3;
     const TrashResult result = QCoro::waitFor(Trasher::recycle({go->targets[0].url}));
     int status = 0;
-    if (!result.moved.isEmpty() || !result.permissionDenied ||
-        result.failures.value(locked) != L("macOS가 접근을 막았어요 (권한 필요)")) {
+    if (!result.moved.isEmpty() || result.permissionDenied ||
+        result.failures.value(locked) != L("접근 권한이 없어서 옮기지 못했어요")) {
         err << "moved " << result.moved.size() << ", failures " << result.failures.size() << "\n";
         status = 4;
     }
@@ -169,6 +181,7 @@ int readOnlyChildIsRefused()
 
 TEST(DevClean, ReadOnlyGoModuleCacheGoesToTheTrashAndComesBack)
 {
+    ASSERT_TRUE(ordinaryUserCanReachAHome());
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(::_exit(cleanAndPutBack()), ::testing::ExitedWithCode(0), "");
     removeChildHome();
@@ -176,6 +189,7 @@ TEST(DevClean, ReadOnlyGoModuleCacheGoesToTheTrashAndComesBack)
 
 TEST(DevClean, AFolderThatCannotBeMovedStaysWithItsReason)
 {
+    ASSERT_TRUE(ordinaryUserCanReachAHome());
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(::_exit(readOnlyChildIsRefused()), ::testing::ExitedWithCode(0), "");
     removeChildHome();

@@ -1,14 +1,13 @@
+#include "features/developer/DeveloperView.h"
 #include "features/AppModel.h"
 #include "features/developer/CatalogInfoCard.h"
 #include "features/developer/CatalogStore.h"
 #include "features/developer/CatalogTable.h"
-#include "features/developer/DeveloperView.h"
 
 #include "core/Fmt.h"
 #include "support/DevFixtures.h"
 #include "support/Render.h"
 #include "support/Spin.h"
-#include "ui/UiTest.h"
 #include "ui/ActionBar.h"
 #include "ui/Callout.h"
 #include "ui/CleanButton.h"
@@ -16,11 +15,12 @@
 #include "ui/GlassButton.h"
 #include "ui/RollingLabel.h"
 #include "ui/SelectBox.h"
+#include "ui/UiTest.h"
 
-#include <QSignalSpy>
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QLabel>
+#include <QSignalSpy>
 #include <algorithm>
 
 using namespace tidora;
@@ -167,11 +167,13 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
 TEST_F(DeveloperViewTest, RunningNamesAreDistinctAndSorted)
 {
     const QString zeta = home.app(QStringLiteral("Applications/Z.app"), QStringLiteral("b.id"), QStringLiteral("Zeta"));
-    const QString alpha = home.app(QStringLiteral("Applications/A.app"), QStringLiteral("a.id"), QStringLiteral("Alpha"));
-    const RunningApps apps = RunningApps::fromList({{1, zeta, QStringLiteral("b.id")},
-                                                    {2, zeta, QStringLiteral("b.id")},
-                                                    {3, alpha, QStringLiteral("a.id")},
-                                                    {4, home.path(QStringLiteral("Gone.app")), QStringLiteral("c.id")}});
+    const QString alpha =
+        home.app(QStringLiteral("Applications/A.app"), QStringLiteral("a.id"), QStringLiteral("Alpha"));
+    const RunningApps apps =
+        RunningApps::fromList({{1, zeta, QStringLiteral("b.id")},
+                               {2, zeta, QStringLiteral("b.id")},
+                               {3, alpha, QStringLiteral("a.id")},
+                               {4, home.path(QStringLiteral("Gone.app")), QStringLiteral("c.id")}});
     EXPECT_EQ(CatalogView::runningNames({QStringLiteral("b.id"), QStringLiteral("a.id"), QStringLiteral("b.id")}, apps),
               (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
     EXPECT_EQ(CatalogView::runningNames({QStringLiteral("c.id")}, apps), QStringList{QStringLiteral("c.id")})
@@ -271,4 +273,28 @@ TEST_F(DeveloperViewTest, RendersOnADeveloperHome)
     view.poll();
     EXPECT_TRUE(view.runningWarning()->isVisible());
     EXPECT_TRUE(test::renderToPng(&view, QStringLiteral(TIDORA_TEST_ROOT "/developer-pane-running.png")));
+}
+
+// A name longer than its column wraps onto more lines, whole, instead of being cut with an ellipsis.
+TEST_F(DeveloperViewTest, LongNamesWrapInsteadOfBeingCut)
+{
+    const QString longName = QStringLiteral("Device support files (old iOS versions and their symbol caches)");
+    CatalogTable table;
+    table.setItems({entry(longName, 4096, Risk::safe), entry(QStringLiteral("npm"), 4096, Risk::safe)});
+    table.resize(900, 400);
+    table.show();
+    QLabel* name = nullptr;
+    QLabel* shortName = nullptr;
+    for (QLabel* label : table.findChildren<QLabel*>()) {
+        if (label->text() == longName)
+            name = label;
+        else if (label->text() == QStringLiteral("npm"))
+            shortName = label;
+    }
+    ASSERT_NE(name, nullptr) << "the whole name is shown";
+    ASSERT_NE(shortName, nullptr);
+    EXPECT_TRUE(name->wordWrap());
+    EXPECT_EQ(name->width(), CatalogTable::kNameWidth);
+    EXPECT_GT(name->heightForWidth(name->width()), shortName->heightForWidth(shortName->width()))
+        << "it takes more than one line";
 }

@@ -1,5 +1,10 @@
 #include "support/EndToEnd.h"
 
+#include "core/HistoryStore.h"
+#include "features/clean/CleanRun.h"
+#include "platform/RunningApps.h"
+#include "ui/Motion.h"
+
 #include <QProcess>
 
 namespace tidora::test {
@@ -21,6 +26,31 @@ QStringList trashList()
 QCoro::Task<> noPause(std::chrono::milliseconds)
 {
     co_return;
+}
+
+EndToEndModel::EndToEndModel()
+{
+    Motion::setEnabled(false);
+    AppModel::setCurrent(&model);
+}
+
+EndToEndModel::~EndToEndModel()
+{
+    ticks->advance(48);
+    HistoryStore::flushSaves();
+    AppModel::setCurrent(nullptr);
+    Motion::setEnabled(true);
+}
+
+std::shared_ptr<CleanRun> runPendingRequest(AppModel& model)
+{
+    CleanRun::Environment env;
+    env.runningApps = [] { return RunningApps(); };
+    env.wait = &noPause;
+    auto run = std::make_shared<CleanRun>(*model.request(), &model, env);
+    QCoro::waitFor(run->run());
+    model.setRequest(std::nullopt);
+    return run;
 }
 
 } // namespace tidora::test

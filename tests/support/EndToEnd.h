@@ -1,8 +1,17 @@
 #pragma once
 
+#include "features/AppModel.h"
+#include "support/ManualTicks.h"
+#include "support/TestHome.h"
+
 #include <QCoroTask>
 #include <QStringList>
 #include <chrono>
+#include <memory>
+
+namespace tidora {
+class CleanRun;
+}
 
 namespace tidora::test {
 
@@ -11,5 +20,20 @@ namespace tidora::test {
 QStringList trashList();
 /// A clean run's pause that returns at once.
 QCoro::Task<> noPause(std::chrono::milliseconds);
+
+/// A fixture home and a model on a stepped clock, current while it lives, with motion off; on the
+/// way out it runs out the notice countdowns and lets the history reach the disk before the home goes.
+struct EndToEndModel {
+    TestHome home;
+    std::shared_ptr<ManualTicks> ticks = std::make_shared<ManualTicks>();
+    AppModel model{ticks};
+
+    EndToEndModel();
+    ~EndToEndModel();
+};
+
+/// Runs the model's pending request to its end as the confirmation sheet does once confirmed, with
+/// no application running and no pauses, then clears the request. Returns the finished run.
+std::shared_ptr<CleanRun> runPendingRequest(AppModel& model);
 
 } // namespace tidora::test

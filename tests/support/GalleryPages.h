@@ -33,5 +33,6 @@ void furniture();
 void buttons();
 void figures();
 void layers();
+void messages();
 
 } // namespace tidora::test::gallery

@@ -17,6 +17,7 @@
 #include "ui/HeroCard.h"
 #include "ui/Labels.h"
 #include "ui/MeasuringDots.h"
+#include "ui/MessageCard.h"
 #include "ui/MetaTile.h"
 #include "ui/Palette.h"
 #include "ui/RefreshLabel.h"
@@ -122,6 +123,20 @@ void buttons()
         GallerySheet::press(nPressed);
     });
     save(tiles, QStringLiteral("tile-tinted"));
+}
+
+void messages()
+{
+    // The update questions and the About box, as their sheets show them.
+    GallerySheet sheet(QStringLiteral("MessageCard"), 2);
+    sheet.add(QStringLiteral("question, two buttons"),
+              new MessageCard(MessageCard::symbolArt(QStringLiteral("arrow.down.circle.fill"), Palette::tint()),
+                              QStringLiteral("Tidora"), QStringLiteral("Tidora 1.2를 설치할 준비가 됐어요."),
+                              L("설치하고 다시 열기"), L("나중에")));
+    sheet.add(QStringLiteral("message, one button"),
+              new MessageCard(MessageCard::symbolArt(QStringLiteral("info.circle.fill"), Palette::tint()),
+                              QStringLiteral("Tidora"), L("Tidora가 이미 실행 중이에요."), L("확인")));
+    save(sheet, QStringLiteral("message-card"));
 }
 
 void figures()

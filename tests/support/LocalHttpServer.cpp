@@ -3,6 +3,8 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 
 namespace tidora::test {
 
@@ -62,8 +64,23 @@ void LocalHttpServer::serve(QTcpSocket* socket)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error") +
                       "\r\nContent-Type: application/octet-stream" +
                       "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+    if (response.trickleMs > 0) {
+        socket->write(head);
+        trickle(socket, response.body, response.trickleMs);
+        return;
+    }
     socket->write(head + response.body);
     socket->disconnectFromHost();
+}
+
+void LocalHttpServer::trickle(QTcpSocket* socket, const QByteArray& body, int everyMs)
+{
+    auto* timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, body, next = qsizetype(0)]() mutable {
+        socket->write(body.mid(next % std::max<qsizetype>(body.size(), 1), 1));
+        ++next;
+    });
+    timer->start(everyMs);
 }
 
 } // namespace tidora::test

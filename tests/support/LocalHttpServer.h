@@ -22,6 +22,9 @@ public:
         /// Sent as Content-Length when not negative, whatever the body's size; the connection then
         /// closes after the body, so a larger value makes a cut-off transfer.
         qint64 claimedLength = -1;
+        /// When above 0 the body goes out one byte at a time, this many milliseconds apart, over and
+        /// over without end: a server that keeps a transfer alive without ever finishing it.
+        int trickleMs = 0;
     };
 
     LocalHttpServer();
@@ -37,6 +40,7 @@ public:
 
 private:
     void serve(QTcpSocket* socket);
+    void trickle(QTcpSocket* socket, const QByteArray& body, int everyMs);
 
     QTcpServer* m_server;
     quint16 m_port = 0;

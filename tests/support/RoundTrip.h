@@ -4,10 +4,12 @@
 // Header-only so the soak command of tidora-bench runs the very same round trip as the tests.
 // HOME and XDG_DATA_HOME must already point into a throwaway folder on the tree's volume.
 
+#include "LoadedHistory.h"
 #include "core/FS.h"
 #include "core/HistoryFile.h"
 #include "core/HistoryStore.h"
-#include "core/Trasher.h"
+#include "core/TrashResult.h"
+#include "platform/LinuxTrash.h"
 
 #include <QCoroTask>
 #include <QCryptographicHash>
@@ -274,7 +276,7 @@ inline QStringList leftIn(const QString& folder)
 } // namespace detail
 
 /// Builds the tree of `seed` in `work`/seed-N, moves a random selection to the Trash with
-/// Trasher::recycle, records it in a history entry as a clean-up does, puts it back with
+/// the Trash, records it in a history entry as a clean-up does, puts it back with
 /// HistoryStore::restore and compares. The tree is removed afterwards when the round trip held.
 inline Outcome run(const QString& work, quint32 seed)
 {
@@ -303,11 +305,16 @@ inline Outcome run(const QString& work, quint32 seed)
     QMap<QString, qint64> sizes;
     for (const QString& t : targets)
         sizes.insert(t, FS::size(t));
-    auto recycling = Trasher::recycle(targets);
-    const TrashResult moved = QCoro::waitFor(recycling);
-    if (!moved.failures.isEmpty())
-        return fail(QStringLiteral("not moved: ") + moved.failures.firstKey() + QStringLiteral(" (") +
-                    moved.failures.first() + QLatin1Char(')'));
+    // Straight through the Trash: the round trip is about moving and putting back, and random
+    // selections reach into bundles the guard would keep.
+    TrashResult moved;
+    const QList<TrashMove> moves = LinuxTrash::instance().recycle(targets);
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (!moves.at(i).ok())
+            return fail(QStringLiteral("not moved: ") + targets.at(i) + QStringLiteral(" (") + moves.at(i).message +
+                        QLatin1Char(')'));
+        moved.moved.insert(targets.at(i), moves.at(i).path);
+    }
 
     HistoryEntry entry;
     entry.id = QUuid::createUuid();
@@ -333,6 +340,7 @@ inline Outcome run(const QString& work, quint32 seed)
     bool ok = true;
     {
         HistoryStore store(historyFile);
+        loaded(store);
         store.upsert(entry);
         auto restoring = store.restore(entry.id);
         const int failed = QCoro::waitFor(restoring);

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QWaitCondition>
+#include <cerrno>
 #include <optional>
 
 namespace tidora::test {
@@ -35,10 +36,11 @@ public:
     TrashMove put(const QString& path) const override
     {
         if (const auto it = refuse.constFind(QDir::cleanPath(path)); it != refuse.constEnd())
-            return {QString(), *it, QStringLiteral("scripted refusal")};
+            return TrashMove::refused(*it == EACCES || *it == EPERM ? TrashMove::Kind::denied : TrashMove::Kind::other,
+                                      *it, QStringLiteral("scripted refusal"));
         return LinuxTrash::put(path);
     }
-    TrashBatch recycle(const QStringList& paths) const override
+    QList<TrashMove> recycle(const QStringList& paths) const override
     {
         {
             QMutexLocker lock(&m_lock);

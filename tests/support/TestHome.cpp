@@ -1,11 +1,14 @@
 #include "TestHome.h"
 
+#include "support/OrdinaryUser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <plist/plist.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -13,16 +16,25 @@
 namespace tidora::test {
 
 namespace {
-const char* const kEnvVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                "XDG_RUNTIME_DIR"};
+const char* const kEnvVars[] = {"HOME",           "XDG_DATA_HOME",  "XDG_CONFIG_HOME",
+                                "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
 
 plist_t toPlist(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Bool: return plist_new_bool(v.toBool());
+    case QMetaType::Bool:
+        return plist_new_bool(v.toBool());
     case QMetaType::Int:
-    case QMetaType::LongLong: return plist_new_uint(uint64_t(v.toLongLong()));
-    case QMetaType::Double: return plist_new_real(v.toDouble());
+    case QMetaType::LongLong:
+        return plist_new_uint(uint64_t(v.toLongLong()));
+    case QMetaType::Double:
+        return plist_new_real(v.toDouble());
+    case QMetaType::QDateTime: {
+        // Property-list dates count from 2001-01-01 00:00 UTC.
+        const qint64 ms = v.toDateTime().toMSecsSinceEpoch() - 978307200000LL;
+        const qint64 sec = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+        return plist_new_date(int32_t(sec), int32_t((ms - sec * 1000) * 1000));
+    }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         plist_t a = plist_new_array();
@@ -37,14 +49,34 @@ plist_t toPlist(const QVariant& v)
             plist_dict_set_item(d, it.key().toUtf8().constData(), toPlist(it.value()));
         return d;
     }
-    default: return plist_new_string(v.toString().toUtf8().constData());
+    default:
+        return plist_new_string(v.toString().toUtf8().constData());
     }
 }
 } // namespace
 
-TestHome::TestHome()
-    : m_root(QDir::cleanPath(QStringLiteral(TIDORA_TEST_ROOT) + QStringLiteral("/home-")
-                             + QUuid::createUuid().toString(QUuid::Id128).left(12)))
+namespace {
+QString freshHomeIn(const QString& parent)
+{
+    return QDir::cleanPath(parent + QStringLiteral("/home-") + QUuid::createUuid().toString(QUuid::Id128).left(12));
+}
+
+QString ordinaryUserParent()
+{
+    QString why;
+    const QString root = ordinaryUserRoot(&why);
+    EXPECT_FALSE(root.isEmpty()) << why.toStdString();
+    return root.isEmpty() ? QStringLiteral(TIDORA_TEST_ROOT) : root;
+}
+} // namespace
+
+TestHome::TestHome() : m_root(freshHomeIn(QStringLiteral(TIDORA_TEST_ROOT)))
+{
+    QDir().mkpath(m_root);
+    pointEnvironment();
+}
+
+TestHome::TestHome(ForOrdinaryUser) : m_root(freshHomeIn(ordinaryUserParent()))
 {
     QDir().mkpath(m_root);
     pointEnvironment();
@@ -158,29 +190,36 @@ void TestHome::setTimes(const QString& rel, const QDateTime& modified, std::opti
     ::utimensat(AT_FDCWD, QFile::encodeName(path(rel)).constData(), ts, AT_SYMLINK_NOFOLLOW);
 }
 
-QString TestHome::plist(const QString& rel, const QVariantMap& content)
+QString TestHome::plist(const QString& rel, const QVariantMap& content, bool binary)
 {
     plist_t root = toPlist(content);
-    char* xml = nullptr;
+    char* bytes = nullptr;
     uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    const QString p = file(rel, QByteArray(xml, int(length)));
-    free(xml);
+    if (binary)
+        plist_to_bin(root, &bytes, &length);
+    else
+        plist_to_xml(root, &bytes, &length);
+    const QString p = file(rel, QByteArray(bytes, int(length)));
+    free(bytes);
     plist_free(root);
     return p;
 }
 
 QString TestHome::app(const QString& rel, const QString& bundleId, const QString& name, const QString& version,
-                      qint64 bytes)
+                      qint64 bytes, const QByteArray& icns)
 {
     const QString appName = name.isEmpty() ? QFileInfo(rel).completeBaseName() : name;
-    plist(rel + QStringLiteral("/Contents/Info.plist"),
-          {{QStringLiteral("CFBundleIdentifier"), bundleId},
-           {QStringLiteral("CFBundleName"), appName},
-           {QStringLiteral("CFBundleExecutable"), appName},
-           {QStringLiteral("CFBundleShortVersionString"), version},
-           {QStringLiteral("CFBundleVersion"), version},
-           {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")}});
+    QVariantMap info{{QStringLiteral("CFBundleIdentifier"), bundleId},
+                     {QStringLiteral("CFBundleName"), appName},
+                     {QStringLiteral("CFBundleExecutable"), appName},
+                     {QStringLiteral("CFBundleShortVersionString"), version},
+                     {QStringLiteral("CFBundleVersion"), version},
+                     {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")}};
+    if (!icns.isEmpty()) {
+        info.insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("AppIcon"));
+        file(rel + QStringLiteral("/Contents/Resources/AppIcon.icns"), icns);
+    }
+    plist(rel + QStringLiteral("/Contents/Info.plist"), info);
     file(rel + QStringLiteral("/Contents/MacOS/") + appName, bytes, '\x7f');
     QFile::setPermissions(path(rel + QStringLiteral("/Contents/MacOS/") + appName),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -15,6 +15,10 @@ namespace tidora::test {
 class TestHome {
 public:
     TestHome();
+    /// A home that an ordinary user can reach (`ordinaryUserRoot`), for fixtures handed to that user.
+    /// Fails the test plainly when there is no such place.
+    struct ForOrdinaryUser {};
+    explicit TestHome(ForOrdinaryUser);
     /// A home at a fixed place that outlives the object (the sample home); `pointEnv` says whether
     /// HOME and XDG move there meanwhile.
     TestHome(const QString& fixedPath, bool pointEnv);
@@ -35,11 +39,13 @@ public:
     /// A folder with mode 000. Root still reads it: tests of refusal inject the error instead.
     QString unreadableDir(const QString& rel);
     void setTimes(const QString& rel, const QDateTime& modified, std::optional<QDateTime> accessed = std::nullopt);
-    /// An application bundle `rel` (e.g. "Applications/Foo.app") with Contents/Info.plist and an executable.
+    /// An application bundle `rel` (e.g. "Applications/Foo.app") with Contents/Info.plist and an executable;
+    /// with `icns`, also its icon (Contents/Resources/AppIcon.icns, named in the Info.plist).
     QString app(const QString& rel, const QString& bundleId, const QString& name = {},
-                const QString& version = QStringLiteral("1.0"), qint64 bytes = 64 * 1024);
-    /// Writes a property list (XML) of string, number, bool, list and map values.
-    QString plist(const QString& rel, const QVariantMap& content);
+                const QString& version = QStringLiteral("1.0"), qint64 bytes = 64 * 1024, const QByteArray& icns = {});
+    /// Writes a property list (XML, or binary when asked) of string, number, bool, date, list and map
+    /// values.
+    QString plist(const QString& rel, const QVariantMap& content, bool binary = false);
 
 private:
     void pointEnvironment();

@@ -1,4 +1,14 @@
+#include "ChildProcess.h"
+#ifdef TIDORA_TEST_WIDGETS
+#include "ui/AppStyle.h"
+
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+// The core tests link no widgets: they must not need them.
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,8 +24,13 @@ int main(int argc, char** argv)
         ::chmod(runtime.constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tidora"));
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("Tidora"));
+#ifdef TIDORA_TEST_WIDGETS
+    tidora::AppStyle::apply(app);
+#endif
+    if (const auto status = tidora::test::runChildIfAsked(argc, argv))
+        return *status;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

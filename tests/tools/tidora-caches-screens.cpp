@@ -6,6 +6,7 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include "core/AppPaths.h"
 #include "core/Loc.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
 {
     test::prepareOffscreen();
     QApplication app(argc, argv);
+    tidora::AppStyle::apply(app);
     test::prepareScreens();
     if (argc < 3) {
         QTextStream(stderr) << "usage: tidora-caches-screens OUT_DIR SAMPLE_HOME\n";

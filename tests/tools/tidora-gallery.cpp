@@ -4,6 +4,7 @@
 #include "support/GalleryPages.h"
 #include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,7 @@ void renderAll(const QString& dir)
     gallery::buttons();
     gallery::figures();
     gallery::layers();
+    gallery::messages();
 }
 
 } // namespace
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
 {
     test::prepareOffscreen();
     QApplication app(argc, argv);
+    tidora::AppStyle::apply(app);
     test::prepareScreens();
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-gallery OUT_DIR\n";

@@ -6,6 +6,7 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindow.h"
@@ -13,6 +14,7 @@
 #include "app/Sidebar.h"
 #include "core/AppLanguage.h"
 #include "core/AppPaths.h"
+#include "core/HistoryStore.h"
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 #include "features/addons/AddonStore.h"
@@ -45,7 +47,7 @@ bool anyScanning(const AppModel& m)
     for (const CategoryStore* s : stores)
         if (s->isScanning())
             return true;
-    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning;
+    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning || !m.history().isLoaded();
 }
 
 // Lets a pane start its scans, then waits until every store is done (at most a minute).
@@ -76,6 +78,7 @@ int main(int argc, char** argv)
     // No update checks from a screenshot run.
     qputenv("TIDORA_UNDER_TEST", "1");
     QApplication app(argc, argv);
+    tidora::AppStyle::apply(app);
     test::prepareScreens();
 
     QCommandLineParser args;

@@ -4,6 +4,7 @@
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include "core/Loc.h"
 #include "core/Permissions.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
 {
     test::prepareOffscreen();
     QApplication app(argc, argv);
+    tidora::AppStyle::apply(app);
     test::prepareScreens();
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-settings-screens OUT_DIR\n";

@@ -6,6 +6,7 @@
 #include "support/ScriptedTrash.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include "core/Localization.h"
 #include "features/AppModel.h"
@@ -81,7 +82,8 @@ struct Shots {
             consequence(Risk::safe, text("다시 만들어지는 파일이에요.", "These files are made again.")),
             consequence(Risk::danger, text("Xcode의 보관된 빌드가 지워져요. 오래된 버전을 다시 내보낼 수 없어요.",
                                            "Archived Xcode builds go. Old versions can no longer be exported.")),
-            consequence(Risk::check, text("Slack에 다시 로그인해야 할 수 있어요.", "You may need to sign in to Slack again.")),
+            consequence(Risk::check,
+                        text("Slack에 다시 로그인해야 할 수 있어요.", "You may need to sign in to Slack again.")),
             consequence(Risk::check, text("첫 실행이 조금 느려질 수 있어요.", "The first launch may be slower.")),
             consequence(Risk::check, text("네 번째 경고는 보이지 않아요.", "A fourth warning is not shown.")),
         };
@@ -146,7 +148,8 @@ struct Shots {
             mixed << target(QString::fromUtf8(rel));
         ConfirmSheet partial(run(request(mixed), &trash), &model);
         partial.run().confirm();
-        if (settle([&] { return partial.run().phase().kind == CleanRun::Phase::Kind::done; }, QStringLiteral("partial")))
+        if (settle([&] { return partial.run().phase().kind == CleanRun::Phase::Kind::done; },
+                   QStringLiteral("partial")))
             shoot(partial, QStringLiteral("4-done-partial"));
 
         ConfirmSheet none(run(request({target(QStringLiteral(".ssh/config"))}), &trash), &model);
@@ -158,7 +161,8 @@ struct Shots {
         refused.preflight = refuse;
         ConfirmSheet failed(run(refused, &trash), &model);
         failed.run().confirm();
-        if (settle([&] { return failed.run().phase().kind == CleanRun::Phase::Kind::failed; }, QStringLiteral("failed")))
+        if (settle([&] { return failed.run().phase().kind == CleanRun::Phase::Kind::failed; },
+                   QStringLiteral("failed")))
             shoot(failed, QStringLiteral("6-failed"));
     }
 };
@@ -169,6 +173,7 @@ int main(int argc, char** argv)
 {
     test::prepareOffscreen();
     QApplication app(argc, argv);
+    tidora::AppStyle::apply(app);
     test::prepareScreens();
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-sheet-shots OUT_DIR\n";

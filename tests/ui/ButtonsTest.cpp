@@ -6,6 +6,7 @@
 #include "ui/LayerEffect.h"
 #include "ui/Palette.h"
 #include "ui/SecondaryButton.h"
+#include "ui/ShadowCaster.h"
 #include "ui/TileButton.h"
 #include "ui/TintedButton.h"
 
@@ -64,8 +65,8 @@ TEST_F(ButtonView, GradientButtonStates)
         EXPECT_NEAR(layer->saturation(), c.saturation, 1e-9);
         EXPECT_NEAR(layer->opacity(), c.opacity, 1e-9);
         EXPECT_NEAR(layer->brightness(), c.brightness, 1e-9);
-        ASSERT_EQ(layer->shadows().size(), 1);
-        const Shadow glow = layer->shadows().first().shadow;
+        ASSERT_NE(button.glowCaster(), nullptr);
+        const Shadow glow = button.glowCaster()->shadow();
         EXPECT_EQ(glow.offset.y(), c.press ? 2 : 5);
         EXPECT_EQ(glow.color.rgb(), Palette::primary().last().rgb());
     }
@@ -168,4 +169,30 @@ TEST_F(ButtonView, TilePressWinsOverHoverForScaleOnly)
     EXPECT_NEAR(tile.currentScale(), 0.985, 1e-9);
     EXPECT_NEAR(tile.washOpacity(), 0.13, 1e-9) << "the wash keeps its hover value";
     EXPECT_NEAR(layerOf(&tile)->shadows().first().shadow.blur, 12, 1e-9);
+}
+
+// A button in a parent no larger than itself: its glow still fades out below and beside it, drawn
+// in the nearest ancestor with room, instead of ending at the parent's edge.
+TEST_F(ButtonView, GradientGlowIsNotCutByATightParent)
+{
+    QWidget outer;
+    outer.resize(400, 200);
+    outer.setAutoFillBackground(true);
+    QPalette white = outer.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    outer.setPalette(white);
+    auto* tight = new QWidget(&outer);
+    auto* button = new GradientButton(QStringLiteral("Open"), ButtonTone::primary, 36, false, tight);
+    button->resize(button->sizeHint());
+    tight->setGeometry(QRect(QPoint(120, 60), button->size()));
+    outer.show();
+    QApplication::processEvents();
+    const QImage shot = outer.grab().toImage();
+    const QRect b(tight->pos(), button->size());
+    for (const QPoint p : {QPoint(b.center().x(), b.bottom() + 6), QPoint(b.right() + 5, b.center().y() + 6),
+                           QPoint(b.left() - 5, b.center().y() + 6)}) {
+        const QColor c = shot.pixelColor(p);
+        EXPECT_LT(c.red() + c.green() + c.blue(), 3 * 255 - 6)
+            << "glow at " << p.x() << "," << p.y() << " beside the tight parent";
+    }
 }

@@ -6,6 +6,7 @@
 #include "ui/CardContainer.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Fonts.h"
+#include "ui/Glass.h"
 #include "ui/HeroCard.h"
 #include "ui/LayerEffect.h"
 #include "ui/MeasuringDots.h"
@@ -224,4 +225,52 @@ TEST_F(Furniture, MeasuringDotsKeepTheirBoxWhateverTheTextSize)
     AppPaths::defaults()->setValue(QStringLiteral("largeText"), true);
     MeasuringDots dots;
     EXPECT_EQ(dots.size(), QSize(16, 12));
+}
+
+// What scrolls beneath a floating bar or notice must not stay readable through its glass: dark text
+// and the light page around it come out almost the same shade.
+TEST(Glass, WhatLiesBeneathDoesNotShowThrough)
+{
+    for (const bool interactive : {false, true}) {
+        QImage img(200, 60, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(250, 250, 250));
+        QPainter p(&img);
+        p.fillRect(QRect(0, 0, 100, 60), QColor(20, 20, 20)); // "text" under the left half
+        Glass::paint(p, Shapes::capsule(QRectF(0, 0, 200, 60)), interactive);
+        p.end();
+        const int overText = qGray(img.pixel(60, 42));
+        const int overPage = qGray(img.pixel(140, 42));
+        EXPECT_LT(std::abs(overText - overPage), 10) << (interactive ? "interactive" : "regular");
+    }
+}
+
+namespace {
+QStringList g_paintWarnings;
+void collectPaintWarnings(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QLatin1String("QPainter")))
+        g_paintWarnings << message;
+}
+} // namespace
+
+// Rows that collapse to nothing while a clean-up removes them, or grow from nothing while a restore
+// brings them back, pass through zero height with their layer on: that draws nothing and says nothing.
+TEST_F(Furniture, ALayerOfAnEmptyViewPaintsNothingAndWarnsOfNothing)
+{
+    QWidget host;
+    host.resize(200, 100);
+    auto* row = new QWidget(&host);
+    LayerEffect::of(row)->setOpacity(0.5);
+    LayerEffect::of(row)->setShadows({{QRectF(0, 0, 100, 0), 4, Shadow{QColor(0, 0, 0, 40), 6, QPointF(0, 2)}}});
+    host.show();
+    g_paintWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectPaintWarnings);
+    for (const QSize size : {QSize(100, 0), QSize(0, 30), QSize(0, 0)}) {
+        row->setGeometry(QRect(QPoint(10, 10), size));
+        QImage img(host.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::white);
+        host.render(&img);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_paintWarnings.isEmpty()) << g_paintWarnings.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,6 +1,11 @@
 #include "UiTest.h"
 
+#include "support/AppIcon.h"
 #include "ui/Icons.h"
+#include "ui/Symbols.h"
+#include "ui/SystemColors.h"
+
+#include <QImage>
 
 using namespace tidora;
 
@@ -21,4 +26,27 @@ TEST_F(IconsTest, OnePathIsLookedUpOnceAndEvenAMissingOneHasAnIcon)
 
     const QString app = home.app(QStringLiteral("Applications/Foo.app"), QStringLiteral("com.example.foo"));
     EXPECT_FALSE(Icons::of(app).pixmap(32).isNull()) << "a bundle without an icon file still shows one";
+}
+
+// An application shows its own .icns; without one, the neutral application symbol of the icon set.
+// Folders and documents get symbols of the set too, never the toolkit's bitmaps.
+TEST_F(IconsTest, ApplicationsShowTheirOwnIconElseTheApplicationSymbol)
+{
+    const QString own =
+        home.app(QStringLiteral("Applications/Red.app"), QStringLiteral("com.example.red"), {}, QStringLiteral("1.0"),
+                 4096, test::appIcon(QColor(220, 30, 30), QStringLiteral("house")));
+    const QImage ownImage = Icons::of(own).pixmap(64).toImage();
+    ASSERT_FALSE(ownImage.isNull());
+    const QColor centre = ownImage.pixelColor(ownImage.width() / 2, ownImage.height() * 7 / 8);
+    EXPECT_GT(centre.red(), 150) << "the icon drawn from the bundle's .icns";
+    EXPECT_LT(centre.green(), 100);
+
+    const QString plain = home.app(QStringLiteral("Applications/Plain.app"), QStringLiteral("com.example.plain"));
+    EXPECT_EQ(Icons::of(plain).pixmap(32).toImage(),
+              Symbols::icon(QStringLiteral("app.fill"), SystemColors::gray()).pixmap(32).toImage());
+    EXPECT_EQ(Icons::of(home.path(QStringLiteral("Applications/Missing.app"))).pixmap(32).toImage(),
+              Symbols::icon(QStringLiteral("app.fill"), SystemColors::gray()).pixmap(32).toImage())
+        << "an application this home does not have";
+    EXPECT_EQ(Icons::of(home.dir(QStringLiteral("Documents/Folder"))).pixmap(32).toImage(),
+              Symbols::icon(QStringLiteral("folder.fill"), SystemColors::blue()).pixmap(32).toImage());
 }

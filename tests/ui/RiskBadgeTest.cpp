@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 using namespace tidora;
@@ -94,6 +95,42 @@ TEST_F(RiskBadgeView, ClickTogglesAtOnce)
     QTest::mouseClick(&badge, Qt::LeftButton);
     EXPECT_FALSE(badge.isInfoShown());
     EXPECT_FALSE(badge.popover()->isVisible());
+}
+
+// The bubble stands beside its badge, never over it: a window over the badge would take the
+// pointer from it, and the badge would close again the moment it opened.
+TEST_F(RiskBadgeView, OpensFromAnyPointOfTheBadgeAndNeverCoversIt)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool below;
+    };
+    for (const Case& c : {Case{"middle of the screen", screen.center(), false},
+                          Case{"top edge of the screen", screen.topLeft() + QPoint(200, 0), true}}) {
+        SCOPED_TRACE(c.where);
+        QWidget host;
+        host.setGeometry(QRect(c.at, QSize(160, 40)));
+        RiskBadge badge(Risk::check, true, std::nullopt, &host);
+        badge.resize(badge.sizeHint());
+        badge.move(10, 10);
+        host.show();
+        const QRect r = badge.rect();
+        for (const QPoint p : {r.topLeft(), r.topRight(), r.center(), r.bottomLeft(), r.bottomRight()}) {
+            QTest::mouseClick(&badge, Qt::LeftButton, {}, p);
+            ASSERT_TRUE(badge.isInfoShown());
+            const QRect bubble = badge.popover()->frameGeometry();
+            const QRect anchor(badge.mapToGlobal(QPoint(0, 0)), badge.size());
+            EXPECT_FALSE(bubble.intersects(anchor))
+                << "bubble " << bubble.y() << "+" << bubble.height() << " over the badge at " << anchor.y();
+            EXPECT_EQ(badge.popover()->isBelow(), c.below);
+            EXPECT_LE(c.below ? bubble.top() - anchor.bottom() : anchor.top() - bubble.bottom(), 4)
+                << "the arrow reaches the badge";
+            QTest::mouseClick(&badge, Qt::LeftButton, {}, p);
+            ASSERT_FALSE(badge.isInfoShown());
+        }
+    }
 }
 
 TEST_F(RiskBadgeView, ExplainerListsAllGradesWithOnlyTheExplainedOneAtFullStrength)

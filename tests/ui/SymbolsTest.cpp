@@ -3,6 +3,7 @@
 #include "ui/Symbols.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,48 +13,48 @@ using namespace tidora;
 
 namespace {
 
-// Words that stand in quotes beside symbol names in the text but are identifiers, not symbols.
-const QSet<QString> kNotSymbols{QStringLiteral("apps"),         QStringLiteral("auto"),
-                                QStringLiteral("backups"),      QStringLiteral("basic"),
-                                QStringLiteral("caches"),       QStringLiteral("default"),
-                                QStringLiteral("dev"),          QStringLiteral("downloads"),
-                                QStringLiteral("dups"),         QStringLiteral("extras"),
-                                QStringLiteral("fcp"),          QStringLiteral("info"),
-                                QStringLiteral("orphans"),      QStringLiteral("shots"),
-                                QStringLiteral("snapshots"),    QStringLiteral("stale"),
-                                QStringLiteral("symbol"),       QStringLiteral("system"),
-                                QStringLiteral("tidora.sizes"), QStringLiteral("com.apple.quarantine")};
-
-// Quoted lower-case dotted names on lines that talk about symbols, icons or images, and in tables
-// whose header has a symbol column.
-QSet<QString> symbolNamesIn(const QString& dir)
+// Reverse-domain identifiers, logging categories, attribute and file names: dotted, but no symbols.
+bool isIdentifier(const QString& name)
 {
-    static const QRegularExpression quoted(QStringLiteral("\"([a-z][a-z0-9]*(?:\\.[a-z0-9]+)*)\""));
-    static const QRegularExpression context(QStringLiteral("symbol|icon|systemName|image"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression symbolColumn(QStringLiteral("symbol|icon"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QSet<QString> firstParts{
+        QStringLiteral("com"),     QStringLiteral("org"),     QStringLiteral("jp"),
+        QStringLiteral("desktop"), QStringLiteral("company"), QStringLiteral("tidora"),
+        QStringLiteral("user"),    QStringLiteral("net"),     QStringLiteral("io")};
+    static const QSet<QString> lastParts{QStringLiteral("json"), QStringLiteral("plist"), QStringLiteral("app"),
+                                         QStringLiteral("strings"), QStringLiteral("ini")};
+    const QStringList parts = name.split(QLatin1Char('.'));
+    return parts.size() > 1 && (firstParts.contains(parts.first()) || lastParts.contains(parts.last()));
+}
+
+// The symbol names the code itself hands out: every dotted lower-case literal that is no identifier,
+// and single words on lines that deal with symbols or icons (or rows of the pane table).
+QSet<QString> symbolNamesInCode(const QString& dir)
+{
+    static const QRegularExpression literal(QStringLiteral("\"([a-z][a-z0-9]*(?:\\.[a-z0-9]+)*)\""));
+    static const QRegularExpression context(QStringLiteral("ymbol|Icon|icon\\(|\\{Pane::"));
+    static const QSet<QString> notSymbols{QStringLiteral("symbol"), QStringLiteral("app")};
     QSet<QString> names;
-    for (const QString& file : QDir(dir).entryList({QStringLiteral("*.md")}, QDir::Files)) {
-        QFile f(dir + QLatin1Char('/') + file);
+    QDirIterator it(dir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
             continue;
         QTextStream in(&f);
-        QString tableHeader;
         while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (line.startsWith(QLatin1Char('|'))) {
-                if (tableHeader.isEmpty())
-                    tableHeader = line;
-            } else {
-                tableHeader.clear();
-            }
-            if (!context.match(line).hasMatch() && !symbolColumn.match(tableHeader).hasMatch())
-                continue;
-            for (auto it = quoted.globalMatch(line); it.hasNext();) {
-                const QString name = it.next().captured(1);
-                if (!kNotSymbols.contains(name))
-                    names.insert(name);
+            const QString line = in.readLine();
+            const bool aboutSymbols = context.match(line).hasMatch();
+            // A row of the pane table names the pane first and its symbol last.
+            const bool paneRow = line.contains(QLatin1String("{Pane::"));
+            QStringList found;
+            for (auto m = literal.globalMatch(line); m.hasNext();)
+                found << m.next().captured(1);
+            if (paneRow && !found.isEmpty())
+                found = QStringList{found.last()};
+            for (const QString& name : found) {
+                const bool dotted = name.contains(QLatin1Char('.'));
+                if (notSymbols.contains(name) || (dotted ? isIdentifier(name) : !aboutSymbols))
+                    continue;
+                names.insert(name);
             }
         }
     }
@@ -75,13 +76,13 @@ QColor centreColour(const QImage& img)
 
 class Symbols_ : public tidora::test::UiTest {};
 
-TEST_F(Symbols_, EveryNameTheTextUsesHasAnIcon)
+TEST_F(Symbols_, EveryNameTheCodeUsesHasAnIcon)
 {
-    const QString dir = QDir::cleanPath(QStringLiteral(TIDORA_SOURCE_DIR "/../shared/spec"));
-    if (!QDir(dir).exists())
-        GTEST_SKIP() << "no text to read at " << dir.toStdString();
-    const QSet<QString> used = symbolNamesIn(dir);
-    ASSERT_GT(used.size(), 40) << "the name search found too little to trust";
+    const QSet<QString> used = symbolNamesInCode(QStringLiteral(TIDORA_SOURCE_DIR "/src"));
+    // The search must see the names it is known to meet, or it proves nothing.
+    for (const char* known : {"house", "trash", "checkmark.circle.fill", "arrow.uturn.backward", "gearshape.fill"})
+        EXPECT_TRUE(used.contains(QLatin1String(known))) << known;
+    ASSERT_GT(used.size(), 30) << "the name search found too little to trust";
     QStringList missing;
     for (const QString& name : used)
         if (!Symbols::has(name))

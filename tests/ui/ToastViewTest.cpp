@@ -105,3 +105,27 @@ TEST_F(ToastViewTest, ANewNoticeIsANewCapsuleAndNoneLeavesNothing)
     view.setToast(std::nullopt);
     EXPECT_EQ(view.capsule(), nullptr);
 }
+
+// The pointer rests on a notice that is replaced, or on a view that hides: the pause must end, or
+// every later countdown would stay paused.
+TEST_F(ToastViewTest, ReplacingOrHidingAHoveredNoticeEndsThePause)
+{
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "replaced" : "hidden");
+        ToastView view;
+        view.resize(600, 80);
+        view.setToast(Toast::make(QStringLiteral("하나"), Toast::Style::success));
+        view.show();
+        QSignalSpy hovered(&view, &ToastView::hoveredChanged);
+        QWidget* capsule = view.capsule();
+        QEnterEvent enter(QPointF(5, 5), capsule->mapToGlobal(QPointF(5, 5)), capsule->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(capsule, &enter);
+        if (replace)
+            view.setToast(Toast::make(QStringLiteral("둘"), Toast::Style::warning));
+        else
+            view.hide();
+        ASSERT_GE(hovered.count(), 2);
+        EXPECT_TRUE(hovered[0].first().toBool());
+        EXPECT_FALSE(hovered[1].first().toBool());
+    }
+}

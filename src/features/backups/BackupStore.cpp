@@ -1,11 +1,26 @@
 #include "features/backups/BackupStore.h"
 
+#include "core/Background.h"
+
+#include <QCoroFuture>
+
 namespace tidora {
 
-BackupStore::BackupStore(QObject* parent)
-    : CategoryStore(parent)
+namespace {
+QList<DeviceBackup> pruned(const QList<DeviceBackup>& items, const QSet<QString>& paths)
 {
+    if (paths.isEmpty())
+        return items;
+    QList<DeviceBackup> kept;
+    kept.reserve(items.size());
+    for (const DeviceBackup& backup : items)
+        if (!CategoryStore::isCovered(backup.url, paths))
+            kept << backup;
+    return kept;
 }
+} // namespace
+
+BackupStore::BackupStore(QObject* parent) : CategoryStore(parent), m_scanner([] { return collect(defaultRoot()); }) {}
 
 void BackupStore::setItems(const QList<DeviceBackup>& items)
 {
@@ -15,13 +30,44 @@ void BackupStore::setItems(const QList<DeviceBackup>& items)
     Q_EMIT itemsChanged();
 }
 
+void BackupStore::toggle(const QString& path)
+{
+    for (DeviceBackup& backup : m_items)
+        if (backup.url == path) {
+            backup.selected = !backup.selected;
+            Q_EMIT itemsChanged();
+            return;
+        }
+}
+
+QCoro::Task<> BackupStore::scan()
+{
+    if (!isScanning())
+        m_cleanedMeanwhile.clear();
+    const quint64 generation = beginScan();
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto work = Background::run(m_scanner);
+    const QList<DeviceBackup> found = co_await work;
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
+        co_return;
+    }
+    setItems(pruned(found, m_cleanedMeanwhile));
+    m_cleanedMeanwhile.clear();
+    endScan();
+}
+
 void BackupStore::remove(const QSet<QString>& paths)
 {
-    QList<DeviceBackup> kept;
-    for (const DeviceBackup& backup : m_items)
-        if (!isCovered(backup.url, paths))
-            kept << backup;
-    setItems(kept);
+    if (isScanning())
+        m_cleanedMeanwhile.unite(paths);
+    setItems(pruned(m_items, paths));
+}
+
+void BackupStore::setScanner(Scanner scanner)
+{
+    m_scanner = std::move(scanner);
 }
 
 } // namespace tidora

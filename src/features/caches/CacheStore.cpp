@@ -97,10 +97,9 @@ void CacheStore::setSelected(const QString& path, bool selected)
 
 QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
 {
-    const quint64 generation = ++m_generation;
     if (!isScanning())
         m_cleanedMeanwhile.clear();
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, running = m_running, apps] {
         // One snapshot, taken when the folders have been measured, answers every item.
@@ -108,14 +107,16 @@ QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
         return std::make_pair(std::move(found), running());
     });
     auto result = co_await work;
-    if (generation != m_generation)
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
         co_return;
+    }
     QList<CacheItem> found = std::move(result.first);
     mark(found, result.second);
     setItems(pruned(found, m_cleanedMeanwhile));
     m_cleanedMeanwhile.clear();
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 void CacheStore::remove(const QSet<QString>& paths)

@@ -40,7 +40,7 @@ public:
 
     /// Scans, marks running applications, pre-selects the safe items of applications that do not
     /// run, then publishes `items` and sets `scanned`. A scan that a later one superseded publishes
-    /// nothing: the later one does. Never fails.
+    /// nothing and returns once the later one has published. Never fails.
     QCoro::Task<> scan(QList<InstalledApp> apps);
     /// Drops every item whose folder, or a folder above it, is in `paths` (one change). Names in
     /// composed and decomposed Unicode compare equal.
@@ -56,8 +56,6 @@ private:
     QList<CacheItem> m_items;
     Scanner m_scanner;
     RunningProbe m_running;
-    /// Raised by every scan; a scan publishes only while it is still the latest.
-    quint64 m_generation = 0;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

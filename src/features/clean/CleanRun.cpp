@@ -4,6 +4,7 @@
 #include "core/Chunked.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
+#include "core/HistoryJournal.h"
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
 #include "core/Preflight.h"
@@ -118,6 +119,8 @@ QCoro::Task<> CleanRun::run()
     auto recheck = Background::run([targets] { return Revalidation::of(targets); });
     const Revalidation checked = co_await recheck;
 
+    m_judged = checked.judged;
+    m_removingApps = checked.removingApps;
     QList<CleanTarget> toMove;
     QList<CleanTarget> blockedTargets;
     for (const CleanTarget& t : checked.movable)
@@ -154,6 +157,17 @@ QCoro::Task<> CleanRun::run()
     bool dependentsScheduled = dependents.isEmpty();
 
     for (qsizetype index = 0;;) {
+        if (m_model && m_model->stopping()) {
+            // The process is ending: what has not started moving stays, and the run records what did.
+            const QString quitting = L("Tidora를 종료하느라 옮기지 않았어요");
+            for (qsizetype rest = index; rest < chunks.size(); ++rest)
+                for (const CleanTarget& t : chunks.at(rest))
+                    noteLeft(t, quitting);
+            if (!dependentsScheduled)
+                for (const CleanTarget& t : dependents)
+                    noteLeft(t, quitting);
+            break;
+        }
         if (index < chunks.size()) {
             auto move = moveChunk(chunks[index]);
             co_await move;
@@ -166,7 +180,7 @@ QCoro::Task<> CleanRun::run()
         const QSet<QString> movedSoFar = originals(m_moved);
         QList<CleanTarget> ready;
         for (const CleanTarget& t : dependents) {
-            if (movedSoFar.contains(*t.dependsOn))
+            if (movedSoFar.contains(QDir::cleanPath(*t.dependsOn)))
                 ready << t;
             else
                 noteLeft(t, L("앱을 옮기지 못해서 그대로 뒀어요"));
@@ -189,7 +203,7 @@ QHash<QString, QString> CleanRun::blockedByRunningApps() const
     for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
         const QStringList names = Preflight::runningApps(it.value(), running);
         if (!names.isEmpty())
-            blocked.insert(it.key(), Preflight::sentence(names));
+            blocked.insert(QDir::cleanPath(it.key()), Preflight::sentence(names));
     }
     return blocked;
 }
@@ -201,17 +215,31 @@ void CleanRun::noteLeft(const CleanTarget& target, const QString& reason)
 
 QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
 {
+    // Each target moves by the path the guard judged, so a folder that became a link since is refused.
     QStringList paths;
     for (const CleanTarget& t : chunk)
-        paths << t.url;
+        paths << m_judged.value(t.url, t.url);
+    // Written down before anything moves: should the process die before the history write below,
+    // the next start finds these items in the Trash and records them, so undo still reaches them.
+    if (m_model) {
+        QList<HistoryJournal::Intent> intents;
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            intents << HistoryJournal::Intent{chunk.at(i).url, paths.at(i), chunk.at(i).size};
+        auto noting = Background::run([folder = m_model->history().journalFolder(), header = m_entry, intents] {
+            return HistoryJournal::note(folder, header, intents);
+        });
+        if (!co_await noting)
+            qCWarning(lcTrash, "could not note the chunk before moving it; a crash now would lose its record");
+    }
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
-    auto recycle = Trasher::recycle(paths, trash);
+    auto recycle = Trasher::recycle(paths, trash, m_removingApps);
     const TrashResult result = co_await recycle;
 
     if (result.permissionDenied)
         setPermissionDenied(true);
-    for (const CleanTarget& t : chunk) {
-        const QString key = QDir::cleanPath(t.url);
+    for (qsizetype i = 0; i < chunk.size(); ++i) {
+        const CleanTarget& t = chunk.at(i);
+        const QString key = QDir::cleanPath(paths.at(i));
         const auto found = result.moved.constFind(key);
         if (found == result.moved.constEnd()) {
             noteLeft(t, result.failures.value(key, L("알 수 없는 이유로 옮기지 못했어요")));
@@ -221,7 +249,8 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         file.original = t.url;
         file.trashed = *found;
         file.size = t.size;
-        file.fileID = FS::fileNumber(*found);
+        file.fileID =
+            result.fileIDs.contains(key) ? std::optional<quint64>(result.fileIDs.value(key)) : FS::fileNumber(*found);
         file.restored = false;
         m_moved << file;
     }
@@ -235,6 +264,8 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
 
 QCoro::Task<> CleanRun::finish()
 {
+    if (m_model)
+        m_model->history().closeJournal(m_entry.id);
     const std::optional<QUuid> undo = m_moved.isEmpty() ? std::nullopt : std::optional<QUuid>(m_entry.id);
     qint64 bytes = 0;
     for (const TrashedFile& f : m_moved)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <chrono>
@@ -155,6 +156,8 @@ private:
     QList<TrashedFile> m_moved;
     QList<Failure> m_left;
     int m_total = 0;
+    QHash<QString, QString> m_judged;
+    QSet<QString> m_removingApps;
 };
 
 } // namespace tidora

@@ -1,6 +1,7 @@
 #include "features/clean/Revalidation.h"
 
 #include "core/FS.h"
+#include "core/SafetyGuard.h"
 #include "features/extras/ExtraScan.h"
 
 #include <QDir>
@@ -36,16 +37,41 @@ bool changedSinceReview(const CleanTarget& t, const QSet<QString>& leaving)
 
 } // namespace
 
-Revalidation Revalidation::of(const QList<CleanTarget>& targets)
+Revalidation Revalidation::of(const QList<CleanTarget>& requested)
 {
+    // One form per path from here on: every comparison, map key and report uses the cleaned one.
+    QList<CleanTarget> targets = requested;
+    for (CleanTarget& t : targets)
+        t.url = QDir::cleanPath(t.url);
     Revalidation r;
-    const QList<CleanTarget> unique = CleanRequest::uniqueTargets(targets);
+    r.removingApps = CleanRequest::removingApps(targets);
+    // The guard is asked once per target: asked twice, a folder swapped in between could leave a
+    // target in neither list, neither moved nor reported.
+    QList<CleanTarget> unique;
+    const SafetyGuard::Places places = SafetyGuard::Places::current();
+    for (const CleanTarget& t : FS::outermost(targets, [](const CleanTarget& c) { return c.url; })) {
+        if (FS::isCloud(t.url))
+            continue;
+        const QString judged = SafetyGuard::normalized(t.url);
+        if (const auto reason = SafetyGuard::blockReason(judged, r.removingApps, places)) {
+            SafetyGuard::logKept(t.url, *reason);
+            r.guarded << t;
+            continue;
+        }
+        unique << t;
+        r.judged.insert(t.url, judged);
+    }
     QSet<QString> leaving;
     for (const CleanTarget& t : unique)
-        leaving.insert(QDir::cleanPath(t.url));
-    for (const CleanTarget& t : unique)
-        (changedSinceReview(t, leaving) ? r.heldBack : r.movable) << t;
-    r.guarded = CleanRequest::guardedTargets(targets);
+        leaving.insert(t.url);
+    for (const CleanTarget& t : unique) {
+        if (changedSinceReview(t, leaving)) {
+            r.heldBack << t;
+            r.judged.remove(t.url);
+        } else {
+            r.movable << t;
+        }
+    }
     return r;
 }
 

@@ -22,8 +22,8 @@ struct ScanResult {
 QStringList childPaths(const QString& folder)
 {
     QStringList result;
-    const QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& name : names)
         result << folder + QLatin1Char('/') + name;
     return result;
@@ -39,9 +39,7 @@ template <typename T> T take(QFuture<T>& future)
 } // namespace
 
 CatalogStore::CatalogStore(std::optional<QString> accessProbe, Builder build, QObject* parent)
-    : CategoryStore(parent)
-    , m_accessProbe(std::move(accessProbe))
-    , m_build(std::move(build))
+    : CategoryStore(parent), m_accessProbe(std::move(accessProbe)), m_build(std::move(build))
 {
 }
 
@@ -101,7 +99,7 @@ void CatalogStore::toggle(const QString& id)
 
 QCoro::Task<> CatalogStore::scan()
 {
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     auto work = Background::run([build = m_build, probe = m_accessProbe] {
         ScanResult result;
         result.needsAccess = probe && probeDenied(*probe, LinuxDirReader::instance());
@@ -118,10 +116,14 @@ QCoro::Task<> CatalogStore::scan()
         return result;
     });
     const ScanResult result = co_await work;
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
+        co_return;
+    }
     setItems(result.items);
     setNeedsAccess(result.needsAccess);
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 std::optional<CatalogItem> CatalogStore::measure(CatalogItem item)

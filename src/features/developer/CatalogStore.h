@@ -39,8 +39,8 @@ public:
     /// Flips `selected` of the first entry with this identifier; nothing when none has it.
     void toggle(const QString& id);
 
-    /// Builds, measures and publishes the catalogue, then sets `scanned`. Overlapping scans are not
-    /// serialised: each publishes its own result when it ends. Never fails.
+    /// Builds, measures and publishes the catalogue, then sets `scanned`. Overlapping scans run side
+    /// by side; only the newest publishes, and an older one returns once it has. Never fails.
     QCoro::Task<> scan();
 
     /// One entry measured: its usable folders' children (as `pick` allows) become targets with their

@@ -2,7 +2,6 @@
 
 #include "core/Localization.h"
 #include "ui/CountingSize.h"
-#include "ui/Divider.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/Motion.h"
@@ -12,6 +11,7 @@
 #include "ui/RowContainer.h"
 #include "ui/SelectBox.h"
 #include "ui/SystemColors.h"
+#include "ui/TableHeading.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,17 +20,6 @@
 namespace tidora {
 
 namespace {
-
-/// A header cell of fixed width whose text shrinks to 75 % before it is cut; the text is its tooltip.
-QLabel* headerCell(const QString& text, const QFont& font, int width, Qt::Alignment align)
-{
-    const QFont fitted = Fonts::fitted(font, text, width, 0.75);
-    auto* label = Labels::make(Fonts::elided(fitted, text, width), fitted, SystemColors::secondary());
-    label->setFixedWidth(width);
-    label->setAlignment(align | Qt::AlignVCenter);
-    label->setToolTip(text);
-    return label;
-}
 
 /// `view` in a cell of `width`, held at one side.
 QWidget* cell(QWidget* view, int width, Qt::Alignment align)
@@ -45,39 +34,28 @@ QWidget* cell(QWidget* view, int width, Qt::Alignment align)
 
 } // namespace
 
-CatalogTable::CatalogTable(QWidget* parent)
-    : QWidget(parent)
-    , m_scale(Fonts::textScale())
+CatalogTable::CatalogTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::textScale())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(headerRow());
-    column->addWidget(new Divider);
-    column->addSpacing(4);
-    m_rows = new QVBoxLayout;
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    column->addLayout(m_rows);
+    m_rows = TableHeading::stack(column, headerRow());
 }
 
 QWidget* CatalogTable::headerRow()
 {
     const QFont font = Fonts::system(12.5 * m_scale, QFont::DemiBold);
     auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(12, 0, 12, 8);
-    row->setSpacing(12);
+    QHBoxLayout* row = TableHeading::row(header);
     auto* boxCell = new QWidget;
     boxCell->setFixedWidth(18);
     row->addWidget(boxCell);
-    row->addWidget(headerCell(L("항목"), font, kNameWidth, Qt::AlignLeft));
+    row->addWidget(TableHeading::cell(L("항목"), font, kNameWidth, 0.75, Qt::AlignLeft));
     // Every entry carries a grade, so the column answers its heading with the shared badge.
-    row->addWidget(headerCell(L("지워도 될까요"), font, kGradeWidth, Qt::AlignLeft));
+    row->addWidget(TableHeading::cell(L("지워도 될까요"), font, kGradeWidth, 0.75, Qt::AlignLeft));
     auto* what = Labels::make(L("지우면 어떻게 되나요"), font, SystemColors::secondary());
     what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(what, 1);
-    row->addWidget(headerCell(L("용량"), font, kSizeWidth, Qt::AlignRight));
+    row->addWidget(TableHeading::cell(L("용량"), font, kSizeWidth, 0.75, Qt::AlignRight));
     return header;
 }
 
@@ -120,7 +98,9 @@ CatalogTable::Row CatalogTable::makeRow(const CatalogItem& item)
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(2);
-    r.name = Labels::make(QString(), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary());
+    // A long name wraps within its column rather than being cut.
+    r.name = Labels::make(QString(), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary(), true);
+    r.name->setFixedWidth(kNameWidth);
     r.path = new PathLabel(item.path);
     nameColumn->addWidget(r.name);
     nameColumn->addWidget(r.path);
@@ -152,9 +132,7 @@ void CatalogTable::fill(Row& r, const CatalogItem& item, bool animated)
 {
     r.box->setOn(item.selected);
     r.container->setSelected(item.selected);
-    const QFont nameFont = r.name->font();
-    r.name->setText(Fonts::elided(nameFont, item.name, kNameWidth));
-    r.name->setToolTip(item.name);
+    r.name->setText(item.name);
     r.path->setText(item.path);
     r.consequence->setText(item.consequence);
     if (animated)

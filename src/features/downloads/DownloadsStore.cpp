@@ -7,8 +7,7 @@
 namespace tidora {
 
 DownloadsStore::DownloadsStore(QObject* parent)
-    : CategoryStore(parent)
-    , m_scanner([](const QList<InstalledApp>&) { return QList<DLItem>{}; })
+    : CategoryStore(parent), m_scanner([](const QList<InstalledApp>&) { return QList<DLItem>{}; })
 {
 }
 
@@ -22,13 +21,17 @@ void DownloadsStore::setItems(const QList<DLItem>& items)
 
 QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
 {
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
     const QList<DLItem> found = co_await work;
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
+        co_return;
+    }
     setItems(found);
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 void DownloadsStore::remove(const QSet<QString>& paths)

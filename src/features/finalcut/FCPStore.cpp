@@ -1,22 +1,65 @@
 #include "features/finalcut/FCPStore.h"
 
+#include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Spot.h"
+#include "features/finalcut/FCPScan.h"
 
 #include <QCoroFuture>
+#include <QHash>
 
 namespace tidora {
 
-FCPStore::FCPStore(QObject* parent)
-    : CategoryStore(parent)
-    , m_scanner([] { return QList<FCPLibrary>{}; })
+FCPStore::FCPStore(QObject* parent) : CategoryStore(parent), m_search(&FCPStore::search), m_scanner(&FCPStore::collect)
 {
+}
+
+QCoro::Task<QStringList> FCPStore::search()
+{
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto query = Spot::query(SpotPredicate::nameEndsWith(QStringLiteral(".fcpbundle")), Spot::computerScope());
+    co_return co_await query;
+}
+
+QList<FCPLibrary> FCPStore::collect(const QStringList& found)
+{
+    return FCPScan::collect(found, AppPaths::home());
+}
+
+const QStringList& FCPStore::fcpBundleIds()
+{
+    static const QStringList ids{QStringLiteral("com.apple.FinalCut"), QStringLiteral("com.apple.FinalCutTrial")};
+    return ids;
+}
+
+bool FCPStore::fcpRunning(const RunningApps& running)
+{
+    for (const QString& id : fcpBundleIds())
+        if (running.isRunning(id))
+            return true;
+    return false;
 }
 
 void FCPStore::setLibraries(const QList<FCPLibrary>& libraries)
 {
-    if (m_libraries == libraries)
-        return;
     m_libraries = libraries;
+    Q_EMIT librariesChanged();
+}
+
+void FCPStore::toggle(const QString& path)
+{
+    for (FCPLibrary& library : m_libraries)
+        if (library.url == path) {
+            library.selected = !library.selected;
+            Q_EMIT librariesChanged();
+            return;
+        }
+}
+
+void FCPStore::setAllSelected(bool selected)
+{
+    for (FCPLibrary& library : m_libraries)
+        library.selected = selected;
     Q_EMIT librariesChanged();
 }
 
@@ -40,18 +83,50 @@ qint64 FCPStore::cleanableTotal() const
 {
     qint64 sum = 0;
     for (const FCPLibrary& library : m_libraries)
-        sum += library.total({FCPKind::render, FCPKind::analysis});
+        sum += library.total(std::array{FCPKind::render, FCPKind::analysis});
     return sum;
 }
 
 QCoro::Task<> FCPStore::scan()
 {
-    setIsScanning(true);
-    const QList<FCPLibrary> found = co_await Background::run(m_scanner);
-    setLibraries(found);
+    const quint64 generation = beginScan();
+    auto searching = m_search();
+    const QStringList found = co_await searching;
+    if (isNewest(generation)) {
+        auto measuring = Background::run([scanner = m_scanner, found] { return scanner(found); });
+        const QList<FCPLibrary> libraries = co_await measuring;
+        // A later scan started meanwhile: its result, read afterwards, is the one that counts.
+        if (isNewest(generation)) {
+            publish(libraries);
+            co_return;
+        }
+    }
+    auto published = untilPublished();
+    co_await published;
+}
+
+void FCPStore::publish(const QList<FCPLibrary>& found)
+{
+    // The choice as it stands now, so one changed while the scan ran survives it.
+    QHash<QString, bool> chosen;
+    for (const FCPLibrary& library : m_libraries)
+        chosen.insert(library.url, library.selected);
     setFoundCount(int(found.size()));
-    setScanned(true);
-    setIsScanning(false);
+    QList<FCPLibrary> kept;
+    for (const FCPLibrary& library : found) {
+        if (library.totalAll() <= 0)
+            continue;
+        FCPLibrary entry = library;
+        entry.selected = chosen.value(library.url, true);
+        kept << entry;
+    }
+    setLibraries(kept);
+    endScan();
+}
+
+void FCPStore::setSearch(Search search)
+{
+    m_search = std::move(search);
 }
 
 void FCPStore::setScanner(Scanner scanner)

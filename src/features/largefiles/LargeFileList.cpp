@@ -2,58 +2,37 @@
 
 #include "core/Localization.h"
 #include "features/largefiles/LargeFileRow.h"
-#include "ui/Divider.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/Motion.h"
 #include "ui/RowTransitions.h"
 #include "ui/SystemColors.h"
+#include "ui/TableHeading.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 
 namespace tidora {
 
-namespace {
-QLabel* headingCell(const QString& text, const QFont& font, int width, qreal minScale)
-{
-    const QFont fitted = Fonts::fitted(font, text, width, minScale);
-    QLabel* label = Labels::make(Fonts::elided(fitted, text, width), fitted, SystemColors::secondary());
-    label->setFixedWidth(width);
-    label->setToolTip(text);
-    return label;
-}
-} // namespace
-
 LargeFileList::LargeFileList(QWidget* parent) : CardContainer(10, nullptr, parent), m_textScale(Fonts::textScale())
 {
-    QVBoxLayout* column = body();
-    column->setSpacing(0);
-    column->addWidget(heading());
-    column->addWidget(new Divider);
-    column->addSpacing(4);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    column->addLayout(m_rowsLayout);
+    m_rowsLayout = TableHeading::stack(body(), heading());
 }
 
 QWidget* LargeFileList::heading()
 {
     const QFont font = Fonts::system(12.5 * m_textScale, QFont::DemiBold);
     auto* heading = new QWidget;
-    auto* row = new QHBoxLayout(heading);
-    row->setContentsMargins(12, 0, 12, 8);
-    row->setSpacing(12);
+    QHBoxLayout* row = TableHeading::row(heading);
     // Spacer items get no spacing of their own: the gap after them is added here.
     row->addSpacing(LargeFileRow::kLeading + row->spacing());
     QLabel* name = Labels::make(L("이름"), font, SystemColors::secondary());
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(name, 1);
-    row->addWidget(headingCell(L("크기"), font, LargeFileRow::kSize, 1));
+    row->addWidget(TableHeading::cell(L("크기"), font, LargeFileRow::kSize, 1));
     // The date headings stay on one line, shrinking to 70 % before they are cut.
-    row->addWidget(headingCell(L("만든 날"), font, LargeFileRow::kCreated, 0.7));
-    row->addWidget(headingCell(L("마지막 사용"), font, LargeFileRow::kLastUsed, 0.7));
+    row->addWidget(TableHeading::cell(L("만든 날"), font, LargeFileRow::kCreated, 0.7));
+    row->addWidget(TableHeading::cell(L("마지막 사용"), font, LargeFileRow::kLastUsed, 0.7));
     row->addSpacing(row->spacing() + LargeFileRow::kReveal);
     return heading;
 }

@@ -3,6 +3,7 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Localization.h"
+#include "core/PathSpelling.h"
 #include "features/apps/AppIndex.h"
 #include "features/largefiles/LargeFileOwner.h"
 #include "platform/CreationDate.h"
@@ -135,15 +136,12 @@ QStringList find(const QString& home, qint64 min, const SearchOptions& options)
     walk.pool = Background::workPool();
     FileWalk::run(starts, &finder, walk);
 
+    PathSpelling spelling;
+    for (const Root& r : roots)
+        spelling.add(QFile::decodeName(QByteArray::fromStdString(r.real)), r.spelled);
     QStringList out;
-    for (const std::string& path : finder.take()) {
-        for (const Root& r : roots) {
-            if (!within(path, r.real))
-                continue;
-            out << r.spelled + QString::fromUtf8(path.data() + r.real.size(), qsizetype(path.size() - r.real.size()));
-            break;
-        }
-    }
+    for (const std::string& path : finder.take())
+        out << spelling.spell(QString::fromUtf8(path.data(), qsizetype(path.size())));
     out.sort();
     return out;
 }

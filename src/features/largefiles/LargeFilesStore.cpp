@@ -55,20 +55,21 @@ void LargeFilesStore::setThreshold(SizeThreshold threshold)
 
 QCoro::Task<> LargeFilesStore::scan(QList<InstalledApp> apps)
 {
-    const qint64 generation = ++m_generation;
     if (!isScanning())
         m_cleanedMeanwhile.clear();
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     const qint64 min = SizeThresholds::raw(m_threshold);
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, min, apps] { return scanner(min, apps); });
     const QList<LargeFile> found = co_await work;
-    if (generation != m_generation)
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
         co_return;
+    }
     setFiles(pruned(found, m_cleanedMeanwhile));
     m_cleanedMeanwhile.clear();
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 void LargeFilesStore::remove(const QSet<QString>& paths)

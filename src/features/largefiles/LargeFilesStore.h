@@ -56,7 +56,6 @@ private:
     SizeThreshold m_threshold = SizeThreshold::half;
     Scanner m_scanner;
     /// Raised by every scan; a scan publishes only while it is still the latest.
-    qint64 m_generation = 0;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

@@ -6,11 +6,7 @@
 
 namespace tidora {
 
-ScreenshotsStore::ScreenshotsStore(QObject* parent)
-    : CategoryStore(parent)
-    , m_scanner([] { return QList<Shot>{}; })
-{
-}
+ScreenshotsStore::ScreenshotsStore(QObject* parent) : CategoryStore(parent), m_scanner([] { return QList<Shot>{}; }) {}
 
 void ScreenshotsStore::setShots(const QList<Shot>& shots)
 {
@@ -22,11 +18,15 @@ void ScreenshotsStore::setShots(const QList<Shot>& shots)
 
 QCoro::Task<> ScreenshotsStore::scan()
 {
-    setIsScanning(true);
+    const quint64 generation = beginScan();
     const QList<Shot> found = co_await Background::run(m_scanner);
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
+        co_return;
+    }
     setShots(found);
-    setScanned(true);
-    setIsScanning(false);
+    endScan();
 }
 
 void ScreenshotsStore::remove(const QSet<QString>& paths)

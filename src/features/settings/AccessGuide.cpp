@@ -115,10 +115,20 @@ QWidget* AccessGuide::buildBottomBar(qreal scale)
     auto* reopenRow = new QHBoxLayout(m_reopen);
     reopenRow->setContentsMargins(0, 0, 0, 0);
     reopenRow->setSpacing(10);
-    reopenRow->addWidget(new SymbolView(QStringLiteral("arrow.clockwise.circle.fill"), 13 * scale, Palette::amber()));
-    reopenRow->addWidget(TextLines::clamped(L("켰는데도 그대로라면 Tidora를 다시 열어 주세요."),
-                                            Fonts::system(13 * scale), SystemColors::primary(), 2),
-                         1);
+    // The symbol stands at the note's first line; the note as a whole is centred on the button.
+    const QFont reopenFont = Fonts::system(13 * scale);
+    auto* note = new QWidget;
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(10);
+    noteRow->addWidget(
+        Labels::alignedToFirstLine(
+            new SymbolView(QStringLiteral("arrow.clockwise.circle.fill"), 13 * scale, Palette::amber()), reopenFont),
+        0, Qt::AlignTop);
+    noteRow->addWidget(
+        TextLines::clamped(L("켰는데도 그대로라면 Tidora를 다시 열어 주세요."), reopenFont, SystemColors::primary(), 2),
+        1, Qt::AlignTop);
+    reopenRow->addWidget(note, 1, Qt::AlignVCenter);
     reopenRow->addSpacing(8);
     m_reopenButton = new GradientButton(L("다시 열기"), ButtonTone::warning, 34);
     connect(m_reopenButton, &QAbstractButton::clicked, this, [this] {

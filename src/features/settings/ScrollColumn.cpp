@@ -1,9 +1,6 @@
 #include "features/settings/ScrollColumn.h"
 
-#include "ui/SystemColors.h"
-
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace tidora::ScrollColumn {
 
@@ -19,17 +16,7 @@ QScrollArea* make(QWidget* content)
     content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    const QColor handle = SystemColors::tertiary();
-    scroll->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 10px; margin: 2px 2px 2px 0; }"
-                       "QScrollBar::handle:vertical { background: rgba(%1, %2, %3, %4); border-radius: 3px;"
-                       " min-height: 32px; margin: 0 1px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-            .arg(handle.red())
-            .arg(handle.green())
-            .arg(handle.blue())
-            .arg(handle.alpha()));
+    // The bar itself is the application style's: slim, quiet, without arrows.
     return scroll;
 }
 

@@ -96,12 +96,15 @@ QWidget* EmptyTrashSheet::buildConfirm()
     auto* warning = new QHBoxLayout;
     warning->setSpacing(6);
     warning->addStretch(1);
-    warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 13.5 * m_scale, Palette::rose()),
+    const QFont warningFont = Fonts::system(13.5 * m_scale);
+    warning->addWidget(Labels::alignedToFirstLine(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"),
+                                                                 13.5 * m_scale, Palette::rose()),
+                                                  warningFont),
                        0, Qt::AlignTop);
     const QString warningSource = L("비우면 **되돌릴 수 없어요.** Tidora의 정리 이력에서도 더는 되돌릴 수 없어요.");
     auto* warningText = new QLabel(Labels::boldMarkup(warningSource));
     warningText->setTextFormat(Qt::RichText);
-    warningText->setFont(Fonts::system(13.5 * m_scale));
+    warningText->setFont(warningFont);
     warningText->setWordWrap(true);
     Labels::setColor(warningText, SystemColors::primary());
     // One line when it fits beside its symbol, else wrapped across most of the sheet.
@@ -109,7 +112,7 @@ QWidget* EmptyTrashSheet::buildConfirm()
     bold.setWeight(QFont::Bold);
     const int natural = QFontMetrics(bold).horizontalAdvance(QString(warningSource).remove(QStringLiteral("**"))) + 4;
     warningText->setMinimumWidth(std::min(natural, 440));
-    warning->addWidget(warningText, 0);
+    warning->addWidget(warningText, 0, Qt::AlignTop);
     warning->addStretch(1);
     c->addLayout(warning);
 

@@ -3,6 +3,7 @@
 #include "core/FS.h"
 #include "features/trash/TrashSizeCache.h"
 #include "platform/DirReader.h"
+#include "platform/FileIo.h"
 #include "platform/LinuxTrash.h"
 #include "platform/TrashInfoFile.h"
 
@@ -18,29 +19,8 @@ namespace tidora::TrashScan {
 
 namespace {
 
-QByteArray readSmallFile(const QByteArray& path)
-{
-    // A .trashinfo is a few hundred bytes; one that is a link or huge is not ours to trust.
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    QByteArray data(64 * 1024, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    data.truncate(done);
-    return data;
-}
-
 // Adds the items of `trashDir/files` into `field`; false when that folder exists but cannot be read.
-bool add(const QByteArray& trashDir, qint64 TrashInfo::*field, TrashInfo& info, QSet<QString>& seen,
+bool add(const QByteArray& trashDir, qint64 TrashInfo::*field, TrashInfo& info, QSet<QByteArray>& seen,
          TrashSizeCache& cache, const DirReader& reader)
 {
     const QByteArray files = trashDir + "/files";
@@ -48,7 +28,8 @@ bool add(const QByteArray& trashDir, qint64 TrashInfo::*field, TrashInfo& info, 
     if (!names)
         return false;
     for (const QByteArray& name : *names) {
-        const QString path = QFile::decodeName(files + '/' + name);
+        // By bytes: a name that is not UTF-8 would not survive a trip through QString.
+        const QByteArray path = files + '/' + name;
         seen.insert(path);
         const qint64 bytes = cache.size(path, reader);
         info.*field += bytes;
@@ -100,16 +81,17 @@ std::optional<QList<QByteArray>> list(const QByteArray& path, const DirReader& r
 
 std::optional<QDateTime> trashedAt(const QByteArray& trashDir, const QByteArray& name)
 {
-    if (const auto record = TrashInfoFile::parse(readSmallFile(trashDir + "/info/" + name + ".trashinfo"));
+    if (const auto record = TrashInfoFile::parse(
+            FileIo::readRegular(trashDir + "/info/" + name + ".trashinfo", 64 * 1024, false).value_or(QByteArray()));
         record && record->deleted.isValid())
         return record->deleted;
-    return FS::modified(QFile::decodeName(trashDir + "/files/" + name));
+    return FS::nativeModified(trashDir + "/files/" + name);
 }
 
 TrashInfo scan(TrashSizeCache& cache, const Trash& trash, const DirReader& reader)
 {
     TrashInfo info;
-    QSet<QString> seen;
+    QSet<QByteArray> seen;
 
     // The home Trash is made on first use: until then it is there and empty, not unreadable.
     const QByteArray home = LinuxTrash::resolvedHomeTrash();

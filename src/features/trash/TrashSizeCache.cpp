@@ -7,33 +7,33 @@
 
 namespace tidora {
 
-qint64 TrashSizeCache::size(const QString& path)
+qint64 TrashSizeCache::size(const QByteArray& path)
 {
     return size(path, LinuxDirReader::instance());
 }
 
-qint64 TrashSizeCache::size(const QString& path, const DirReader& reader)
+qint64 TrashSizeCache::size(const QByteArray& path, const DirReader& reader)
 {
     // A folder's own time moves only when its direct contents change: a change deep inside a trashed
     // folder keeps the old size until the folder itself is touched. Good enough for a Trash.
-    const std::optional<QDateTime> modified = FS::modified(path);
+    const std::optional<QDateTime> modified = FS::nativeModified(path);
     {
         QMutexLocker lock(&m_lock);
         const auto it = m_map.constFind(path);
         if (it != m_map.constEnd() && it->modified == modified)
             return it->size;
     }
-    const qint64 bytes = FS::size(path, reader);
+    const qint64 bytes = FS::nativeSize(path, reader);
     QMutexLocker lock(&m_lock);
     m_map.insert(path, Entry{modified, bytes});
     ++m_measured;
     return bytes;
 }
 
-void TrashSizeCache::keep(const QSet<QString>& paths)
+void TrashSizeCache::keep(const QSet<QByteArray>& paths)
 {
     QMutexLocker lock(&m_lock);
-    m_map.removeIf([&paths](QHash<QString, Entry>::iterator it) { return !paths.contains(it.key()); });
+    m_map.removeIf([&paths](QHash<QByteArray, Entry>::iterator it) { return !paths.contains(it.key()); });
 }
 
 int TrashSizeCache::measured() const

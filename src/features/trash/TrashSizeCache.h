@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -17,11 +18,12 @@ class DirReader;
 /// measuring itself never does.
 class TrashSizeCache {
 public:
-    /// Allocated bytes of the item (0 for a link or an unreadable item). Any thread.
-    qint64 size(const QString& path);
-    qint64 size(const QString& path, const DirReader& reader);
+    /// Allocated bytes of the item at the native path (0 for a link or an unreadable item). By bytes,
+    /// so a name that is not UTF-8 is measured like any other. Any thread.
+    qint64 size(const QByteArray& path);
+    qint64 size(const QByteArray& path, const DirReader& reader);
     /// Drops every entry whose path is not in `paths`.
-    void keep(const QSet<QString>& paths);
+    void keep(const QSet<QByteArray>& paths);
 
     /// How many sizes were measured rather than reused since the cache was made.
     int measured() const;
@@ -34,7 +36,7 @@ private:
     };
 
     mutable QMutex m_lock;
-    QHash<QString, Entry> m_map;
+    QHash<QByteArray, Entry> m_map;
     int m_measured = 0;
 };
 

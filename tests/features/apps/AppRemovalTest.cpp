@@ -132,7 +132,8 @@ TEST(AppRemoval, QuitAsksOnceAndChecksUntilGone)
         EXPECT_EQ(QCoro::waitFor(r.preflight()), c.result) << c.what;
         EXPECT_EQ(journal.terminated.size(), c.terminated) << c.what;
         EXPECT_EQ(journal.pauses, c.pauses) << c.what;
-        if (c.terminated == 2)
+        if (c.terminated == 2) {
             EXPECT_EQ(journal.terminated, (QList<pid_t>{100, 101}));
+        }
     }
 }

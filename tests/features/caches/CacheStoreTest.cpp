@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -126,7 +127,8 @@ TEST(CacheStore, ScanMarksRunningApplicationsAndPreselectsSafeOnes)
 
 // The later scan's list is the one that stays, whichever finishes first, and the flags follow the
 // latest scan.
-TEST(CacheStore, ASupersededScanPublishesNothing)
+// Whoever awaits a superseded scan resumes with the newest result published, never in between.
+TEST(CacheStore, ASupersededScanReturnsWithTheNewestResult)
 {
     for (const bool olderFinishesFirst : {true, false}) {
         SCOPED_TRACE(olderFinishesFirst ? "older first" : "newer first");
@@ -135,8 +137,10 @@ TEST(CacheStore, ASupersededScanPublishesNothing)
         store.setRunningProbe([] { return RunningApps(); });
         auto older = std::make_shared<Gate>();
         auto newer = std::make_shared<Gate>();
-        store.setScanner([older](const QList<InstalledApp>&) {
+        auto olderRead = std::make_shared<std::atomic_bool>(false);
+        store.setScanner([older, olderRead](const QList<InstalledApp>&) {
             older->wait();
+            *olderRead = true;
             return QList<CacheItem>{item("/old")};
         });
         auto first = store.scan({});
@@ -146,20 +150,27 @@ TEST(CacheStore, ASupersededScanPublishesNothing)
         });
         auto second = store.scan({});
 
-        (olderFinishesFirst ? older : newer)->open();
-        QCoro::waitFor(std::move(olderFinishesFirst ? first : second));
         if (olderFinishesFirst) {
+            older->open();
+            ASSERT_TRUE(test::spinUntil([&] { return olderRead->load(); }));
+            // The older result is back, but its caller must not resume before the newer publishes.
+            EXPECT_FALSE(test::spinUntil([&] { return first.isReady(); }, 300));
             EXPECT_TRUE(store.items().isEmpty());
             EXPECT_TRUE(store.isScanning());
-            EXPECT_FALSE(store.scanned());
+            newer->open();
         } else {
+            newer->open();
+            QCoro::waitFor(std::move(second));
             EXPECT_EQ(paths(store.items()), QStringList{"/new"});
+            older->open();
         }
-        (olderFinishesFirst ? newer : older)->open();
-        QCoro::waitFor(std::move(olderFinishesFirst ? second : first));
+        QCoro::waitFor(std::move(first));
         EXPECT_EQ(paths(store.items()), QStringList{"/new"});
         EXPECT_TRUE(store.scanned());
         EXPECT_FALSE(store.isScanning());
+        if (olderFinishesFirst)
+            QCoro::waitFor(std::move(second));
+        EXPECT_EQ(paths(store.items()), QStringList{"/new"});
     }
 }
 

@@ -9,11 +9,9 @@
 #include "features/clean/CleanRun.h"
 #include "platform/LinuxTrash.h"
 #include "ui/CleanButton.h"
-#include "ui/Motion.h"
 #include "ui/SelectBox.h"
 
 #include "support/EndToEnd.h"
-#include "support/ManualTicks.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -40,25 +38,11 @@ QStringList paths(const QList<CacheItem>& items)
     return p;
 }
 
-// A model on a stepped clock, current while it lives, with motion off; on the way out it runs out
-// the notice countdowns and lets the history reach the disk before the test home goes.
-struct Fixture {
-    test::TestHome home;
-    std::shared_ptr<test::ManualTicks> ticks = std::make_shared<test::ManualTicks>();
-    AppModel model{ticks};
-
+// The shared end-to-end model, with no application running for the cache scan.
+struct Fixture : test::EndToEndModel {
     Fixture()
     {
-        Motion::setEnabled(false);
-        AppModel::setCurrent(&model);
         model.caches().setRunningProbe([] { return RunningApps(); });
-    }
-    ~Fixture()
-    {
-        ticks->advance(48);
-        HistoryStore::flushSaves();
-        AppModel::setCurrent(nullptr);
-        Motion::setEnabled(true);
     }
 };
 
@@ -101,12 +85,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
     EXPECT_EQ(request.consequences.size(), 2);
     EXPECT_EQ(request.historyDetail, QStringLiteral("Editor, Editor"));
 
-    CleanRun::Environment env;
-    env.runningApps = [] { return RunningApps(); };
-    env.wait = &test::noPause;
-    auto run = std::make_shared<CleanRun>(request, &model, env);
-    QCoro::waitFor(run->run());
-    model.setRequest(std::nullopt);
+    auto run = test::runPendingRequest(model);
 
     ASSERT_EQ(run->phase().kind, CleanRun::Phase::Kind::done);
     EXPECT_TRUE(run->failures().isEmpty());

@@ -10,11 +10,9 @@
 #include "platform/LinuxTrash.h"
 #include "platform/RunningApps.h"
 #include "ui/CleanButton.h"
-#include "ui/Motion.h"
 #include "ui/SelectBox.h"
 
 #include "support/EndToEnd.h"
-#include "support/ManualTicks.h"
 #include "support/SizedFiles.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -44,11 +42,9 @@ QStringList paths(const QList<LargeFile>& files)
 // shown pane lists it again. The files applications own are listed, never offered.
 TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
 {
-    test::TestHome home;
-    auto ticks = std::make_shared<test::ManualTicks>();
-    AppModel model(ticks);
-    AppModel::setCurrent(&model);
-    Motion::setEnabled(false);
+    test::EndToEndModel f;
+    test::TestHome& home = f.home;
+    AppModel& model = f.model;
     const QString movie = home.path(QStringLiteral("Movies/Trip/Trip 4K.mov"));
     const QString owned = home.path(QStringLiteral("Library/Application Support/Google/Chrome/model.bin"));
     ASSERT_TRUE(test::allocatedFile(movie, kBig));
@@ -74,13 +70,7 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
         view.cleanButton()->click();
     }
     ASSERT_TRUE(model.request());
-    const CleanRequest request = *model.request();
-    CleanRun::Environment env;
-    env.runningApps = [] { return RunningApps(); };
-    env.wait = &test::noPause;
-    auto run = std::make_shared<CleanRun>(request, &model, env);
-    QCoro::waitFor(run->run());
-    model.setRequest(std::nullopt);
+    auto run = test::runPendingRequest(model);
 
     ASSERT_EQ(run->phase().kind, CleanRun::Phase::Kind::done);
     EXPECT_TRUE(run->failures().isEmpty());
@@ -109,9 +99,4 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
         test::spinUntil([&] { return model.largeFiles().scanned() && !model.largeFiles().isScanning(); }, 30000));
     EXPECT_EQ(paths(model.largeFiles().files()), (QStringList{owned, movie}));
     EXPECT_EQ(shown.list()->rows().size(), 1);
-
-    ticks->advance(48);
-    HistoryStore::flushSaves();
-    AppModel::setCurrent(nullptr);
-    Motion::setEnabled(true);
 }

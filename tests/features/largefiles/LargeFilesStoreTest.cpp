@@ -114,14 +114,21 @@ TEST(LargeFilesStore, OnlyTheNewestScanPublishes)
         EXPECT_EQ(paths(store.files()), QStringList{"/h/shown.mov"}) << "the old list stays while scanning";
 
         (olderFinishesFirst ? older : newer)->open();
-        QCoro::waitFor(std::move(olderFinishesFirst ? first : second));
+        if (olderFinishesFirst) {
+            // The older caller resumes only with the newer result, never in between.
+            EXPECT_FALSE(test::spinUntil([&] { return first.isReady(); }, 300));
+        } else {
+            QCoro::waitFor(std::move(second));
+        }
         if (olderFinishesFirst) {
             EXPECT_EQ(paths(store.files()), QStringList{"/h/shown.mov"});
             EXPECT_TRUE(store.isScanning());
             EXPECT_FALSE(store.scanned());
         }
         (olderFinishesFirst ? newer : older)->open();
-        QCoro::waitFor(std::move(olderFinishesFirst ? second : first));
+        QCoro::waitFor(std::move(first));
+        if (olderFinishesFirst)
+            QCoro::waitFor(std::move(second));
         EXPECT_EQ(paths(store.files()), QStringList{"/h/at-5000000000"});
         EXPECT_TRUE(store.scanned());
         EXPECT_FALSE(store.isScanning());

@@ -2,13 +2,20 @@
 #include "features/trash/TrashStore.h"
 
 #include "TrashFixture.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QProcess>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 using namespace tidora;
@@ -16,7 +23,7 @@ using test::TestHome;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using test::kNobody;
 
 QStringList namesIn(const QString& dir)
 {
@@ -28,22 +35,17 @@ void setMode(const QString& path, mode_t mode)
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
 
-// Empties `folders` as an ordinary user would: as root (which ignores permissions) the emptier runs
-// in a child that has dropped to "nobody", over a fixture handed to that user.
-TrashEmptier::Report emptyAsUser(const QStringList& folders)
+// Runs `body` in a forked child (its own limits and mounts stay there) and returns what it wrote,
+// or "exit N" when it did not end normally.
+QByteArray inChild(const std::function<QByteArray()>& body)
 {
-    if (::geteuid() != 0)
-        return TrashEmptier::empty(folders);
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
-        return {};
+        return "no pipe";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFds[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(2);
-        const TrashEmptier::Report report = TrashEmptier::empty(folders);
-        const QByteArray out = QByteArray::number(report.removed) + '\n' + report.failures.join(u'\n').toUtf8();
+        const QByteArray out = body();
         const ssize_t written = ::write(pipeFds[1], out.constData(), size_t(out.size()));
         ::_exit(written == out.size() ? 0 : 3);
     }
@@ -55,7 +57,24 @@ TrashEmptier::Report emptyAsUser(const QStringList& folders)
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "exit " + QByteArray::number(status);
+    return out;
+}
+
+// Empties `folders` as an ordinary user would: as root (which ignores permissions) the emptier runs
+// in a child that has dropped to "nobody", over a fixture handed to that user.
+TrashEmptier::Report emptyAsUser(const QStringList& folders)
+{
+    if (::geteuid() != 0)
+        return TrashEmptier::empty(folders);
+    const QByteArray out = inChild([&folders]() -> QByteArray {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            return "exit cannot drop privileges";
+        const TrashEmptier::Report report = TrashEmptier::empty(folders);
+        return QByteArray(QByteArray::number(report.removed) + '\n' + report.failures.join(u'\n').toUtf8());
+    });
+    EXPECT_FALSE(out.startsWith("exit")) << out.constData();
     TrashEmptier::Report report;
     QList<QByteArray> lines = out.split('\n');
     report.removed = lines.takeFirst().toInt();
@@ -65,11 +84,31 @@ TrashEmptier::Report emptyAsUser(const QStringList& folders)
     return report;
 }
 
+// Kilobytes of a line of /proc/self/status such as "VmRSS".
+qint64 statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(QByteArray(QByteArray(key) + ':')))
+            return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+int highestOpenFd()
+{
+    int highest = 0;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries))
+        highest = std::max(highest, name.toInt());
+    return highest;
+}
+
 } // namespace
 
 TEST(TrashEmptier, EmptiesEveryTrashWithoutFollowingLinksAndOpensReadOnlyFolders)
 {
-    TestHome home;
+    TestHome home{TestHome::ForOrdinaryUser{}};
     const QString t = test::homeTrashRel();
     // A Go module cache: folders and files without write permission, one folder even unreadable.
     test::trashFile(home, t, QStringLiteral("gomod"), 0);
@@ -179,4 +218,100 @@ TEST(TrashEmptier, TheStoreReportsSuccessOrWhatStayed)
         lines[0].startsWith(home.path(QStringLiteral("v1/.Trash-") + test::uid() + QStringLiteral("/files: "))));
     EXPECT_EQ(lines[1], QStringLiteral("외 1개"));
     EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("elsewhere/x"))));
+}
+
+// A trashed tree thousands of folders deep with the longest names: emptying holds a few dozen folders open
+// at most, and its memory does not grow with depth times name length.
+TEST(TrashEmptier, DeepTreesTakeBoundedHandlesAndMemory)
+{
+    TestHome home;
+    const QString t = test::homeTrashRel();
+    test::trashFile(home, t, QStringLiteral("deep"), 0);
+    const QString deep = home.path(t + QStringLiteral("/files/deep"));
+    QFile::remove(deep);
+    home.dir(t + QStringLiteral("/files/deep"));
+    const QByteArray longName(250, 'n');
+    int fd = ::open(QFile::encodeName(deep).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < 2500; ++level) {
+        ASSERT_EQ(::mkdirat(fd, longName.constData(), 0700), 0) << level;
+        if (level % 1000 == 0)
+            ::close(::openat(fd, "file", O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        const int next = ::openat(fd, longName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    ::close(fd);
+    const QStringList folders = test::FixtureTrash().folders();
+
+    const QByteArray out = inChild([&folders]() -> QByteArray {
+        const rlim_t handles = rlim_t(highestOpenFd() + 64);
+        const struct rlimit limit {
+            handles, handles
+        };
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return QByteArray("no limit");
+        const qint64 before = statusKb("VmRSS");
+        const TrashEmptier::Report report = TrashEmptier::empty(folders);
+        return QByteArray(QByteArray::number(report.removed) + ' ' + QByteArray::number(statusKb("VmHWM") - before) +
+                          '\n' + report.failures.join(u'\n').toUtf8());
+    });
+    const QList<QByteArray> lines = out.split('\n');
+    const QList<QByteArray> figures = lines.value(0).split(' ');
+    ASSERT_EQ(figures.size(), 2) << out.left(2000).constData();
+    EXPECT_EQ(figures[0].toInt(), 1) << out.left(2000).constData();
+    EXPECT_LT(figures[1].toLongLong(), 32 * 1024) << "kilobytes grown while emptying";
+    EXPECT_TRUE(namesIn(home.path(t + QStringLiteral("/files"))).isEmpty());
+    EXPECT_TRUE(namesIn(home.path(t + QStringLiteral("/info"))).isEmpty());
+}
+
+// A trashed folder with another volume mounted inside it (a disk, or a folder bound from elsewhere):
+// emptying stops at the mount as rm --one-file-system does, so the mounted files survive, and says so.
+TEST(TrashEmptier, NeverCrossesIntoAnotherVolume)
+{
+    TestHome home;
+    const QString t = test::homeTrashRel();
+    test::trashFile(home, t, QStringLiteral("sync"), 0);
+    QFile::remove(home.path(t + QStringLiteral("/files/sync")));
+    home.file(t + QStringLiteral("/files/sync/own.txt"), 100);
+    const QString disk = home.dir(t + QStringLiteral("/files/sync/disk"));
+    const QString bound = home.dir(t + QStringLiteral("/files/sync/deeper/bound"));
+    const QString precious = home.file(QStringLiteral("Documents/precious.txt"), 100);
+    test::trashFile(home, t, QStringLiteral("plain.txt"), 100);
+    const QString cache = home.dir(QStringLiteral("Library/Caches/com.example.sync"));
+    const QString cacheDisk = home.dir(QStringLiteral("Library/Caches/com.example.sync/disk"));
+    const QStringList folders = test::FixtureTrash().folders();
+
+    const QByteArray out = inChild([&]() -> QByteArray {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tidora-test", QFile::encodeName(disk).constData(), "tmpfs", 0, nullptr) != 0 ||
+            ::mount("tidora-test", QFile::encodeName(cacheDisk).constData(), "tmpfs", 0, nullptr) != 0 ||
+            ::mount(QFile::encodeName(home.path(QStringLiteral("Documents"))).constData(),
+                    QFile::encodeName(bound).constData(), nullptr, MS_BIND, nullptr) != 0)
+            return QByteArray("cannot mount");
+        QFile onDisk(disk + QStringLiteral("/on-disk.txt"));
+        if (!onDisk.open(QIODevice::WriteOnly) || onDisk.write("x") != 1)
+            return QByteArray("cannot write the disk");
+        onDisk.close();
+        // Nor does a folder holding a mount point go into the Trash in the first place.
+        if (LinuxTrash::instance().put(cache).kind != TrashMove::Kind::holdsMount)
+            return QByteArray("a folder holding a mount point was moved");
+        const TrashEmptier::Report report = TrashEmptier::empty(folders);
+        return QByteArray(QByteArray::number(report.removed) + '\n' +
+                          QByteArray(QFileInfo::exists(onDisk.fileName()) ? "1" : "0") + '\n' +
+                          report.failures.join(u'\n').toUtf8());
+    });
+    if (out == "cannot mount")
+        GTEST_SKIP() << "this machine lets no test mount a file system";
+    const QList<QByteArray> lines = out.split('\n');
+    ASSERT_GE(lines.size(), 4) << out.constData();
+    EXPECT_EQ(lines[0], "1") << "the plain item went; the one holding the mounts stayed";
+    EXPECT_EQ(lines[1], "1") << "the mounted disk kept its file";
+    EXPECT_TRUE(QFileInfo::exists(precious)) << "the bound folder kept its file";
+    const QByteArray failures = lines.mid(2).join('\n');
+    EXPECT_TRUE(failures.contains(QByteArray(QFile::encodeName(disk) + ": "))) << failures.constData();
+    EXPECT_TRUE(failures.contains(QByteArray(QFile::encodeName(bound) + ": "))) << failures.constData();
+    EXPECT_FALSE(QFileInfo::exists(home.path(t + QStringLiteral("/files/sync/own.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(home.path(t + QStringLiteral("/files/plain.txt"))));
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tidora;
 using test::TestHome;
@@ -121,4 +122,23 @@ TEST(TrashScan, SizesAreReusedWhileAnItemIsUnchangedAndForgottenWhenItGoes)
     QFile::remove(gone);
     TrashStore::scan(cache, trash);
     EXPECT_EQ(cache.entries(), 2);
+}
+
+// Names that are not UTF-8 are measured by their bytes: two of them that would read alike once
+// decoded are still two items, each with its real size.
+TEST(TrashScan, NamesThatAreNotUtf8CountTheirRealSize)
+{
+    TestHome home;
+    const QString files = home.dir(test::homeTrashRel() + QStringLiteral("/files"));
+    test::rawFile(files, QByteArray("caf\xe9.bin"), 40960);
+    test::rawFile(files, QByteArray("caf\xe8.bin"), 8192);
+    const QByteArray folder = QFile::encodeName(files) + "/dir\xff";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    test::rawFile(QFile::decodeName(folder.left(folder.lastIndexOf('/'))), QByteArray("dir\xff/inner"), 16384);
+
+    TrashSizeCache cache;
+    const TrashInfo info = TrashStore::scan(cache, test::FixtureTrash());
+    EXPECT_EQ(info.count, 3);
+    EXPECT_GE(info.local, 40960 + 8192 + 16384);
+    EXPECT_EQ(cache.entries(), 3);
 }

@@ -1,0 +1,231 @@
+#include "core/HistoryJournal.h"
+
+#include "core/FS.h"
+#include "core/HistoryFile.h"
+#include "platform/FileIo.h"
+#include "platform/LinuxTrash.h"
+#include "platform/TrashInfoFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <cerrno>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <unistd.h>
+
+namespace tidora::HistoryJournal {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A clean-up's items are in the Trash after its start; the record's time has whole seconds only.
+constexpr qint64 kClockSlackSecs = 2;
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+QByteArray line(const Json& j)
+{
+    const std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size())) + '\n';
+}
+
+std::optional<QString> text(const Json& o, const char* key)
+{
+    const auto it = o.find(key);
+    if (it == o.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// The header is written as a one-entry history so the file's own reader checks it.
+std::optional<HistoryEntry> parseHeader(const QByteArray& text)
+{
+    const auto entries = HistoryFile::decode('[' + text + ']');
+    if (!entries || entries->size() != 1)
+        return std::nullopt;
+    return entries->first();
+}
+
+std::optional<Intent> parseIntent(const QByteArray& raw)
+{
+    const Json o = Json::parse(raw.cbegin(), raw.cend(), nullptr, false);
+    if (o.is_discarded() || !o.is_object())
+        return std::nullopt;
+    const auto original = text(o, "original");
+    const auto judged = text(o, "judged");
+    const auto size = o.find("size");
+    if (!original || !judged || size == o.end() || !size->is_number_integer())
+        return std::nullopt;
+    return Intent{*original, *judged, size->get<qint64>()};
+}
+
+struct Candidate {
+    QString trashed;
+    QDateTime deleted;
+};
+
+// The items of every Trash folder whose record names one of `wanted`, by that path.
+QHash<QString, QList<Candidate>> trashedFrom(const QSet<QString>& wanted, const Trash& trash)
+{
+    QHash<QString, QList<Candidate>> found;
+    for (const QString& folder : trash.folders()) {
+        const QString info = folder + QStringLiteral("/info");
+        for (const QString& name : QDir(info).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
+            const QString item = folder + QStringLiteral("/files/") + name.chopped(10);
+            const auto original = LinuxTrash::originalPath(item);
+            if (!original || !wanted.contains(*original))
+                continue;
+            const auto record = TrashInfoFile::parse(
+                FileIo::readRegular(QFile::encodeName(info + QLatin1Char('/') + name), 64 * 1024, false)
+                    .value_or(QByteArray()));
+            if (record && FS::fileNumber(item))
+                found[*original] << Candidate{item, record->deleted};
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QString fileFor(const QString& folder, const QUuid& id)
+{
+    return folder + QLatin1Char('/') + id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".jsonl");
+}
+
+QString folderFor(const QString& historyFile)
+{
+    const QFileInfo info(historyFile);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pending"));
+}
+
+bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>& intents)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QByteArray path = QFile::encodeName(fileFor(folder, header.id));
+    bool fresh = true;
+    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        fresh = false;
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    }
+    if (fd < 0)
+        return false;
+    QByteArray data;
+    if (fresh) {
+        HistoryEntry bare = header;
+        bare.files.clear();
+        const QByteArray encoded = HistoryFile::encode({bare});
+        data += encoded.mid(1, encoded.size() - 2) + '\n';
+    }
+    for (const Intent& i : intents) {
+        Json o = Json::object();
+        o["original"] = utf8(i.original);
+        o["judged"] = utf8(i.judged);
+        o["size"] = static_cast<std::int64_t>(i.size);
+        data += line(o);
+    }
+    bool ok = FileIo::writeAll(fd, data) && ::fdatasync(fd) == 0;
+    ::close(fd);
+    if (ok && fresh) {
+        // The new name itself must survive a crash too.
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0)
+            ::close(dir);
+    }
+    return ok;
+}
+
+void close(const QString& folder, const QUuid& id)
+{
+    QFile::remove(fileFor(folder, id));
+}
+
+QList<Note> read(const QString& folder)
+{
+    QList<Note> notes;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files)) {
+        const QString file = folder + QLatin1Char('/') + name;
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        const auto header = lines.isEmpty() ? std::nullopt : parseHeader(lines.first());
+        if (!header)
+            continue;
+        Note n{file, *header, {}};
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (const auto intent = parseIntent(lines.at(i)))
+                n.intents << *intent;
+        notes << n;
+    }
+    return notes;
+}
+
+QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>& history, const Trash& trash)
+{
+    QHash<QUuid, qsizetype> index;
+    QSet<QString> alreadyTrashed;
+    for (qsizetype i = 0; i < history.size(); ++i) {
+        index.insert(history.at(i).id, i);
+        for (const TrashedFile& f : history.at(i).files)
+            alreadyTrashed.insert(f.trashed);
+    }
+    // What each run noted but never recorded.
+    QList<std::pair<HistoryEntry, QList<Intent>>> open;
+    QSet<QString> wanted;
+    for (const Note& n : notes) {
+        const auto at = index.constFind(n.header.id);
+        HistoryEntry entry = at == index.constEnd() ? n.header : history.at(*at);
+        QSet<QString> recorded;
+        for (const TrashedFile& f : entry.files)
+            recorded.insert(f.original);
+        QList<Intent> missing;
+        for (const Intent& i : n.intents) {
+            if (!recorded.contains(i.original)) {
+                missing << i;
+                wanted.insert(i.judged);
+            }
+        }
+        if (!missing.isEmpty())
+            open.append({entry, missing});
+    }
+    if (open.isEmpty())
+        return {};
+
+    const QHash<QString, QList<Candidate>> found = trashedFrom(wanted, trash);
+    QList<HistoryEntry> recovered;
+    for (auto& [entry, missing] : open) {
+        const QDateTime since = entry.date.addSecs(-kClockSlackSecs);
+        bool added = false;
+        for (const Intent& i : missing) {
+            // The run's own move is the first one after it began: anything later came from elsewhere.
+            std::optional<Candidate> best;
+            for (const Candidate& c : found.value(i.judged)) {
+                if (alreadyTrashed.contains(c.trashed) || (c.deleted.isValid() && c.deleted < since))
+                    continue;
+                if (!best || (c.deleted.isValid() && c.deleted < best->deleted))
+                    best = c;
+            }
+            if (!best)
+                continue;
+            alreadyTrashed.insert(best->trashed);
+            entry.files << TrashedFile{i.original, best->trashed, i.size, FS::fileNumber(best->trashed), false};
+            added = true;
+        }
+        if (added)
+            recovered << entry;
+    }
+    return recovered;
+}
+
+} // namespace tidora::HistoryJournal

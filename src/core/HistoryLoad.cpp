@@ -1,0 +1,98 @@
+#include "core/HistoryLoad.h"
+
+#include "core/HistoryFile.h"
+#include "core/HistoryJournal.h"
+#include "core/Localization.h"
+#include "platform/FileIo.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+
+namespace tidora::HistoryLoad {
+
+namespace {
+
+QString asidePath(const QString& file, const char* why, qint64 seconds)
+{
+    const QFileInfo info(file);
+    QString stem = info.completeBaseName();
+    if (stem.isEmpty())
+        stem = info.fileName();
+    return info.dir().filePath(stem + QLatin1Char('.') + QLatin1String(why) + QLatin1Char('-') +
+                               QString::number(seconds) + QStringLiteral(".json"));
+}
+
+// Later entries with an identifier seen before get one of their own: restoring by identifier must
+// reach the entry it was asked for, not another with the same one.
+bool makeIdsUnique(QList<HistoryEntry>& entries)
+{
+    QSet<QUuid> seen;
+    bool changed = false;
+    for (HistoryEntry& e : entries) {
+        if (seen.contains(e.id)) {
+            e.id = QUuid::createUuid();
+            changed = true;
+        }
+        seen.insert(e.id);
+    }
+    return changed;
+}
+
+} // namespace
+
+Result run(const QString& file, const Trash& trash)
+{
+    Result r;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    errno = 0;
+    // Only a regular file is read, and never waited on: a FIFO put in its place reads as unreadable.
+    if (const auto data = FileIo::readRegular(QFile::encodeName(file), std::numeric_limits<qsizetype>::max())) {
+        if (auto decoded = HistoryFile::decode(*data)) {
+            r.entries = std::move(*decoded);
+            r.changed = makeIdsUnique(r.entries);
+        } else if (!QFile::copy(file, HistoryFile::brokenCopyPath(file, now))) {
+            // Without a copy the next save would be the end of it.
+            r.writable = false;
+            r.problem =
+                L("정리 기록 파일이 손상되었는데 따로 보관할 수 없어서, 덮어쓰지 않도록 새 기록을 저장하지 않아요.");
+        }
+    } else if (errno != ENOENT) {
+        const QString aside = asidePath(file, "unreadable", now);
+        if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0) {
+            r.problem =
+                L("정리 기록 파일을 읽을 수 없어서 %1$@(으)로 옮겨 두고 새로 기록해요.", QFileInfo(aside).fileName());
+        } else {
+            r.writable = false;
+            r.problem = L("정리 기록 파일을 읽을 수 없어요. 덮어쓰지 않도록 새 기록을 저장하지 않아요.");
+        }
+    }
+
+    const QString notes = HistoryJournal::folderFor(file);
+    const QList<HistoryJournal::Note> pending = HistoryJournal::read(notes);
+    if (pending.isEmpty())
+        return r;
+    QHash<QUuid, qsizetype> index;
+    for (qsizetype i = 0; i < r.entries.size(); ++i)
+        index.insert(r.entries.at(i).id, i);
+    QList<HistoryEntry> fresh;
+    for (const HistoryEntry& e : HistoryJournal::recover(pending, r.entries, trash)) {
+        if (const auto at = index.constFind(e.id); at != index.constEnd())
+            r.entries[*at] = e;
+        else
+            fresh << e;
+        r.changed = true;
+    }
+    r.entries = fresh + r.entries;
+    for (const HistoryJournal::Note& n : pending)
+        r.settledNotes << n.file;
+    return r;
+}
+
+} // namespace tidora::HistoryLoad

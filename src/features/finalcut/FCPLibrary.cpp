@@ -1,0 +1,12 @@
+#include "features/finalcut/FCPLibrary.h"
+
+#include "features/finalcut/FCPScan.h"
+
+namespace tidora {
+
+QString FCPLibrary::name() const
+{
+    return FCPScan::stem(url.section(QLatin1Char('/'), -1));
+}
+
+} // namespace tidora

@@ -1,0 +1,67 @@
+#include "platform/XdgUserDirs.h"
+
+#include "platform/FileIo.h"
+
+#include <QDir>
+#include <QFile>
+#include <optional>
+
+namespace tidora::XdgUserDirs {
+
+namespace {
+
+// The value between the double quotes, with the shell's backslash escapes undone.
+std::optional<QString> quoted(const QByteArray& value)
+{
+    if (value.size() < 2 || !value.startsWith('"') || !value.endsWith('"'))
+        return std::nullopt;
+    QByteArray out;
+    for (qsizetype i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\' && i + 2 < value.size())
+            ++i;
+        out.append(value[i]);
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+QStringList parse(const QByteArray& text, const QString& home)
+{
+    QStringList dirs;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        const QByteArray key = line.left(eq).trimmed();
+        if (eq < 0 || !key.startsWith("XDG_") || !key.endsWith("_DIR"))
+            continue;
+        const auto value = quoted(line.mid(eq + 1).trimmed());
+        if (!value)
+            continue;
+        QString path;
+        if (*value == QLatin1String("$HOME") || value->startsWith(QLatin1String("$HOME/")))
+            path = home + value->mid(5);
+        else if (value->startsWith(QLatin1Char('/')))
+            path = *value;
+        else
+            continue; // the format allows only these two forms
+        path = QDir::cleanPath(path);
+        if (!dirs.contains(path))
+            dirs << path;
+    }
+    return dirs;
+}
+
+QStringList read(const QString& home)
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString base = !config.isEmpty() && QDir::isAbsolutePath(config) ? config : home + QStringLiteral("/.config");
+    // A few hundred bytes; anything far larger is not this file.
+    const auto text =
+        FileIo::readRegular(QFile::encodeName(QDir::cleanPath(base + QStringLiteral("/user-dirs.dirs"))), 64 * 1024);
+    return text ? parse(*text, home) : QStringList();
+}
+
+} // namespace tidora::XdgUserDirs

@@ -1,0 +1,123 @@
+#include "CleanRunHarness.h"
+
+#include "platform/TrashInfoFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <atomic>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tidora;
+using namespace tidora::test;
+
+namespace {
+
+constexpr int kTargets = 2000;
+
+void fill(const QString& dir, const QByteArray& content)
+{
+    QDir().mkpath(dir);
+    const int folder = ::open(QFile::encodeName(dir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < kTargets; ++i) {
+        const int fd = ::openat(folder, QByteArray("f" + QByteArray::number(i)).constData(),
+                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, content.constData(), size_t(content.size())), content.size());
+        ::close(fd);
+    }
+    ::close(folder);
+}
+
+int countIn(const QString& dir)
+{
+    return int(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
+}
+
+// Where every item in the home Trash came from, by its record.
+QStringList trashedOrigins()
+{
+    QStringList origins;
+    const QString info = LinuxTrash::homeTrash() + QStringLiteral("/info");
+    for (const QString& name : QDir(info).entryList(QDir::Files)) {
+        QFile f(info + QLatin1Char('/') + name);
+        if (f.open(QIODevice::ReadOnly))
+            if (const auto record = TrashInfoFile::parse(f.readAll()))
+                origins << QFile::decodeName(record->path);
+    }
+    return origins;
+}
+
+} // namespace
+
+// Another user owns a folder on the way to the chosen caches and swaps it, over and over, for a link
+// to a place the clean-up must never touch (someone else's home, one's own keys) while 2,000 chosen
+// items move. Whatever the timing, only chosen items from the real folder reach the Trash.
+TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
+{
+    RunHarness h;
+    const QString outside = QStringLiteral(TIDORA_TEST_ROOT "/victim-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString keys = h.home.path(QStringLiteral(".ssh/keys"));
+    const QString shared = h.home.dir(QStringLiteral("Library/Caches/com.example.shared"));
+    const QString sub = shared + QStringLiteral("/sub");
+    const QString swapped = shared + QStringLiteral("/swapped");
+    fill(outside, "victim");
+    fill(keys, "victim");
+
+    int movedInAll = 0;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        QDir(sub).removeRecursively();
+        fill(sub, "chosen");
+        ASSERT_TRUE(QFile::link(round % 2 ? keys : outside, swapped));
+
+        QList<CleanTarget> targets;
+        for (int i = 0; i < kTargets; ++i)
+            targets << RunHarness::target(sub + QStringLiteral("/f%1").arg(i), 4096);
+
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread swapper([&] {
+            const int dir = ::open(QFile::encodeName(shared).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            while (!stop.load()) {
+                if (::renameat2(dir, "sub", dir, "swapped", RENAME_EXCHANGE) == 0)
+                    ++swaps;
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            ::close(dir);
+        });
+        const auto run = h.runToEnd(h.request(targets));
+        stop = true;
+        swapper.join();
+        // The real folder back under its name, and the link gone, so tidying never follows it.
+        if (QFileInfo(sub).isSymLink()) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(sub).constData(), AT_FDCWD,
+                                  QFile::encodeName(swapped).constData(), RENAME_EXCHANGE),
+                      0);
+        }
+        ASSERT_TRUE(QFile::remove(swapped));
+
+        EXPECT_EQ(countIn(outside), kTargets) << "nothing left someone else's folder";
+        EXPECT_EQ(countIn(keys), kTargets) << "nothing left the keys";
+        for (const QString& origin : trashedOrigins())
+            ASSERT_TRUE(origin.startsWith(sub + QLatin1Char('/'))) << origin.toStdString();
+        const QString trashFiles = LinuxTrash::homeTrash() + QStringLiteral("/files");
+        for (const QString& name : QDir(trashFiles).entryList(QDir::Files)) {
+            QFile f(trashFiles + QLatin1Char('/') + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ASSERT_EQ(f.readAll(), "chosen") << name.toStdString();
+        }
+        // Every target is accounted for: moved, or listed with its reason.
+        const qsizetype moved = h.completed.last().size();
+        EXPECT_EQ(moved + run->failures().size(), kTargets);
+        movedInAll += int(moved);
+        QDir(trashFiles).removeRecursively();
+        QDir(LinuxTrash::homeTrash() + QStringLiteral("/info")).removeRecursively();
+    }
+    EXPECT_GT(movedInAll, 0) << "the real folder's items did move while it was in place";
+    QDir(outside).removeRecursively();
+}

@@ -1,0 +1,79 @@
+#include "ChildProcess.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <cstring>
+#include <unistd.h>
+
+namespace tidora::test {
+
+namespace {
+
+QHash<QString, ChildBody>& bodies()
+{
+    static QHash<QString, ChildBody> registry;
+    return registry;
+}
+
+constexpr char kFlag[] = "--tidora-child=";
+
+} // namespace
+
+ChildRegistration::ChildRegistration(const char* name, ChildBody body)
+{
+    bodies().insert(QString::fromUtf8(name), body);
+}
+
+std::optional<int> runChildIfAsked(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, sizeof kFlag - 1) != 0)
+            continue;
+        const QString name = QString::fromUtf8(argv[i] + sizeof kFlag - 1);
+        QStringList args;
+        for (int j = i + 1; j < argc; ++j)
+            args << QString::fromLocal8Bit(argv[j]);
+        const auto body = bodies().constFind(name);
+        return body == bodies().constEnd() ? 127 : (*body)(args);
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QProcess> startChild(const char* name, const QStringList& args, bool asNobody)
+{
+    auto process = std::make_unique<QProcess>();
+    const QString self = QCoreApplication::applicationFilePath();
+    QStringList command{QString::fromUtf8(kFlag) + QString::fromUtf8(name)};
+    command << args;
+    if (asNobody && ::geteuid() == 0) {
+        command.prepend(self);
+        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups"), QStringLiteral("--")} +
+                  command;
+        process->start(QStringLiteral("setpriv"), command);
+    } else {
+        process->start(self, command);
+    }
+    process->waitForStarted(30000);
+    return process;
+}
+
+int runChild(const char* name, const QStringList& args, bool asNobody, QString* errors)
+{
+    const auto process = startChild(name, args, asNobody);
+    process->closeWriteChannel();
+    if (!process->waitForFinished(60000))
+        process->kill();
+    if (errors)
+        *errors = QString::fromLocal8Bit(process->readAllStandardError());
+    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+}
+
+void giveToNobody(const QString& root)
+{
+    if (::geteuid() == 0)
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("-h"), QStringLiteral("65534:65534"), root});
+}
+
+} // namespace tidora::test

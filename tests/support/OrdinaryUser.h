@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <sys/types.h>
+
+namespace tidora::test {
+
+/// The user ("nobody") that a test running as root drops to, so permissions are really checked.
+constexpr uid_t kNobody = 65534;
+
+/// A folder that user can walk into, for fixtures handed to it: the test root when every folder
+/// above it lets others through, else a folder of ours in the system's temporary folder (a checkout
+/// inside a private folder, mode 0700, is out of that user's reach). Empty when there is none;
+/// `why` then names the folder that blocks the way.
+QString ordinaryUserRoot(QString* why = nullptr);
+
+} // namespace tidora::test
