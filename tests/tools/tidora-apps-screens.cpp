@@ -6,6 +6,7 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
+#include "ui/AppStyle.h"
 
 #include "app/DetailArea.h"
 #include "app/RootView.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     test::prepareOffscreen();
     qputenv("TIDORA_UNDER_TEST", "1");
     QApplication app(argc, argv);
+    AppStyle::apply(app);
     test::prepareScreens();
     if (argc < 3) {
         QTextStream(stderr) << "usage: tidora-apps-screens OUT_DIR SAMPLE_HOME\n";

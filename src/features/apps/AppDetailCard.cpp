@@ -163,11 +163,12 @@ QWidget* AppDetailCard::tiles()
     m_lastUsedTile = new MetaTile(QStringLiteral("clock"), L("마지막 사용"), QString(), QString());
     m_spaceTile = new MetaTile(QStringLiteral("shippingbox"), L("지울 용량"), QString(), QString());
     for (MetaTile* tile : {m_installedTile, m_lastUsedTile, m_spaceTile}) {
-        // As tall as the tallest, when a note wraps in one of them.
+        // As tall as the tallest when a note wraps; no stretch, so a tile with a badge gets the
+        // width it needs before the row is shared out.
         QSizePolicy policy = tile->sizePolicy();
         policy.setVerticalPolicy(QSizePolicy::Preferred);
         tile->setSizePolicy(policy);
-        row->addWidget(tile, 1);
+        row->addWidget(tile);
     }
     return tiles;
 }

@@ -47,13 +47,17 @@ QString AppsTabs::label(AppsTab tab)
     return tab == AppsTab::installed ? L("설치된 앱") : L("지운 앱의 흔적");
 }
 
-AppsTab AppsTabs::stored()
+std::optional<AppsTab> AppsTabs::fromRaw(const QString& value)
 {
-    const QString value = AppPaths::defaults()->value(kTabKey).toString();
     for (AppsTab tab : all)
         if (raw(tab) == value)
             return tab;
-    return AppsTab::installed;
+    return std::nullopt;
+}
+
+AppsTab AppsTabs::stored()
+{
+    return fromRaw(AppPaths::defaults()->value(kTabKey).toString()).value_or(AppsTab::installed);
 }
 
 AppsHubView::AppsHubView(AppModel& model, ToolbarSlot* toolbar, QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 namespace tidora {
 
@@ -20,6 +21,8 @@ enum class AppsTab { installed, leftovers };
 namespace AppsTabs {
 inline constexpr std::array<AppsTab, 2> all{AppsTab::installed, AppsTab::leftovers};
 QString raw(AppsTab tab);
+/// The tab with the raw name `raw`; none for any other text.
+std::optional<AppsTab> fromRaw(const QString& raw);
 /// The segment's label, translated.
 QString label(AppsTab tab);
 /// The tab stored under "appsTab"; installed when none or an unknown one is stored.

@@ -17,11 +17,9 @@
 #include "platform/LinuxMetadata.h"
 #include "platform/LinuxTrash.h"
 #include "ui/CleanButton.h"
-#include "ui/Motion.h"
 #include "ui/SelectBox.h"
 
 #include "support/EndToEnd.h"
-#include "support/ManualTicks.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -39,11 +37,9 @@ using namespace tidora;
 // into the list.
 TEST(AppsViewEndToEnd, UninstallThroughThePaneAndUndo)
 {
-    test::TestHome home;
-    auto ticks = std::make_shared<test::ManualTicks>();
-    AppModel model(ticks);
-    AppModel::setCurrent(&model);
-    Motion::setEnabled(false);
+    test::EndToEndModel fixture;
+    test::TestHome& home = fixture.home;
+    AppModel& model = fixture.model;
     const QStringList roots{home.path(QStringLiteral("sys/Applications")), home.path(QStringLiteral("Applications"))};
     model.installed().setScanner(
         [roots] { return AppScan::enumerate(roots, LinuxMetadata::instance(), SafetyGuard::ownBundleId()); });
@@ -118,9 +114,4 @@ TEST(AppsViewEndToEnd, UninstallThroughThePaneAndUndo)
     ASSERT_TRUE(test::spinUntil([&] { return view->list()->rows().size() == 3; }, 30000));
     EXPECT_TRUE(view->list()->row(beta));
     EXPECT_EQ(view->selection(), bundles[2]) << "the selection stays where the removal left it";
-
-    ticks->advance(48);
-    HistoryStore::flushSaves();
-    AppModel::setCurrent(nullptr);
-    Motion::setEnabled(true);
 }
