@@ -17,6 +17,7 @@
 #include "ui/MetaTile.h"
 #include "ui/Pill.h"
 #include "ui/RollingLabel.h"
+#include "ui/RowScroll.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -92,23 +93,7 @@ AppDetailCard::AppDetailCard(const InstalledApp& app, QWidget* parent)
     body->addWidget(tiles());
     body->addWidget(filesHeader());
 
-    m_files = new QScrollArea;
-    m_files->setFrameShape(QFrame::NoFrame);
-    m_files->setWidgetResizable(true);
-    m_files->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_files->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(0, 0, 0, 0);
-    pageColumn->setSpacing(0);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(2);
-    pageColumn->addLayout(m_rowsLayout);
-    pageColumn->addStretch(1);
-    m_files->setWidget(page);
-    // Set again: the scroll area fills its page with the window colour otherwise.
-    page->setAutoFillBackground(false);
+    m_files = RowScroll::make(2, &m_rowsLayout);
     m_files->hide();
     body->addWidget(m_files, 1);
     body->addWidget(footer());

@@ -2,8 +2,8 @@
 
 #include "core/Localization.h"
 #include "features/apps/AppRow.h"
-#include "ui/Motion.h"
-#include "ui/RowTransitions.h"
+#include "ui/KeyedRows.h"
+#include "ui/RowScroll.h"
 #include "ui/ScanningView.h"
 #include "ui/SegmentedPicker.h"
 
@@ -43,24 +43,8 @@ AppList::AppList(AppSort sort, QWidget* parent) : CardContainer(10, nullptr, par
     m_scanning->hide();
     column->addWidget(m_scanning);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = RowScroll::make(1, &m_rowsLayout);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    auto* page = new QWidget;
-    auto* pageColumn = new QVBoxLayout(page);
-    pageColumn->setContentsMargins(0, 0, 0, 0);
-    pageColumn->setSpacing(0);
-    m_rowsLayout = new QVBoxLayout;
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(1);
-    pageColumn->addLayout(m_rowsLayout);
-    pageColumn->addStretch(1);
-    m_scroll->setWidget(page);
-    // Set again: the scroll area fills its page with the window colour otherwise.
-    page->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     connect(m_sortPicker, &SegmentedPicker::currentChanged, this,
@@ -81,53 +65,20 @@ void AppList::setScanning(bool scanning)
 void AppList::setApps(const QList<InstalledApp>& apps, const std::optional<QString>& selection, bool animate)
 {
     m_selection = selection;
-    // Where the rows are now, so that those a new order moves can glide there.
-    QHash<AppRow*, int> before;
-    if (isVisible() && Motion::enabled())
-        for (AppRow* row : std::as_const(m_rows))
-            before.insert(row, row->y());
-    QSet<QString> wanted;
-    for (const InstalledApp& app : apps)
-        wanted.insert(app.url);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (wanted.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        // Without motion the row goes at once rather than when the event loop next deletes it.
-        if (!Motion::enabled())
-            it.value()->hide();
-        RowTransitions::leave(it.value());
-        it = m_rows.erase(it);
-    }
-    for (AppRow* row : std::as_const(m_rows))
-        m_rowsLayout->removeWidget(row);
-    for (const InstalledApp& app : apps) {
-        AppRow* row = m_rows.value(app.url);
-        const bool added = !row;
-        if (added) {
-            row = new AppRow(app);
+    KeyedRows::apply(
+        m_rows, m_rowsLayout, apps, [](const InstalledApp& app) { return app.url; },
+        [this](const InstalledApp& app) {
+            auto* row = new AppRow(app);
             connect(row, &AppRow::clicked, this, [this](const QString& path) {
                 // The arrow keys go on from the row clicked.
                 setFocus(Qt::MouseFocusReason);
                 Q_EMIT rowClicked(path);
             });
-            m_rows.insert(app.url, row);
-        } else {
-            row->update(app);
-        }
-        row->setSelected(selection == app.url);
-        m_rowsLayout->addWidget(row);
-        row->show();
-        if (added && animate)
-            RowTransitions::enter(row);
-    }
-    if (before.isEmpty())
-        return;
-    m_scroll->widget()->layout()->activate();
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (m_rows.value(it.key()->app().url) == it.key())
-            RowTransitions::move(it.key(), it.key()->y() - it.value());
+            return row;
+        },
+        [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate);
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setSelected(selection == it.key());
 }
 
 void AppList::reveal(const QString& path)
