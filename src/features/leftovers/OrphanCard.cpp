@@ -1,7 +1,7 @@
 #include "features/leftovers/OrphanCard.h"
 
 #include "features/leftovers/OrphanRows.h"
-#include "ui/RowTransitions.h"
+#include "ui/KeyedRows.h"
 
 #include <QBoxLayout>
 
@@ -30,36 +30,16 @@ QWidget* OrphanCard::makeRow(const Orphan& orphan, bool expanded)
 
 void OrphanCard::setOrphans(const QList<Orphan>& orphans, const QSet<QString>& expanded, bool animate)
 {
-    QSet<QString> wanted;
-    for (const Orphan& orphan : orphans)
-        wanted.insert(orphan.bundleID);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (wanted.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        RowTransitions::leave(it.value());
-        it = m_rows.erase(it);
-    }
-    for (QWidget* row : std::as_const(m_rows))
-        m_rowsLayout->removeWidget(row);
-    for (const Orphan& orphan : orphans) {
-        const bool open = expanded.contains(orphan.bundleID);
-        QWidget* row = m_rows.value(orphan.bundleID);
-        const bool added = !row;
-        if (added) {
-            row = makeRow(orphan, open);
-            m_rows.insert(orphan.bundleID, row);
-        } else if (auto* item = qobject_cast<OrphanFilesItem*>(row)) {
-            item->update(orphan, open);
-        } else {
-            static_cast<OrphanDataRow*>(row)->update(orphan);
-        }
-        m_rowsLayout->addWidget(row);
-        row->show();
-        if (added && animate)
-            RowTransitions::enter(row);
-    }
+    KeyedRows::apply(
+        m_rows, m_rowsLayout, orphans, [](const Orphan& o) { return o.bundleID; },
+        [&](const Orphan& o) { return makeRow(o, expanded.contains(o.bundleID)); },
+        [&](QWidget* row, const Orphan& o) {
+            if (auto* item = qobject_cast<OrphanFilesItem*>(row))
+                item->update(o, expanded.contains(o.bundleID));
+            else
+                static_cast<OrphanDataRow*>(row)->update(o);
+        },
+        animate);
 }
 
 QList<QWidget*> OrphanCard::rows() const
