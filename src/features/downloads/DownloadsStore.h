@@ -23,6 +23,8 @@ public:
 
     const QList<DLItem>& items() const { return m_items; }
     void setItems(const QList<DLItem>& items);
+    /// The safe items, in list order.
+    QList<DLItem> safe() const;
 
     /// Scans, publishes `items` and sets `scanned`. Never fails.
     QCoro::Task<> scan(QList<InstalledApp> apps);

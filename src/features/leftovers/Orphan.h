@@ -19,6 +19,9 @@ struct Orphan {
     bool selected = false;
     bool dataSelected = false;
 
+    /// The translated category of a leftover path ("앱 지원 파일", "캐시", …; "기타" for the rest).
+    static QString label(const QString& path);
+
     bool operator==(const Orphan&) const = default;
 };
 

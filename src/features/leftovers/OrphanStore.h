@@ -1,8 +1,10 @@
 #pragma once
 
 #include "features/CategoryStore.h"
+#include "features/apps/InstalledApp.h"
 #include "features/leftovers/Orphan.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -19,6 +21,11 @@ public:
 
     const QList<Orphan>& items() const { return m_items; }
     void setItems(const QList<Orphan>& items);
+    /// Bytes of the removable files of every record.
+    qint64 total() const;
+
+    /// Finds the leftovers of applications not among `apps`, then publishes them.
+    QCoro::Task<> scan(QList<InstalledApp> apps);
 
     /// Lower-cased bundle identifiers of the applications LaunchServices lists on volumes that are not
     /// mounted now; nothing when its listing cannot be had. Shared by every search through one
