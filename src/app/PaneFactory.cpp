@@ -6,6 +6,7 @@
 #include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
+#include "features/downloads/DownloadsView.h"
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
@@ -48,6 +49,8 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return settingsView(env, parent);
     case Pane::largeFiles:
         return new LargeFilesView(model, parent);
+    case Pane::downloads:
+        return new DownloadsView(model, parent);
     case Pane::finalCut:
         return new FinalCutView(model, parent);
     case Pane::backups:
@@ -55,7 +58,6 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
-    case Pane::downloads:
     case Pane::screenshots:
     case Pane::videoAddons:
         break;

@@ -4,7 +4,6 @@
 #include "core/AppPaths.h"
 #include "core/Localization.h"
 #include "features/addons/AddonStore.h"
-#include "features/downloads/DownloadsStore.h"
 #include "features/extras/DuplicateSet.h"
 #include "features/extras/ExtraStore.h"
 #include "features/leftovers/Orphan.h"
@@ -14,15 +13,6 @@
 #include <utility>
 
 namespace tidora {
-
-QList<DLItem> DownloadsStore::safe() const
-{
-    QList<DLItem> out;
-    for (const DLItem& item : m_items)
-        if (item.risk == Risk::safe)
-            out << item;
-    return out;
-}
 
 bool DuplicateSet::extrasOnlyInDownloads() const
 {
