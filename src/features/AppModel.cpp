@@ -376,8 +376,7 @@ QCoro::Task<> AppModel::smartScanIfNeeded()
 
 QCoro::Task<> AppModel::smartScan()
 {
-    auto watch = std::make_shared<ScanWatch>();
-    m_scanWatches.push_back(watch);
+    const auto watch = watchScans();
     setIsSmartScanning(true);
 
     // Every task is named before it is awaited: g++ 12 destroys temporaries inside a co_await twice.
@@ -401,11 +400,23 @@ QCoro::Task<> AppModel::smartScan()
     co_await shots;
     co_await fcp;
 
-    std::erase(m_scanWatches, watch);
+    unwatchScans(watch);
     // A clean-up or an invalidation that landed meanwhile keeps the quick scan due.
     if (watch->cleaned.isEmpty() && !watch->invalidated)
         setLastScan(QDateTime::currentDateTime());
     setIsSmartScanning(false);
+}
+
+std::shared_ptr<AppModel::ScanWatch> AppModel::watchScans()
+{
+    auto watch = std::make_shared<ScanWatch>();
+    m_scanWatches.push_back(watch);
+    return watch;
+}
+
+void AppModel::unwatchScans(const std::shared_ptr<ScanWatch>& watch)
+{
+    std::erase(m_scanWatches, watch);
 }
 
 QCoro::Task<> AppModel::settle(QCoro::Task<> scan, CategoryStore* store,

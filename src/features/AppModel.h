@@ -132,6 +132,16 @@ public:
     /// Installed applications first, then caches, Downloads, screenshots and Final Cut together.
     QCoro::Task<> smartScan();
 
+    /// What a scan that is out has to undo when it lands: the paths cleaned and whether the stores
+    /// were invalidated since it started (the quick scan and the review keep one each).
+    struct ScanWatch {
+        QSet<QString> cleaned;
+        bool invalidated = false;
+    };
+    /// Starts recording clean-ups and invalidations for a scan; `unwatchScans` when it has landed.
+    std::shared_ptr<ScanWatch> watchScans();
+    void unwatchScans(const std::shared_ptr<ScanWatch>& watch);
+
     // The stores, in the order they are created.
     HistoryStore& history() const { return *m_history; }
     InstalledAppsStore& installed() const { return *m_installed; }
@@ -166,13 +176,6 @@ Q_SIGNALS:
     void toastHoveredChanged(bool hovered);
 
 private:
-    /// What a running quick scan has to undo when it lands: paths cleaned and invalidations since it
-    /// started.
-    struct ScanWatch {
-        QSet<QString> cleaned;
-        bool invalidated = false;
-    };
-
     void remember();
     void setCursor(qint64 cursor);
     static QCoro::Task<> countdown(QPointer<AppModel> model, std::shared_ptr<TickSource> ticks, Toast toast,

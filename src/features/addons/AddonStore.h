@@ -4,7 +4,9 @@
 #include "features/addons/AddonLeftover.h"
 #include "features/addons/MediaAddon.h"
 #include "features/addons/TemplateIssue.h"
+#include "features/apps/InstalledApp.h"
 
+#include <QCoroTask>
 #include <QList>
 
 namespace tidora {
@@ -23,6 +25,9 @@ public:
     void setLeftovers(const QList<ManagerLeftovers>& leftovers);
     const QList<TemplateIssue>& issues() const { return m_issues; }
     void setIssues(const QList<TemplateIssue>& issues);
+
+    /// Lists the add-ons, the leftovers of removed managers and the diagnosis, then publishes them.
+    QCoro::Task<> scan(QList<InstalledApp> apps);
 
     /// Add-ons over all vendors.
     int itemCount() const;

@@ -13,6 +13,9 @@ struct DuplicateSet {
     /// Logical bytes of one copy.
     qint64 size = 0;
 
+    /// Every loose copy lies in the home's Downloads folder (true for a set without copies).
+    bool extrasOnlyInDownloads() const;
+
     bool operator==(const DuplicateSet&) const = default;
 };
 

@@ -4,6 +4,7 @@
 #include "features/extras/BigInstaller.h"
 #include "features/extras/DuplicateSet.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QStringList>
 
@@ -26,6 +27,11 @@ public:
     void setSnapshots(const QStringList& snapshots);
     qint64 purgeable() const { return m_purgeable; }
     void setPurgeable(qint64 bytes);
+    /// One copy's size times its loose copies, over every set.
+    qint64 duplicatesTotal() const;
+
+    /// Finds large installers, duplicates, local snapshots and purgeable space, then publishes them.
+    QCoro::Task<> scan();
 
     /// Drops cleaned installers and cleaned copies; a set whose kept copy was cleaned, or that has no
     /// loose copy left, goes.

@@ -1,20 +1,37 @@
 #include "features/review/ReviewStore.h"
 
-#include "core/Background.h"
+#include "core/AppPaths.h"
 #include "core/FS.h"
+#include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 
-#include <QCoroFuture>
-#include <QDateTime>
-#include <QPointer>
+#include <QVariant>
 #include <algorithm>
 
 namespace tidora {
 
-ReviewStore::ReviewStore(QObject* parent)
-    : QObject(parent)
+namespace {
+
+const QString kFinishedAt = QStringLiteral("reviewFinishedAt");
+
+qint64 outermostSum(const QList<CleanTarget>& targets)
 {
+    qint64 sum = 0;
+    for (const CleanTarget& t : FS::outermost(targets, [](const CleanTarget& c) { return c.url; }))
+        sum += t.size;
+    return sum;
+}
+
+} // namespace
+
+ReviewStore::ReviewStore(QObject* parent)
+    : QObject(parent), m_running([] { return RunningApps::snapshot(); }),
+      m_sizer([](const QString& path) { return FS::size(path); })
+{
+    const QVariant stored = AppPaths::defaults()->value(kFinishedAt);
+    if (stored.typeId() == QMetaType::QDateTime && stored.toDateTime().isValid())
+        m_finishedAt = stored.toDateTime();
 }
 
 void ReviewStore::setPhase(Phase phase)
@@ -42,6 +59,29 @@ void ReviewStore::setGroups(const QList<ReviewGroup>& groups)
     recount();
 }
 
+void ReviewStore::setFinishedAt(const std::optional<QDateTime>& when)
+{
+    auto defaults = AppPaths::defaults();
+    if (when)
+        defaults->setValue(kFinishedAt, *when);
+    else
+        defaults->remove(kFinishedAt);
+    if (m_finishedAt == when)
+        return;
+    m_finishedAt = when;
+    Q_EMIT finishedAtChanged();
+}
+
+QList<ReviewItem> ReviewStore::selectedItems() const
+{
+    QList<ReviewItem> out;
+    for (const ReviewGroup& group : m_groups)
+        for (const ReviewItem& item : group.items)
+            if (item.selected)
+                out << item;
+    return out;
+}
+
 double ReviewStore::progress() const
 {
     if (m_steps.isEmpty())
@@ -51,27 +91,30 @@ double ReviewStore::progress() const
     return double(done) / double(m_steps.size());
 }
 
-void ReviewStore::start(AppModel& model)
+void ReviewStore::toggle(const QString& group, const QString& item)
 {
-    if (m_phase == Phase::scanning)
+    QList<ReviewGroup> groups = m_groups;
+    const auto g = std::find_if(groups.begin(), groups.end(), [&](const ReviewGroup& x) { return x.id == group; });
+    if (g == groups.end())
         return;
-    setSteps({});
-    setGroups({});
-    model.setReviewGroup(std::nullopt);
-    setPhase(Phase::scanning);
-    run(&model); // runs on; nothing waits for it
+    const auto i = std::find_if(g->items.begin(), g->items.end(), [&](const ReviewItem& x) { return x.id == item; });
+    if (i == g->items.end() || i->isInfo())
+        return;
+    i->selected = !i->selected;
+    setGroups(groups);
 }
 
-QCoro::Task<> ReviewStore::run(AppModel* model)
+void ReviewStore::toggleAll(const QString& group)
 {
-    QPointer<AppModel> guard(model);
-    // The steps arrive with the review pane; until then a review finds nothing.
-    co_await Background::run([] { return 0; });
-    if (!guard)
-        co_return;
-    setPhase(Phase::done);
-    guard->updateDiscovered();
-    guard->setLastScan(QDateTime::currentDateTime());
+    QList<ReviewGroup> groups = m_groups;
+    const auto g = std::find_if(groups.begin(), groups.end(), [&](const ReviewGroup& x) { return x.id == group; });
+    if (g == groups.end())
+        return;
+    const bool clear = g->allSelected();
+    for (ReviewItem& item : g->items)
+        if (!item.isInfo())
+            item.selected = !clear && item.risk == Risk::safe;
+    setGroups(groups);
 }
 
 void ReviewStore::remove(const QSet<QString>& paths)
@@ -79,11 +122,11 @@ void ReviewStore::remove(const QSet<QString>& paths)
     if (paths.isEmpty())
         return;
     QList<ReviewGroup> groups;
-    for (ReviewGroup group : m_groups) {
+    for (ReviewGroup group : std::as_const(m_groups)) {
         QList<ReviewItem> items;
-        for (ReviewItem item : group.items) {
+        for (ReviewItem item : std::as_const(group.items)) {
             QList<CleanTarget> left;
-            for (const CleanTarget& t : item.targets)
+            for (const CleanTarget& t : std::as_const(item.targets))
                 if (!CategoryStore::isCovered(t.url, paths))
                     left << t;
             if (left.size() == item.targets.size()) {
@@ -94,7 +137,7 @@ void ReviewStore::remove(const QSet<QString>& paths)
                 continue;
             item.targets = left;
             item.size = 0;
-            for (const CleanTarget& t : left)
+            for (const CleanTarget& t : std::as_const(left))
                 item.size += t.size;
             items << item;
         }
@@ -105,21 +148,111 @@ void ReviewStore::remove(const QSet<QString>& paths)
     setGroups(groups);
 }
 
+void ReviewStore::removeItem(const QString& id)
+{
+    QList<ReviewGroup> groups;
+    for (ReviewGroup group : std::as_const(m_groups)) {
+        group.items.removeIf([&id](const ReviewItem& item) { return item.id == id; });
+        if (!group.items.isEmpty())
+            groups << group;
+    }
+    setGroups(groups);
+}
+
 void ReviewStore::recount()
 {
-    QList<CleanTarget> gathered;
-    for (const ReviewGroup& group : m_groups)
-        for (const ReviewItem& item : group.items)
+    QList<CleanTarget> selectable;
+    QList<CleanTarget> selected;
+    for (const ReviewGroup& group : std::as_const(m_groups))
+        for (const ReviewItem& item : group.items) {
             if (!item.isInfo())
-                gathered << item.targets;
+                selectable << item.targets;
+            if (item.selected)
+                selected << item.targets;
+        }
     // Outermost targets only: a folder and a file inside it, or one path named twice, count once.
-    qint64 total = 0;
-    for (const CleanTarget& t : FS::outermost(gathered, [](const CleanTarget& c) { return c.url; }))
-        total += t.size;
-    if (total == m_total)
+    const qint64 total = outermostSum(selectable);
+    const qint64 chosen = outermostSum(selected);
+    if (total != m_total) {
+        m_total = total;
+        Q_EMIT totalChanged(total);
+    }
+    if (chosen != m_selectedSize) {
+        m_selectedSize = chosen;
+        Q_EMIT selectedSizeChanged(chosen);
+    }
+}
+
+QList<ReviewStep> ReviewStore::plan()
+{
+    auto step = [](const char* id, const char* symbol, const char* title) {
+        ReviewStep s;
+        s.id = QString::fromLatin1(id);
+        s.symbol = QString::fromLatin1(symbol);
+        s.title = L(title);
+        return s;
+    };
+    return {
+        step("apps", "square.grid.2x2", "설치된 앱 확인"),
+        step("downloads", "arrow.down.circle", "다운로드 폴더 — 다시 받을 수 있는 설치 파일"),
+        step("caches", "shippingbox", "앱이 쌓아 둔 캐시 (앱 캐시 · 내부 캐시 · 로그)"),
+        step("orphans", "app.dashed", "지운 앱이 남긴 찌꺼기"),
+        step("shots", "camera.viewfinder", "데스크탑 스크린샷"),
+        step("extras", "doc.on.doc", "큰 설치 파일 · 똑같은 파일"),
+        step("dev", "chevron.left.forwardslash.chevron.right", "개발 도구가 남긴 캐시"),
+        step("fcp", "film.stack", "Final Cut Pro가 만든 파일"),
+        step("backups", "iphone", "iPhone · iPad 백업"),
+    };
+}
+
+void ReviewStore::start(AppModel& model)
+{
+    if (m_phase == Phase::scanning)
         return;
-    m_total = total;
-    Q_EMIT totalChanged(total);
+    if (m_run)
+        m_run->cancelled = true;
+    setSteps(plan());
+    setGroups({});
+    model.setReviewGroup(std::nullopt);
+    setPhase(Phase::scanning);
+    m_run = std::make_shared<Run>();
+    m_run->generation = ++m_generation;
+    run(&model, m_run); // runs on; nothing waits for it
+}
+
+void ReviewStore::cancel()
+{
+    if (m_run) {
+        m_run->cancelled = true;
+        m_run.reset();
+    }
+    if (m_phase == Phase::scanning)
+        setPhase(m_groups.isEmpty() ? Phase::idle : Phase::done);
+}
+
+void ReviewStore::mark(const Run& token, const QString& id, ReviewStep::State state, qint64 found)
+{
+    // A cancelled review's step still lands in its own list, never in the list of a newer review.
+    if (token.generation != m_generation)
+        return;
+    QList<ReviewStep> steps = m_steps;
+    const auto s = std::find_if(steps.begin(), steps.end(), [&id](const ReviewStep& x) { return x.id == id; });
+    if (s == steps.end())
+        return;
+    s->state = state;
+    if (found > 0)
+        s->found = found;
+    setSteps(steps);
+}
+
+void ReviewStore::setRunningSource(RunningSource source)
+{
+    m_running = std::move(source);
+}
+
+void ReviewStore::setSizer(Sizer sizer)
+{
+    m_sizer = std::move(sizer);
 }
 
 } // namespace tidora

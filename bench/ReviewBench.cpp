@@ -1,0 +1,195 @@
+#include "BenchCommands.h"
+
+#include "features/AppModel.h"
+#include "features/review/ReviewStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace tidora;
+
+const QByteArray kTreeVersion = "review-home 1\n";
+
+// Writes the generated home: folders of small files (every eighth with a little data), some larger
+// files, bundles with an Info.plist.
+class HomeWriter {
+public:
+    explicit HomeWriter(QString root) : m_root(std::move(root)) {}
+
+    bool file(const QString& rel, qint64 bytes)
+    {
+        const QString path = m_root + QLatin1Char('/') + rel;
+        QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const bool ok = bytes == 0 || ::posix_fallocate(fd, 0, bytes) == 0;
+        ::close(fd);
+        ++m_written;
+        return ok;
+    }
+    bool text(const QString& rel, const QByteArray& content)
+    {
+        QFile f(m_root + QLatin1Char('/') + rel);
+        QDir().mkpath(f.fileName().section(QLatin1Char('/'), 0, -2));
+        ++m_written;
+        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+    }
+    // `count` files spread 50 to a folder below `folder`.
+    void many(const QString& folder, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            file(QStringLiteral("%1/p%2/f%3.dat").arg(folder).arg(i / 50).arg(i % 50), i % 8 == 0 ? 4096 : 0);
+    }
+    void bundle(const QString& rel, const QString& id, int daysSinceUse)
+    {
+        const QString name = rel.section(QLatin1Char('/'), -1).chopped(4);
+        text(rel + QStringLiteral("/Contents/Info.plist"),
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                            "<key>CFBundleIdentifier</key><string>%1</string>"
+                            "<key>CFBundleName</key><string>%2</string>"
+                            "<key>CFBundleExecutable</key><string>%2</string>"
+                            "<key>CFBundleShortVersionString</key><string>1.0</string></dict></plist>\n")
+                 .arg(id, name)
+                 .toUtf8());
+        const QString exe = rel + QStringLiteral("/Contents/MacOS/") + name;
+        file(exe, 256 << 10);
+        many(rel + QStringLiteral("/Contents/Resources"), 100);
+        const qint64 used = QDateTime::currentSecsSinceEpoch() - qint64(daysSinceUse) * 86400;
+        const struct timespec times[2] = {{used, 0}, {used, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(m_root + QLatin1Char('/') + exe).constData(), times, 0);
+    }
+    int written() const { return m_written; }
+
+private:
+    QString m_root;
+    int m_written = 0;
+};
+
+// tidora-bench review-home DIR: a home of about 300,000 files in which each of the review's nine
+// steps finds something: applications (two quiet ones), Downloads installers and archives, caches
+// and logs, leftovers of removed applications, screenshots, duplicates and a firmware file,
+// developer caches, a Final Cut library with render files, and device backups. Made once; a tree
+// of this version already there is kept.
+int reviewHomeCommand(int argc, char** argv)
+{
+    if (argc < 1) {
+        std::fprintf(stderr, "usage: tidora-bench review-home DIR\n");
+        return 2;
+    }
+    const QString home = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    if (QFile marker(home + QStringLiteral("/.tree"));
+        marker.open(QIODevice::ReadOnly) && marker.readAll() == kTreeVersion)
+        return 0;
+    QDir(home).removeRecursively();
+    HomeWriter w(home);
+    bool ok = true;
+    for (int i = 0; i < 30; ++i)
+        w.bundle(QStringLiteral("Applications/App %1.app").arg(i), QStringLiteral("com.example.app%1").arg(i),
+                 i < 2 ? 250 : 3);
+    for (int i = 0; i < 30; ++i)
+        w.many(QStringLiteral("Library/Caches/com.example.app%1").arg(i), 2000);
+    w.many(QStringLiteral("Library/Caches/com.unknown.helper"), 2000);
+    w.many(QStringLiteral("Library/Logs/com.example.app3"), 5000);
+    for (int i = 0; i < 10; ++i)
+        w.many(QStringLiteral("Library/Application Support/com.removed.app%1").arg(i), 1000);
+    for (int i = 0; i < 10; ++i)
+        ok = w.file(QStringLiteral("Downloads/Setup %1.dmg").arg(i), 2 << 20) && ok;
+    w.many(QStringLiteral("Downloads/project"), 5000);
+    for (int i = 0; i < 100; ++i)
+        ok = w.file(QStringLiteral("Desktop/Screenshot 2026-11-%1 at 10.%2.00.png")
+                        .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                        .arg(i % 60, 2, 10, QLatin1Char('0')),
+                    64 << 10) &&
+             ok;
+    ok = w.file(QStringLiteral("Documents/Report.pdf"), 2 << 20) && ok;
+    ok = w.file(QStringLiteral("Downloads/Report.pdf"), 2 << 20) && ok;
+    ok = w.file(QStringLiteral("Library/iTunes/iPhone Software Updates/iPhone15,2_Restore.ipsw"), 8 << 20) && ok;
+    w.many(QStringLiteral("Documents/work"), 60000);
+    w.many(QStringLiteral("Pictures/library"), 20000);
+    w.many(QStringLiteral(".npm/_cacache"), 30000);
+    w.many(QStringLiteral("Library/Developer/Xcode/DerivedData/App-abc"), 30000);
+    w.many(QStringLiteral("Movies/Project.fcpbundle/Event/Render Files/High Quality Media"), 20000);
+    ok = w.text(QStringLiteral("Movies/Project.fcpbundle/Event/CurrentVersion.fcpevent"), "fcp") && ok;
+    ok = w.text(QStringLiteral("Library/Application Support/MobileSync/Backup/00008110-001A/Info.plist"),
+                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Device Name</key><string>Phone</string>"
+                "</dict></plist>\n") &&
+         ok;
+    w.many(QStringLiteral("Library/Application Support/MobileSync/Backup/00008110-001A/data"), 30000);
+    w.many(QStringLiteral("Projects/src"), 300'000 - w.written());
+    if (!ok) {
+        std::fprintf(stderr, "tidora-bench: cannot write the home\n");
+        return 1;
+    }
+    QFile marker(home + QStringLiteral("/.tree"));
+    if (marker.open(QIODevice::WriteOnly))
+        marker.write(kTreeVersion);
+    std::fprintf(stderr, "generated %d files in %s\n", w.written(), qPrintable(home));
+    return 0;
+}
+
+// tidora-bench review HOME: one review of HOME as the application runs it (the nine steps one after
+// another through the stores, then the groups). Prints each step's time and what it found, the time
+// to the first figure (step 1 done) and the total. Tidora's own settings and history go to a
+// throwaway folder below the current one.
+int reviewCommand(int argc, char** argv)
+{
+    if (argc < 1) {
+        std::fprintf(stderr, "usage: tidora-bench review HOME\n");
+        return 2;
+    }
+    const QString home = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    int qtArgc = 1;
+    char name[] = "tidora-bench";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    const auto own = bench::throwawayHome("review");
+    if (!own->isValid())
+        return 2;
+    qputenv("HOME", QFile::encodeName(home));
+
+    AppModel model;
+    AppModel::setCurrent(&model);
+    model.setPane(Pane::review);
+    ReviewStore& review = model.review();
+    QElapsedTimer timer;
+    QList<qint64> doneAt;
+    QObject::connect(&review, &ReviewStore::stepsChanged, &review, [&] {
+        const auto& steps = review.steps();
+        while (doneAt.size() < steps.size() && steps[doneAt.size()].state == ReviewStep::State::done)
+            doneAt << timer.nsecsElapsed();
+    });
+    timer.start();
+    review.start(model);
+    while (review.phase() == ReviewStore::Phase::scanning)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const qint64 total = timer.nsecsElapsed();
+
+    qint64 before = 0;
+    for (int i = 0; i < doneAt.size(); ++i) {
+        const ReviewStep& s = review.steps()[i];
+        std::printf("%-10s %8.3f s   %lld bytes\n", qPrintable(s.id), double(doneAt[i] - before) / 1e9,
+                    static_cast<long long>(s.found));
+        before = doneAt[i];
+    }
+    std::printf("first figure %.3f s\ntotal %.3f s   %lld groups, %lld bytes proposed\n",
+                doneAt.isEmpty() ? 0.0 : double(doneAt.first()) / 1e9, double(total) / 1e9,
+                static_cast<long long>(review.groups().size()), static_cast<long long>(review.total()));
+    AppModel::setCurrent(nullptr);
+    return 0;
+}
+
+const tidora::bench::Register make("review-home", &reviewHomeCommand);
+const tidora::bench::Register run("review", &reviewCommand);
+
+} // namespace

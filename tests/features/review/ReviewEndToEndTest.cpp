@@ -1,0 +1,228 @@
+#include "core/HistoryStore.h"
+#include "core/Localization.h"
+#include "features/AppModel.h"
+#include "features/apps/InstalledAppsStore.h"
+#include "features/caches/CacheStore.h"
+#include "features/clean/CleanRun.h"
+#include "features/downloads/DownloadsStore.h"
+#include "features/extras/ExtraStore.h"
+#include "features/finalcut/FCPStore.h"
+#include "features/leftovers/OrphanStore.h"
+#include "features/review/ReviewCleaning.h"
+#include "features/review/ReviewStore.h"
+#include "platform/RunningApps.h"
+
+#include "support/EndToEnd.h"
+#include "support/Spin.h"
+
+#include <QCoroTask>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+constexpr qint64 kBlob = 64 << 10;
+constexpr qint64 kCopy = 2'000'000;
+
+CleanTarget target(const QString& path, qint64 size)
+{
+    CleanTarget t;
+    t.url = path;
+    t.size = size;
+    return t;
+}
+
+/// A home with something for the review in caches, Downloads, duplicates and leftovers; the
+/// scanners answer from these files (the extras and leftovers lists are set as found).
+struct ReviewHome {
+    test::EndToEndModel e2e;
+    test::TestHome& home = e2e.home;
+    AppModel& model = e2e.model;
+    QString cacheA, cacheRunning, cacheUnsure, installer, docKeep, dlCopy, docKeep2, deskCopy, orphanLog;
+
+    ReviewHome()
+    {
+        cacheA = home.dir(QStringLiteral("Library/Caches/com.example.a"));
+        home.file(QStringLiteral("Library/Caches/com.example.a/blob"), kBlob);
+        cacheRunning = home.dir(QStringLiteral("Library/Caches/com.example.run"));
+        home.file(QStringLiteral("Library/Caches/com.example.run/blob"), kBlob);
+        cacheUnsure = home.dir(QStringLiteral("Library/Caches/unsure"));
+        home.file(QStringLiteral("Library/Caches/unsure/blob"), kBlob);
+        installer = home.file(QStringLiteral("Downloads/Setup 2.1.dmg"), kBlob);
+        const QByteArray report(kCopy, 'r');
+        docKeep = home.file(QStringLiteral("Documents/Report.pdf"), report);
+        dlCopy = home.file(QStringLiteral("Downloads/Report.pdf"), report);
+        const QByteArray notes(kCopy, 'n');
+        docKeep2 = home.file(QStringLiteral("Documents/Notes.pdf"), notes);
+        deskCopy = home.file(QStringLiteral("Desktop/Notes copy.pdf"), notes);
+        orphanLog = home.file(QStringLiteral("Library/Logs/com.example.gone/log.txt"), kBlob);
+
+        model.installed().setScanner([] { return QList<InstalledApp>{}; });
+        auto cache = [](const QString& path, const char* app, const char* id, Risk risk) {
+            CacheItem c;
+            c.url = path;
+            c.appName = QString::fromLatin1(app);
+            if (id)
+                c.bundleID = QString::fromLatin1(id);
+            c.risk = risk;
+            c.size = kBlob;
+            return c;
+        };
+        const QList<CacheItem> caches{cache(cacheA, "A", "com.example.a", Risk::safe),
+                                      cache(cacheRunning, "Run", "com.example.run", Risk::safe),
+                                      cache(cacheUnsure, "unsure", nullptr, Risk::check)};
+        model.caches().setScanner([caches](const QList<InstalledApp>&) { return caches; });
+        model.caches().setRunningProbe([] { return RunningApps(); });
+        DLItem dl;
+        dl.url = installer;
+        dl.size = kBlob;
+        dl.risk = Risk::safe;
+        dl.group = DLGroup::installer;
+        model.downloads().setScanner([dl](const QList<InstalledApp>&) { return QList<DLItem>{dl}; });
+        model.fcp().setSearch([]() -> QCoro::Task<QStringList> { co_return QStringList{}; });
+        model.fcp().setScanner([](const QStringList&) { return QList<FCPLibrary>{}; });
+        model.extras().setDuplicates(
+            {DuplicateSet{docKeep, {dlCopy}, kCopy}, DuplicateSet{docKeep2, {deskCopy}, kCopy}});
+        Orphan gone;
+        gone.bundleID = QStringLiteral("com.example.gone");
+        gone.name = QStringLiteral("Gone");
+        gone.files = {target(home.path(QStringLiteral("Library/Logs/com.example.gone")), kBlob)};
+        model.orphans().setItems({gone});
+        model.review().setRunningSource([] { return RunningApps(); });
+    }
+
+    void review()
+    {
+        model.review().start(model);
+        ASSERT_TRUE(test::spinUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }));
+    }
+
+    const ReviewItem* item(const QString& id) const
+    {
+        for (const ReviewGroup& g : model.review().groups())
+            for (const ReviewItem& i : g.items)
+                if (i.id == id)
+                    return &i;
+        return nullptr;
+    }
+
+    /// The model's pending request run as the confirmation sheet runs it once confirmed, with
+    /// `running` as the applications open at that moment.
+    std::shared_ptr<CleanRun> confirm(QStringList running = {})
+    {
+        CleanRun::Environment env;
+        env.runningApps = [running] {
+            QList<RunningApps::App> apps;
+            for (const QString& id : running)
+                apps << RunningApps::App{1, QStringLiteral("/Applications/") + id + QStringLiteral(".app"), id};
+            return RunningApps::fromList(apps);
+        };
+        env.wait = &test::noPause;
+        auto run = std::make_shared<CleanRun>(*model.request(), &model, env);
+        QCoro::waitFor(run->run());
+        model.setRequest(std::nullopt);
+        return run;
+    }
+};
+
+QStringList groupIds(const AppModel& model)
+{
+    QStringList out;
+    for (const ReviewGroup& g : model.review().groups())
+        out << g.id;
+    return out;
+}
+
+} // namespace
+
+// The review's road: nine steps, the proposal with the safe items chosen, one check item added, one
+// request, the Trash and the history, the groups pruned, and undo. Along the way a duplicate that
+// changed since the review is held back and a running application's cache stays.
+TEST(ReviewEndToEnd, ReviewChooseCleanPruneAndUndo)
+{
+    ReviewHome h;
+    h.review();
+    EXPECT_EQ(h.model.pane(), Pane::review); // finished on the overview
+    for (const ReviewStep& s : h.model.review().steps())
+        EXPECT_EQ(s.state, ReviewStep::State::done) << s.id.toStdString();
+    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups", "orphans"}));
+
+    QStringList chosen;
+    for (const ReviewItem& i : h.model.review().selectedItems())
+        chosen << i.id;
+    EXPECT_EQ(chosen, (QStringList{"dl", "cache-0-1", QStringLiteral("dup-") + h.docKeep, "orphan-com.example.gone"}));
+    h.model.review().toggle(QStringLiteral("basic"), QStringLiteral("cache-0-2")); // informational: refused
+    h.model.review().toggle(QStringLiteral("dups"), QStringLiteral("dup-") + h.docKeep2);
+    EXPECT_EQ(h.model.review().selectedItems().size(), 5);
+
+    // The Downloads copy changes after the review compared it.
+    h.home.file(QStringLiteral("Downloads/Report.pdf"), QByteArray(kCopy, 'X'));
+
+    ReviewCleaning::clean(h.model);
+    ASSERT_TRUE(h.model.request());
+    EXPECT_EQ(h.model.request()->skipWhileRunning.value(h.cacheRunning), QStringList{"com.example.run"});
+    const auto run = h.confirm({QStringLiteral("com.example.run")});
+    ASSERT_EQ(run->phase().kind, CleanRun::Phase::Kind::done);
+    EXPECT_EQ(run->failures().size(), 2); // the running application's cache and the changed copy
+
+    const QStringList moved{h.installer, h.cacheA, h.deskCopy,
+                            h.home.path(QStringLiteral("Library/Logs/com.example.gone"))};
+    QStringList sortedMoved = moved;
+    sortedMoved.sort();
+    EXPECT_EQ(test::trashList(), sortedMoved);
+    for (const QString& stays : {h.cacheRunning, h.dlCopy, h.docKeep, h.docKeep2, h.cacheUnsure})
+        EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
+
+    ASSERT_EQ(h.model.history().entries().size(), 1);
+    const HistoryEntry entry = h.model.history().entries().first();
+    EXPECT_EQ(entry.title, L("검토 결과 정리"));
+    EXPECT_EQ(entry.symbol, QStringLiteral("magnifyingglass"));
+    EXPECT_EQ(entry.files.size(), 4);
+
+    // What moved is gone from the review; the cache item keeps the folder that stayed.
+    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups"}));
+    EXPECT_FALSE(h.item(QStringLiteral("dl")));
+    const ReviewItem* caches = h.item(QStringLiteral("cache-0-1"));
+    ASSERT_TRUE(caches);
+    EXPECT_EQ(caches->targets, (QList<CleanTarget>{target(h.cacheRunning, kBlob)}));
+    EXPECT_EQ(caches->size, kBlob);
+    EXPECT_TRUE(caches->selected);
+    EXPECT_TRUE(h.item(QStringLiteral("dup-") + h.docKeep));
+    EXPECT_FALSE(h.item(QStringLiteral("dup-") + h.docKeep2));
+    EXPECT_FALSE(h.model.lastScan());
+
+    QCoro::waitFor(h.model.undo(entry.id));
+    for (const QString& back : moved)
+        EXPECT_TRUE(QFileInfo::exists(back)) << back.toStdString();
+    EXPECT_TRUE(test::trashList().isEmpty());
+}
+
+TEST(ReviewEndToEnd, FinalCutMediaIsRefusedWhileFinalCutRuns)
+{
+    ReviewHome h;
+    const QString render = h.home.file(QStringLiteral("Movies/L.fcpbundle/Render Files/r.mov"), kBlob);
+    FCPLibrary library;
+    library.url = h.home.path(QStringLiteral("Movies/L.fcpbundle"));
+    library.targets[FCPKind::render] = {target(render, kBlob)};
+    library.sizes[FCPKind::render] = kBlob;
+    h.model.fcp().setScanner([library](const QStringList&) { return QList<FCPLibrary>{library}; });
+    h.review();
+    ASSERT_TRUE(h.item(QStringLiteral("fcp-render")));
+    EXPECT_TRUE(h.item(QStringLiteral("fcp-render"))->selected);
+
+    const auto request = ReviewCleaning::request(h.model, [] {
+        return RunningApps::fromList(
+            {{1, QStringLiteral("/Applications/Final Cut Pro.app"), QStringLiteral("com.apple.FinalCut")}});
+    });
+    ASSERT_TRUE(request);
+    h.model.setRequest(*request);
+    const auto run = h.confirm();
+    EXPECT_EQ(run->phase().kind, CleanRun::Phase::Kind::failed);
+    EXPECT_EQ(run->phase().message, L("Final Cut Pro가 열려 있어요. 종료한 뒤 다시 시도해 주세요."));
+    EXPECT_TRUE(QFileInfo::exists(render));
+    EXPECT_TRUE(QFileInfo::exists(h.installer));
+    EXPECT_TRUE(test::trashList().isEmpty());
+    EXPECT_TRUE(h.item(QStringLiteral("fcp-render")));
+}
