@@ -89,7 +89,7 @@ struct ReviewHome {
         gone.bundleID = QStringLiteral("com.example.gone");
         gone.name = QStringLiteral("Gone");
         gone.files = {target(home.path(QStringLiteral("Library/Logs/com.example.gone")), kBlob)};
-        model.orphans().setItems({gone});
+        model.orphans().setScanner([gone](const QSet<QString>&) { return QList<Orphan>{gone}; });
         model.review().setRunningSource([] { return RunningApps(); });
     }
 
