@@ -1,0 +1,321 @@
+#include "features/extras/ExtraScan.h"
+
+#include "core/AppPaths.h"
+#include "core/Background.h"
+#include "core/FS.h"
+#include "features/extras/FileDigest.h"
+#include "features/extras/ParallelFor.h"
+#include "platform/CreationDate.h"
+#include "platform/FileWalk.h"
+#include "platform/Packages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <dirent.h>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tidora::ExtraScan {
+
+namespace {
+
+using FileDigest::Sha256;
+
+constexpr std::array<std::string_view, 17> kProjectExtensions{
+    "xcodeproj", "xcworkspace", "als",      "logicx", "prproj", "drp",  "aep",  "band", "ptx",
+    "cpr",       "flp",         "uproject", "moti",   "motn",   "moef", "motr", "mogrt"};
+
+// Whether an entry marks the folder that holds it as a project: its files belong to the project
+// and are never offered one by one.
+bool marksProject(std::string_view name)
+{
+    if (name == ".git" || name == "package.json")
+        return true;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return false;
+    std::string ext(name.substr(dot + 1));
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+    return std::find(kProjectExtensions.begin(), kProjectExtensions.end(), ext) != kProjectExtensions.end();
+}
+
+struct Candidate {
+    std::string path; // as walked (the root's links resolved)
+    qint64 size;
+    dev_t dev;
+    ino_t ino;
+};
+
+// One root's walk: the candidate files, and the folders whose own listing marks them as projects.
+// The walk lists every folder once, so the project test never lists one again.
+class RootWalk : public WalkVisitor {
+public:
+    explicit RootWalk(qint64 minSize) : m_minSize(minSize) {}
+
+    bool visit(const WalkEntry& e) override
+    {
+        if (e.name.empty())
+            return false;
+        if (marksProject(e.name)) {
+            std::lock_guard guard(m_lock);
+            m_projects.emplace(e.folder);
+        }
+        if (e.name.front() == '.')
+            return false;
+        if (e.type == DT_DIR)
+            return !Packages::isPackageName(e.name);
+        if (e.type != DT_REG || !e.st)
+            return true;
+        const qint64 size = qint64(e.st->st_size);
+        if (!sizeCounts(size, m_minSize))
+            return true;
+        Candidate c{e.path(), size, e.st->st_dev, e.st->st_ino};
+        std::lock_guard guard(m_lock);
+        m_found.push_back(std::move(c));
+        return true;
+    }
+
+    // Whether a folder between the root (excluded) and the file marks a project.
+    bool inProject(const std::string& path, const std::string& root) const
+    {
+        std::string_view folder(path);
+        for (;;) {
+            const std::size_t slash = folder.rfind('/');
+            if (slash == std::string_view::npos)
+                return false;
+            folder = folder.substr(0, slash);
+            if (folder.size() <= root.size())
+                return false;
+            if (m_projects.count(std::string(folder)))
+                return true;
+        }
+    }
+
+    std::vector<Candidate> take()
+    {
+        std::sort(m_found.begin(), m_found.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.path < b.path; });
+        return std::move(m_found);
+    }
+
+private:
+    const qint64 m_minSize;
+    std::mutex m_lock;
+    std::vector<Candidate> m_found;
+    std::set<std::string, std::less<>> m_projects;
+};
+
+struct File {
+    QString path; // as the caller spells it
+    qint64 size;
+};
+
+bool validUtf8(std::string_view bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return true;
+    const QByteArray raw = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    return QString::fromUtf8(raw).toUtf8() == raw;
+}
+
+// Every candidate of every root, in walk order: one name per stored file, none inside a project.
+std::vector<File> candidates(const QStringList& roots, qint64 minSize)
+{
+    std::vector<File> files;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const QString& given : roots) {
+        const QString spelled = QDir::cleanPath(given);
+        const QFileInfo info(spelled);
+        if (!info.isDir() || FS::isCloud(spelled))
+            continue;
+        // A root that is a link is walked where it leads, its files spelled under the root as given.
+        const QString real = info.canonicalFilePath();
+        if (real.isEmpty() || FS::isCloud(real))
+            continue;
+        const std::string realRoot = QFile::encodeName(real).toStdString();
+        RootWalk walk(minSize);
+        FileWalk::Options options;
+        options.pool = Background::workPool();
+        FileWalk::run({realRoot}, &walk, options);
+        for (Candidate& c : walk.take()) {
+            // Recorded before the project test, so a second name inside a project still hides the first.
+            if (!seen.emplace(c.dev, c.ino).second)
+                continue;
+            if (walk.inProject(c.path, realRoot))
+                continue;
+            const std::string_view rest = std::string_view(c.path).substr(realRoot.size());
+            // A name that is not UTF-8 would come back as another path: never offer it.
+            if (!validUtf8(rest))
+                continue;
+            files.push_back({spelled + QString::fromUtf8(rest.data(), qsizetype(rest.size())), c.size});
+        }
+    }
+    return files;
+}
+
+struct ShaHash {
+    std::size_t operator()(const Sha256& s) const noexcept
+    {
+        std::size_t h;
+        std::memcpy(&h, s.data(), sizeof h);
+        return h;
+    }
+};
+
+// Digests of `members` (indices into `files`), computed on the pool, largest files first so the
+// long reads start early. A file that cannot be read has no digest and matches nothing.
+std::vector<std::optional<Sha256>> digests(const std::vector<File>& files, std::vector<int> members,
+                                           std::optional<qint64> limit)
+{
+    std::vector<std::optional<Sha256>> out(files.size());
+    std::stable_sort(members.begin(), members.end(), [&](int a, int b) { return files[a].size > files[b].size; });
+    parallelFor(
+        qsizetype(members.size()),
+        [&](qsizetype i) {
+            const int m = members[size_t(i)];
+            out[size_t(m)] = FileDigest::of(QFile::encodeName(files[size_t(m)].path).constData(), limit);
+        },
+        Background::workPool());
+    return out;
+}
+
+// Splits every group by the digest of its members; keeps the parts of two or more, each in the
+// order of the group, in the order of their first member.
+std::vector<std::vector<int>> splitBy(const std::vector<std::vector<int>>& groups,
+                                      const std::vector<std::optional<Sha256>>& digest)
+{
+    std::vector<std::vector<int>> out;
+    for (const std::vector<int>& group : groups) {
+        std::unordered_map<Sha256, std::size_t, ShaHash> part;
+        std::vector<std::vector<int>> parts;
+        for (int m : group) {
+            if (!digest[size_t(m)])
+                continue;
+            const auto [it, fresh] = part.emplace(*digest[size_t(m)], parts.size());
+            if (fresh)
+                parts.emplace_back();
+            parts[it->second].push_back(m);
+        }
+        for (auto& p : parts)
+            if (p.size() >= 2)
+                out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<int> flatten(const std::vector<std::vector<int>>& groups)
+{
+    std::vector<int> all;
+    for (const auto& g : groups)
+        all.insert(all.end(), g.begin(), g.end());
+    return all;
+}
+
+// Keep order: copies in subfolders before loose ones, then the folder rank, the earlier creation
+// (unknown last), then the path by code point after canonical composition.
+struct KeepKey {
+    int loose;
+    int rank;
+    QDateTime created;
+    QList<uint> path;
+
+    bool operator<(const KeepKey& o) const
+    {
+        if (loose != o.loose)
+            return loose < o.loose;
+        if (rank != o.rank)
+            return rank < o.rank;
+        if (created.isValid() != o.created.isValid())
+            return created.isValid();
+        if (created.isValid() && created != o.created)
+            return created < o.created;
+        return std::lexicographical_compare(path.begin(), path.end(), o.path.begin(), o.path.end());
+    }
+};
+
+KeepKey keyOf(const QString& path)
+{
+    return {isLoose(path) ? 1 : 0, keepRank(path), CreationDate::of(path).value_or(QDateTime()),
+            path.normalized(QString::NormalizationForm_C).toUcs4()};
+}
+
+} // namespace
+
+QList<IdenticalGroup> identicalGroups(const QStringList& roots, qint64 minSize)
+{
+    const std::vector<File> files = candidates(roots, minSize);
+
+    // Only files that share their size with another are ever read.
+    std::unordered_map<qint64, std::size_t> bySize;
+    std::vector<std::vector<int>> sizeGroups;
+    for (int i = 0; i < int(files.size()); ++i) {
+        const auto [it, fresh] = bySize.emplace(files[size_t(i)].size, sizeGroups.size());
+        if (fresh)
+            sizeGroups.emplace_back();
+        sizeGroups[it->second].push_back(i);
+    }
+    std::erase_if(sizeGroups, [](const std::vector<int>& g) { return g.size() < 2; });
+
+    // A file no longer than the head is read whole at once: its head digest is its full digest.
+    const auto heads = digests(files, flatten(sizeGroups), headBytes);
+    std::vector<std::vector<int>> headGroups = splitBy(sizeGroups, heads);
+    std::vector<std::vector<int>> whole;
+    std::vector<std::vector<int>> longer;
+    for (auto& g : headGroups)
+        (files[size_t(g.front())].size <= headBytes ? whole : longer).push_back(std::move(g));
+    const auto full = digests(files, flatten(longer), std::nullopt);
+    for (auto& g : splitBy(longer, full))
+        whole.push_back(std::move(g));
+
+    std::sort(whole.begin(), whole.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    QList<IdenticalGroup> out;
+    out.reserve(qsizetype(whole.size()));
+    for (const auto& g : whole) {
+        IdenticalGroup group{files[size_t(g.front())].size, {}};
+        for (int m : g)
+            group.paths << files[size_t(m)].path;
+        out << group;
+    }
+    return out;
+}
+
+QList<DuplicateSet> duplicateSets(const QList<IdenticalGroup>& groups)
+{
+    QList<DuplicateSet> sets;
+    for (const IdenticalGroup& group : groups) {
+        std::vector<std::pair<KeepKey, QString>> keyed;
+        for (const QString& path : group.paths)
+            keyed.emplace_back(keyOf(path), path);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        DuplicateSet set;
+        set.keep = keyed.front().second;
+        if (FS::isCloud(set.keep))
+            continue;
+        for (std::size_t i = 1; i < keyed.size(); ++i)
+            if (keyed[i].first.loose)
+                set.extras << keyed[i].second;
+        if (set.extras.isEmpty())
+            continue;
+        set.size = group.size;
+        sets << set;
+    }
+    std::stable_sort(sets.begin(), sets.end(),
+                     [](const DuplicateSet& a, const DuplicateSet& b) { return a.reclaimable() > b.reclaimable(); });
+    return sets;
+}
+
+QList<DuplicateSet> duplicates(const std::optional<QStringList>& roots, qint64 minSize)
+{
+    return duplicateSets(identicalGroups(roots.value_or(defaultRoots()), minSize));
+}
+
+} // namespace tidora::ExtraScan
