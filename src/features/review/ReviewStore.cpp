@@ -105,6 +105,17 @@ void ReviewStore::remove(const QSet<QString>& paths)
     setGroups(groups);
 }
 
+void ReviewStore::removeItem(const QString& id)
+{
+    QList<ReviewGroup> groups;
+    for (ReviewGroup group : m_groups) {
+        group.items.removeIf([&id](const ReviewItem& item) { return item.id == id; });
+        if (!group.items.isEmpty())
+            groups << group;
+    }
+    setGroups(groups);
+}
+
 void ReviewStore::recount()
 {
     QList<CleanTarget> gathered;

@@ -39,6 +39,9 @@ public:
     /// Removes cleaned targets: an item keeps the targets not hit and goes when none is left; groups
     /// left empty go.
     void remove(const QSet<QString>& paths);
+    /// Removes every item with this identifier from every group, drops the groups left empty and
+    /// recounts the totals.
+    void removeItem(const QString& id);
 
 Q_SIGNALS:
     void phaseChanged();
