@@ -14,14 +14,19 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace tidora::ExtraScan {
@@ -56,10 +61,11 @@ struct Candidate {
 };
 
 // One root's walk: the candidate files, and the folders whose own listing marks them as projects.
-// The walk lists every folder once, so the project test never lists one again.
+// The walk lists every folder once, so the project test never lists one again. Each walk thread
+// gathers into a list of its own, so the threads never wait on each other per file.
 class RootWalk : public WalkVisitor {
 public:
-    explicit RootWalk(qint64 minSize) : m_minSize(minSize) {}
+    explicit RootWalk(qint64 minSize) : m_minSize(minSize), m_id(s_walks.fetch_add(1) + 1) {}
 
     bool visit(const WalkEntry& e) override
     {
@@ -78,16 +84,16 @@ public:
         const qint64 size = qint64(e.st->st_size);
         if (!sizeCounts(size, m_minSize))
             return true;
-        Candidate c{e.path(), size, e.st->st_dev, e.st->st_ino};
-        std::lock_guard guard(m_lock);
-        m_found.push_back(std::move(c));
+        list().push_back({e.path(), size, e.st->st_dev, e.st->st_ino});
         return true;
     }
 
     // Whether a folder between the root (excluded) and the file marks a project.
-    bool inProject(const std::string& path, const std::string& root) const
+    bool inProject(std::string_view path, std::string_view root) const
     {
-        std::string_view folder(path);
+        if (m_projects.empty())
+            return false;
+        std::string_view folder = path;
         for (;;) {
             const std::size_t slash = folder.rfind('/');
             if (slash == std::string_view::npos)
@@ -95,28 +101,74 @@ public:
             folder = folder.substr(0, slash);
             if (folder.size() <= root.size())
                 return false;
-            if (m_projects.count(std::string(folder)))
+            if (m_projects.find(folder) != m_projects.end())
                 return true;
         }
     }
 
+    // Everything found, by path. Only once the walk has returned.
     std::vector<Candidate> take()
     {
-        std::sort(m_found.begin(), m_found.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.path < b.path; });
-        return std::move(m_found);
+        std::vector<Candidate> all;
+        for (auto& list : m_lists)
+            std::move(list.begin(), list.end(), std::back_inserter(all));
+        std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.path < b.path; });
+        return all;
     }
 
 private:
+    std::vector<Candidate>& list()
+    {
+        // Told apart by a number, never by address: a later walk may live where an earlier one did.
+        thread_local quint64 owner = 0;
+        thread_local std::vector<Candidate>* mine = nullptr;
+        if (owner != m_id) {
+            std::lock_guard guard(m_lock);
+            mine = &m_lists.emplace_back();
+            owner = m_id;
+        }
+        return *mine;
+    }
+
+    static inline std::atomic<quint64> s_walks{0};
     const qint64 m_minSize;
+    const quint64 m_id;
     std::mutex m_lock;
-    std::vector<Candidate> m_found;
+    std::deque<std::vector<Candidate>> m_lists; // one per walk thread; a deque keeps them in place
     std::set<std::string, std::less<>> m_projects;
 };
 
+struct StorageHash {
+    std::size_t operator()(const std::pair<dev_t, ino_t>& p) const noexcept
+    {
+        return std::hash<quint64>()(quint64(p.second) * 31 + quint64(p.first));
+    }
+};
+
+// An open folder, closed with its owner.
+struct Fd {
+    explicit Fd(int f) : fd(f) {}
+    Fd(Fd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    Fd(const Fd&) = delete;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+};
+
 struct File {
-    QString path; // as the caller spells it
+    QString path;    // as the caller spells it
+    std::string rel; // below its root, as walked
+    int root;        // index into the open roots
     qint64 size;
+};
+
+struct Candidates {
+    std::vector<File> files;
+    // Each root held open for the reads, so a file is opened by its path below it.
+    std::vector<Fd> roots;
 };
 
 bool validUtf8(std::string_view bytes)
@@ -128,10 +180,10 @@ bool validUtf8(std::string_view bytes)
 }
 
 // Every candidate of every root, in walk order: one name per stored file, none inside a project.
-std::vector<File> candidates(const QStringList& roots, qint64 minSize)
+Candidates candidates(const QStringList& roots, qint64 minSize)
 {
-    std::vector<File> files;
-    std::set<std::pair<dev_t, ino_t>> seen;
+    Candidates out;
+    std::unordered_set<std::pair<dev_t, ino_t>, StorageHash> seen;
     for (const QString& given : roots) {
         const QString spelled = QDir::cleanPath(given);
         const QFileInfo info(spelled);
@@ -142,24 +194,31 @@ std::vector<File> candidates(const QStringList& roots, qint64 minSize)
         if (real.isEmpty() || FS::isCloud(real))
             continue;
         const std::string realRoot = QFile::encodeName(real).toStdString();
+        Fd fd(::open(realRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.fd < 0)
+            continue;
         RootWalk walk(minSize);
         FileWalk::Options options;
         options.pool = Background::workPool();
         FileWalk::run({realRoot}, &walk, options);
+        const QString prefix = spelled.endsWith(QLatin1Char('/')) ? spelled : spelled + QLatin1Char('/');
+        const std::size_t skip = realRoot.size() + (realRoot.back() == '/' ? 0 : 1);
         for (Candidate& c : walk.take()) {
             // Recorded before the project test, so a second name inside a project still hides the first.
             if (!seen.emplace(c.dev, c.ino).second)
                 continue;
             if (walk.inProject(c.path, realRoot))
                 continue;
-            const std::string_view rest = std::string_view(c.path).substr(realRoot.size());
+            std::string rel = c.path.substr(skip);
             // A name that is not UTF-8 would come back as another path: never offer it.
-            if (!validUtf8(rest))
+            if (!validUtf8(rel))
                 continue;
-            files.push_back({spelled + QString::fromUtf8(rest.data(), qsizetype(rest.size())), c.size});
+            QString path = prefix + QString::fromUtf8(rel.data(), qsizetype(rel.size()));
+            out.files.push_back({std::move(path), std::move(rel), int(out.roots.size()), c.size});
         }
+        out.roots.push_back(std::move(fd));
     }
-    return files;
+    return out;
 }
 
 struct ShaHash {
@@ -173,16 +232,18 @@ struct ShaHash {
 
 // Digests of `members` (indices into `files`), computed on the pool, largest files first so the
 // long reads start early. A file that cannot be read has no digest and matches nothing.
-std::vector<std::optional<Sha256>> digests(const std::vector<File>& files, std::vector<int> members,
+std::vector<std::optional<Sha256>> digests(const Candidates& found, std::vector<int> members,
                                            std::optional<qint64> limit)
 {
+    const std::vector<File>& files = found.files;
     std::vector<std::optional<Sha256>> out(files.size());
     std::stable_sort(members.begin(), members.end(), [&](int a, int b) { return files[a].size > files[b].size; });
     parallelFor(
         qsizetype(members.size()),
         [&](qsizetype i) {
             const int m = members[size_t(i)];
-            out[size_t(m)] = FileDigest::of(QFile::encodeName(files[size_t(m)].path).constData(), limit);
+            const File& f = files[size_t(m)];
+            out[size_t(m)] = FileDigest::of(found.roots[size_t(f.root)].fd, f.rel.c_str(), limit);
         },
         Background::workPool());
     return out;
@@ -252,7 +313,8 @@ KeepKey keyOf(const QString& path)
 
 QList<IdenticalGroup> identicalGroups(const QStringList& roots, qint64 minSize)
 {
-    const std::vector<File> files = candidates(roots, minSize);
+    const Candidates found = candidates(roots, minSize);
+    const std::vector<File>& files = found.files;
 
     // Only files that share their size with another are ever read.
     std::unordered_map<qint64, std::size_t> bySize;
@@ -266,13 +328,13 @@ QList<IdenticalGroup> identicalGroups(const QStringList& roots, qint64 minSize)
     std::erase_if(sizeGroups, [](const std::vector<int>& g) { return g.size() < 2; });
 
     // A file no longer than the head is read whole at once: its head digest is its full digest.
-    const auto heads = digests(files, flatten(sizeGroups), headBytes);
+    const auto heads = digests(found, flatten(sizeGroups), headBytes);
     std::vector<std::vector<int>> headGroups = splitBy(sizeGroups, heads);
     std::vector<std::vector<int>> whole;
     std::vector<std::vector<int>> longer;
     for (auto& g : headGroups)
         (files[size_t(g.front())].size <= headBytes ? whole : longer).push_back(std::move(g));
-    const auto full = digests(files, flatten(longer), std::nullopt);
+    const auto full = digests(found, flatten(longer), std::nullopt);
     for (auto& g : splitBy(longer, full))
         whole.push_back(std::move(g));
 

@@ -43,8 +43,13 @@ const EVP_MD* sha256()
 
 std::optional<Sha256> of(const char* path, std::optional<qint64> limit)
 {
+    return of(AT_FDCWD, path, limit);
+}
+
+std::optional<Sha256> of(int dirFd, const char* path, std::optional<qint64> limit)
+{
     // Non-blocking, so a pipe put in a file's place opens at once; it is refused just below.
-    const Fd file(SafeRead::openAt(AT_FDCWD, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const Fd file(SafeRead::openAt(dirFd, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.fd < 0)
         return std::nullopt;
     struct stat st {};
@@ -70,6 +75,9 @@ std::optional<Sha256> of(const char* path, std::optional<qint64> limit)
             break;
         EVP_DigestUpdate(ctx.get(), buffer.get(), size_t(got));
         total += got;
+        // A regular file answers short only at its end: no second read is needed to find it.
+        if (got < want && total >= st.st_size)
+            break;
     }
     if (total < expected)
         return std::nullopt;

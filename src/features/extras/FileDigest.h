@@ -13,5 +13,7 @@ using Sha256 = std::array<unsigned char, 32>;
 /// size (or the limit) is reached. Opened without updating the access time where the kernel allows
 /// it. Reads through a buffer kept per thread, so many small files cost no allocation. Any thread.
 std::optional<Sha256> of(const char* path, std::optional<qint64> limit = std::nullopt);
+/// The same for `path` relative to the open folder `dirFd`.
+std::optional<Sha256> of(int dirFd, const char* path, std::optional<qint64> limit = std::nullopt);
 
 } // namespace tidora::FileDigest
