@@ -13,6 +13,7 @@
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,10 +55,20 @@ SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(kInset - kGlowRoom, kInset, kInset - kGlowRoom, kInset - kGlowRoom);
     m_column->setSpacing(0);
+    // The height comes from fit(): the layout's own minimum reckons wrapped texts at a narrower width.
+    m_column->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&model.extras(), &ExtraStore::snapshotsChanged, this, &SnapshotSheet::updateMessage);
     m_current = buildConfirm();
     m_column->addWidget(m_current);
+    fit();
     m_cancel->setFocus();
+}
+
+void SnapshotSheet::fit()
+{
+    // As high as the wrapped texts need at the sheet's width; a size hint guesses a narrower one.
+    m_column->activate();
+    resize(kWidth, m_column->totalHeightForWidth(kWidth));
 }
 
 QWidget* SnapshotSheet::buildConfirm()
@@ -74,15 +85,18 @@ QWidget* SnapshotSheet::buildConfirm()
     updateMessage();
 
     auto* warning = new QHBoxLayout;
-    warning->setSpacing(6);
+    warning->setSpacing(0);
     warning->addStretch(1);
     const QFont warningFont = Fonts::system(13 * m_scale, QFont::Medium);
-    warning->addWidget(Labels::alignedToFirstLine(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"),
-                                                                 13 * m_scale, Palette::amber()),
-                                                  warningFont),
-                       0, Qt::AlignTop);
-    QLabel* warningText =
-        Labels::make(L("휴지통을 거치지 않아서 되돌릴 수 없어요."), warningFont, Palette::amber(), true);
+    QWidget* mark = Labels::alignedToFirstLine(
+        new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 13 * m_scale, Palette::amber()), warningFont);
+    warning->addWidget(mark, 0, Qt::AlignTop);
+    warning->addSpacing(6);
+    const QString warningSource = L("휴지통을 거치지 않아서 되돌릴 수 없어요.");
+    QLabel* warningText = Labels::make(warningSource, warningFont, Palette::amber(), true);
+    // One line when it fits beside its symbol, else wrapped across the column.
+    const int room = kWidth - 2 * kInset - mark->sizeHint().width() - 6;
+    warningText->setMinimumWidth(std::min(QFontMetrics(warningFont).horizontalAdvance(warningSource) + 2, room));
     warning->addWidget(warningText, 0, Qt::AlignTop);
     warning->addStretch(1);
     c->addLayout(warning);
@@ -201,7 +215,7 @@ void SnapshotSheet::setPhase(Phase phase)
     m_current = next;
     m_column->addWidget(next);
     next->show();
-    adjustSize();
+    fit();
     Q_EMIT phaseChanged(phase);
 }
 

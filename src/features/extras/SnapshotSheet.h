@@ -49,6 +49,7 @@ private:
     QWidget* buildDone();
     QWidget* buildFailed();
     void setPhase(Phase phase);
+    void fit();
     void updateMessage();
 
     AppModel& m_model;
