@@ -20,7 +20,7 @@ using namespace tidora;
 constexpr int kFolders = 60;
 constexpr int kSubfolders = 25;
 constexpr int kFilesPerFolder = 50; // 60 × 25 × 50 = 75,000 files
-const QByteArray kTreeVersion = "dupes-tree 1\n";
+const QByteArray kTreeVersion = "dupes-tree 2\n";
 
 // A small, fast generator, so the tree is the same on every machine and every run.
 struct Rng {
@@ -106,8 +106,8 @@ int dupesTreeCommand(int argc, char** argv)
                     const quint64 kind = r.next() % 1000;
                     c.size = kind < 720   ? r.between(1, 12'000)
                              : kind < 950 ? r.between(12'000, 40'000)
-                             : kind < 995 ? r.between(40'000, 200'000)
-                                          : r.between(200'000, 1'200'000);
+                             : kind < 995 ? r.between(40'000, 160'000)
+                                          : r.between(160'000, 1'000'000);
                     made.push_back(c);
                     if (c.size > ExtraScan::headBytes)
                         large.push_back(c);
@@ -128,23 +128,21 @@ int dupesTreeCommand(int argc, char** argv)
     return 0;
 }
 
-// tidora-bench dupes DIR: the duplicate search of DIR at a 1-byte minimum. Prints the groups of
-// identical files as jdupes does (paths one a line, a blank line after each group); the time of
-// each step goes to standard error.
+// tidora-bench dupes DIR [--sets]: the duplicate search of DIR at a 1-byte minimum. Prints the
+// groups of identical files as jdupes does (paths one a line, a blank line after each group); the
+// time goes to standard error. With --sets the second step (kept copy and loose copies of each
+// group) runs afterwards and its time is added.
 int dupesCommand(int argc, char** argv)
 {
     if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench dupes DIR\n");
+        std::fprintf(stderr, "usage: tidora-bench dupes DIR [--sets]\n");
         return 2;
     }
     const QString dir = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
     QElapsedTimer t;
     t.start();
     const QList<ExtraScan::IdenticalGroup> groups = ExtraScan::identicalGroups({dir}, 1);
-    const qint64 groupsNs = t.nsecsElapsed();
-    t.restart();
-    const QList<DuplicateSet> sets = ExtraScan::duplicateSets(groups);
-    const qint64 setsNs = t.nsecsElapsed();
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
     qint64 files = 0;
     for (const auto& g : groups) {
         for (const QString& path : g.paths)
@@ -152,9 +150,15 @@ int dupesCommand(int argc, char** argv)
         std::printf("\n");
         files += g.paths.size();
     }
-    std::fprintf(stderr, "%.3f s   %lld groups of %lld files; sets %.3f s (%lld)\n", double(groupsNs) / 1e9,
-                 static_cast<long long>(groups.size()), static_cast<long long>(files), double(setsNs) / 1e9,
-                 static_cast<long long>(sets.size()));
+    std::fprintf(stderr, "%.3f s   %lld groups of %lld files", seconds, static_cast<long long>(groups.size()),
+                 static_cast<long long>(files));
+    if (argc >= 2 && std::strcmp(argv[1], "--sets") == 0) {
+        t.restart();
+        const QList<DuplicateSet> sets = ExtraScan::duplicateSets(groups);
+        std::fprintf(stderr, "; sets %.3f s (%lld)", double(t.nsecsElapsed()) / 1e9,
+                     static_cast<long long>(sets.size()));
+    }
+    std::fprintf(stderr, "\n");
     return 0;
 }
 

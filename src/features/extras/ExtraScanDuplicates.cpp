@@ -110,6 +110,10 @@ public:
     std::vector<Candidate> take()
     {
         std::vector<Candidate> all;
+        std::size_t count = 0;
+        for (const auto& list : m_lists)
+            count += list.size();
+        all.reserve(count);
         for (auto& list : m_lists)
             std::move(list.begin(), list.end(), std::back_inserter(all));
         std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.path < b.path; });
@@ -159,10 +163,13 @@ struct Fd {
 };
 
 struct File {
-    QString path;    // as the caller spells it
-    std::string rel; // below its root, as walked
-    int root;        // index into the open roots
+    QString path;       // as the caller spells it
+    std::string native; // as walked
+    std::size_t rel;    // where the part below the root starts in `native`
+    int root;           // index into the open roots
     qint64 size;
+
+    const char* below() const { return native.c_str() + rel; }
 };
 
 struct Candidates {
@@ -203,18 +210,20 @@ Candidates candidates(const QStringList& roots, qint64 minSize)
         FileWalk::run({realRoot}, &walk, options);
         const QString prefix = spelled.endsWith(QLatin1Char('/')) ? spelled : spelled + QLatin1Char('/');
         const std::size_t skip = realRoot.size() + (realRoot.back() == '/' ? 0 : 1);
-        for (Candidate& c : walk.take()) {
+        std::vector<Candidate> found = walk.take();
+        out.files.reserve(out.files.size() + found.size());
+        for (Candidate& c : found) {
             // Recorded before the project test, so a second name inside a project still hides the first.
             if (!seen.emplace(c.dev, c.ino).second)
                 continue;
             if (walk.inProject(c.path, realRoot))
                 continue;
-            std::string rel = c.path.substr(skip);
+            const std::string_view rel = std::string_view(c.path).substr(skip);
             // A name that is not UTF-8 would come back as another path: never offer it.
             if (!validUtf8(rel))
                 continue;
             QString path = prefix + QString::fromUtf8(rel.data(), qsizetype(rel.size()));
-            out.files.push_back({std::move(path), std::move(rel), int(out.roots.size()), c.size});
+            out.files.push_back({std::move(path), std::move(c.path), skip, int(out.roots.size()), c.size});
         }
         out.roots.push_back(std::move(fd));
     }
@@ -243,7 +252,7 @@ std::vector<std::optional<Sha256>> digests(const Candidates& found, std::vector<
         [&](qsizetype i) {
             const int m = members[size_t(i)];
             const File& f = files[size_t(m)];
-            out[size_t(m)] = FileDigest::of(found.roots[size_t(f.root)].fd, f.rel.c_str(), limit);
+            out[size_t(m)] = FileDigest::of(found.roots[size_t(f.root)].fd, f.below(), limit);
         },
         Background::workPool());
     return out;
