@@ -128,20 +128,27 @@ int dupesTreeCommand(int argc, char** argv)
     return 0;
 }
 
-// tidora-bench dupes DIR [--sets]: the duplicate search of DIR at a 1-byte minimum. Prints the
+// tidora-bench dupes DIR… [--sets]: the duplicate search of the folders at a 1-byte minimum. Prints the
 // groups of identical files as jdupes does (paths one a line, a blank line after each group); the
 // time goes to standard error. With --sets the second step (kept copy and loose copies of each
 // group) runs afterwards and its time is added.
 int dupesCommand(int argc, char** argv)
 {
     if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench dupes DIR [--sets]\n");
+        std::fprintf(stderr, "usage: tidora-bench dupes DIR... [--sets]\n");
         return 2;
     }
-    const QString dir = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    QStringList roots;
+    bool sets = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sets") == 0)
+            sets = true;
+        else
+            roots << QDir(QString::fromLocal8Bit(argv[i])).absolutePath();
+    }
     QElapsedTimer t;
     t.start();
-    const QList<ExtraScan::IdenticalGroup> groups = ExtraScan::identicalGroups({dir}, 1);
+    const QList<ExtraScan::IdenticalGroup> groups = ExtraScan::identicalGroups(roots, 1);
     const double seconds = double(t.nsecsElapsed()) / 1e9;
     qint64 files = 0;
     for (const auto& g : groups) {
@@ -152,11 +159,11 @@ int dupesCommand(int argc, char** argv)
     }
     std::fprintf(stderr, "%.3f s   %lld groups of %lld files", seconds, static_cast<long long>(groups.size()),
                  static_cast<long long>(files));
-    if (argc >= 2 && std::strcmp(argv[1], "--sets") == 0) {
+    if (sets) {
         t.restart();
-        const QList<DuplicateSet> sets = ExtraScan::duplicateSets(groups);
+        const QList<DuplicateSet> found = ExtraScan::duplicateSets(groups);
         std::fprintf(stderr, "; sets %.3f s (%lld)", double(t.nsecsElapsed()) / 1e9,
-                     static_cast<long long>(sets.size()));
+                     static_cast<long long>(found.size()));
     }
     std::fprintf(stderr, "\n");
     return 0;

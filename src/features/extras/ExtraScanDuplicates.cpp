@@ -1,6 +1,5 @@
 #include "features/extras/ExtraScan.h"
 
-#include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
 #include "features/extras/FileDigest.h"
@@ -19,7 +18,6 @@
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <mutex>
 #include <set>
 #include <string>

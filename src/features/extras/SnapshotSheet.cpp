@@ -5,6 +5,7 @@
 #include "features/extras/ExtraStore.h"
 #include "features/review/ReviewStore.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
@@ -58,6 +59,9 @@ SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
     // The height comes from fit(): the layout's own minimum reckons wrapped texts at a narrower width.
     m_column->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&model.extras(), &ExtraStore::snapshotsChanged, this, &SnapshotSheet::updateMessage);
+    // A new phase springs the sheet to its height.
+    m_height = new AnimatedValue(0, this);
+    connect(m_height, &AnimatedValue::changed, this, [this](qreal h) { resize(kWidth, qRound(h)); });
     m_current = buildConfirm();
     m_column->addWidget(m_current);
     fit();
@@ -68,7 +72,11 @@ void SnapshotSheet::fit()
 {
     // As high as the wrapped texts need at the sheet's width; a size hint guesses a narrower one.
     m_column->activate();
-    resize(kWidth, m_column->totalHeightForWidth(kWidth));
+    const int height = m_column->totalHeightForWidth(kWidth);
+    if (isVisible())
+        m_height->animateTo(height, Spring{0.5, 1.0});
+    else
+        m_height->set(height);
 }
 
 QWidget* SnapshotSheet::buildConfirm()

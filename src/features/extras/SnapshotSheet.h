@@ -8,6 +8,7 @@ class QVBoxLayout;
 
 namespace tidora {
 
+class AnimatedValue;
 class AppModel;
 class GradientButton;
 class SecondaryButton;
@@ -56,6 +57,7 @@ private:
     qreal m_scale;
     Phase m_phase = Phase::confirm;
     QVBoxLayout* m_column;
+    AnimatedValue* m_height;
     QWidget* m_current = nullptr;
     QLabel* m_message = nullptr;
     SecondaryButton* m_cancel = nullptr;
