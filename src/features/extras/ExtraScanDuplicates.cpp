@@ -14,15 +14,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <string>
 #include <unistd.h>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -228,23 +227,27 @@ Candidates candidates(const QStringList& roots, qint64 minSize)
     return out;
 }
 
-struct ShaHash {
-    std::size_t operator()(const Sha256& s) const noexcept
-    {
-        std::size_t h;
-        std::memcpy(&h, s.data(), sizeof h);
-        return h;
-    }
-};
+// Groups as runs of one index list: [begin, end) of `order`. Sorting a run in place instead of
+// hashing into maps keeps the single-threaded parts free of an allocation per file or group.
+using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
 
-// Digests of `members` (indices into `files`), computed on the pool, largest files first so the
+std::vector<int> membersOf(const std::vector<int>& order, const Runs& runs)
+{
+    std::vector<int> members;
+    for (const auto& [begin, end] : runs)
+        members.insert(members.end(), order.begin() + qsizetype(begin), order.begin() + qsizetype(end));
+    return members;
+}
+
+// Digests of `members` (indices into the files), computed on the pool, largest files first so the
 // long reads start early. A file that cannot be read has no digest and matches nothing.
 std::vector<std::optional<Sha256>> digests(const Candidates& found, std::vector<int> members,
                                            std::optional<qint64> limit)
 {
     const std::vector<File>& files = found.files;
     std::vector<std::optional<Sha256>> out(files.size());
-    std::stable_sort(members.begin(), members.end(), [&](int a, int b) { return files[a].size > files[b].size; });
+    std::stable_sort(members.begin(), members.end(),
+                     [&](int a, int b) { return files[size_t(a)].size > files[size_t(b)].size; });
     parallelFor(
         qsizetype(members.size()),
         [&](qsizetype i) {
@@ -256,36 +259,25 @@ std::vector<std::optional<Sha256>> digests(const Candidates& found, std::vector<
     return out;
 }
 
-// Splits every group by the digest of its members; keeps the parts of two or more, each in the
-// order of the group, in the order of their first member.
-std::vector<std::vector<int>> splitBy(const std::vector<std::vector<int>>& groups,
-                                      const std::vector<std::optional<Sha256>>& digest)
+// Splits every run by the digest of its members: the parts of two or more with one digest, each
+// still in walk order. Members without a digest belong to no part.
+Runs splitBy(std::vector<int>& order, const Runs& runs, const std::vector<std::optional<Sha256>>& digest)
 {
-    std::vector<std::vector<int>> out;
-    for (const std::vector<int>& group : groups) {
-        std::unordered_map<Sha256, std::size_t, ShaHash> part;
-        std::vector<std::vector<int>> parts;
-        for (int m : group) {
-            if (!digest[size_t(m)])
-                continue;
-            const auto [it, fresh] = part.emplace(*digest[size_t(m)], parts.size());
-            if (fresh)
-                parts.emplace_back();
-            parts[it->second].push_back(m);
+    Runs parts;
+    for (const auto& [begin, end] : runs) {
+        const auto first = order.begin() + qsizetype(begin);
+        const auto last = order.begin() + qsizetype(end);
+        std::stable_sort(first, last, [&](int a, int b) { return digest[size_t(a)] < digest[size_t(b)]; });
+        for (std::size_t i = begin; i < end;) {
+            std::size_t j = i + 1;
+            while (j < end && digest[size_t(order[j])] == digest[size_t(order[i])])
+                ++j;
+            if (j - i >= 2 && digest[size_t(order[i])])
+                parts.emplace_back(i, j);
+            i = j;
         }
-        for (auto& p : parts)
-            if (p.size() >= 2)
-                out.push_back(std::move(p));
     }
-    return out;
-}
-
-std::vector<int> flatten(const std::vector<std::vector<int>>& groups)
-{
-    std::vector<int> all;
-    for (const auto& g : groups)
-        all.insert(all.end(), g.begin(), g.end());
-    return all;
+    return parts;
 }
 
 // Keep order: copies in subfolders before loose ones, then the folder rank, the earlier creation
@@ -324,34 +316,40 @@ QList<IdenticalGroup> identicalGroups(const QStringList& roots, qint64 minSize)
     const std::vector<File>& files = found.files;
 
     // Only files that share their size with another are ever read.
-    std::unordered_map<qint64, std::size_t> bySize;
-    std::vector<std::vector<int>> sizeGroups;
-    for (int i = 0; i < int(files.size()); ++i) {
-        const auto [it, fresh] = bySize.emplace(files[size_t(i)].size, sizeGroups.size());
-        if (fresh)
-            sizeGroups.emplace_back();
-        sizeGroups[it->second].push_back(i);
+    std::vector<int> order(files.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return files[size_t(a)].size < files[size_t(b)].size; });
+    Runs sizes;
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i + 1;
+        while (j < order.size() && files[size_t(order[j])].size == files[size_t(order[i])].size)
+            ++j;
+        if (j - i >= 2)
+            sizes.emplace_back(i, j);
+        i = j;
     }
-    std::erase_if(sizeGroups, [](const std::vector<int>& g) { return g.size() < 2; });
 
     // A file no longer than the head is read whole at once: its head digest is its full digest.
-    const auto heads = digests(found, flatten(sizeGroups), headBytes);
-    std::vector<std::vector<int>> headGroups = splitBy(sizeGroups, heads);
-    std::vector<std::vector<int>> whole;
-    std::vector<std::vector<int>> longer;
-    for (auto& g : headGroups)
-        (files[size_t(g.front())].size <= headBytes ? whole : longer).push_back(std::move(g));
-    const auto full = digests(found, flatten(longer), std::nullopt);
-    for (auto& g : splitBy(longer, full))
-        whole.push_back(std::move(g));
+    const auto heads = digests(found, membersOf(order, sizes), headBytes);
+    Runs whole;
+    Runs longer;
+    for (const auto& run : splitBy(order, sizes, heads))
+        (files[size_t(order[run.first])].size <= headBytes ? whole : longer).push_back(run);
+    const auto full = digests(found, membersOf(order, longer), std::nullopt);
+    for (const auto& run : splitBy(order, longer, full))
+        whole.push_back(run);
 
-    std::sort(whole.begin(), whole.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    // Groups in the order of their first file.
+    std::sort(whole.begin(), whole.end(),
+              [&](const auto& a, const auto& b) { return order[a.first] < order[b.first]; });
     QList<IdenticalGroup> out;
     out.reserve(qsizetype(whole.size()));
-    for (const auto& g : whole) {
-        IdenticalGroup group{files[size_t(g.front())].size, {}};
-        for (int m : g)
-            group.paths << files[size_t(m)].path;
+    for (const auto& [begin, end] : whole) {
+        IdenticalGroup group{files[size_t(order[begin])].size, {}};
+        group.paths.reserve(qsizetype(end - begin));
+        for (std::size_t i = begin; i < end; ++i)
+            group.paths << files[size_t(order[i])].path;
         out << group;
     }
     return out;
