@@ -18,7 +18,8 @@ std::optional<QString> locate(const QString& path)
     return onPath;
 }
 
-std::optional<Result> run(const QString& path, const QStringList& arguments, std::chrono::milliseconds limit)
+std::optional<Result> run(const QString& path, const QStringList& arguments, std::chrono::milliseconds limit,
+                          Errors errors)
 {
     const auto program = locate(path);
     if (!program)
@@ -27,7 +28,10 @@ std::optional<Result> run(const QString& path, const QStringList& arguments, std
     process.setProgram(*program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    if (errors == Errors::merged)
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    else
+        process.setStandardErrorFile(QProcess::nullDevice());
     const QDeadlineTimer deadline(limit);
     process.start();
     if (!process.waitForStarted(int(deadline.remainingTime())))

@@ -18,9 +18,12 @@ inline constexpr std::chrono::milliseconds kTimeLimit{30000};
 /// More output than any listing these tools make; past it the tool is stopped.
 inline constexpr qint64 kOutputLimit = 512LL * 1024 * 1024;
 
+/// Where the tool's standard error goes: away, or into the output as it comes.
+enum class Errors { discard, merged };
+
 struct Result {
     int status = 0;    ///< the exit status
-    QByteArray output; ///< everything written to standard output
+    QByteArray output; ///< everything written to standard output (and error, when merged)
 };
 
 /// `path` when an executable file is there, else the program of that file name on PATH (read now);
@@ -29,7 +32,7 @@ std::optional<QString> locate(const QString& path);
 
 /// Runs the located tool and waits for it to exit.
 std::optional<Result> run(const QString& path, const QStringList& arguments,
-                          std::chrono::milliseconds limit = kTimeLimit);
+                          std::chrono::milliseconds limit = kTimeLimit, Errors errors = Errors::discard);
 /// The output of a run that exited with status 0; nothing for any other outcome.
 std::optional<QByteArray> output(const QString& path, const QStringList& arguments,
                                  std::chrono::milliseconds limit = kTimeLimit);

@@ -1,24 +1,17 @@
 #include "features/extras/ExtraScan.h"
 
+#include "core/AppPaths.h"
 #include "core/FS.h"
+#include "features/extras/FileDigest.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <memory>
-#include <openssl/evp.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tidora::ExtraScan {
 
 namespace {
-
-struct MdFree {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
 
 bool exists(const QString& path)
 {
@@ -35,39 +28,20 @@ std::optional<qint64> fileSize(const QString& path)
     return qint64(st.st_size);
 }
 
+QString underHome(const char* name)
+{
+    return QDir::cleanPath(AppPaths::home() + QLatin1Char('/') + QLatin1String(name));
+}
+
 } // namespace
 
 std::optional<QString> digest(const QString& path, std::optional<qint64> limit)
 {
-    // Non-blocking, so a pipe put in a file's place reads as empty instead of waiting for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    const auto md = FileDigest::of(QFile::encodeName(path).constData(), limit);
+    if (!md)
         return std::nullopt;
-    const std::unique_ptr<EVP_MD_CTX, MdFree> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray buffer(readChunk, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const qint64 want = limit ? std::min(*limit - total, readChunk) : readChunk;
-        if (want <= 0)
-            break;
-        const ssize_t got = ::read(fd, buffer.data(), size_t(want));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        EVP_DigestUpdate(ctx.get(), buffer.constData(), size_t(got));
-        total += got;
-    }
-    ::close(fd);
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), md, &length) != 1)
-        return std::nullopt;
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(md), int(length)).toHex());
+    return QString::fromLatin1(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(md->data()), qsizetype(md->size())).toHex());
 }
 
 bool stillIdentical(const QString& target, const QString& kept)
@@ -85,11 +59,34 @@ bool stillIdentical(const QString& target, const QString& kept)
     // Two names of one file are not two copies: moving one would move the only content.
     if (FS::fileNumber(kept) == FS::fileNumber(target))
         return false;
-    const auto keptDigest = digest(kept);
+    const auto keptDigest = FileDigest::of(QFile::encodeName(kept).constData());
     if (!keptDigest)
         return false;
-    const auto targetDigest = digest(target);
+    const auto targetDigest = FileDigest::of(QFile::encodeName(target).constData());
     return targetDigest && *targetDigest == *keptDigest;
+}
+
+QStringList defaultRoots()
+{
+    return {underHome("Documents"), underHome("Desktop"), underHome("Downloads")};
+}
+
+bool isLoose(const QString& path)
+{
+    const QString parent = QDir::cleanPath(path.section(QLatin1Char('/'), 0, -2));
+    return parent == underHome("Downloads") || parent == underHome("Desktop");
+}
+
+int keepRank(const QString& path)
+{
+    const QString home = AppPaths::home();
+    if (path.startsWith(home + QStringLiteral("/Documents/")))
+        return 0;
+    if (path.startsWith(home + QStringLiteral("/Desktop/")))
+        return 1;
+    if (path.startsWith(home + QStringLiteral("/Downloads/")))
+        return 2;
+    return 3;
 }
 
 } // namespace tidora::ExtraScan

@@ -1,10 +1,49 @@
 #include "features/extras/ExtraStore.h"
 
+#include "core/Background.h"
+#include "features/extras/ExtraScan.h"
+
+#include <QCoroFuture>
+
 namespace tidora {
 
-ExtraStore::ExtraStore(QObject* parent)
-    : CategoryStore(parent)
+namespace {
+
+QList<BigInstaller> prunedInstallers(const QList<BigInstaller>& installers, const QSet<QString>& paths)
 {
+    QList<BigInstaller> kept;
+    for (const BigInstaller& installer : installers)
+        if (!CategoryStore::isCovered(installer.url, paths))
+            kept << installer;
+    return kept;
+}
+
+QList<DuplicateSet> prunedDuplicates(const QList<DuplicateSet>& sets, const QSet<QString>& paths)
+{
+    QList<DuplicateSet> kept;
+    for (DuplicateSet set : sets) {
+        // Without its kept copy the set no longer proves the others are spare.
+        if (CategoryStore::isCovered(set.keep, paths))
+            continue;
+        set.extras.removeIf([&paths](const QString& copy) { return CategoryStore::isCovered(copy, paths); });
+        if (!set.extras.isEmpty())
+            kept << set;
+    }
+    return kept;
+}
+
+} // namespace
+
+ExtraStore::ExtraStore(QObject* parent) : CategoryStore(parent), m_scanner(&ExtraStore::collect) {}
+
+ExtraStore::Findings ExtraStore::collect()
+{
+    Findings f;
+    f.installers = ExtraScan::installers();
+    f.duplicates = ExtraScan::duplicates(std::nullopt, ExtraScan::duplicateMinimum);
+    f.snapshots = ExtraScan::snapshotDates();
+    f.purgeable = ExtraScan::purgeableBytes();
+    return f;
 }
 
 void ExtraStore::setInstallers(const QList<BigInstaller>& installers)
@@ -39,24 +78,64 @@ void ExtraStore::setPurgeable(qint64 bytes)
     Q_EMIT purgeableChanged();
 }
 
+qint64 ExtraStore::duplicatesTotal() const
+{
+    qint64 total = 0;
+    for (const DuplicateSet& set : m_duplicates)
+        total += set.reclaimable();
+    return total;
+}
+
+QCoro::Task<> ExtraStore::scan()
+{
+    if (!isScanning())
+        m_cleanedMeanwhile.clear();
+    const quint64 generation = beginScan();
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto work = Background::run(m_scanner);
+    Findings found = co_await work;
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
+        co_return;
+    }
+    found.installers = prunedInstallers(found.installers, m_cleanedMeanwhile);
+    found.duplicates = prunedDuplicates(found.duplicates, m_cleanedMeanwhile);
+    m_cleanedMeanwhile.clear();
+
+    // All four are in place before anyone hears of one, so no observer sees half a scan.
+    const bool installers = std::exchange(m_installers, found.installers) != found.installers;
+    const bool duplicates = std::exchange(m_duplicates, found.duplicates) != found.duplicates;
+    const bool snapshots = std::exchange(m_snapshots, found.snapshots) != found.snapshots;
+    const bool purgeable = std::exchange(m_purgeable, found.purgeable) != found.purgeable;
+    if (installers)
+        Q_EMIT installersChanged();
+    if (duplicates)
+        Q_EMIT duplicatesChanged();
+    if (snapshots)
+        Q_EMIT snapshotsChanged();
+    if (purgeable)
+        Q_EMIT purgeableChanged();
+    endScan();
+}
+
+QCoro::Task<bool> ExtraStore::thinSnapshots()
+{
+    auto work = Background::run([] { return ExtraScan::thinSnapshots(); });
+    co_return co_await work;
+}
+
 void ExtraStore::remove(const QSet<QString>& paths)
 {
-    QList<BigInstaller> installers;
-    for (const BigInstaller& installer : m_installers)
-        if (!isCovered(installer.url, paths))
-            installers << installer;
+    if (isScanning())
+        m_cleanedMeanwhile.unite(paths);
+    setInstallers(prunedInstallers(m_installers, paths));
+    setDuplicates(prunedDuplicates(m_duplicates, paths));
+}
 
-    QList<DuplicateSet> duplicates;
-    for (DuplicateSet set : m_duplicates) {
-        // Without its kept copy the set no longer proves the others are spare.
-        if (isCovered(set.keep, paths))
-            continue;
-        set.extras.removeIf([&paths](const QString& copy) { return isCovered(copy, paths); });
-        if (!set.extras.isEmpty())
-            duplicates << set;
-    }
-    setInstallers(installers);
-    setDuplicates(duplicates);
+void ExtraStore::setScanner(Scanner scanner)
+{
+    m_scanner = std::move(scanner);
 }
 
 } // namespace tidora

@@ -6,17 +6,36 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace tidora {
 
-/// Large installers, duplicate files and local snapshots, for the Downloads pane's extras and the
-/// review. Main thread.
+/// Large installers, duplicate files, local snapshots and purgeable space: the findings the review
+/// shows without a pane of their own. Main thread; the searches and the tools run on the
+/// background pool. Overlapping scans are allowed and only the newest one publishes.
 class ExtraStore : public CategoryStore {
     Q_OBJECT
 
 public:
+    /// What one scan finds.
+    struct Findings {
+        QList<BigInstaller> installers;
+        QList<DuplicateSet> duplicates;
+        QStringList snapshots;
+        qint64 purgeable = 0;
+
+        bool operator==(const Findings&) const = default;
+    };
+    /// Runs on the background pool.
+    using Scanner = std::function<Findings()>;
+
     explicit ExtraStore(QObject* parent = nullptr);
+
+    /// The whole search of the current home: installers, duplicates of at least a megabyte in the
+    /// default roots, the snapshot listing and the purgeable bytes. Blocking; any thread.
+    static Findings collect();
 
     const QList<BigInstaller>& installers() const { return m_installers; }
     void setInstallers(const QList<BigInstaller>& installers);
@@ -27,15 +46,22 @@ public:
     void setSnapshots(const QStringList& snapshots);
     qint64 purgeable() const { return m_purgeable; }
     void setPurgeable(qint64 bytes);
-    /// One copy's size times its loose copies, over every set.
+    /// Bytes the duplicate sets give back: each set's size times its extras.
     qint64 duplicatesTotal() const;
 
-    /// Finds large installers, duplicates, local snapshots and purgeable space, then publishes them.
+    /// Searches and, when no newer scan has started meanwhile, publishes the four findings in one
+    /// change (less what was cleaned since the scan began), then sets `scanned` and clears
+    /// `isScanning`. A superseded scan's caller resumes once the newest has published. Never fails.
     QCoro::Task<> scan();
+    /// Thins the local snapshots on the background pool; true exactly when the tool succeeded. The
+    /// store does not rescan by itself.
+    QCoro::Task<bool> thinSnapshots();
 
     /// Drops cleaned installers and cleaned copies; a set whose kept copy was cleaned, or that has no
-    /// loose copy left, goes.
+    /// loose copy left, goes. A scan running meanwhile leaves these paths out of its result too.
     void remove(const QSet<QString>& paths);
+
+    void setScanner(Scanner scanner);
 
 Q_SIGNALS:
     void installersChanged();
@@ -48,6 +74,9 @@ private:
     QList<DuplicateSet> m_duplicates;
     QStringList m_snapshots;
     qint64 m_purgeable = 0;
+    Scanner m_scanner;
+    /// Paths cleaned while a scan was out: its result was read before they moved.
+    QSet<QString> m_cleanedMeanwhile;
 };
 
 } // namespace tidora

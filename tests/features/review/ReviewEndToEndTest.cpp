@@ -83,8 +83,9 @@ struct ReviewHome {
         model.downloads().setScanner([dl](const QList<InstalledApp>&) { return QList<DLItem>{dl}; });
         model.fcp().setSearch([]() -> QCoro::Task<QStringList> { co_return QStringList{}; });
         model.fcp().setScanner([](const QStringList&) { return QList<FCPLibrary>{}; });
-        model.extras().setDuplicates(
-            {DuplicateSet{docKeep, {dlCopy}, kCopy}, DuplicateSet{docKeep2, {deskCopy}, kCopy}});
+        ExtraStore::Findings extras;
+        extras.duplicates = {DuplicateSet{docKeep, {dlCopy}, kCopy}, DuplicateSet{docKeep2, {deskCopy}, kCopy}};
+        model.extras().setScanner([extras] { return extras; });
         Orphan gone;
         gone.bundleID = QStringLiteral("com.example.gone");
         gone.name = QStringLiteral("Gone");

@@ -1,0 +1,251 @@
+#include "features/extras/SnapshotSheet.h"
+
+#include "core/Localization.h"
+#include "features/AppModel.h"
+#include "features/extras/ExtraStore.h"
+#include "features/review/ReviewStore.h"
+#include "ui/ActivityIndicator.h"
+#include "ui/AnimatedValue.h"
+#include "ui/Fonts.h"
+#include "ui/GradientButton.h"
+#include "ui/Labels.h"
+#include "ui/Palette.h"
+#include "ui/SecondaryButton.h"
+#include "ui/SymbolView.h"
+#include "ui/SystemColors.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tidora {
+
+namespace {
+
+constexpr int kInset = 28;
+constexpr int kWidth = 440;
+constexpr int kSpacing = 16;
+// Part of the inset lies inside each page, so the glow under a button is not cut off.
+constexpr int kGlowRoom = 12;
+
+QLabel* centred(const QString& text, const QFont& font, const QColor& color)
+{
+    QLabel* label = Labels::make(text, font, color, true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+QVBoxLayout* column(QWidget* page)
+{
+    auto* c = new QVBoxLayout(page);
+    c->setContentsMargins(kGlowRoom, 0, kGlowRoom, kGlowRoom);
+    c->setSpacing(kSpacing);
+    return c;
+}
+
+} // namespace
+
+SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
+    : QDialog(parent), m_model(model), m_scale(Fonts::textScale())
+{
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(kWidth);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(kInset - kGlowRoom, kInset, kInset - kGlowRoom, kInset - kGlowRoom);
+    m_column->setSpacing(0);
+    // The height comes from fit(): the layout's own minimum reckons wrapped texts at a narrower width.
+    m_column->setSizeConstraint(QLayout::SetNoConstraint);
+    connect(&model.extras(), &ExtraStore::snapshotsChanged, this, &SnapshotSheet::updateMessage);
+    // A new phase springs the sheet to its height.
+    m_height = new AnimatedValue(0, this);
+    connect(m_height, &AnimatedValue::changed, this, [this](qreal h) { resize(kWidth, qRound(h)); });
+    m_current = buildConfirm();
+    m_column->addWidget(m_current);
+    fit();
+    m_cancel->setFocus();
+}
+
+void SnapshotSheet::fit()
+{
+    // As high as the wrapped texts need at the sheet's width; a size hint guesses a narrower one.
+    m_column->activate();
+    const int height = m_column->totalHeightForWidth(kWidth);
+    if (isVisible())
+        m_height->animateTo(height, Spring{0.5, 1.0});
+    else
+        m_height->set(height);
+}
+
+QWidget* SnapshotSheet::buildConfirm()
+{
+    auto* page = new QWidget;
+    QVBoxLayout* c = column(page);
+    c->addWidget(new SymbolView(QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90"), 40 * m_scale,
+                                SystemColors::blue()),
+                 0, Qt::AlignHCenter);
+    c->addWidget(centred(L("Time Machine 임시 백업을 정리할까요?"), Fonts::system(15 * m_scale, QFont::Bold),
+                         SystemColors::primary()));
+    m_message = centred(QString(), Fonts::system(13 * m_scale), SystemColors::secondary());
+    c->addWidget(m_message);
+    updateMessage();
+
+    auto* warning = new QHBoxLayout;
+    warning->setSpacing(0);
+    warning->addStretch(1);
+    const QFont warningFont = Fonts::system(13 * m_scale, QFont::Medium);
+    QWidget* mark = Labels::alignedToFirstLine(
+        new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 13 * m_scale, Palette::amber()), warningFont);
+    warning->addWidget(mark, 0, Qt::AlignTop);
+    warning->addSpacing(6);
+    const QString warningSource = L("휴지통을 거치지 않아서 되돌릴 수 없어요.");
+    QLabel* warningText = Labels::make(warningSource, warningFont, Palette::amber(), true);
+    // One line when it fits beside its symbol, else wrapped across the column.
+    const int room = kWidth - 2 * kInset - mark->sizeHint().width() - 6;
+    warningText->setMinimumWidth(std::min(QFontMetrics(warningFont).horizontalAdvance(warningSource) + 2, room));
+    warning->addWidget(warningText, 0, Qt::AlignTop);
+    warning->addStretch(1);
+    c->addLayout(warning);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_cancel = new SecondaryButton(L("취소"), 36, true);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { reject(); });
+    // The irreversible button answers only a click: no key reaches it unless the user tabs to it.
+    m_thin = new GradientButton(L("정리하기"), ButtonTone::destructive, 36, true);
+    m_thin->setSymbol(QStringLiteral("trash"));
+    connect(m_thin, &QAbstractButton::clicked, this, [this] { run(); });
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_thin, 1);
+    c->addLayout(buttons);
+    return page;
+}
+
+QWidget* SnapshotSheet::buildWorking()
+{
+    auto* page = new QWidget;
+    QVBoxLayout* c = column(page);
+    c->setContentsMargins(kGlowRoom, 24, kGlowRoom, 24 + kGlowRoom);
+    c->addWidget(new ActivityIndicator(ActivityIndicator::Size::large), 0, Qt::AlignHCenter);
+    c->addWidget(centred(L("정리하는 중…"), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary()));
+    return page;
+}
+
+QWidget* SnapshotSheet::buildDone()
+{
+    auto* page = new QWidget;
+    QVBoxLayout* c = column(page);
+    auto* mark = new SymbolView(QStringLiteral("checkmark.circle.fill"), 48 * m_scale, Palette::mint());
+    c->addWidget(mark, 0, Qt::AlignHCenter);
+    c->addWidget(
+        centred(L("임시 백업을 정리했어요"), Fonts::system(15 * m_scale, QFont::Bold), SystemColors::primary()));
+    auto* ok = new GradientButton(L("확인"), ButtonTone::primary, 36, true);
+    connect(ok, &QAbstractButton::clicked, this, [this] { accept(); });
+    c->addWidget(ok);
+    mark->bounce();
+    return page;
+}
+
+QWidget* SnapshotSheet::buildFailed()
+{
+    auto* page = new QWidget;
+    QVBoxLayout* c = column(page);
+    c->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 40 * m_scale, Palette::amber()), 0,
+                 Qt::AlignHCenter);
+    c->addWidget(centred(L("정리하지 못했어요. 잠시 뒤 다시 시도해 주세요."), Fonts::system(13 * m_scale),
+                         SystemColors::primary()));
+    auto* close = new SecondaryButton(L("닫기"), 36, true);
+    connect(close, &QAbstractButton::clicked, this, [this] { reject(); });
+    c->addWidget(close);
+    return page;
+}
+
+QString SnapshotSheet::message() const
+{
+    return m_message ? m_message->text() : QString();
+}
+
+void SnapshotSheet::updateMessage()
+{
+    if (!m_message)
+        return; // the question has been answered
+    m_message->setText(L("Mac이 스스로 만든 임시 백업 %1$@개를 지워요. Time Machine 백업 디스크에는 영향이 없어요.",
+                         QString::number(m_model.extras().snapshots().size())));
+}
+
+QCoro::Task<> SnapshotSheet::run()
+{
+    if (m_phase != Phase::confirm)
+        co_return;
+    setPhase(Phase::working);
+    // The stores outlive the sheet; the sheet itself is checked after each wait.
+    QPointer<SnapshotSheet> self(this);
+    ExtraStore& extras = m_model.extras();
+    ReviewStore& review = m_model.review();
+    auto thinning = extras.thinSnapshots();
+    const bool ok = co_await thinning;
+    // Fresh figures either way: what is left of the snapshots, and the rest of the extras.
+    auto rescan = extras.scan();
+    co_await rescan;
+    if (self)
+        self->setPhase(ok ? Phase::done : Phase::failed);
+    if (ok)
+        review.removeItem(QStringLiteral("snapshots"));
+}
+
+void SnapshotSheet::setPhase(Phase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    QWidget* next = nullptr;
+    switch (phase) {
+    case Phase::confirm:
+        return; // never entered again: the next presentation is a new sheet
+    case Phase::working:
+        next = buildWorking();
+        break;
+    case Phase::done:
+        next = buildDone();
+        break;
+    case Phase::failed:
+        next = buildFailed();
+        break;
+    }
+    m_column->removeWidget(m_current);
+    m_current->hide();
+    m_current->deleteLater();
+    m_message = nullptr;
+    m_cancel = nullptr;
+    m_thin = nullptr;
+    m_current = next;
+    m_column->addWidget(next);
+    next->show();
+    fit();
+    Q_EMIT phaseChanged(phase);
+}
+
+void SnapshotSheet::reject()
+{
+    // The tool is deleting snapshots: the sheet stays until it has answered.
+    if (m_phase == Phase::working)
+        return;
+    QDialog::reject();
+}
+
+void SnapshotSheet::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        if (m_phase == Phase::confirm)
+            reject();
+        else if (m_phase == Phase::done)
+            accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace tidora
