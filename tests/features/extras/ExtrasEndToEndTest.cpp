@@ -97,7 +97,7 @@ TEST(ExtrasEndToEnd, DuplicatesMoveOnlyWhileTheKeptCopyIsUnchanged)
     EXPECT_TRUE(test::trashList().isEmpty());
 
     // Thinning goes around the Trash and writes no history.
-    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, {}};
+    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, ReviewGroup::Tone::accent, {}};
     ReviewItem snapshots;
     snapshots.id = QStringLiteral("snapshots");
     snapshots.infoOnly = true;

@@ -34,8 +34,8 @@ ReviewItem item(const char* id)
 // The review as it lists the snapshots: their own group, and an installer in another.
 void listSnapshots(ReviewStore& review)
 {
-    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, {item("snapshots")}};
-    ReviewGroup installers{QStringLiteral("installers"), {}, {}, {}, {item("installer")}};
+    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, ReviewGroup::Tone::accent, {item("snapshots")}};
+    ReviewGroup installers{QStringLiteral("installers"), {}, {}, {}, ReviewGroup::Tone::accent, {item("installer")}};
     review.setGroups({system, installers});
 }
 

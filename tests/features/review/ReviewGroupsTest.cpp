@@ -300,10 +300,10 @@ TEST(ReviewGroups, InstallerAndDuplicateItems)
 {
     Fixture f;
     const QString downloads = f.home.path(QStringLiteral("Downloads"));
-    BigInstaller mac{QStringLiteral("/Applications/Install macOS.app"), QStringLiteral("Install macOS"), 900,
-                     BigInstaller::Kind::macOS};
-    BigInstaller fw{downloads + QStringLiteral("/iPhone.ipsw"), QStringLiteral("iPhone.ipsw"), 800,
-                    BigInstaller::Kind::ipsw};
+    BigInstaller mac{QStringLiteral("/Applications/Install macOS.app"), QStringLiteral("Install macOS"),
+                     BigInstaller::Kind::macOS, 900};
+    BigInstaller fw{downloads + QStringLiteral("/iPhone.ipsw"), QStringLiteral("iPhone.ipsw"),
+                    BigInstaller::Kind::ipsw, 800};
     f.model.extras().setInstallers({fw, mac});
     const qint64 mb10 = 10'000'000;
     f.model.extras().setDuplicates({

@@ -25,9 +25,9 @@ ReviewItem item(const char* id, const char* path, qint64 size)
 TEST(ReviewStoreRemoveItem, DropsTheItemEverywhereAndRecounts)
 {
     ReviewStore store;
-    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, {item("snapshots", "/s", 0)}};
-    ReviewGroup mixed{QStringLiteral("mixed"), {}, {}, {}, {item("a", "/h/a", 100), item("snapshots", "/h/s", 20)}};
-    ReviewGroup other{QStringLiteral("other"), {}, {}, {}, {item("b", "/h/b", 3)}};
+    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, ReviewGroup::Tone::accent, {item("snapshots", "/s", 0)}};
+    ReviewGroup mixed{QStringLiteral("mixed"), {}, {}, {}, ReviewGroup::Tone::accent, {item("a", "/h/a", 100), item("snapshots", "/h/s", 20)}};
+    ReviewGroup other{QStringLiteral("other"), {}, {}, {}, ReviewGroup::Tone::accent, {item("b", "/h/b", 3)}};
     store.setGroups({system, mixed, other});
     ASSERT_EQ(store.total(), 123);
     QSignalSpy totals(&store, &ReviewStore::totalChanged);
