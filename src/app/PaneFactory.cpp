@@ -9,6 +9,7 @@
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
+#include "features/screenshots/ScreenshotsView.h"
 #include "features/settings/SettingsView.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -52,11 +53,12 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new FinalCutView(model, parent);
     case Pane::backups:
         return new BackupsView(model, parent);
+    case Pane::screenshots:
+        return new ScreenshotsView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
     case Pane::downloads:
-    case Pane::screenshots:
     case Pane::videoAddons:
         break;
     }
