@@ -111,7 +111,7 @@ static tidora::demo::Register part("screenshots", [](TestHome& h) {
     const QDir desktop(h.path(QStringLiteral("Desktop")));
     for (const QString& name : desktop.entryList(QDir::Files))
         if (name.normalized(QString::NormalizationForm_C).startsWith(QStringLiteral("스크린샷")) ||
-            name.startsWith(QLatin1String("Screen Shot")))
+            name.startsWith(QLatin1String("Screen Shot")) || name.startsWith(QLatin1String("Screenshot")))
             QFile::remove(desktop.filePath(name));
     h.plist(QStringLiteral("Library/Preferences/com.apple.screencapture.plist"),
             {{QStringLiteral("location"), QStringLiteral("~/Pictures/Captures")},

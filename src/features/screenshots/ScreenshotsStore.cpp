@@ -44,6 +44,7 @@ ScreenshotsStore::ScreenshotsStore(QObject* parent)
     : CategoryStore(parent), m_scanner(&ScreenshotsStore::collect), m_thumbMaker(&ShotThumbs::make),
       m_mover(&NoReplace::move)
 {
+    m_location = AppPaths::home() + QStringLiteral("/Desktop");
 }
 
 QList<Shot> ScreenshotsStore::collect()
@@ -51,7 +52,7 @@ QList<Shot> ScreenshotsStore::collect()
     return ScreenshotScan::scan(ScreenshotScan::folders(AppPaths::home()));
 }
 
-QString ScreenshotsStore::location()
+QString ScreenshotsStore::currentLocation()
 {
     return ScreenshotScan::location(AppPaths::home());
 }
@@ -71,18 +72,24 @@ QCoro::Task<> ScreenshotsStore::scan()
     // The folder is tried here, off the main thread, for the pane's access prompt. A folder that does
     // not exist is no refusal (a Linux home often has no Desktop): only one that is there and will
     // not list asks for access.
+    struct Found {
+        QList<Shot> shots;
+        QString location;
+        bool listable = true;
+    };
     auto work = Background::run([scanner = m_scanner] {
-        const QString folder = location();
-        return std::make_pair(scanner(), !QFileInfo::exists(folder) || FS::canList(folder));
+        const QString folder = currentLocation();
+        return Found{scanner(), folder, !QFileInfo::exists(folder) || FS::canList(folder)};
     });
-    const auto [found, listable] = co_await work;
+    const Found found = co_await work;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;
         co_return;
     }
-    setLocationListable(listable);
-    setShots(pruned(found, m_cleanedMeanwhile));
+    m_location = found.location;
+    setLocationListable(found.listable);
+    setShots(pruned(found.shots, m_cleanedMeanwhile));
     m_cleanedMeanwhile.clear();
     endScan();
 }

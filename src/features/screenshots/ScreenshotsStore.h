@@ -39,13 +39,16 @@ public:
 
     /// The scan of the current home. Blocking; any thread.
     static QList<Shot> collect();
-    /// Where the system saves captures, for the current home.
-    static QString location();
+    /// Where the system saves captures, read now for the current home. Blocking; any thread.
+    static QString currentLocation();
 
     const QList<Shot>& shots() const { return m_shots; }
     /// Every assignment notifies, equal or not.
     void setShots(const QList<Shot>& shots);
-    /// Whether the capture folder could be listed at the last scan (true before the first).
+    /// Where the system saves captures, as the last scan read it (~/Desktop before the first).
+    const QString& location() const { return m_location; }
+    /// Whether that folder could be listed at the last scan, or is not there at all (true before
+    /// the first).
     bool locationListable() const { return m_locationListable; }
     void setLocationListable(bool listable);
 
@@ -99,6 +102,7 @@ private:
     int m_pending = 0;
     bool m_gathering = false;
     bool m_locationListable = true;
+    QString m_location;
     Scanner m_scanner;
     ThumbMaker m_thumbMaker;
     Mover m_mover;

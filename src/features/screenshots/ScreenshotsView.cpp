@@ -145,8 +145,8 @@ void ScreenshotsView::refresh()
     qint64 total = 0;
     for (const Shot& shot : shots)
         total += shot.size;
-    m_header->setSubtitle(L("%1$@에 %2$@장 · %3$@", FS::tilde(ScreenshotsStore::location()),
-                            QString::number(shots.size()), Fmt::size(total)));
+    m_header->setSubtitle(
+        L("%1$@에 %2$@장 · %3$@", FS::tilde(store.location()), QString::number(shots.size()), Fmt::size(total)));
 
     const bool scanning = store.isScanning();
     m_scanning->parentWidget()->setVisible(scanning && shots.isEmpty());

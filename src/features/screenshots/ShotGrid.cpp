@@ -116,7 +116,8 @@ int ShotGrid::heightFor(int width) const
     // As the list view wraps: whole cells in the viewport, which stops one pad short of the edge.
     const int columns = std::max(1, (width - kPad) / cell.width());
     const int rows = (n + columns - 1) / columns;
-    return rows * cell.height() - kRowGap + 2 * kPad;
+    // The bottom pad is left out: below the last captions the next section's gap takes over.
+    return rows * cell.height() - kRowGap + kPad;
 }
 
 QRect ShotGrid::tileRect(int row) const

@@ -30,7 +30,7 @@ public:
     /// Same paths in the same order repaint in place; anything else resets the tiles.
     void setShots(const QList<Shot>& shots);
     const QList<Shot>& shots() const;
-    /// The height the rows need at `width` (pads included).
+    /// The height the rows need at `width`, the top pad included.
     int heightFor(int width) const;
     /// The tile's box (168 × 104 at rest) in viewport coordinates.
     QRect tileRect(int row) const;

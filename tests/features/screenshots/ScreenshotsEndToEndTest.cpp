@@ -4,8 +4,8 @@
 #include "features/AppModel.h"
 #include "features/clean/CleanRun.h"
 #include "features/screenshots/ScreenshotsStore.h"
-#include "features/screenshots/ShotSection.h"
 #include "features/screenshots/ScreenshotsView.h"
+#include "features/screenshots/ShotSection.h"
 #include "features/settings/SwitchToggle.h"
 #include "platform/LinuxTrash.h"
 #include "platform/NoReplace.h"
@@ -13,6 +13,7 @@
 #include "ui/SelectBox.h"
 
 #include "support/EndToEnd.h"
+#include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -111,12 +112,20 @@ TEST(ScreenshotsEndToEnd, CollectIntoMonthFoldersAndUndo)
     AppModel& model = f.model;
     const QString pictures = f.home.dir(QStringLiteral("Pictures"));
     const QString collection = pictures + QLatin1Char('/') + L("스크린샷");
-    const QString may = capture(f.home, QStringLiteral("Screenshot may.png"), QDateTime(QDate(2024, 5, 10), QTime(9, 0)), "may");
-    const QString june = capture(f.home, QStringLiteral("Screenshot june.png"), QDateTime(QDate(2024, 6, 3), QTime(9, 0)), "june");
-    const QString stuck = capture(f.home, QStringLiteral("Screenshot stuck.png"), QDateTime(QDate(2024, 6, 4), QTime(9, 0)));
-    const QString mine = f.home.file(QStringLiteral("Pictures/") + L("스크린샷") + QStringLiteral("/2024-06/Screenshot june.png"),
-                                     QByteArray("mine"));
-    model.screenshots().setMover([stuck](const QString& from, const QString& to) {
+    const QString may =
+        capture(f.home, QStringLiteral("Screenshot may.png"), QDateTime(QDate(2024, 5, 10), QTime(9, 0)), "may");
+    const QString june =
+        capture(f.home, QStringLiteral("Screenshot june.png"), QDateTime(QDate(2024, 6, 3), QTime(9, 0)), "june");
+    const QString stuck =
+        capture(f.home, QStringLiteral("Screenshot stuck.png"), QDateTime(QDate(2024, 6, 4), QTime(9, 0)));
+    const QString mine =
+        f.home.file(QStringLiteral("Pictures/") + L("스크린샷") + QStringLiteral("/2024-06/Screenshot june.png"),
+                    QByteArray("mine"));
+    // Held until both presses are in, so the second certainly lands while the first runs.
+    auto gate = std::make_shared<test::Gate>();
+    model.screenshots().setMover([stuck, gate](const QString& from, const QString& to) {
+        gate->wait();
+        gate->open(1);
         return from == stuck ? EACCES : NoReplace::move(from, to);
     });
 
@@ -132,11 +141,13 @@ TEST(ScreenshotsEndToEnd, CollectIntoMonthFoldersAndUndo)
     view.cleanButton()->click(); // a second press while it runs starts nothing
     EXPECT_TRUE(model.screenshots().isGathering());
     EXPECT_EQ(model.cleaningCount(), 1);
+    gate->open(1);
     ASSERT_TRUE(test::spinUntil([&] { return !model.screenshots().isGathering(); }, 30000));
     EXPECT_EQ(model.cleaningCount(), 0);
 
     ASSERT_TRUE(model.toast());
-    EXPECT_EQ(model.toast()->message, L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", QStringLiteral("2"), QStringLiteral("1")));
+    EXPECT_EQ(model.toast()->message,
+              L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", QStringLiteral("2"), QStringLiteral("1")));
     EXPECT_EQ(model.toast()->style, Toast::Style::warning);
     ASSERT_EQ(model.history().entries().size(), 1);
     const HistoryEntry entry = model.history().entries().first();
@@ -145,7 +156,8 @@ TEST(ScreenshotsEndToEnd, CollectIntoMonthFoldersAndUndo)
     EXPECT_EQ(entry.symbol, QStringLiteral("folder"));
     EXPECT_EQ(entry.detail, L("%1$@장 → 사진/스크린샷", QStringLiteral("2")));
     ASSERT_EQ(entry.files.size(), 2);
-    EXPECT_EQ(entry.files[1].trashed.toStdString(), QString(collection + QStringLiteral("/2024-05/Screenshot may.png")).toStdString());
+    EXPECT_EQ(entry.files[1].trashed.toStdString(),
+              QString(collection + QStringLiteral("/2024-05/Screenshot may.png")).toStdString());
     EXPECT_EQ(entry.files[0].trashed.toStdString(),
               QString(collection + QStringLiteral("/2024-06/Screenshot june (2).png")).toStdString());
     EXPECT_TRUE(test::trashList().isEmpty()) << "no Trash involved";
