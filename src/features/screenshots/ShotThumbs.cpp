@@ -65,16 +65,19 @@ QImage still(const QString& path, QSize target)
     if (!source.isValid() || source.isEmpty())
         return {};
     const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
-    if (factor < 1) {
-        // Decoded at (about) tile size: JPEG scales in the decoder, and nothing larger than the tile
-        // is kept; the crop happens on the small picture (Qt's own scaled clip is wrong for PNG).
-        const QSize scaled(std::max(target.width(), int(std::ceil(source.width() * factor))),
-                           std::max(target.height(), int(std::ceil(source.height() * factor))));
+    const QSize scaled(std::max(target.width(), int(std::ceil(source.width() * factor))),
+                       std::max(target.height(), int(std::ceil(source.height() * factor))));
+    // JPEG is decoded straight at (about) tile size (the decoder's DCT scaling), so nothing larger
+    // than the tile is ever made. Qt's PNG reader decodes in full either way and then scales more
+    // slowly than QImage does, so other formats are read whole and scaled here.
+    const bool scalesInDecoder = reader.format() == "jpeg";
+    if (factor < 1 && scalesInDecoder)
         reader.setScaledSize(scaled);
-    }
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return {};
+    if (factor < 1 && !scalesInDecoder)
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (image.width() >= target.width() && image.height() >= target.height())
         return image.copy(
             QRect(QPoint((image.width() - target.width()) / 2, (image.height() - target.height()) / 2), target));
