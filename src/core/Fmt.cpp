@@ -93,8 +93,8 @@ QString size(qint64 bytes)
         int digits;
     };
     const Unit units[] = {
-        {icu::MeasureUnit::getKilobyte(), 1e3, 0},  {icu::MeasureUnit::getMegabyte(), 1e6, 1},
-        {icu::MeasureUnit::getGigabyte(), 1e9, 2},  {icu::MeasureUnit::getTerabyte(), 1e12, 2},
+        {icu::MeasureUnit::getKilobyte(), 1e3, 0}, {icu::MeasureUnit::getMegabyte(), 1e6, 1},
+        {icu::MeasureUnit::getGigabyte(), 1e9, 2}, {icu::MeasureUnit::getTerabyte(), 1e12, 2},
         {icu::MeasureUnit::getPetabyte(), 1e15, 2},
     };
     const double value = double(bytes);

@@ -357,10 +357,10 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
     const QByteArray trashDir = parentOf(filesDir);
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray homeTrashDir = dataHome() + "/Trash";
-    const bool inTrash =
-        nameOf(filesDir) == "files" &&
-        (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
-         nameOf(trashDir) == ".Trash-" + uid || (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
+    const bool inTrash = nameOf(filesDir) == "files" &&
+                         (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
+                          nameOf(trashDir) == ".Trash-" + uid ||
+                          (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
     // A Trash is always on its item's volume; a collected file may have been gathered across volumes
     // and goes back the same way it came (copied, flushed, then the source removed).
     const int e = inTrash ? NoReplace::rename(AT_FDCWD, from.constData(), AT_FDCWD, to.constData())

@@ -2,6 +2,7 @@
 
 #include "platform/SafeRead.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -148,7 +149,9 @@ QImage make(const QString& path, qreal pixelRatio)
 QThreadPool* pool()
 {
     static QThreadPool* threads = [] {
-        auto* p = new QThreadPool;
+        // Owned by the application, whose end waits for a picture still being made; a pool left to
+        // the end of the process would race the image plug-ins' teardown.
+        auto* p = new QThreadPool(QCoreApplication::instance());
         p->setMaxThreadCount(2);
         p->setExpiryTimeout(30000);
         return p;
