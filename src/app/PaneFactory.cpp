@@ -11,6 +11,7 @@
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
+#include "features/screenshots/ScreenshotsView.h"
 #include "features/settings/SettingsView.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -58,9 +59,10 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new BackupsView(model, parent);
     case Pane::apps:
         return new AppsHubView(model, env.toolbar, parent);
+    case Pane::screenshots:
+        return new ScreenshotsView(model, parent);
     case Pane::overview:
     case Pane::review:
-    case Pane::screenshots:
     case Pane::videoAddons:
         break;
     }

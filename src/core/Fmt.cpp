@@ -121,7 +121,7 @@ Formatters formatters()
             return *cache;
     }
     const icu::Locale loc = icuLocale(code);
-    Formatters f{code, bestPattern(loc, "yMd"), bestPattern(loc, "MdEEEEjmm")};
+    Formatters f{code, bestPattern(loc, "yMd"), bestPattern(loc, "MdEEEEjmm"), bestPattern(loc, "yMMMM")};
     QMutexLocker locker(&lock);
     cache = f;
     return f;
@@ -135,6 +135,11 @@ QString Formatters::date(const QDateTime& when) const
 QString Formatters::dayTime(const QDateTime& when) const
 {
     return formatWith(localeId, dayTimePattern, when);
+}
+
+QString Formatters::month(const QDateTime& when) const
+{
+    return formatWith(localeId, monthPattern, when);
 }
 
 QString Formatters::relative(const QDateTime& when, const QDateTime& now) const

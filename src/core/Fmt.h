@@ -19,9 +19,12 @@ struct Formatters {
     QString localeId;
     QString datePattern;    // from the skeleton "yMd"
     QString dayTimePattern; // from the skeleton "MdEEEEjmm"
+    QString monthPattern;   // from the skeleton "yMMMM"
 
     QString date(const QDateTime& when) const;
     QString dayTime(const QDateTime& when) const;
+    /// Month name and year ("May 2024", "2024년 5월").
+    QString month(const QDateTime& when) const;
     /// Relative text ("3 days ago", "last week") of `when` seen from `now`, named units where the
     /// language has them.
     QString relative(const QDateTime& when, const QDateTime& now) const;

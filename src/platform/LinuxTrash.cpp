@@ -1,6 +1,7 @@
 #include "platform/LinuxTrash.h"
 
 #include "platform/FileIo.h"
+#include "platform/NoReplace.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDateTime>
@@ -203,31 +204,6 @@ QByteArray candidateName(const QByteArray& name, int n)
     return out.left(kMaxName);
 }
 
-// renameat2 with RENAME_NOREPLACE, and where a file system lacks it (EINVAL) a hard link plus unlink
-// for files, or a last look before a plain rename for folders.
-int renameNoReplace(int fromFd, const char* from, int toFd, const char* to)
-{
-    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    struct stat st {};
-    if (::fstatat(fromFd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    if (!S_ISDIR(st.st_mode) && ::linkat(fromFd, from, toFd, to, 0) == 0) {
-        if (::unlinkat(fromFd, from, 0) == 0)
-            return 0;
-        const int e = errno;
-        ::unlinkat(toFd, to, 0);
-        return e;
-    }
-    if (!S_ISDIR(st.st_mode) && errno != EPERM && errno != EOPNOTSUPP)
-        return errno;
-    if (::fstatat(toFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    return ::renameat(fromFd, from, toFd, to) == 0 ? 0 : errno;
-}
-
 } // namespace
 
 const LinuxTrash& LinuxTrash::instance()
@@ -359,7 +335,7 @@ TrashMove LinuxTrash::put(const QString& path) const
             return failure(TrashMove::Kind::changed, EAGAIN,
                            QStringLiteral("The folder moved while the item was being moved"));
         }
-        const int moved = renameNoReplace(parentFd.get(), name.constData(), filesFd.get(), candidate.constData());
+        const int moved = NoReplace::rename(parentFd.get(), name.constData(), filesFd.get(), candidate.constData());
         if (moved == 0)
             return TrashMove::movedTo(QFile::decodeName(place->dir + "/files/" + candidate), quint64(st.st_ino));
         ::unlinkat(infoFd.get(), infoName.constData(), 0);
@@ -375,8 +351,6 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
 {
     const QByteArray from = QFile::encodeName(QDir::cleanPath(trashedPath));
     const QByteArray to = QFile::encodeName(QDir::cleanPath(destination));
-    if (const int e = renameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData()))
-        return failure(e);
     // Items also come back from places that are no Trash (collected screenshots): a folder there that
     // merely happens to be called "files" must not cost the user a file in a neighbouring "info".
     const QByteArray filesDir = parentOf(from);
@@ -387,6 +361,12 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
                          (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
                           nameOf(trashDir) == ".Trash-" + uid ||
                           (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
+    // A Trash is always on its item's volume; a collected file may have been gathered across volumes
+    // and goes back the same way it came (copied, flushed, then the source removed).
+    const int e = inTrash ? NoReplace::rename(AT_FDCWD, from.constData(), AT_FDCWD, to.constData())
+                          : NoReplace::move(QFile::decodeName(from), QFile::decodeName(to));
+    if (e)
+        return failure(e);
     if (inTrash)
         ::unlink(QByteArray(trashDir + "/info/" + nameOf(from) + ".trashinfo").constData());
     return TrashMove::movedTo(QDir::cleanPath(destination));

@@ -26,6 +26,7 @@ public:
     QString title() const;
     /// A symbol drawn before the title (empty: none).
     void setSymbol(const QString& name);
+    QString symbol() const { return m_symbol; }
     void setTone(ButtonTone tone);
     ButtonTone tone() const { return m_tone; }
     void setFullWidth(bool fullWidth);

@@ -30,15 +30,6 @@ void downloads(TestHome& h)
     h.setTimes(QStringLiteral("Downloads/세금계산서 2025.pdf"), kNow.addDays(-200));
 }
 
-void screenshots(TestHome& h)
-{
-    for (int i = 0; i < 6; ++i) {
-        const QString name = QStringLiteral("Desktop/Screenshot 2026-12-%1 at 10.%2.00.png").arg(10 + i).arg(10 + i);
-        h.file(name, (400 + 50 * i) << 10);
-        h.setTimes(name, kNow.addDays(-i * 3));
-    }
-}
-
 void apps(TestHome& h)
 {
     h.app(QStringLiteral("Applications/Sketchbook.app"), QStringLiteral("com.example.sketchbook"),
@@ -57,7 +48,6 @@ void largeFiles(TestHome& h)
 static tidora::demo::Register basics("basics", [](TestHome& h) {
     caches(h);
     downloads(h);
-    screenshots(h);
     apps(h);
     largeFiles(h);
 });

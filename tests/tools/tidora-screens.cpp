@@ -51,7 +51,8 @@ bool anyScanning(const AppModel& m)
     for (const CategoryStore* s : stores)
         if (s->isScanning())
             return true;
-    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning || !m.history().isLoaded();
+    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning || !m.history().isLoaded() ||
+           m.screenshots().thumbsPending() > 0;
 }
 
 // Lets a pane start its scans, then waits until every store is done (at most a minute).
@@ -166,6 +167,10 @@ int main(int argc, char** argv)
         model.setPane(pane);
         if (!settle(model))
             err << "still scanning after a minute: " << Panes::rawValue(pane) << "\n";
+        // Pictures are asked for when tiles are first painted; one draw starts them.
+        window.grab();
+        if (model.screenshots().thumbsPending() > 0)
+            settle(model);
         if (auto* leftovers = window.findChild<LeftoversView*>(); leftovers && args.isSet(QStringLiteral("expand"))) {
             for (const Orphan& orphan : model.orphans().items())
                 if (!orphan.files.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace tidora {
@@ -8,6 +9,9 @@ namespace tidora {
 struct Shot {
     /// The file, as an absolute, cleaned path.
     QString url;
+    /// When the file came into being (CreationDate); the scan's time when that cannot be read.
+    QDateTime date;
+    /// Allocated bytes.
     qint64 size = 0;
     bool selected = false;
 

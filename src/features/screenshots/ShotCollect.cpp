@@ -1,0 +1,73 @@
+#include "features/screenshots/ShotCollect.h"
+
+#include "core/FS.h"
+#include "core/Localization.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
+
+namespace tidora::ShotCollect {
+
+QString folderName(const QString& word)
+{
+    const QString key = QStringLiteral("스크린샷");
+    // A translation is text, not a path: it must name one folder right under Pictures.
+    if (word.isEmpty() || word.contains(QLatin1Char('/')) || word.contains(QChar(0)) || word == QLatin1String(".") ||
+        word == QLatin1String(".."))
+        return key;
+    return word;
+}
+
+QString folder(const QString& home)
+{
+    return QDir::cleanPath(home + QStringLiteral("/Pictures/") + folderName(L("스크린샷")));
+}
+
+QString monthName(const QDateTime& date)
+{
+    const QDate day = date.toLocalTime().date();
+    return QStringLiteral("%1-%2").arg(day.year(), 4, 10, QLatin1Char('0')).arg(day.month(), 2, 10, QLatin1Char('0'));
+}
+
+Result run(const QList<Item>& items, const QString& collection, const Mover& mover)
+{
+    Result result;
+    // Folders made here that end up holding nothing (every move into them failed) go again.
+    QStringList made;
+    if (!QFileInfo::exists(collection))
+        made << collection;
+    for (const Item& item : items) {
+        const QString month = collection + QLatin1Char('/') + monthName(item.date);
+        if (!made.contains(month) && !QFileInfo::exists(month))
+            made << month;
+        QDir().mkpath(month); // a folder that cannot be made fails the move below
+        const QString name = item.url.mid(item.url.lastIndexOf(QLatin1Char('/')) + 1);
+        int error = EEXIST;
+        QString destination;
+        // The free name is looked up, then claimed by a rename that refuses a taken one; someone else
+        // taking it in between only costs another look.
+        for (int attempt = 0; attempt < 5 && error == EEXIST; ++attempt) {
+            destination = FS::uniqueURL(month + QLatin1Char('/') + name);
+            error = mover(item.url, destination);
+        }
+        if (error != 0) {
+            ++result.failed;
+            continue;
+        }
+        TrashedFile moved;
+        moved.original = item.url;
+        moved.trashed = destination;
+        moved.size = item.size;
+        moved.fileID = FS::fileNumber(destination);
+        moved.restored = false;
+        result.moved << moved;
+    }
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+        ::rmdir(QFile::encodeName(*it).constData()); // refused unless empty
+    return result;
+}
+
+} // namespace tidora::ShotCollect

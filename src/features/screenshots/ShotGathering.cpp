@@ -1,0 +1,66 @@
+#include "features/screenshots/ShotGathering.h"
+
+#include "core/AppPaths.h"
+#include "core/Background.h"
+#include "core/HistoryStore.h"
+#include "core/Localization.h"
+#include "features/AppModel.h"
+#include "features/screenshots/ScreenshotsStore.h"
+#include "features/screenshots/ShotCollect.h"
+
+#include <QCoroFuture>
+
+namespace tidora::ShotGathering {
+
+QCoro::Task<> gather(QPointer<AppModel> model, QList<Shot> chosen)
+{
+    if (!model || chosen.isEmpty())
+        co_return;
+    ScreenshotsStore& store = model->screenshots();
+    if (!store.beginGathering())
+        co_return;
+    model->show(Toast::make(L("스크린샷을 모으는 중…"), Toast::Style::progress));
+    QList<ShotCollect::Item> items;
+    for (const Shot& shot : chosen)
+        items << ShotCollect::Item{shot.url, shot.date, shot.size};
+    const QString collection = ShotCollect::folder(AppPaths::home());
+    model->setCleaningCount(model->cleaningCount() + 1);
+
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto work = Background::run(
+        [items, collection, mover = store.mover()] { return ShotCollect::run(items, collection, mover); });
+    const ShotCollect::Result result = co_await work;
+    if (!model)
+        co_return; // the process is ending; the model took the stores with it
+
+    if (result.moved.isEmpty()) {
+        model->show(Toast::make(L("옮기지 못했어요 · 권한을 확인해 주세요"), Toast::Style::warning));
+    } else {
+        HistoryEntry entry;
+        entry.id = QUuid::createUuid();
+        entry.date = QDateTime::currentDateTime();
+        entry.symbol = QStringLiteral("folder");
+        entry.title = L("스크린샷 모으기");
+        const QString moved = QString::number(result.moved.size());
+        entry.detail = L("%1$@장 → 사진/스크린샷", moved);
+        entry.files = result.moved;
+        model->history().upsert(entry);
+
+        QSet<QString> paths;
+        for (const TrashedFile& file : result.moved)
+            paths.insert(file.original);
+        store.remove(paths);
+        model->didClean(paths);
+        if (result.failed > 0)
+            model->show(
+                Toast::make(L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", moved, QString::number(result.failed)),
+                            Toast::Style::warning, entry.id));
+        else
+            model->show(
+                Toast::make(L("%1$@장을 사진/스크린샷 폴더로 모았어요", moved), Toast::Style::success, entry.id));
+    }
+    model->setCleaningCount(model->cleaningCount() - 1);
+    store.endGathering();
+}
+
+} // namespace tidora::ShotGathering

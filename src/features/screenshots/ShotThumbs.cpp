@@ -1,0 +1,162 @@
+#include "features/screenshots/ShotThumbs.h"
+
+#include "platform/SafeRead.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QThreadPool>
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if __has_include(<libffmpegthumbnailer/videothumbnailer.h>)
+#include <libffmpegthumbnailer/videothumbnailer.h>
+#define TIDORA_VIDEO_FRAMES 1
+#endif
+
+namespace tidora::ShotThumbs {
+
+namespace {
+
+QSize tilePixels(qreal pixelRatio)
+{
+    const qreal r = pixelRatio > 0 ? pixelRatio : 1;
+    return {int(std::lround(kTile.width() * r)), int(std::lround(kTile.height() * r))};
+}
+
+QString extensionOf(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.mid(dot + 1).toLower();
+}
+
+// The file opened for reading without marking it used; -1 for anything but a regular file of a
+// plausible size.
+int openPicture(const QString& path, qint64* size = nullptr)
+{
+    const int fd = SafeRead::openAt(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > kMaxBytes) {
+        ::close(fd);
+        return -1;
+    }
+    if (size)
+        *size = st.st_size;
+    return fd;
+}
+
+QImage still(const QString& path, QSize target)
+{
+    const int fd = openPicture(path);
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QSize source = reader.size();
+    if (!source.isValid() || source.isEmpty())
+        return {};
+    const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
+    const QSize scaled(std::max(target.width(), int(std::ceil(source.width() * factor))),
+                       std::max(target.height(), int(std::ceil(source.height() * factor))));
+    // JPEG is decoded straight at (about) tile size (the decoder's DCT scaling), so nothing larger
+    // than the tile is ever made. Qt's PNG reader decodes in full either way and then scales more
+    // slowly than QImage does, so other formats are read whole and scaled here.
+    const bool scalesInDecoder = reader.format() == "jpeg";
+    if (factor < 1 && scalesInDecoder)
+        reader.setScaledSize(scaled);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {};
+    if (factor < 1 && !scalesInDecoder)
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.width() >= target.width() && image.height() >= target.height())
+        return image.copy(
+            QRect(QPoint((image.width() - target.width()) / 2, (image.height() - target.height()) / 2), target));
+    return fill(image, target);
+}
+
+#ifdef TIDORA_VIDEO_FRAMES
+QImage frame(const QString& path, QSize target)
+{
+    const int fd = openPicture(path);
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    try {
+        ffmpegthumbnailer::VideoThumbnailer thumbnailer;
+        thumbnailer.setThumbnailSize(target.width() * 2);
+        thumbnailer.setMaintainAspectRatio(true);
+        thumbnailer.setSeekPercentage(10);
+        std::vector<uint8_t> rgb;
+        const ffmpegthumbnailer::VideoFrameInfo info =
+            thumbnailer.generateThumbnail(QFile::encodeName(path).toStdString(), Rgb, rgb);
+        if (info.width <= 0 || info.height <= 0 || rgb.size() < size_t(info.width) * size_t(info.height) * 3)
+            return {};
+        const QImage picture(rgb.data(), info.width, info.height, info.width * 3, QImage::Format_RGB888);
+        return fill(picture, target); // a copy: the buffer goes with this scope
+    } catch (...) {
+        return {};
+    }
+}
+#endif
+
+} // namespace
+
+QImage fill(const QImage& source, QSize target)
+{
+    if (source.isNull() || source.width() <= 0 || source.height() <= 0 || target.isEmpty())
+        return source;
+    const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
+    const QSizeF drawn(source.width() * factor, source.height() * factor);
+    QImage out(target, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRectF(QPointF((target.width() - drawn.width()) / 2, (target.height() - drawn.height()) / 2), drawn),
+                source);
+    return out;
+}
+
+QImage make(const QString& path, qreal pixelRatio)
+{
+    const QSize target = tilePixels(pixelRatio);
+    const QString ext = extensionOf(path);
+    QImage image;
+    if (ext == QLatin1String("mov")) {
+#ifdef TIDORA_VIDEO_FRAMES
+        image = frame(path, target);
+#endif
+    } else if (ext != QLatin1String("heic")) {
+        // Debian's Qt has no HEIF reader; asking would only try every plug-in in turn.
+        image = still(path, target);
+    }
+    if (!image.isNull())
+        image.setDevicePixelRatio(pixelRatio > 0 ? pixelRatio : 1);
+    return image;
+}
+
+QThreadPool* pool()
+{
+    static QThreadPool* threads = [] {
+        // Owned by the application, whose end waits for a picture still being made; a pool left to
+        // the end of the process would race the image plug-ins' teardown.
+        auto* p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(2);
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return threads;
+}
+
+} // namespace tidora::ShotThumbs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QThreadPool;
+
+namespace tidora {
+
+/// Tile pictures of screenshots and recordings, the stand-in for the system's thumbnail service:
+/// still images are decoded straight to tile size (QImageReader's scaled decode, its allocation
+/// limit kept), a recording gives one frame through libffmpegthumbnailer, in memory; either is
+/// cropped to fill the tile. Blocking; any thread; `pool()` is where the store runs it.
+namespace ShotThumbs {
+
+/// The tile in points; the picture is this times the screen's pixel ratio.
+inline constexpr QSize kTile{168, 104};
+/// Files above this are not what a screenshot is; they get the file icon.
+inline constexpr qint64 kMaxBytes = 256LL * 1024 * 1024;
+
+/// The tile picture of the file at `path` for a screen of `pixelRatio`, or a null image when none can
+/// be made (empty, truncated, too large, undecodable, HEIC, no regular file).
+QImage make(const QString& path, qreal pixelRatio);
+/// `source` scaled to cover `target` and cropped to it, centred. A null or empty source comes back
+/// unchanged.
+QImage fill(const QImage& source, QSize target);
+/// Two threads of their own, so thumbnails never wait behind a scan and a scan never waits for them.
+QThreadPool* pool();
+
+} // namespace ShotThumbs
+
+} // namespace tidora

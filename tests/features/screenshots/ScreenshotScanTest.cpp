@@ -1,0 +1,175 @@
+#include "features/screenshots/ScreenshotScan.h"
+#include "platform/Metadata.h"
+
+#include "support/FaultyDirReader.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+using namespace tidora;
+
+namespace {
+
+QStringList names(const QList<Shot>& shots)
+{
+    QStringList out;
+    for (const Shot& s : shots)
+        out << s.url.section(QLatin1Char('/'), -2);
+    return out;
+}
+
+// Metadata that flags chosen paths as captures and knows nothing else.
+class FlaggingMetadata : public Metadata {
+public:
+    QHash<QString, bool> flags;
+    std::optional<QDateTime> dateAdded(const QString&) const override { return std::nullopt; }
+    std::optional<QDateTime> lastUsed(const QString&) const override { return std::nullopt; }
+    QStringList whereFroms(const QString&) const override { return {}; }
+    std::optional<QByteArray> quarantine(const QString&) const override { return std::nullopt; }
+    std::optional<bool> isScreenCapture(const QString& path) const override
+    {
+        return flags.contains(path) ? std::optional<bool>(flags.value(path)) : std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST(ScreenshotScan, PrefixesAreTheSixtySixInOrder)
+{
+    const QStringList& p = ScreenshotScan::namePrefixes();
+    ASSERT_EQ(p.size(), 66);
+    EXPECT_EQ(p[0], QStringLiteral("Screenshot"));
+    EXPECT_EQ(p[35], QStringLiteral("स्क्रीनशॉट"));
+    EXPECT_EQ(p[36], QStringLiteral("Screen Recording"));
+    EXPECT_EQ(p[65], QStringLiteral("स्क्रीन रिकॉर्डिंग"));
+    // The pairs differ only in the apostrophe: plain first, then U+2019.
+    EXPECT_EQ(p[9], QStringLiteral("Capture d'écran"));
+    EXPECT_EQ(p[10], QStringLiteral("Capture d\u2019écran"));
+    EXPECT_EQ(p[42], QStringLiteral("Enregistrement de l'écran"));
+    EXPECT_EQ(p[43], QStringLiteral("Enregistrement de l\u2019écran"));
+}
+
+TEST(ScreenshotScan, NameTest)
+{
+    const struct {
+        QString name;
+        bool capture;
+    } cases[] = {
+        {QStringLiteral("Screenshot 2024-05-01 at 10.00.00.png"), true},
+        {QStringLiteral("screenshot 2024-05-01.png"), false}, // case-sensitive
+        {QStringLiteral("My Screenshot.png"), false},         // a prefix, not a substring
+        {QStringLiteral("Capture d'écran 2024.png"), true},
+        {QStringLiteral("Capture d\u2019écran 2024.png"), true},
+        {QStringLiteral("Enregistrement de l\u2019écran 2024.mov"), true},
+        {QStringLiteral("스크린샷 2024-05-01.png"), true},
+        {QStringLiteral("스크린샷 2024-05-01.png").normalized(QString::NormalizationForm_D), true},
+        {QStringLiteral("Capture d'écran.png").normalized(QString::NormalizationForm_D), true},
+        {QStringLiteral("화면 기록 2024-05-01.mov"), true},
+        {QStringLiteral("Screen Recording 2024.mov"), true},
+        {QStringLiteral("Screen"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenshotScan::hasCaptureName(c.name), c.capture) << c.name.toStdString();
+
+    for (const char* n : {"a.png", "a.JPG", "a.jpeg", "a.HEIC", "a.tiff", "a.Mov"})
+        EXPECT_TRUE(ScreenshotScan::hasCaptureExtension(QString::fromLatin1(n))) << n;
+    for (const char* n : {"a.gif", "a.tif", "png", "a.png.zip"})
+        EXPECT_FALSE(ScreenshotScan::hasCaptureExtension(QString::fromLatin1(n))) << n;
+}
+
+TEST(ScreenshotScan, Location)
+{
+    test::TestHome home;
+    const QString desktop = home.path(QStringLiteral("Desktop"));
+    const QString rel = QStringLiteral("Library/Preferences/com.apple.screencapture.plist");
+    EXPECT_EQ(ScreenshotScan::location(home.root()), desktop) << "no settings";
+    EXPECT_EQ(ScreenshotScan::folders(home.root()), QStringList{desktop}) << "the Desktop once";
+
+    const struct {
+        const char* what;
+        QVariant value;
+        QString expected;
+    } cases[] = {
+        {"empty", QString(), desktop},
+        {"tilde", QStringLiteral("~/Pictures/Captures/"), home.path(QStringLiteral("Pictures/Captures"))},
+        {"absolute", QStringLiteral("/Volumes/Shots/./2024"), QStringLiteral("/Volumes/Shots/2024")},
+        {"relative", QStringLiteral("Pictures"), desktop},
+        {"no text", qint64(3), desktop},
+        {"the Desktop spelled otherwise", QStringLiteral("~/Desktop/"), desktop},
+    };
+    for (const auto& c : cases) {
+        home.plist(rel, {{QStringLiteral("location"), c.value}}, true);
+        EXPECT_EQ(ScreenshotScan::location(home.root()), c.expected) << c.what;
+    }
+    home.file(rel, QByteArray("bplist00 broken"));
+    EXPECT_EQ(ScreenshotScan::location(home.root()), desktop) << "a broken list";
+
+    home.plist(rel, {{QStringLiteral("location"), QStringLiteral("~/Pictures/Captures")}});
+    EXPECT_EQ(ScreenshotScan::folders(home.root()),
+              (QStringList{home.path(QStringLiteral("Pictures/Captures")), desktop}));
+}
+
+// The top level of both folders, by flag or name; nothing else.
+TEST(ScreenshotScan, FindsCapturesByFlagOrName)
+{
+    test::TestHome home;
+    const QString captures = home.path(QStringLiteral("Pictures/Captures"));
+    const QString desktop = home.path(QStringLiteral("Desktop"));
+    const QDateTime base = QDateTime::currentDateTime().addDays(-30);
+    auto shot = [&](const QString& rel, int minutes) {
+        home.file(rel, 5000);
+        home.setTimes(rel, base.addSecs(minutes * 60));
+        return home.path(rel);
+    };
+    shot(QStringLiteral("Desktop/Screenshot a.png"), 10);
+    shot(QStringLiteral("Desktop/screenshot lower.png"), 11);
+    const QString flagged = shot(QStringLiteral("Desktop/IMG_0001.HEIC"), 12);
+    ::setxattr(QFile::encodeName(flagged).constData(), "user.com.apple.metadata:kMDItemIsScreenCapture", "1", 1, 0);
+    const QString unflagged = shot(QStringLiteral("Desktop/Screenshot unflagged.png"), 13);
+    shot(QStringLiteral("Desktop/Inner/Screenshot deep.png"), 14);
+    shot(QStringLiteral("Desktop/.Screenshot hidden.png"), 15);
+    shot(QStringLiteral("Desktop/Screenshot notes.txt"), 16);
+    shot(QStringLiteral("Desktop/Screen Recording b.mov"), 20);
+    shot(QStringLiteral("Pictures/Captures/Screenshot same time.png"), 20);
+    shot(QStringLiteral("Pictures/Captures/Screenshot old.jpg"), 1);
+
+    // The file system's metadata: only the flag written as an attribute counts.
+    EXPECT_EQ(names(ScreenshotScan::scan({captures, desktop})),
+              (QStringList{"Captures/Screenshot same time.png", "Desktop/Screen Recording b.mov",
+                           "Desktop/Screenshot unflagged.png", "Desktop/IMG_0001.HEIC", "Desktop/Screenshot a.png",
+                           "Captures/Screenshot old.jpg"}))
+        << "newest first; equal dates keep folder order";
+
+    // A metadata flag set to false does not overrule the name; an unflagged odd name stays out.
+    FlaggingMetadata metadata;
+    metadata.flags.insert(unflagged, false);
+    ScreenshotScan::Options options;
+    options.metadata = &metadata;
+    const QList<Shot> byName = ScreenshotScan::scan({desktop}, options);
+    EXPECT_TRUE(names(byName).contains(QStringLiteral("Desktop/Screenshot unflagged.png")));
+    EXPECT_FALSE(names(byName).contains(QStringLiteral("Desktop/IMG_0001.HEIC")));
+
+    const QList<Shot> all = ScreenshotScan::scan({desktop});
+    for (const Shot& s : all) {
+        EXPECT_FALSE(s.selected);
+        EXPECT_GT(s.size, 0);
+    }
+    EXPECT_EQ(all.last().date, base.addSecs(10 * 60)) << "the modification time, earlier than the birth time";
+}
+
+TEST(ScreenshotScan, AnUnlistableLocationAddsNothing)
+{
+    test::TestHome home;
+    home.file(QStringLiteral("Pictures/Captures/Screenshot a.png"));
+    home.file(QStringLiteral("Desktop/Screenshot b.png"));
+    test::FaultyDirReader reader;
+    reader.refuse(home.path(QStringLiteral("Pictures/Captures")), EACCES);
+    ScreenshotScan::Options options;
+    options.reader = &reader;
+    EXPECT_EQ(names(ScreenshotScan::scan(
+                  {home.path(QStringLiteral("Pictures/Captures")), home.path(QStringLiteral("Desktop"))}, options)),
+              QStringList{"Desktop/Screenshot b.png"});
+    EXPECT_TRUE(ScreenshotScan::scan({home.path(QStringLiteral("Nowhere"))}).isEmpty());
+}

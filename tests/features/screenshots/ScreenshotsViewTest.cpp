@@ -1,0 +1,140 @@
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/AppModel.h"
+#include "features/screenshots/ScreenshotsStore.h"
+#include "features/screenshots/ScreenshotsView.h"
+#include "features/screenshots/ShotGrid.h"
+#include "features/screenshots/ShotSection.h"
+#include "features/settings/SwitchToggle.h"
+#include "ui/ActionBar.h"
+#include "ui/CleanButton.h"
+#include "ui/EmptyStateView.h"
+#include "ui/RollingLabel.h"
+#include "ui/SecondaryButton.h"
+#include "ui/SelectBox.h"
+
+#include "support/Spin.h"
+#include "support/TestHome.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <atomic>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+QList<Shot> fixtureShots(int today, int older)
+{
+    QList<Shot> shots;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < today; ++i)
+        shots << Shot{QStringLiteral("/h/Desktop/Screenshot t%1.png").arg(i), now.addSecs(-i), 1'000'000, false};
+    for (int i = 0; i < older; ++i)
+        shots << Shot{QStringLiteral("/h/Desktop/Screenshot o%1.png").arg(i), now.addYears(-1).addSecs(-i), 1'000'000,
+                      false};
+    return shots;
+}
+
+struct ShotPane {
+    test::TestHome home;
+    AppModel model;
+    std::atomic<int> pictures{0};
+    ScreenshotsView* view = nullptr;
+
+    explicit ShotPane(QList<Shot> shots)
+    {
+        model.screenshots().setScanner([shots] { return shots; });
+        model.screenshots().setThumbMaker([this](const QString&, qreal) {
+            ++pictures;
+            return QImage(168, 104, QImage::Format_RGB32);
+        });
+        view = new ScreenshotsView(model);
+        view->resize(1000, 700);
+        view->show();
+        test::spinUntil([&] { return model.screenshots().scanned() && !model.screenshots().isScanning(); });
+    }
+    ~ShotPane() { delete view; }
+};
+
+} // namespace
+
+// Tri-state section box, the bar's text and the button in both modes.
+TEST(ScreenshotsView, SectionsSelectionAndBar)
+{
+    ShotPane pane(fixtureShots(3, 2));
+    ScreenshotsView& view = *pane.view;
+    ASSERT_EQ(view.sections().size(), 2);
+    ShotSection* today = view.sections()[0];
+    EXPECT_EQ(today->title(), L("오늘"));
+    EXPECT_EQ(today->infoLabel()->text(), L("%1$@장 · %2$@", QStringLiteral("3"), Fmt::size(3'000'000)));
+    EXPECT_EQ(view.actionBar()->textLabel()->text(), L("정리할 항목을 골라 주세요"));
+    EXPECT_FALSE(view.cleanButton()->isEnabled());
+    view.setCollect(true);
+    EXPECT_FALSE(view.cleanButton()->isEnabled()) << "disabled in both modes";
+    view.setCollect(false);
+
+    // One tile: the section is partial; its box then chooses the whole section, then clears it.
+    ShotGrid* grid = today->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(1).center());
+    EXPECT_TRUE(pane.model.screenshots().shots()[1].selected);
+    EXPECT_TRUE(today->selectBox()->isPartial());
+    EXPECT_FALSE(today->selectBox()->isOn());
+    today->selectBox()->click();
+    EXPECT_TRUE(today->selectBox()->isOn());
+    EXPECT_EQ(view.actionBar()->textLabel()->text(), L("%1$@장 선택 · %2$@", QStringLiteral("3"), Fmt::size(3'000'000)));
+    EXPECT_EQ(view.cleanButton()->title(), L("%1$@장 휴지통으로", QStringLiteral("3")));
+    EXPECT_EQ(view.cleanButton()->symbol(), QStringLiteral("trash"));
+
+    // The switch changes the button, not the choice.
+    view.collectSwitch()->click();
+    EXPECT_TRUE(view.collect());
+    EXPECT_EQ(view.cleanButton()->title(), L("%1$@장 모으기", QStringLiteral("3")));
+    EXPECT_EQ(view.cleanButton()->symbol(), QStringLiteral("folder"));
+    EXPECT_TRUE(view.cleanButton()->isEnabled());
+    today->selectBox()->click();
+    EXPECT_FALSE(today->selectBox()->isOn());
+    EXPECT_FALSE(today->selectBox()->isPartial());
+
+    QMenu* menu = grid->menuFor(0);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), L("Finder에서 보기"));
+    QString revealed;
+    view.setRevealer([&](const QString& p) { revealed = p; });
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(revealed, pane.model.screenshots().shots()[0].url);
+    delete menu;
+}
+
+// Five thousand captures: the pane asks for the pictures of the tiles on screen, not for all.
+TEST(ScreenshotsView, OnlyVisibleTilesAskForPictures)
+{
+    ShotPane pane(fixtureShots(5000, 0));
+    pane.view->repaint();
+    ASSERT_TRUE(test::spinUntil([&] { return pane.model.screenshots().thumbsPending() == 0 && pane.pictures > 0; }));
+    EXPECT_LT(pane.pictures.load(), 100);
+    EXPECT_GT(pane.view->sections()[0]->grid()->height(), 100'000) << "all rows take their room";
+}
+
+TEST(ScreenshotsView, EmptyAndAccessPrompt)
+{
+    ShotPane pane({});
+    ScreenshotsView& view = *pane.view;
+    EXPECT_TRUE(view.emptyView()->isVisibleTo(&view));
+    EXPECT_EQ(view.emptyView()->titleLabel()->text(), L("쌓인 스크린샷이 없어요"));
+    EXPECT_FALSE(view.accessPrompt()->isVisibleTo(&view));
+
+    pane.model.screenshots().setLocationListable(false);
+    EXPECT_TRUE(view.accessPrompt()->isVisibleTo(&view));
+    EXPECT_FALSE(view.emptyView()->isVisibleTo(&view));
+
+    // Access granted: "다시 검사" fills the pane.
+    pane.model.screenshots().setScanner([] { return fixtureShots(1, 0); });
+    view.rescanButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return !pane.model.screenshots().isScanning(); }));
+    EXPECT_FALSE(view.accessPrompt()->isVisibleTo(&view));
+    EXPECT_EQ(view.sections().size(), 1);
+}
