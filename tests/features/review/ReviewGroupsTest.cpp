@@ -128,7 +128,7 @@ TEST(ReviewGroups, EmptyStoresGiveNothingAndScreenshotsAloneOneInfoGroup)
     EXPECT_TRUE(f.build().isEmpty());
 
     f.model.screenshots().setShots(
-        {Shot{QStringLiteral("/h/Desktop/a.png"), 3}, Shot{QStringLiteral("/h/Desktop/b.png"), 4}});
+        {Shot{QStringLiteral("/h/Desktop/a.png"), {}, 3}, Shot{QStringLiteral("/h/Desktop/b.png"), {}, 4}});
     const QList<ReviewGroup> groups = f.build();
     ASSERT_EQ(groupIds(groups), QStringList{"shots"});
     const ReviewItem& shots = groups[0].items.value(0);
@@ -148,7 +148,7 @@ TEST(ReviewGroups, EveryGroupInItsFixedOrder)
     m.backups().setItems({DeviceBackup{
         QStringLiteral("/h/B/1"), QStringLiteral("Phone"), QStringLiteral("iPhone"), {}, std::nullopt, 50, false}});
     m.extras().setSnapshots({QStringLiteral("2026-06-01-120000")});
-    m.screenshots().setShots({Shot{QStringLiteral("/h/Desktop/a.png"), 3}});
+    m.screenshots().setShots({Shot{QStringLiteral("/h/Desktop/a.png"), {}, 3}});
     FCPLibrary library;
     library.url = QStringLiteral("/h/Movies/L.fcpbundle");
     library.targets[FCPKind::render] = {target(library.url + QStringLiteral("/Render Files"), 40)};
