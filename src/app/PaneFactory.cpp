@@ -10,6 +10,7 @@
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
+#include "features/review/ReviewView.h"
 #include "features/settings/SettingsView.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -55,8 +56,9 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new FinalCutView(model, parent);
     case Pane::backups:
         return new BackupsView(model, parent);
-    case Pane::overview:
     case Pane::review:
+        return new ReviewView(model, parent);
+    case Pane::overview:
     case Pane::apps:
     case Pane::screenshots:
     case Pane::videoAddons:
