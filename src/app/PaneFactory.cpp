@@ -3,6 +3,7 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/apps/AppsHubView.h"
 #include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
@@ -56,10 +57,11 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new FinalCutView(model, parent);
     case Pane::backups:
         return new BackupsView(model, parent);
+    case Pane::apps:
+        return new AppsHubView(model, env.toolbar, parent);
     case Pane::review:
         return new ReviewView(model, parent);
     case Pane::overview:
-    case Pane::apps:
     case Pane::screenshots:
     case Pane::videoAddons:
         break;

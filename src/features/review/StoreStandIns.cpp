@@ -9,6 +9,7 @@
 #include "features/leftovers/Orphan.h"
 #include "features/leftovers/OrphanStore.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
