@@ -44,9 +44,20 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void ElidedLabel::setMinimumScale(qreal scale)
+{
+    m_minScale = scale;
+    update();
+}
+
+QFont ElidedLabel::drawnFont() const
+{
+    return m_minScale < 1 ? Fonts::fitted(font(), m_text, width(), m_minScale) : font();
+}
+
 QString ElidedLabel::shownText() const
 {
-    return Fonts::elided(font(), m_text, width(), m_mode);
+    return Fonts::elided(drawnFont(), m_text, width(), m_mode);
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -63,7 +74,7 @@ QSize ElidedLabel::minimumSizeHint() const
 void ElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setFont(font());
+    p.setFont(drawnFont());
     p.setPen(m_color);
     p.drawText(QRectF(rect()), (m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, shownText());
 }

@@ -20,6 +20,8 @@ public:
     QColor color() const { return m_color; }
     void setElideMode(Qt::TextElideMode mode);
     void setAlignment(Qt::Alignment alignment);
+    /// Lets a text too long for the width shrink to `scale` of the font's size before it is cut.
+    void setMinimumScale(qreal scale);
     /// The text as drawn at the current width.
     QString shownText() const;
 
@@ -30,10 +32,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont drawnFont() const;
+
     QString m_text;
     QColor m_color;
     Qt::TextElideMode m_mode = Qt::ElideMiddle;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    qreal m_minScale = 1;
 };
 
 } // namespace tidora

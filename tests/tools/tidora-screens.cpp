@@ -1,7 +1,8 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
-//   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T]
+//   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 // HOME and the XDG folders point into DIR; the settings are read from a copy, so the language and
-// text size chosen here never change the home. Writes <pane>.png for each pane and sidebar.png.
+// text size chosen here never change the home. Writes <pane>.png for each pane and sidebar.png. On a
+// sample home with answers for the stand-ins of the macOS tools (.demo-tools/), those are on PATH.
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
@@ -26,6 +27,8 @@
 #include "features/downloads/DownloadsStore.h"
 #include "features/finalcut/FCPStore.h"
 #include "features/largefiles/LargeFilesStore.h"
+#include "features/leftovers/LeftoversView.h"
+#include "features/leftovers/OrphanStore.h"
 #include "features/review/ReviewStore.h"
 #include "features/screenshots/ScreenshotsStore.h"
 
@@ -42,9 +45,9 @@ namespace {
 
 bool anyScanning(const AppModel& m)
 {
-    const QList<const CategoryStore*> stores{&m.installed(),   &m.caches(),     &m.downloads(),
-                                             &m.screenshots(), &m.largeFiles(), &m.fcp(),
-                                             &m.dev(),         &m.backups(),    &m.addons()};
+    const QList<const CategoryStore*> stores{&m.installed(),   &m.orphans(),    &m.caches(), &m.downloads(),
+                                             &m.screenshots(), &m.largeFiles(), &m.fcp(),    &m.dev(),
+                                             &m.backups(),     &m.addons()};
     for (const CategoryStore* s : stores)
         if (s->isScanning())
             return true;
@@ -93,10 +96,13 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("large-text"), QStringLiteral("With the larger text.")});
     args.addOption({QStringLiteral("apps-tab"), QStringLiteral("The applications pane's tab (installed, leftovers)."),
                     QStringLiteral("T")});
+    args.addOption(
+        {QStringLiteral("expand"), QStringLiteral("Opens the first row of the leftovers tab onto its files.")});
     args.process(app);
     QTextStream err(stderr);
     if (!args.isSet(QStringLiteral("home")) || !args.isSet(QStringLiteral("out"))) {
-        err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T]\n";
+        err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
+               "[--expand]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -117,6 +123,9 @@ int main(int argc, char** argv)
     }
 
     test::TestHome home(homeDir, true);
+    std::optional<test::FakeTools> tools;
+    if (QDir(homeDir + QStringLiteral("/.demo-tools")).exists())
+        tools.emplace();
     QTemporaryDir settings;
     if (!settings.isValid() || !useSettingsCopy(homeDir, settings.path())) {
         err << "cannot copy the home's settings\n";
@@ -157,6 +166,14 @@ int main(int argc, char** argv)
         model.setPane(pane);
         if (!settle(model))
             err << "still scanning after a minute: " << Panes::rawValue(pane) << "\n";
+        if (auto* leftovers = window.findChild<LeftoversView*>(); leftovers && args.isSet(QStringLiteral("expand"))) {
+            for (const Orphan& orphan : model.orphans().items())
+                if (!orphan.files.isEmpty()) {
+                    leftovers->toggleExpanded(orphan.bundleID);
+                    break;
+                }
+            test::spinUntil([] { return false; }, 200);
+        }
         const QString file = out + QLatin1Char('/') + Panes::rawValue(pane) + QStringLiteral(".png");
         if (!test::renderToPng(&window, file, 2.0)) {
             err << "cannot write " << file << "\n";

@@ -7,6 +7,7 @@
 #include "features/apps/InstalledAppsStore.h"
 #include "features/apps/RunningWatch.h"
 #include "features/apps/UninstallView.h"
+#include "features/leftovers/LeftoversView.h"
 #include "features/leftovers/OrphanStore.h"
 #include "ui/PageHeader.h"
 #include "ui/SegmentedPicker.h"
@@ -25,15 +26,6 @@ constexpr int kSwapMs = 180;
 int indexOf(AppsTab tab)
 {
     return int(std::find(AppsTabs::all.begin(), AppsTabs::all.end(), tab) - AppsTabs::all.begin());
-}
-
-qint64 filesTotal(const QList<Orphan>& orphans)
-{
-    qint64 total = 0;
-    for (const Orphan& orphan : orphans)
-        for (const CleanTarget& file : orphan.files)
-            total += file.size;
-    return total;
 }
 } // namespace
 
@@ -111,12 +103,9 @@ QWidget* AppsHubView::createPane(AppsTab tab)
     case AppsTab::installed:
         return new UninstallView(m_model, *m_running, m_toolbar);
     case AppsTab::leftovers:
-        break;
+        return new LeftoversView(m_model);
     }
-    // The leftovers pane takes this place; until then the tab stands empty.
-    auto* placeholder = new QWidget;
-    placeholder->setObjectName(QStringLiteral("leftoversPlaceholder"));
-    return placeholder;
+    return nullptr;
 }
 
 QWidget* AppsHubView::pane() const
@@ -129,6 +118,11 @@ UninstallView* AppsHubView::uninstallView() const
     return qobject_cast<UninstallView*>(m_stage->view());
 }
 
+LeftoversView* AppsHubView::leftoversView() const
+{
+    return qobject_cast<LeftoversView*>(m_stage->view());
+}
+
 void AppsHubView::refreshSubtitle()
 {
     if (m_tab == AppsTab::installed) {
@@ -136,9 +130,9 @@ void AppsHubView::refreshSubtitle()
         m_header->setSubtitle(L("%1$@개 설치됨 · 6개월 넘게 안 쓴 앱 %2$@개", QString::number(store.apps().size()),
                                 QString::number(store.staleApps(m_running->current()).size())));
     } else {
-        const QList<Orphan>& orphans = m_model.orphans().items();
-        m_header->setSubtitle(L("지금 Mac에 없는 앱의 흔적 %1$@개 · %2$@", QString::number(orphans.size()),
-                                Fmt::size(filesTotal(orphans))));
+        const OrphanStore& orphans = m_model.orphans();
+        m_header->setSubtitle(L("지금 Mac에 없는 앱의 흔적 %1$@개 · %2$@", QString::number(orphans.items().size()),
+                                Fmt::size(orphans.total())));
     }
 }
 

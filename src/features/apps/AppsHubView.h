@@ -8,6 +8,7 @@
 namespace tidora {
 
 class AppModel;
+class LeftoversView;
 class PageHeader;
 class RunningWatch;
 class SegmentedPicker;
@@ -52,6 +53,8 @@ public:
     QWidget* pane() const;
     /// The installed list while that tab is shown, else null.
     UninstallView* uninstallView() const;
+    /// The leftovers tab's pane while that tab is shown, else null.
+    LeftoversView* leftoversView() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

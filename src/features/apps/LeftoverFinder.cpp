@@ -147,55 +147,44 @@ bool namesSharedContainer(const QString& name, const QString& bid)
     return dot == 10 && name.mid(dot + 1) == bid;
 }
 
-bool inTrash(const QString& path)
-{
-    if (path.contains(QLatin1String("/.Trash")))
-        return true;
-    const QSet<QString> home{LinuxTrash::homeTrash(), QString::fromUtf8(LinuxTrash::resolvedHomeTrash())};
-    return FS::isInside(path, home);
-}
-
 QString resolved(const QString& path)
 {
     const QString real = QFileInfo(path).canonicalFilePath();
     return real.isEmpty() ? QDir::cleanPath(path) : real;
 }
 
-// The application bundles with this identifier (compared without case) in the folders and their
-// plain sub-folders at any depth. The inside of a package is not searched: a copy lies beside other
-// applications, not within one, and skipping them keeps the walk to the folders themselves.
-class CopySearch : public WalkVisitor {
+// Every application bundle in the folders and their plain sub-folders at any depth, with its
+// identifier. The inside of a package is not searched: a copy lies beside other applications, not
+// within one, and skipping them keeps the walk to the folders themselves.
+class BundleSearch : public WalkVisitor {
 public:
-    explicit CopySearch(QString bid) : m_bid(std::move(bid)) {}
-
     bool visit(const WalkEntry& e) override
     {
         if (e.type != DT_DIR || !Packages::isPackageName(e.name))
             return true;
         const QString path = QString::fromUtf8(e.path());
-        if (QFileInfo(path).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0 &&
-            BundleInfo::identifier(path).value_or(QString()).compare(m_bid, Qt::CaseInsensitive) == 0) {
-            std::lock_guard guard(m_lock);
-            m_found << path;
+        if (QFileInfo(path).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0) {
+            if (const auto id = BundleInfo::identifier(path); id && !id->isEmpty()) {
+                std::lock_guard guard(m_lock);
+                m_found.append({path, *id});
+            }
         }
         return false;
     }
 
-    QStringList found()
+    QList<std::pair<QString, QString>> found()
     {
         std::lock_guard guard(m_lock);
-        QStringList out = m_found;
-        out.sort();
-        return out;
+        return m_found;
     }
 
 private:
-    const QString m_bid;
     std::mutex m_lock;
-    QStringList m_found;
+    QList<std::pair<QString, QString>> m_found;
 };
 
-QStringList bundlesWithID(const QString& bid, const QStringList& folders)
+// Path and identifier of every application bundle below `folders`.
+QList<std::pair<QString, QString>> bundlesIn(const QStringList& folders)
 {
     QStringList real;
     for (const QString& folder : folders) {
@@ -206,11 +195,21 @@ QStringList bundlesWithID(const QString& bid, const QStringList& folders)
     std::vector<std::string> roots;
     for (const QString& r : FS::outermost(real))
         roots.push_back(QFile::encodeName(r).toStdString());
-    CopySearch search(bid);
+    BundleSearch search;
     FileWalk::Options options;
     options.pool = Background::workPool();
     FileWalk::run(roots, &search, options);
     return search.found();
+}
+
+QStringList bundlesWithID(const QString& bid, const QStringList& folders)
+{
+    QStringList out;
+    for (const auto& [path, id] : bundlesIn(folders))
+        if (id.compare(bid, Qt::CaseInsensitive) == 0)
+            out << path;
+    out.sort();
+    return out;
 }
 
 // One search: the entries found so far and the paths already reported.
@@ -243,6 +242,14 @@ Places Places::current()
             AppScan::defaultRoots(), &OrphanStore::appsOnOfflineVolumes};
 }
 
+bool inTrash(const QString& path)
+{
+    if (path.contains(QLatin1String("/.Trash")))
+        return true;
+    const QSet<QString> home{LinuxTrash::homeTrash(), QString::fromUtf8(LinuxTrash::resolvedHomeTrash())};
+    return FS::isInside(path, home);
+}
+
 bool isPlausibleBundleID(const QString& bid)
 {
     // Anchored at the very end: a trailing line break must not pass as the end of the text.
@@ -261,6 +268,15 @@ QStringList otherCopies(const InstalledApp& app, const QStringList& appFolders)
         copies << path;
     }
     return copies;
+}
+
+QSet<QString> identifiersIn(const QStringList& appFolders)
+{
+    QSet<QString> ids;
+    for (const auto& [path, id] : bundlesIn(appFolders))
+        if (!inTrash(path))
+            ids.insert(id.toLower());
+    return ids;
 }
 
 QList<OtherApp> otherApps(const InstalledApp& app, const QStringList& appFolders)

@@ -50,6 +50,11 @@ QList<Leftover> find(const InstalledApp& app, const Places& places = Places::cur
 /// Other existing bundles with the same identifier in `appFolders` and their plain sub-folders at
 /// any depth (not inside packages), outside every Trash; compared by their resolved paths. Sorted.
 QStringList otherCopies(const InstalledApp& app, const QStringList& appFolders);
+/// The identifiers (lower case) of every application bundle in `appFolders` and their plain
+/// sub-folders at any depth, outside every Trash: which applications the workspace could locate.
+QSet<QString> identifiersIn(const QStringList& appFolders);
+/// Whether `path` lies in a Trash: a volume's ".Trash" or ".Trash-<uid>" folder or the home Trash.
+bool inTrash(const QString& path);
 /// Every other bundle with an identifier among the candidates of `appFolders` (as the installed list
 /// finds them), with its file name without the extension.
 QList<OtherApp> otherApps(const InstalledApp& app, const QStringList& appFolders);

@@ -40,10 +40,10 @@ std::optional<QSet<QString>> OfflineApps::get()
     return fresh;
 }
 
-std::optional<QSet<QString>> OfflineApps::read()
+std::optional<QSet<QString>> OfflineApps::read(std::chrono::milliseconds limit)
 {
-    const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")});
-    if (!out)
+    const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")}, limit);
+    if (!out || ToolRunner::lines(*out).isEmpty())
         return std::nullopt;
     return parse(QString::fromUtf8(*out), [](const QString& path) { return QFileInfo::exists(path); });
 }

@@ -23,7 +23,8 @@ public:
     static constexpr const char* kTool =
         "/System/Library/Frameworks/CoreServices.framework/Frameworks/LaunchServices.framework/Support/lsregister";
 
-    explicit OfflineApps(Reader reader = &OfflineApps::read, Clock clock = &std::chrono::steady_clock::now);
+    explicit OfflineApps(
+        Reader reader = [] { return read(std::chrono::seconds(30)); }, Clock clock = &std::chrono::steady_clock::now);
 
     /// The process-wide cache that the leftover searches share.
     static OfflineApps& shared();
@@ -33,7 +34,8 @@ public:
     std::optional<QSet<QString>> get();
 
     /// Runs `lsregister -dump` (its system path when present, else the name on PATH) and parses it.
-    static std::optional<QSet<QString>> read();
+    /// An empty dump is no answer: the tool always lists something, its own services at least.
+    static std::optional<QSet<QString>> read(std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// The identifiers listed after a "path:" line on an unmounted volume: a path below
     /// /Volumes/<name>/ at least two levels deep whose /Volumes/<name> does not exist (`exists`).
     static QSet<QString> parse(const QString& dump, const std::function<bool(const QString&)>& exists);

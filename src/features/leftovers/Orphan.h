@@ -7,22 +7,37 @@
 
 namespace tidora {
 
-/// The leftovers of one removed application; its identity is `bundleID`.
+/// The leftovers of one removed application; its identity is `bundleID`. Value type; the helpers
+/// are plain text tests on paths, any thread.
 struct Orphan {
     /// Lower-cased bundle identifier the paths belong to.
     QString bundleID;
     QString name;
-    /// Re-creatable leftovers (caches, logs, window state …).
+    /// Re-creatable leftovers (caches, logs, window state …), largest first.
     QList<CleanTarget> files;
-    /// The application's own data.
+    /// The application's own data, largest first.
     QList<CleanTarget> kept;
+    /// Whether `files` is chosen for cleaning.
     bool selected = false;
+    /// Whether `kept` is chosen for cleaning.
     bool dataSelected = false;
 
-    /// The translated category of a leftover path ("앱 지원 파일", "캐시", …; "기타" for the rest).
-    static QString label(const QString& path);
-
     bool operator==(const Orphan&) const = default;
+
+    /// The labels of every path of `files` then `kept`, each once, sorted, joined with " · ".
+    QString kinds() const;
+    qint64 filesSize() const;
+    qint64 keptSize() const;
+
+    /// Whether the path shows the application once ran (window state, a container, web data).
+    static bool provesApp(const QString& path);
+    /// Whether the path is re-created by the application (caches, logs, web data, window state,
+    /// launch agents).
+    static bool isDisposable(const QString& path);
+    /// Whether the path lies in a container or a group container.
+    static bool isContainer(const QString& path);
+    /// The translated kind of a leftover path ("캐시", "환경설정", …; "기타" when none fits).
+    static QString label(const QString& path);
 };
 
 } // namespace tidora

@@ -8,24 +8,50 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace tidora {
 
-/// The leftovers of removed applications, for the leftovers pane and the review. Main thread.
+/// The leftovers of removed applications, for the leftovers pane and the review: which orphans the
+/// last scan found, less what clean-ups moved since, and what the user chose of each. Main thread;
+/// the collection runs on the background pool. Overlapping scans are allowed and only the newest
+/// one publishes.
+///
+/// The static members find the orphans. They block (listings, external tools, sizes) and may run
+/// on any thread. Conservative throughout: a file of an application that may still be installed
+/// is never offered, and without the system's tools nothing is.
 class OrphanStore : public CategoryStore {
     Q_OBJECT
 
 public:
+    /// Where a collection looks and how it asks; `current()` for the real ones, a test hands in its own.
+    struct Places {
+        /// The user's Library (~/Library).
+        QString library;
+        /// Where the applications the workspace could locate are searched.
+        QStringList appFolders;
+        /// The applications on unmounted volumes (lower case); nothing when unknown.
+        std::function<std::optional<QSet<QString>>()> offlineApps;
+        /// Limit for each run of the plug-in registry and Spotlight tools.
+        std::chrono::milliseconds toolLimit = std::chrono::seconds(30);
+
+        static Places current();
+    };
+
+    /// Finds the orphans for the installed applications; runs on the background pool.
+    using Scanner = std::function<QList<Orphan>(const QSet<QString>& installed)>;
+
+    static constexpr const char* kPluginTool = "/usr/bin/pluginkit";
+    static constexpr const char* kSpotlightTool = "/usr/bin/mdfind";
+
     explicit OrphanStore(QObject* parent = nullptr);
 
-    const QList<Orphan>& items() const { return m_items; }
-    void setItems(const QList<Orphan>& items);
-    /// Bytes of the removable files of every record.
-    qint64 total() const;
-
-    /// Finds the leftovers of applications not among `apps`, then publishes them.
-    QCoro::Task<> scan(QList<InstalledApp> apps);
+    /// The orphans left by applications that are not among `installed` (lower-cased bundle
+    /// identifiers), by the size of their files, largest first (data only counts as 0). Blocking.
+    static QList<Orphan> collect(const QSet<QString>& installed, const Places& places = Places::current());
 
     /// Lower-cased bundle identifiers of the applications LaunchServices lists on volumes that are not
     /// mounted now; nothing when its listing cannot be had. Shared by every search through one
@@ -34,16 +60,54 @@ public:
     /// The creator bundle identifier recorded in the container folder's metadata list, exactly as
     /// stored; nothing when the list or the text is missing. Blocking; any thread.
     static std::optional<QString> containerCreator(const QString& containerPath);
+    /// Whether the launchd list still starts a program that is there, or whether that cannot be
+    /// judged (unreadable list, no program, a relative one, one on an unmounted volume, a home
+    /// folder of another user).
+    static bool launchAgentIsLive(const QString& plistPath);
+    /// The bundle identifiers (lower case) of the registered app extensions; nothing when the
+    /// plug-in registry tool fails or lists none.
+    static std::optional<QSet<QString>>
+    registeredExtensionIDs(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    /// Whether Spotlight finds an application with this identifier outside every Trash; also true
+    /// when it cannot be asked.
+    static bool appExistsSomewhere(const QString& bundleID, std::chrono::milliseconds limit = std::chrono::seconds(30));
+    /// The identifiers listed by `pluginkit -mA` (the text before "(" of each line, lower case).
+    static QSet<QString> parseExtensionIDs(const QStringList& lines);
+    /// A reverse-domain name of at least three parts under a known first part ("com", "org", …).
+    static bool looksLikeBundleID(const QString& name);
+    /// "com.foo.my-app_pro" → "Foo · My app pro"; a name of one part unchanged.
+    static QString prettyName(const QString& bundleID);
 
+    const QList<Orphan>& items() const { return m_items; }
+    /// Notifies only when the list differs.
+    void setItems(const QList<Orphan>& items);
+    /// The sum of every orphan's files; kept data does not count.
+    qint64 total() const;
+    /// Flips the choice of the files, or of the data, of the first orphan with this identifier;
+    /// nothing when none has it.
+    void toggleFiles(const QString& bundleID);
+    void toggleData(const QString& bundleID);
+
+    /// Collects the orphans of the applications that are not in `apps` and, when no newer scan has
+    /// started meanwhile, publishes them (less what was cleaned since the scan began), then sets
+    /// `scanned` and clears `isScanning`. A superseded scan publishes nothing and returns once the
+    /// newest has published. Never fails.
+    QCoro::Task<> scan(QList<InstalledApp> apps);
     /// Removes the cleaned paths, and the paths below cleaned folders, from every orphan's files and
     /// kept data; an orphan left with neither goes. Applying the same set twice changes nothing more.
+    /// A scan running meanwhile leaves these paths out of its result too.
     void remove(const QSet<QString>& paths);
+
+    void setScanner(Scanner scanner);
 
 Q_SIGNALS:
     void itemsChanged();
 
 private:
     QList<Orphan> m_items;
+    Scanner m_scanner;
+    /// Paths cleaned while a scan was out: its result was read before they moved.
+    QSet<QString> m_cleanedMeanwhile;
 };
 
 } // namespace tidora

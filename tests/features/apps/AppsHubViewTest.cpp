@@ -6,6 +6,7 @@
 #include "features/apps/AppList.h"
 #include "features/apps/AppRow.h"
 #include "features/apps/UninstallView.h"
+#include "features/leftovers/LeftoversView.h"
 #include "features/leftovers/OrphanStore.h"
 #include "ui/PageHeader.h"
 #include "ui/RollingLabel.h"
@@ -66,6 +67,7 @@ TEST_F(AppsHubViewTest, TabFollowsTheStoredValue)
         EXPECT_EQ(view->tab(), c.shown) << what.toStdString();
         EXPECT_EQ(view->tabPicker()->current(), c.shown == AppsTab::installed ? 0 : 1) << what.toStdString();
         EXPECT_EQ(view->uninstallView() != nullptr, c.shown == AppsTab::installed) << what.toStdString();
+        EXPECT_EQ(view->leftoversView() != nullptr, c.shown == AppsTab::leftovers) << what.toStdString();
     }
     auto view = hub();
     EXPECT_EQ(view->tabPicker()->labels(), (QStringList{L("설치된 앱"), L("지운 앱의 흔적")}));
@@ -91,7 +93,7 @@ TEST_F(AppsHubViewTest, SwitchingStoresTheTabAndStartsOver)
     EXPECT_EQ(view->tab(), AppsTab::leftovers);
     EXPECT_EQ(AppPaths::defaults()->value(kTab).toString(), QStringLiteral("leftovers"));
     EXPECT_EQ(view->uninstallView(), nullptr);
-    EXPECT_TRUE(view->pane());
+    EXPECT_EQ(view->pane(), view->leftoversView());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(toolbar.item(), nullptr) << "the list took its search field along";
 
@@ -141,6 +143,7 @@ TEST_F(AppsHubViewTest, SubtitlesCountWhatTheStoresHold)
     gone.files = {CleanTarget{QStringLiteral("/h/Library/Caches/com.example.gone"), 3'000'000, {}, {}, {}}};
     gone.kept = {CleanTarget{QStringLiteral("/h/Library/Application Support/Gone"), 9'000'000, {}, {}, {}}};
     model.orphans().setItems({gone});
+    model.orphans().setScanned(true);
     view->setTab(AppsTab::leftovers);
     EXPECT_EQ(subtitle(*view), L("지금 Mac에 없는 앱의 흔적 %1$@개 · %2$@", QStringLiteral("1"), Fmt::size(3'000'000)));
 

@@ -1,0 +1,133 @@
+#include "features/leftovers/LeftoversView.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/AppModel.h"
+#include "features/apps/InstalledAppsStore.h"
+#include "features/leftovers/LeftoversCleaning.h"
+#include "features/leftovers/OrphanCard.h"
+#include "features/leftovers/OrphanStore.h"
+#include "ui/ActionBar.h"
+#include "ui/CleanButton.h"
+#include "ui/EmptyStateView.h"
+#include "ui/RiseIn.h"
+#include "ui/ScanningView.h"
+
+#include <QBoxLayout>
+#include <QShowEvent>
+
+namespace tidora {
+
+LeftoversView::LeftoversView(AppModel& model, QWidget* parent) : PanePage(parent), m_model(model)
+{
+    QVBoxLayout* column = this->column();
+    // The hub's header sits above: less room at the top than a pane of its own.
+    column->setContentsMargins(28, 16, 28, 80);
+
+    m_scanning = new ScanningView(L("지운 앱의 흔적을 찾는 중…"));
+    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("남은 찌꺼기가 없어요"),
+                                 L("지운 앱들의 흔적이 깨끗하게 정리돼 있어요."));
+    m_files = new OrphanCard(OrphanCard::Kind::files);
+    m_data = new OrphanCard(OrphanCard::Kind::data);
+    riseIn(m_files, 2);
+    riseIn(m_data, 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_files, m_data}) {
+        w->hide();
+        column->addWidget(w);
+    }
+    column->addStretch(1);
+
+    m_clean = new CleanButton(QString(), QStringLiteral("trash"), false, true);
+    connect(m_clean, &CleanButton::clicked, this,
+            [this] { request(LeftoversCleaning::chosen(m_model.orphans().items())); });
+    m_bar = new ActionBar(QString(), {m_clean});
+    setActionBar(m_bar);
+
+    OrphanStore& store = m_model.orphans();
+    connect(m_files, &OrphanCard::toggled, &store, &OrphanStore::toggleFiles);
+    connect(m_files, &OrphanCard::expandToggled, this, &LeftoversView::toggleExpanded);
+    connect(m_data, &OrphanCard::toggled, &store, &OrphanStore::toggleData);
+    connect(&store, &OrphanStore::itemsChanged, this, &LeftoversView::refresh);
+    connect(&store, &OrphanStore::isScanningChanged, this, &LeftoversView::refresh);
+    connect(&store, &OrphanStore::scannedChanged, this, &LeftoversView::refresh);
+    // A hidden pane finds the store marked as not scanned (after a restore) when it is next shown.
+    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
+        if (isVisible())
+            startRescan();
+    });
+    refresh();
+}
+
+QCoro::Task<> LeftoversView::rescan(QPointer<AppModel> model)
+{
+    if (!model)
+        co_return;
+    auto listing = model->installed().scanIfNeeded();
+    co_await listing;
+    if (!model)
+        co_return;
+    auto scan = model->orphans().scan(model->installed().apps());
+    co_await scan;
+}
+
+void LeftoversView::startRescan()
+{
+    // The scan outlives the pane; nothing waits for it here.
+    rescan(QPointer<AppModel>(&m_model));
+}
+
+void LeftoversView::showEvent(QShowEvent* event)
+{
+    PanePage::showEvent(event);
+    if (!event->spontaneous() && !m_model.orphans().scanned())
+        startRescan();
+}
+
+void LeftoversView::toggleExpanded(const QString& bundleID)
+{
+    if (!m_expanded.remove(bundleID))
+        m_expanded.insert(bundleID);
+    refresh();
+}
+
+void LeftoversView::refresh()
+{
+    const OrphanStore& store = m_model.orphans();
+    const QList<Orphan>& items = store.items();
+    QList<Orphan> withFiles;
+    QList<Orphan> withData;
+    for (const Orphan& orphan : items) {
+        if (!orphan.files.isEmpty())
+            withFiles << orphan;
+        if (!orphan.kept.isEmpty())
+            withData << orphan;
+    }
+    const bool scanningEmpty = store.isScanning() && items.isEmpty();
+    m_scanning->setVisible(scanningEmpty);
+    m_empty->setVisible(!scanningEmpty && items.isEmpty());
+    m_files->setVisible(!withFiles.isEmpty());
+    m_data->setVisible(!withData.isEmpty());
+    m_files->setOrphans(withFiles, m_expanded, m_listShown);
+    m_data->setOrphans(withData, m_expanded, m_listShown);
+    m_listShown = m_listShown || !items.isEmpty();
+
+    const QList<Orphan> chosen = LeftoversCleaning::chosen(items);
+    m_bar->setText(chosen.isEmpty() ? L("정리할 흔적을 골라 주세요")
+                                    : L("%1$@개 앱의 흔적 선택", QString::number(chosen.size())));
+    m_clean->setTitle(L("선택한 찌꺼기 정리 · %1$@", Fmt::size(LeftoversCleaning::chosenSize(chosen))));
+    m_clean->setEnabled(!chosen.isEmpty());
+    placeBar();
+}
+
+void LeftoversView::request(const QList<Orphan>& chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    QPointer<OrphanStore> store(&m_model.orphans());
+    m_model.setRequest(LeftoversCleaning::request(chosen, [store](const QSet<QString>& moved) {
+        if (store)
+            store->remove(moved);
+    }));
+}
+
+} // namespace tidora

@@ -1,0 +1,92 @@
+#include "features/leftovers/Orphan.h"
+
+#include "core/Localization.h"
+
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+
+namespace tidora {
+
+namespace {
+// Plain, case-sensitive substring tests on the whole path.
+bool containsAny(const QString& path, std::initializer_list<const char*> markers)
+{
+    return std::any_of(markers.begin(), markers.end(),
+                       [&](const char* marker) { return path.contains(QLatin1String(marker)); });
+}
+
+qint64 sum(const QList<CleanTarget>& targets)
+{
+    qint64 total = 0;
+    for (const CleanTarget& t : targets)
+        total += t.size;
+    return total;
+}
+} // namespace
+
+bool Orphan::provesApp(const QString& path)
+{
+    return containsAny(path, {"/Library/Saved Application State/", "/Library/Containers/", "/Library/Group Containers/",
+                              "/Library/WebKit/"});
+}
+
+bool Orphan::isDisposable(const QString& path)
+{
+    return containsAny(path, {"/Library/Caches/", "/Library/Logs/", "/Library/HTTPStorages/", "/Library/WebKit/",
+                              "/Library/Saved Application State/", "/Library/LaunchAgents/"});
+}
+
+bool Orphan::isContainer(const QString& path)
+{
+    return containsAny(path, {"/Library/Containers/", "/Library/Group Containers/"});
+}
+
+QString Orphan::label(const QString& path)
+{
+    // The first rule that matches decides: "/Group Containers/" before "/Containers/".
+    static const struct {
+        const char* marker;
+        const char* other;
+        const char* text;
+    } rules[] = {
+        {"/Application Support/", nullptr, "앱 지원 파일"},
+        {"/Caches/", nullptr, "캐시"},
+        {"/Preferences/", nullptr, "환경설정"},
+        {"/Group Containers/", nullptr, "공유 보관함"},
+        {"/Containers/", nullptr, "데이터 보관함"},
+        {"/Saved Application State/", nullptr, "창 상태"},
+        {"/HTTPStorages/", "/WebKit/", "웹 데이터"},
+        {"/Logs/", nullptr, "로그"},
+        {"/LaunchAgents/", nullptr, "자동 실행 설정"},
+    };
+    for (const auto& rule : rules)
+        if (path.contains(QLatin1String(rule.marker)) || (rule.other && path.contains(QLatin1String(rule.other))))
+            return L(rule.text);
+    return L("기타");
+}
+
+QString Orphan::kinds() const
+{
+    QStringList labels;
+    for (const QList<CleanTarget>* list : {&files, &kept})
+        for (const CleanTarget& t : *list) {
+            const QString l = label(t.url);
+            if (!labels.contains(l))
+                labels << l;
+        }
+    std::sort(labels.begin(), labels.end());
+    return labels.join(QStringLiteral(" · "));
+}
+
+qint64 Orphan::filesSize() const
+{
+    return sum(files);
+}
+
+qint64 Orphan::keptSize() const
+{
+    return sum(kept);
+}
+
+} // namespace tidora

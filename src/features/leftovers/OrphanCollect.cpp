@@ -1,0 +1,206 @@
+// Finding the leftovers of removed applications in the user's Library: candidate names first, then
+// the tests that keep only applications that are really gone, from cheap to expensive; sizes only
+// for the survivors.
+#include "core/AppPaths.h"
+#include "core/FS.h"
+#include "features/apps/AppScan.h"
+#include "features/apps/LeftoverFinder.h"
+#include "features/leftovers/OrphanStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+namespace tidora {
+
+namespace {
+
+// The vendor of an identifier: its first two parts.
+QString vendorOf(const QString& id)
+{
+    return id.split(QLatin1Char('.'), Qt::SkipEmptyParts).mid(0, 2).join(QLatin1Char('.'));
+}
+
+bool startsWithID(const QString& text, const QString& id)
+{
+    return text.size() > id.size() && text.startsWith(id) && text.at(id.size()) == QLatin1Char('.');
+}
+
+// Paths by lower-cased bundle identifier, identifiers in the order first found.
+class Candidates {
+public:
+    explicit Candidates(const QSet<QString>& installed) : m_installed(installed) {}
+
+    void consider(const QString& path, QString name)
+    {
+        for (const char* suffix : {".plist", ".savedState", ".binarycookies"})
+            if (name.endsWith(QLatin1String(suffix)))
+                name.chop(qsizetype(qstrlen(suffix)));
+        if (!OrphanStore::looksLikeBundleID(name))
+            return;
+        const QString key = name.toLower();
+        static const char* const skipped[] = {"com.apple.",
+                                              "com.microsoft.autoupdate",
+                                              "com.google.keystone",
+                                              "com.adobe.",
+                                              "com.oracle.",
+                                              "org.mozilla.plugincontainer",
+                                              "org.cups."};
+        for (const char* prefix : skipped)
+            if (key.startsWith(QLatin1String(prefix)))
+                return;
+        if (m_installed.contains(key))
+            return;
+        // A companion tool, plug-in or agent of an installed application.
+        for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1))
+            if (m_installed.contains(key.left(dot)))
+                return;
+        auto it = m_paths.find(key);
+        if (it == m_paths.end()) {
+            m_order << key;
+            it = m_paths.insert(key, {});
+        }
+        it->append(path);
+    }
+
+    bool isEmpty() const { return m_order.isEmpty(); }
+    const QStringList& ids() const { return m_order; }
+    QStringList paths(const QString& id) const { return m_paths.value(id); }
+
+private:
+    const QSet<QString>& m_installed;
+    QStringList m_order;
+    QHash<QString, QStringList> m_paths;
+};
+
+void listCandidates(Candidates& candidates, const QString& library, const QSet<QString>& installed)
+{
+    const QString lib = library + QLatin1Char('/');
+    for (const char* folder :
+         {"Application Support", "Caches", "Containers", "Saved Application State", "HTTPStorages", "WebKit", "Logs"}) {
+        const QString dir = lib + QLatin1String(folder) + QLatin1Char('/');
+        for (const QString& entry : AppScan::visibleEntries(dir))
+            candidates.consider(dir + entry, entry);
+    }
+    const QString prefs = lib + QStringLiteral("Preferences/");
+    for (const QString& entry : AppScan::visibleEntries(prefs))
+        if (QFileInfo(entry).suffix() == QLatin1String("plist"))
+            candidates.consider(prefs + entry, entry);
+    const QString agents = lib + QStringLiteral("LaunchAgents/");
+    for (const QString& entry : AppScan::visibleEntries(agents))
+        if (QFileInfo(entry).suffix() == QLatin1String("plist") && !OrphanStore::launchAgentIsLive(agents + entry))
+            candidates.consider(agents + entry, entry);
+
+    // A shared container of a vendor with an installed application may serve that application.
+    QSet<QString> vendors;
+    for (const QString& id : installed)
+        vendors.insert(vendorOf(id));
+    const QString groups = lib + QStringLiteral("Group Containers/");
+    for (const QString& entry : AppScan::visibleEntries(groups)) {
+        QString derived = entry;
+        if (entry.startsWith(QLatin1String("group.")))
+            derived = entry.mid(6);
+        else if (const qsizetype dot = entry.indexOf(QLatin1Char('.')); dot >= 0)
+            derived = entry.mid(dot + 1);
+        if (!vendors.contains(vendorOf(derived.toLower())))
+            candidates.consider(groups + entry, derived);
+    }
+}
+
+// Which applications the workspace could locate: one search of the application folders, made
+// only when a candidate first needs it.
+class Workspace {
+public:
+    explicit Workspace(const QStringList& appFolders) : m_folders(appFolders) {}
+    bool locates(const QString& id)
+    {
+        if (!m_ids)
+            m_ids = LeftoverFinder::identifiersIn(m_folders);
+        return m_ids->contains(id.toLower());
+    }
+
+private:
+    QStringList m_folders;
+    std::optional<QSet<QString>> m_ids;
+};
+
+QList<CleanTarget> sortedBySize(QList<CleanTarget> targets)
+{
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const CleanTarget& a, const CleanTarget& b) { return a.size > b.size; });
+    return targets;
+}
+
+} // namespace
+
+OrphanStore::Places OrphanStore::Places::current()
+{
+    return {QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library")), AppScan::defaultRoots(),
+            &OrphanStore::appsOnOfflineVolumes, std::chrono::seconds(30)};
+}
+
+QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places& places)
+{
+    Candidates candidates(installed);
+    listCandidates(candidates, places.library, installed);
+    if (candidates.isEmpty())
+        return {};
+    const auto offline = places.offlineApps ? places.offlineApps() : std::nullopt;
+    if (!offline)
+        return {};
+    // Without the registry every candidate might host a live extension.
+    const auto extensions = registeredExtensionIDs(places.toolLimit);
+    if (!extensions)
+        return {};
+
+    Workspace workspace(places.appFolders);
+    QList<Orphan> orphans;
+    for (const QString& id : candidates.ids()) {
+        if (offline->contains(id))
+            continue;
+        if (std::any_of(extensions->cbegin(), extensions->cend(),
+                        [&](const QString& ext) { return ext == id || startsWithID(ext, id); }))
+            continue;
+        QStringList paths;
+        for (const QString& path : candidates.paths(id)) {
+            if (Orphan::isContainer(path)) {
+                // A container made by another application that is still here belongs to it.
+                const auto creator = containerCreator(path);
+                if (creator) {
+                    const QString owner = creator->toLower();
+                    if (owner != id && (installed.contains(owner) || workspace.locates(owner)))
+                        continue;
+                }
+            }
+            paths << path;
+        }
+        if (std::none_of(paths.cbegin(), paths.cend(), &Orphan::provesApp) || workspace.locates(id) ||
+            appExistsSomewhere(id, places.toolLimit))
+            continue;
+
+        Orphan orphan;
+        for (const QString& path : paths) {
+            const qint64 size = FS::size(path);
+            if (size <= 0)
+                continue;
+            CleanTarget target;
+            target.url = path;
+            target.size = size;
+            (!Orphan::isContainer(path) && Orphan::isDisposable(path) ? orphan.files : orphan.kept) << target;
+        }
+        if (orphan.files.isEmpty() && orphan.kept.isEmpty())
+            continue;
+        orphan.bundleID = id;
+        orphan.name = prettyName(id);
+        orphan.files = sortedBySize(orphan.files);
+        orphan.kept = sortedBySize(orphan.kept);
+        orphan.selected = !orphan.files.isEmpty();
+        orphans << orphan;
+    }
+    std::stable_sort(orphans.begin(), orphans.end(),
+                     [](const Orphan& a, const Orphan& b) { return a.filesSize() > b.filesSize(); });
+    return orphans;
+}
+
+} // namespace tidora
