@@ -99,8 +99,11 @@ ReviewGroupTile::ReviewGroupTile(const ReviewGroup& group, QWidget* parent) : QW
     body->addLayout(bottom);
 
     for (QWidget* w : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_sub), static_cast<QWidget*>(m_total),
-                       static_cast<QWidget*>(m_selection)})
+                       static_cast<QWidget*>(m_selection)}) {
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would take the button's text role and lose its own colour.
+        w->setForegroundRole(QPalette::WindowText);
+    }
 
     connect(m_tile, &TileButton::clicked, this, [this] { Q_EMIT opened(m_id); });
     connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggleAll(m_id); });

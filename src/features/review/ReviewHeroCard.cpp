@@ -201,7 +201,7 @@ void ReviewHeroCard::refresh()
     m_running->setToolTip(running.trimmed());
     m_bar->setValue(m_review.progress());
     m_percent->setText(ReviewLook::percent(m_review.progress()));
-    m_found->setText(ReviewLook::emphasised(ReviewLook::foundSoFar(m_review.steps())));
+    m_found->setText(Labels::boldMarkup(ReviewLook::foundSoFar(m_review.steps())));
     m_summary->setText(m_review.groups().isEmpty()
                            ? L("정리할 게 거의 없어요. 깨끗해요!")
                            : L("%1$@를 찾았어요 · 초록 체크만 미리 골라 뒀어요", Fmt::size(m_review.total())));

@@ -38,19 +38,6 @@ QFont font(qreal points, QFont::Weight weight)
     return Fonts::system(points * Fonts::textScale(), weight);
 }
 
-QString emphasised(const QString& text)
-{
-    const QStringList parts = text.split(QStringLiteral("**"));
-    QString html;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        // Odd parts sit between a pair; an unpaired last marker leaves its text plain.
-        const bool bold = i % 2 == 1 && i + 1 < parts.size();
-        const QString escaped = parts[i].toHtmlEscaped();
-        html += bold ? QStringLiteral("<b>") + escaped + QStringLiteral("</b>") : escaped;
-    }
-    return html;
-}
-
 QString foundSoFar(const QList<ReviewStep>& steps)
 {
     qint64 found = 0;

@@ -15,8 +15,6 @@ namespace ReviewLook {
 QColor color(ReviewGroup::Tone tone);
 /// The system font at `points` times the text-size factor.
 QFont font(qreal points, QFont::Weight weight = QFont::Normal);
-/// Rich text of `text` with every character escaped and the parts between "**" pairs in bold.
-QString emphasised(const QString& text);
 /// "지금까지 **%1$@**를 찾았어요 · 파일은 아직 그대로예요" with what the steps found so far.
 QString foundSoFar(const QList<ReviewStep>& steps);
 /// The progress as a whole percentage, truncated ("44%").

@@ -47,6 +47,7 @@ ReviewProgress::ReviewProgress(ReviewStore& review, QWidget* parent) : QWidget(p
     m_found->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::secondary().name(QColor::HexArgb)));
     words->addWidget(m_found);
     top->addLayout(words, 1);
+    top->setAlignment(words, Qt::AlignVCenter);
     m_percent = new RollingLabel(QStringLiteral("0%"), ReviewLook::font(30, QFont::Bold), SystemColors::purple());
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(m_percent);
@@ -84,7 +85,7 @@ QStringList ReviewProgress::stepTrailers() const
 void ReviewProgress::refresh()
 {
     const double progress = m_review.progress();
-    m_found->setText(ReviewLook::emphasised(ReviewLook::foundSoFar(m_review.steps())));
+    m_found->setText(Labels::boldMarkup(ReviewLook::foundSoFar(m_review.steps())));
     m_percent->setText(ReviewLook::percent(progress));
     m_bar->setValue(progress);
 

@@ -305,9 +305,17 @@ TEST_F(ReviewViewTest, HeroCardReservesItsLargestVariantAcrossPhases)
 
 TEST_F(ReviewViewTest, FoundLineEscapesBeforeEmphasis)
 {
-    EXPECT_EQ(ReviewLook::emphasised(QStringLiteral("a **<i>1 KB</i>** b")),
-              QStringLiteral("a <b>&lt;i&gt;1 KB&lt;/i&gt;</b> b"));
-    EXPECT_EQ(ReviewLook::emphasised(QStringLiteral("x ** y")), QStringLiteral("x  y"));
+    QList<ReviewStep> steps{ReviewStore::plan().first()};
+    steps[0].found = 2048;
+    ReviewHeroCard::Options options;
+    options.showsProgress = true;
+    ReviewHeroCard card(model.review(), options);
+    model.review().setSteps(steps);
+    model.review().setPhase(ReviewStore::Phase::scanning);
+    EXPECT_EQ(card.foundLine()->textFormat(), Qt::RichText);
+    EXPECT_TRUE(card.foundLine()->text().contains(QStringLiteral("<b>") + Fmt::size(2048).toHtmlEscaped() +
+                                                  QStringLiteral("</b>")));
+    EXPECT_FALSE(card.foundLine()->text().contains(QStringLiteral("**")));
 }
 
 // Leading control and controls at the right per item kind.
