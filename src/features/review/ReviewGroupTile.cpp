@@ -68,9 +68,10 @@ ReviewGroupTile::ReviewGroupTile(const ReviewGroup& group, QWidget* parent) : QW
     body->addLayout(top);
 
     body->addSpacing(14);
-    m_title = Labels::make(group.title, ReviewLook::font(15.5, QFont::DemiBold), SystemColors::primary());
-    m_title->setToolTip(group.title);
-    m_title->setMinimumWidth(0);
+    // One line, shrinking to 85 % before it is cut short; the whole title is its tooltip.
+    m_title = new RollingLabel(group.title, ReviewLook::font(15.5, QFont::DemiBold), SystemColors::primary());
+    m_title->setMinimumScale(0.85);
+    m_title->setFullTextTip(true);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     body->addWidget(m_title);
     body->addSpacing(2);

@@ -61,7 +61,7 @@ private:
     TileButton* m_tile;
     QWidget* m_badge;
     SelectBox* m_box;
-    QLabel* m_title;
+    RollingLabel* m_title;
     QLabel* m_sub;
     QLabel* m_total;
     QWidget* m_pillArea;

@@ -63,7 +63,7 @@ ReviewProgress::ReviewProgress(ReviewStore& review, QWidget* parent) : QWidget(p
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Labels::make(L("클라우드(iCloud Drive)는 검사하지 않고, 문서·사진은 지우지 않아요"),
                                    ReviewLook::font(12.5), SystemColors::secondary(), true),
-                      1);
+                      1, Qt::AlignVCenter);
     m_stop = new SecondaryButton(L("그만두기"), 36, false);
     connect(m_stop, &SecondaryButton::clicked, this, [this] { m_review.cancel(); });
     bottom->addWidget(m_stop);
