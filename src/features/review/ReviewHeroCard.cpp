@@ -42,7 +42,8 @@ QWidget* column(const QList<QWidget*>& parts, int width)
     for (QWidget* w : parts)
         layout->addWidget(w);
     layout->addStretch(1);
-    box->setMaximumWidth(width);
+    // A fixed width lets the wrapped lines ask for the height they need at that width.
+    box->setFixedWidth(width);
     reserve(box);
     return box;
 }
@@ -103,8 +104,7 @@ ReviewHeroCard::ReviewHeroCard(ReviewStore& review, Options options, QWidget* pa
     textGrid->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : m_texts)
         textGrid->addWidget(w, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_textColumn->setMinimumWidth(150);
-    m_textColumn->setMaximumWidth(textWidth);
+    m_textColumn->setFixedWidth(textWidth);
 
     // Buttons by phase.
     auto* start = new GradientButton(L("검토 시작"), ButtonTone::primary, buttonHeight, true);
