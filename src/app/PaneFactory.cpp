@@ -11,6 +11,7 @@
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
+#include "features/review/ReviewView.h"
 #include "features/screenshots/ScreenshotsView.h"
 #include "features/settings/SettingsView.h"
 #include "ui/Fonts.h"
@@ -61,8 +62,9 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new AppsHubView(model, env.toolbar, parent);
     case Pane::screenshots:
         return new ScreenshotsView(model, parent);
-    case Pane::overview:
     case Pane::review:
+        return new ReviewView(model, parent);
+    case Pane::overview:
     case Pane::videoAddons:
         break;
     }

@@ -1,0 +1,214 @@
+#include "features/review/ReviewHeroCard.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/review/PulsingSearchIcon.h"
+#include "features/review/ReviewLook.h"
+#include "ui/BreathingGlow.h"
+#include "ui/Fonts.h"
+#include "ui/GradientButton.h"
+#include "ui/GradientProgressBar.h"
+#include "ui/HeroCard.h"
+#include "ui/Labels.h"
+#include "ui/LinkButton.h"
+#include "ui/Palette.h"
+#include "ui/RollingLabel.h"
+#include "ui/SecondaryButton.h"
+#include "ui/SystemColors.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace tidora {
+
+namespace {
+using Phase = ReviewStore::Phase;
+
+// Hidden copies still count in the layout, so the largest variant sets the column's size.
+void reserve(QWidget* w)
+{
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
+QWidget* column(const QList<QWidget*>& parts, int width)
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget* w : parts)
+        layout->addWidget(w);
+    layout->addStretch(1);
+    // A fixed width lets the wrapped lines ask for the height they need at that width.
+    box->setFixedWidth(width);
+    reserve(box);
+    return box;
+}
+
+QLabel* wrapped(const QString& text, qreal points)
+{
+    QLabel* label = Labels::make(text, ReviewLook::font(points), SystemColors::secondary(), true);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    return label;
+}
+} // namespace
+
+ReviewHeroCard::ReviewHeroCard(ReviewStore& review, Options options, QWidget* parent)
+    : QWidget(parent), m_review(review), m_options(std::move(options))
+{
+    const bool embedded = m_options.embedded;
+    const int textWidth = embedded ? 255 : 420;
+    const qreal titlePoints = embedded ? 19 : 22;
+    const qreal subPoints = embedded ? 14.5 : 15;
+    const qreal buttonHeight = embedded ? 46 : 52;
+    const qreal iconSize = embedded ? 64 : (m_options.compact ? 84 : 92);
+
+    auto title = [&](const QString& text) {
+        return Labels::make(text, ReviewLook::font(titlePoints, QFont::Bold), SystemColors::primary(), true);
+    };
+
+    // Texts by phase.
+    const QString idleLine =
+        embedded ? L("버튼을 누르면 정리할 것을 찾아 드려요")
+                 : L("지워도 다시 받을 수 있는 파일, 개발 도구가 남긴 캐시, Final Cut Pro가 만든 파일을 한 번에 찾아 "
+                     "드려요.") +
+                       QLatin1Char('\n') + L("찾기만 하고 지우지 않아요. 결과를 보고 고르면 돼요.");
+    m_texts[size_t(Phase::idle)] = column({title(L("내 Mac 검토하기")), wrapped(idleLine, subPoints)}, textWidth);
+
+    m_running = Labels::make(QStringLiteral(" "), ReviewLook::font(13.5), SystemColors::secondary());
+    m_bar = new GradientProgressBar(0, 8, Palette::primary());
+    m_bar->setMaximumWidth(320);
+    m_percent =
+        new RollingLabel(QStringLiteral("0%"), ReviewLook::font(13, QFont::DemiBold), SystemColors::secondary());
+    auto* barRow = new QWidget;
+    auto* barLayout = new QHBoxLayout(barRow);
+    barLayout->setContentsMargins(0, 6, 0, 0);
+    barLayout->setSpacing(12);
+    barLayout->addWidget(m_bar, 1);
+    barLayout->addWidget(m_percent);
+    m_found = new QLabel;
+    m_found->setTextFormat(Qt::RichText);
+    m_found->setFont(ReviewLook::font(12.5));
+    m_found->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::secondary().name(QColor::HexArgb)));
+    m_texts[size_t(Phase::scanning)] =
+        column({title(L("Mac을 살펴보는 중이에요")), m_running, barRow, m_found}, textWidth);
+
+    m_summary = wrapped(QString(), subPoints);
+    m_texts[size_t(Phase::done)] = column({title(L("검토가 끝났어요")), m_summary}, textWidth);
+
+    m_textColumn = new QWidget;
+    auto* textGrid = new QGridLayout(m_textColumn);
+    textGrid->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : m_texts)
+        textGrid->addWidget(w, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    m_textColumn->setFixedWidth(textWidth);
+
+    // Buttons by phase.
+    auto* start = new GradientButton(L("검토 시작"), ButtonTone::primary, buttonHeight, true);
+    start->setSymbol(QStringLiteral("magnifyingglass"));
+    start->setToolTip(L("검토 시작"));
+    connect(start, &GradientButton::clicked, this, [this] {
+        if (m_options.action)
+            m_options.action();
+    });
+    auto* stop = new SecondaryButton(L("그만두기"), buttonHeight, true);
+    stop->setFontSize(15);
+    stop->setToolTip(L("그만두기"));
+    connect(stop, &SecondaryButton::clicked, this, [this] { m_review.cancel(); });
+    BreathingGlow::over(stop);
+    auto* open = new GradientButton(L("결과 보기"), ButtonTone::primary, buttonHeight, true);
+    open->setSymbol(QStringLiteral("chevron.right"));
+    open->setToolTip(L("결과 보기"));
+    connect(open, &GradientButton::clicked, this, [this] {
+        if (m_options.onOpen)
+            m_options.onOpen();
+    });
+    m_buttons = {start, stop, open};
+
+    m_buttonColumn = new QWidget;
+    auto* buttons = new QVBoxLayout(m_buttonColumn);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
+    auto* stack = new QWidget;
+    auto* buttonGrid = new QGridLayout(stack);
+    buttonGrid->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* b : m_buttons) {
+        reserve(b);
+        buttonGrid->addWidget(b, 0, 0);
+    }
+    stack->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    buttons->addWidget(stack);
+    m_again = new LinkButton(L("다시 검토"), 12.5 * Fonts::textScale());
+    reserve(m_again);
+    connect(m_again, &LinkButton::clicked, this, [this] {
+        if (m_options.action)
+            m_options.action();
+    });
+    buttons->addWidget(m_again, 0, Qt::AlignRight);
+
+    m_icon = new PulsingSearchIcon(iconSize, true);
+
+    auto* rowWidget = new QWidget;
+    auto* row = new QHBoxLayout(rowWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(embedded ? 18 : 24);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    row->addWidget(m_textColumn, embedded ? 0 : 1, Qt::AlignVCenter);
+    if (embedded)
+        row->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+    else
+        row->addStretch(1);
+    row->addWidget(m_buttonColumn, 0, Qt::AlignVCenter);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    if (embedded)
+        outer->addWidget(rowWidget);
+    else
+        outer->addWidget(new HeroCard({QColor::fromRgbF(0.48f, 0.43f, 0.99f), SystemColors::purple()}, 26, rowWidget));
+
+    connect(&m_review, &ReviewStore::phaseChanged, this, &ReviewHeroCard::refresh);
+    connect(&m_review, &ReviewStore::stepsChanged, this, &ReviewHeroCard::refresh);
+    connect(&m_review, &ReviewStore::groupsChanged, this, &ReviewHeroCard::refresh);
+    connect(&m_review, &ReviewStore::totalChanged, this, &ReviewHeroCard::refresh);
+    refresh();
+}
+
+ReviewStore::Phase ReviewHeroCard::displayedPhase() const
+{
+    return m_options.showsProgress ? m_review.phase() : Phase::idle;
+}
+
+void ReviewHeroCard::refresh()
+{
+    const Phase shown = displayedPhase();
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        m_texts[i]->setVisible(i == size_t(shown));
+        m_buttons[i]->setVisible(i == size_t(shown));
+    }
+    m_icon->setAnimating(!m_options.showsProgress || m_review.phase() != Phase::done);
+
+    QString running = QStringLiteral(" ");
+    for (const ReviewStep& step : m_review.steps())
+        if (step.state == ReviewStep::State::running) {
+            running = step.title;
+            break;
+        }
+    m_running->setText(running);
+    m_running->setToolTip(running.trimmed());
+    m_bar->setValue(m_review.progress());
+    m_percent->setText(ReviewLook::percent(m_review.progress()));
+    m_found->setText(Labels::boldMarkup(ReviewLook::foundSoFar(m_review.steps())));
+    m_summary->setText(m_review.groups().isEmpty()
+                           ? L("정리할 게 거의 없어요. 깨끗해요!")
+                           : L("%1$@를 찾았어요 · 초록 체크만 미리 골라 뒀어요", Fmt::size(m_review.total())));
+
+    const bool again = m_options.showsProgress && m_review.phase() == Phase::done;
+    m_again->setEnabled(again);
+    m_again->setVisible(again);
+}
+
+} // namespace tidora

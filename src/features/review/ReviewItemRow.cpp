@@ -1,0 +1,125 @@
+#include "features/review/ReviewItemRow.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/review/ReviewLook.h"
+#include "ui/Fonts.h"
+#include "ui/Icons.h"
+#include "ui/Labels.h"
+#include "ui/LinkButton.h"
+#include "ui/Palette.h"
+#include "ui/SelectBox.h"
+#include "ui/Shapes.h"
+#include "ui/SymbolView.h"
+#include "ui/SystemColors.h"
+#include "ui/TintedButton.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tidora {
+
+namespace {
+QColor systemRed()
+{
+    return QColor::fromRgbF(1.0f, 0.23f, 0.19f);
+}
+} // namespace
+
+ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(parent), m_item(item)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 13, 20, 13);
+    row->setSpacing(14);
+
+    // The leading slot is 18 wide; an application's 28-point icon reaches past it on both sides.
+    if (item.appURL) {
+        const QPixmap pixmap = Icons::of(*item.appURL).pixmap(QSize(28, 28), devicePixelRatioF());
+        auto* holder = new QWidget;
+        holder->setFixedSize(18, 28);
+        auto* shown = new QLabel(holder);
+        shown->setPixmap(pixmap);
+        shown->setGeometry(-5, 0, 28, 28);
+        shown->setScaledContents(true);
+        m_leading = holder;
+    } else if (item.infoOnly) {
+        auto* hand = new SymbolView(QStringLiteral("hand.raised"), 14 * Fonts::textScale(), SystemColors::secondary());
+        auto* holder = new QWidget;
+        holder->setFixedWidth(18);
+        auto* centre = new QHBoxLayout(holder);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(hand, 0, Qt::AlignCenter);
+        m_leading = holder;
+    } else {
+        m_box = new SelectBox;
+        connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_item.id); });
+        m_leading = m_box;
+    }
+    row->addWidget(m_leading, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_title = Labels::make(item.title, ReviewLook::font(14.5, QFont::DemiBold), SystemColors::primary(), true);
+    m_sub = Labels::make(item.sub, ReviewLook::font(12.5), SystemColors::secondary(), true);
+    m_sub->setVisible(!item.sub.isEmpty());
+    texts->addWidget(m_title);
+    texts->addWidget(m_sub);
+    row->addLayout(texts, 1);
+    row->addSpacing(12);
+
+    if (item.link) {
+        const Pane pane = *item.link;
+        m_link = new LinkButton(L("%1$@ 화면에서 보기", Panes::title(pane)), 12.5 * Fonts::textScale());
+        connect(m_link, &LinkButton::clicked, this, [this, pane] { Q_EMIT paneRequested(pane); });
+        row->addWidget(m_link, 0, Qt::AlignVCenter);
+    }
+    if (item.appURL) {
+        m_remove = new TintedButton(L("완전히 삭제"), systemRed(), QStringLiteral("trash"));
+        connect(m_remove, &TintedButton::clicked, this, [this] { Q_EMIT removeRequested(m_item.id); });
+        row->addWidget(m_remove, 0, Qt::AlignVCenter);
+    }
+    m_size = Labels::make(QString(), ReviewLook::font(16, QFont::Bold), SystemColors::primary());
+    m_size->setFixedWidth(96);
+    m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_size, 0, Qt::AlignVCenter);
+    setItem(item);
+}
+
+void ReviewItemRow::setItem(const ReviewItem& item)
+{
+    m_item = item;
+    m_title->setText(item.title);
+    m_sub->setText(item.sub);
+    m_size->setText(Fmt::size(item.size));
+    if (m_box)
+        m_box->setState(item.selected, false);
+}
+
+void ReviewItemRow::setFocused(bool focused)
+{
+    if (m_focused == focused)
+        return;
+    m_focused = focused;
+    update();
+}
+
+void ReviewItemRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT focusRequested(m_item.id);
+    QWidget::mousePressEvent(event);
+}
+
+void ReviewItemRow::paintEvent(QPaintEvent*)
+{
+    if (!m_focused)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Palette::withOpacity(SystemColors::accent(), 0.09));
+    p.fillPath(Shapes::rounded(QRectF(0, 8, 3, height() - 16), 2), SystemColors::accent());
+}
+
+} // namespace tidora

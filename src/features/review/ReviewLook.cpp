@@ -1,0 +1,73 @@
+#include "features/review/ReviewLook.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+#include "ui/SystemColors.h"
+
+#include <cmath>
+
+namespace tidora::ReviewLook {
+
+QColor color(ReviewGroup::Tone tone)
+{
+    switch (tone) {
+    case ReviewGroup::Tone::accent:
+        return SystemColors::accent();
+    case ReviewGroup::Tone::teal:
+        return QColor::fromRgbF(0.19f, 0.69f, 0.78f);
+    case ReviewGroup::Tone::indigo:
+        return SystemColors::indigo();
+    case ReviewGroup::Tone::amber:
+        return Palette::amber();
+    case ReviewGroup::Tone::purple:
+        return SystemColors::purple();
+    case ReviewGroup::Tone::mint:
+        return Palette::mint();
+    case ReviewGroup::Tone::blue:
+        return SystemColors::blue();
+    case ReviewGroup::Tone::rose:
+        return Palette::rose();
+    }
+    return SystemColors::accent();
+}
+
+QFont font(qreal points, QFont::Weight weight)
+{
+    return Fonts::system(points * Fonts::textScale(), weight);
+}
+
+QString foundSoFar(const QList<ReviewStep>& steps)
+{
+    qint64 found = 0;
+    for (const ReviewStep& step : steps)
+        found += step.found;
+    return L("지금까지 **%1$@**를 찾았어요 · 파일은 아직 그대로예요", Fmt::size(found));
+}
+
+QString percent(double progress)
+{
+    return QString::number(qint64(std::trunc(progress * 100 + 1e-9))) + QLatin1Char('%');
+}
+
+QString selectionLine(const ReviewGroup& group)
+{
+    const QList<ReviewItem> selectable = group.selectable();
+    if (selectable.isEmpty())
+        return L("%1$@개 항목", QString::number(group.items.size()));
+    qsizetype chosen = 0;
+    for (const ReviewItem& item : selectable)
+        chosen += item.selected ? 1 : 0;
+    return L("%1$@개 선택 · %2$@", QString::number(chosen), Fmt::size(group.selectedSize()));
+}
+
+qint64 groupTotal(const ReviewGroup& group)
+{
+    qint64 total = 0;
+    for (const ReviewItem& item : group.items)
+        total += item.size;
+    return total;
+}
+
+} // namespace tidora::ReviewLook

@@ -1,0 +1,493 @@
+#include "features/review/ReviewView.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/AppModel.h"
+#include "features/apps/AppRemoval.h"
+#include "features/apps/InstalledAppsStore.h"
+#include "features/review/ReviewAppFiles.h"
+#include "features/review/ReviewCleaning.h"
+#include "features/review/ReviewDetail.h"
+#include "features/review/ReviewGroupTile.h"
+#include "features/review/ReviewHeroCard.h"
+#include "features/review/ReviewInspector.h"
+#include "features/review/ReviewLook.h"
+#include "features/review/ReviewProgress.h"
+#include "features/review/ReviewStore.h"
+#include "ui/ActionBar.h"
+#include "ui/Divider.h"
+#include "ui/EmptyStateView.h"
+#include "ui/GlassButton.h"
+#include "ui/GradientButton.h"
+#include "ui/Labels.h"
+#include "ui/PageHeader.h"
+#include "ui/Palette.h"
+#include "ui/PanePage.h"
+#include "ui/Reveal.h"
+#include "ui/RiseIn.h"
+#include "ui/RollingLabel.h"
+#include "ui/SystemColors.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+
+namespace tidora {
+
+namespace {
+using Phase = ReviewStore::Phase;
+constexpr int kInspectorWidth = 352;
+constexpr int kTileMin = 280;
+constexpr int kTileMax = 420;
+constexpr int kTileGap = 14;
+
+QScrollArea* scroller(QWidget* content)
+{
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content);
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return area;
+}
+
+// The inspector's column: the primary colour at 2.5 % behind it.
+class InspectorBack : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Palette::withOpacity(SystemColors::primary(), 0.025));
+    }
+};
+} // namespace
+
+ReviewView::ReviewView(AppModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_files(new ReviewAppFiles(model.installed(), this)), m_reveal(&Reveal::show)
+{
+    m_stack = new QStackedLayout(this);
+
+    m_page = new PanePage;
+    QVBoxLayout* column = m_page->column();
+    m_start = new QWidget;
+    auto* start = new QVBoxLayout(m_start);
+    start->setContentsMargins(0, 0, 0, 0);
+    start->setSpacing(16);
+    start->addWidget(new PageHeader(L("내 Mac 검토"), L("버튼을 누르면 정리할 것을 찾아 드려요")));
+    ReviewHeroCard::Options hero;
+    hero.action = [this] { m_model.review().start(m_model); };
+    m_hero = new ReviewHeroCard(m_model.review(), hero);
+    start->addWidget(m_hero);
+    column->addWidget(m_start);
+    m_progress = new ReviewProgress(m_model.review());
+    column->addWidget(m_progress);
+    m_results = buildResults();
+    column->addWidget(m_results);
+    column->addStretch(1);
+    m_stack->addWidget(m_page);
+
+    m_split = buildSplit();
+    m_stack->addWidget(m_split);
+
+    m_bar = static_cast<ActionBar*>(buildBar());
+    m_bar->setParent(this);
+
+    ReviewStore& review = m_model.review();
+    connect(&review, &ReviewStore::phaseChanged, this, &ReviewView::refresh);
+    connect(&review, &ReviewStore::groupsChanged, this, &ReviewView::groupListChanged);
+    connect(&review, &ReviewStore::totalChanged, this, &ReviewView::refresh);
+    connect(&review, &ReviewStore::selectedSizeChanged, this, &ReviewView::refresh);
+    connect(&review, &ReviewStore::finishedAtChanged, this, &ReviewView::refresh);
+    connect(&m_model, &AppModel::reviewGroupChanged, this, &ReviewView::reviewGroupChanged);
+    connect(m_files, &ReviewAppFiles::changed, this, &ReviewView::refreshInspector);
+    connect(&m_model.installed(), &InstalledAppsStore::appsChanged, this, &ReviewView::refreshInspector);
+
+    for (const ReviewGroup& g : review.groups())
+        m_groupIds << g.id;
+    reviewGroupChanged();
+    refresh();
+}
+
+QWidget* ReviewView::buildResults()
+{
+    auto* results = new QWidget;
+    auto* column = new QVBoxLayout(results);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    m_finished = Labels::make(QString(), ReviewLook::font(12.5), SystemColors::secondary());
+    row->addWidget(m_finished, 0, Qt::AlignVCenter);
+    m_again = new GlassButton(L("다시 검토"), QStringLiteral("arrow.clockwise"));
+    connect(m_again, &GlassButton::clicked, this, [this] { m_model.review().start(m_model); });
+    row->addWidget(m_again, 0, Qt::AlignVCenter);
+    m_resultsHeader = new PageHeader(L("검토 결과"), QString(), trailing);
+    column->addWidget(m_resultsHeader);
+    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("정리할 게 거의 없어요"),
+                                 L("다시 받을 수 있는 파일도, 쌓인 캐시도 거의 없어요."));
+    column->addWidget(m_empty);
+    m_grid = new QWidget;
+    m_gridLayout = new QGridLayout(m_grid);
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    m_gridLayout->setHorizontalSpacing(kTileGap);
+    m_gridLayout->setVerticalSpacing(kTileGap);
+    column->addWidget(m_grid);
+    return results;
+}
+
+QWidget* ReviewView::buildSplit()
+{
+    auto* split = new QWidget;
+    auto* row = new QHBoxLayout(split);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* holder = new QWidget;
+    auto* holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(28, 28, 28, 28 + 90);
+    m_detailScroll = scroller(holder);
+    // More rows are built as the list nears its end.
+    connect(m_detailScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        QScrollBar* bar = m_detailScroll->verticalScrollBar();
+        if (m_detail && value > bar->maximum() - 2 * bar->pageStep())
+            m_detail->growRows();
+    });
+    row->addWidget(m_detailScroll, 1);
+    row->addWidget(new Divider(Qt::Vertical));
+    auto* back = new InspectorBack;
+    back->setFixedWidth(kInspectorWidth);
+    auto* backColumn = new QVBoxLayout(back);
+    backColumn->setContentsMargins(0, 0, 0, 0);
+    m_inspector = new ReviewInspector;
+    backColumn->addWidget(scroller(m_inspector));
+    row->addWidget(back);
+
+    connect(m_inspector, &ReviewInspector::toggleRequested, this, &ReviewView::toggle);
+    connect(m_inspector, &ReviewInspector::removeRequested, this, &ReviewView::removeApp);
+    connect(m_inspector, &ReviewInspector::appRequested, this, [this](const QString& path) { m_model.openApp(path); });
+    connect(m_inspector, &ReviewInspector::paneRequested, this, &ReviewView::openPane);
+    connect(m_inspector, &ReviewInspector::revealRequested, this, [this](const QString& path) { m_reveal(path); });
+    connect(m_inspector, &ReviewInspector::snapshotsRequested, this, [this] {
+        m_showSnapshots = true;
+        if (m_openSnapshots)
+            m_openSnapshots();
+    });
+    return split;
+}
+
+QWidget* ReviewView::buildBar()
+{
+    auto* content = new QWidget;
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(16);
+    auto* chosen = new QVBoxLayout;
+    chosen->setSpacing(1);
+    chosen->addWidget(Labels::make(L("고른 항목"), ReviewLook::font(12.5), SystemColors::secondary()));
+    m_selected = new RollingLabel(Fmt::size(0), ReviewLook::font(22, QFont::Bold), SystemColors::primary());
+    chosen->addWidget(m_selected);
+    row->addLayout(chosen);
+    row->addWidget(Labels::make(L("모두 휴지통으로 옮겨요.\n비우기 전까지 되돌릴 수 있어요."), ReviewLook::font(12.5),
+                                SystemColors::secondary()));
+    row->addStretch(1);
+    m_clean = new GradientButton(L("고른 항목 정리하기"), ButtonTone::primary, 44, false);
+    m_clean->setSymbol(QStringLiteral("trash"));
+    connect(m_clean, &GradientButton::clicked, this, &ReviewView::clean);
+    row->addWidget(m_clean);
+    auto* bar = new ActionBar(QString(), {content});
+    bar->textLabel()->hide();
+    return bar;
+}
+
+ReviewView::Screen ReviewView::screen() const
+{
+    switch (m_model.review().phase()) {
+    case Phase::idle:
+        return Screen::start;
+    case Phase::scanning:
+        return Screen::progress;
+    case Phase::done:
+        break;
+    }
+    return openGroup() ? Screen::detail : Screen::results;
+}
+
+std::optional<ReviewGroup> ReviewView::openGroup() const
+{
+    const ReviewStore& review = m_model.review();
+    if (review.phase() != Phase::done || !m_model.reviewGroup())
+        return std::nullopt;
+    for (const ReviewGroup& g : review.groups())
+        if (g.id == *m_model.reviewGroup())
+            return g;
+    return std::nullopt;
+}
+
+std::optional<ReviewItem> ReviewView::shownItem() const
+{
+    const auto group = openGroup();
+    if (!group || group->items.isEmpty())
+        return std::nullopt;
+    if (m_focused)
+        for (const ReviewItem& item : group->items)
+            if (item.id == *m_focused)
+                return item;
+    return group->items.first();
+}
+
+void ReviewView::setFocusedItem(const std::optional<QString>& item)
+{
+    if (m_focused == item)
+        return;
+    m_focused = item;
+    if (m_detail)
+        m_detail->setFocusedItem(item.value_or(QString()));
+    refreshInspector();
+}
+
+void ReviewView::refresh()
+{
+    const ReviewStore& review = m_model.review();
+    const Screen shown = screen();
+    m_start->setVisible(shown == Screen::start);
+    m_progress->setVisible(shown == Screen::progress);
+    m_results->setVisible(shown == Screen::results);
+    m_stack->setCurrentWidget(shown == Screen::detail ? m_split : m_page);
+
+    const bool found = !review.groups().isEmpty();
+    m_resultsHeader->setSubtitle(found ? L("%1$@를 찾았어요 · 초록 체크만 미리 골라 뒀어요", Fmt::size(review.total()))
+                                       : L("정리할 게 거의 없어요. 깨끗해요!"));
+    m_finished->setVisible(review.finishedAt().has_value());
+    if (review.finishedAt())
+        m_finished->setText(L("방금 검토함 · %1$@", Fmt::time(*review.finishedAt())));
+    m_empty->setVisible(!found);
+    refreshTiles();
+    refreshDetail();
+
+    m_selected->setText(Fmt::size(review.selectedSize()));
+    m_clean->setEnabled(!review.selectedItems().isEmpty());
+    m_bar->setVisible(review.phase() == Phase::done && found);
+    placeBar();
+}
+
+void ReviewView::refreshTiles()
+{
+    const QList<ReviewGroup>& groups = m_model.review().groups();
+    QHash<QString, ReviewGroupTile*> kept;
+    int index = 0;
+    for (const ReviewGroup& g : groups) {
+        ReviewGroupTile* tile = m_tiles.take(g.id);
+        if (tile) {
+            tile->setGroup(g);
+        } else {
+            tile = new ReviewGroupTile(g, m_grid);
+            connect(tile, &ReviewGroupTile::opened, this, [this](const QString& id) { m_model.setReviewGroup(id); });
+            connect(tile, &ReviewGroupTile::toggleAll, this,
+                    [this](const QString& id) { m_model.review().toggleAll(id); });
+            riseIn(tile, index + 1);
+        }
+        kept.insert(g.id, tile);
+        ++index;
+    }
+    qDeleteAll(m_tiles);
+    m_tiles = kept;
+    m_columns = 0; // the order may have changed: place them again
+    layoutTiles();
+}
+
+void ReviewView::layoutTiles()
+{
+    const int width = std::max(m_page->width() - 56, kTileMin);
+    const int columns = std::max(1, (width + kTileGap) / (kTileMin + kTileGap));
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (ReviewGroupTile* tile : m_tiles)
+        m_gridLayout->removeWidget(tile);
+    int i = 0;
+    for (const ReviewGroup& g : m_model.review().groups())
+        if (ReviewGroupTile* tile = m_tiles.value(g.id)) {
+            tile->setMaximumWidth(kTileMax);
+            m_gridLayout->addWidget(tile, i / columns, i % columns, Qt::AlignTop);
+            ++i;
+        }
+    for (int c = 0; c < columns; ++c)
+        m_gridLayout->setColumnStretch(c, 1);
+}
+
+void ReviewView::refreshDetail()
+{
+    const auto group = openGroup();
+    if (!group) {
+        delete m_detail;
+        m_detail = nullptr;
+        return;
+    }
+    if (m_detail && m_detail->groupId() == group->id) {
+        m_detail->setGroup(*group);
+    } else {
+        delete m_detail;
+        m_detail = new ReviewDetail(*group);
+        m_detail->setFocusedItem(m_focused.value_or(QString()));
+        connect(m_detail, &ReviewDetail::back, this, &ReviewView::goBack);
+        connect(m_detail, &ReviewDetail::toggleAll, this,
+                [this](const QString& id) { m_model.review().toggleAll(id); });
+        connect(m_detail, &ReviewDetail::toggled, this,
+                [this](const QString& g, const QString& item) { m_model.review().toggle(g, item); });
+        connect(m_detail, &ReviewDetail::focusRequested, this, [this](const QString& id) { setFocusedItem(id); });
+        connect(m_detail, &ReviewDetail::removeRequested, this, &ReviewView::removeApp);
+        connect(m_detail, &ReviewDetail::paneRequested, this, &ReviewView::openPane);
+        static_cast<QVBoxLayout*>(m_detailScroll->widget()->layout())->addWidget(m_detail);
+    }
+    refreshInspector();
+}
+
+void ReviewView::refreshInspector()
+{
+    const auto item = shownItem();
+    AppFiles files;
+    if (item && item->appURL) {
+        const auto app = m_files->app(*item->appURL);
+        files.installed = app.has_value();
+        files.appSize = app ? app->size.value_or(0) : 0;
+        files.found = m_files->cached(*item->appURL);
+    }
+    m_inspector->show(item, files);
+    // One search per shown item; a started one keeps filling the cache after a switch.
+    const QString id = item ? item->id : QString();
+    if (id != m_loadingFor) {
+        m_loadingFor = id;
+        if (item && item->appURL && files.installed && !files.found)
+            ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(m_files), *item->appURL);
+    }
+}
+
+void ReviewView::groupListChanged()
+{
+    QStringList ids;
+    for (const ReviewGroup& g : m_model.review().groups())
+        ids << g.id;
+    const bool changed = ids != m_groupIds;
+    m_groupIds = ids;
+    // A group cleaned away closes its detail.
+    if (changed && m_model.reviewGroup() && !ids.contains(*m_model.reviewGroup()))
+        m_model.setReviewGroup(std::nullopt);
+    refresh();
+}
+
+void ReviewView::reviewGroupChanged()
+{
+    std::optional<QString> first;
+    if (const auto& id = m_model.reviewGroup())
+        for (const ReviewGroup& g : m_model.review().groups())
+            if (g.id == *id) {
+                if (!g.items.isEmpty())
+                    first = g.items.first().id;
+                break;
+            }
+    m_focused = first;
+    refresh();
+    if (m_detail)
+        m_detail->setFocusedItem(m_focused.value_or(QString()));
+}
+
+void ReviewView::goBack()
+{
+    if (m_model.cursor() > 0)
+        m_model.go(m_model.cursor() - 1);
+}
+
+void ReviewView::toggle(const QString& item)
+{
+    if (const auto group = openGroup())
+        m_model.review().toggle(group->id, item);
+}
+
+void ReviewView::openPane(Pane pane)
+{
+    m_model.setPane(pane);
+}
+
+void ReviewView::clean()
+{
+    auto request = ReviewCleaning::request(m_model);
+    if (!request)
+        return;
+    QPointer<ReviewAppFiles> files(m_files);
+    request->onComplete = [prune = request->onComplete, files](const QSet<QString>& moved) {
+        prune(moved);
+        if (files)
+            files->prune(moved);
+    };
+    m_model.setRequest(*request);
+}
+
+namespace {
+QCoro::Task<> startRemoval(QPointer<AppModel> model, QPointer<ReviewAppFiles> files, InstalledApp app)
+{
+    auto search = ReviewAppFiles::leftovers(files, app.url);
+    const std::optional<QList<Leftover>> found = co_await search;
+    // The pane may have been left, or another request may wait for confirmation: never replace it.
+    if (!found || !model || !files || model->request())
+        co_return;
+    QList<Leftover> chosen;
+    for (const Leftover& file : *found)
+        if (file.selected)
+            chosen << file;
+    const QString bundle = app.url;
+    model->setRequest(AppRemoval::request(app, chosen, found->size() - chosen.size(),
+                                          [model, files, bundle](const QSet<QString>& moved) {
+                                              if (!model || !moved.contains(bundle))
+                                                  return;
+                                              model->installed().remove(moved);
+                                              model->review().remove(moved);
+                                              if (files)
+                                                  files->forget(bundle);
+                                          }));
+}
+} // namespace
+
+void ReviewView::removeApp(const QString& itemId)
+{
+    const auto group = openGroup();
+    if (!group)
+        return;
+    for (const ReviewItem& item : group->items) {
+        if (item.id != itemId)
+            continue;
+        if (!item.appURL)
+            return;
+        const auto app = m_files->app(*item.appURL);
+        if (!app)
+            return;
+        setFocusedItem(item.id);
+        startRemoval(QPointer<AppModel>(&m_model), QPointer<ReviewAppFiles>(m_files), *app);
+        return;
+    }
+}
+
+void ReviewView::placeBar()
+{
+    const int h = m_bar->sizeHint().height();
+    m_bar->setGeometry(0, height() - h, width(), h);
+    m_bar->raise();
+}
+
+void ReviewView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeBar();
+    layoutTiles();
+}
+
+} // namespace tidora
