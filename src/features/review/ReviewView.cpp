@@ -5,6 +5,7 @@
 #include "features/AppModel.h"
 #include "features/apps/AppRemoval.h"
 #include "features/apps/InstalledAppsStore.h"
+#include "features/extras/SnapshotSheet.h"
 #include "features/review/ReviewAppFiles.h"
 #include "features/review/ReviewCleaning.h"
 #include "features/review/ReviewDetail.h"
@@ -31,6 +32,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -73,6 +75,18 @@ protected:
 ReviewView::ReviewView(AppModel& model, QWidget* parent)
     : QWidget(parent), m_model(model), m_files(new ReviewAppFiles(model.installed(), this)), m_reveal(&Reveal::show)
 {
+    // The sheet belongs to the window, so a pane change under it neither closes it nor stops the tool.
+    m_openSnapshots = [this] {
+        auto* sheet = new SnapshotSheet(m_model, window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        QPointer<ReviewView> view(this);
+        connect(sheet, &QDialog::finished, sheet, [view] {
+            if (view)
+                view->setShowsSnapshots(false);
+        });
+        sheet->open();
+    };
     m_stack = new QStackedLayout(this);
 
     m_page = new PanePage;
