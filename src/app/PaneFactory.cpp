@@ -9,6 +9,7 @@
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
+#include "features/overview/OverviewView.h"
 #include "features/settings/SettingsView.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -53,6 +54,7 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
     case Pane::backups:
         return new BackupsView(model, parent);
     case Pane::overview:
+        return new OverviewView(model, parent);
     case Pane::review:
     case Pane::apps:
     case Pane::downloads:

@@ -12,10 +12,7 @@
 
 namespace tidora {
 
-ReviewStore::ReviewStore(QObject* parent)
-    : QObject(parent)
-{
-}
+ReviewStore::ReviewStore(QObject* parent) : QObject(parent) {}
 
 void ReviewStore::setPhase(Phase phase)
 {
@@ -40,6 +37,14 @@ void ReviewStore::setGroups(const QList<ReviewGroup>& groups)
         Q_EMIT groupsChanged();
     }
     recount();
+}
+
+void ReviewStore::setFinishedAt(const std::optional<QDateTime>& when)
+{
+    if (m_finishedAt == when)
+        return;
+    m_finishedAt = when;
+    Q_EMIT finishedAtChanged();
 }
 
 double ReviewStore::progress() const

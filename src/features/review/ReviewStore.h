@@ -3,8 +3,10 @@
 #include "features/review/ReviewItem.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <optional>
 
 namespace tidora {
 
@@ -27,6 +29,9 @@ public:
     const QList<ReviewGroup>& groups() const { return m_groups; }
     /// Replaces the groups and recounts the totals.
     void setGroups(const QList<ReviewGroup>& groups);
+    /// When the last review finished; none before the first.
+    const std::optional<QDateTime>& finishedAt() const { return m_finishedAt; }
+    void setFinishedAt(const std::optional<QDateTime>& when);
 
     /// Reclaimable bytes over the outermost targets of every selectable item.
     qint64 total() const { return m_total; }
@@ -44,6 +49,7 @@ Q_SIGNALS:
     void phaseChanged();
     void stepsChanged();
     void groupsChanged();
+    void finishedAtChanged();
     void totalChanged(qint64 total);
 
 private:
@@ -54,6 +60,7 @@ private:
     QList<ReviewStep> m_steps;
     QList<ReviewGroup> m_groups;
     qint64 m_total = 0;
+    std::optional<QDateTime> m_finishedAt;
 };
 
 } // namespace tidora
