@@ -30,7 +30,8 @@ BigCard::BigCard(const QList<QColor>& tint, QWidget* icon, QWidget* button, QWid
     column->setSpacing(0);
 
     auto* top = new QWidget;
-    top->setFixedHeight(kIconSide);
+    // At least the icon's height; the larger text makes the label and the value need more.
+    top->setMinimumHeight(kIconSide);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);

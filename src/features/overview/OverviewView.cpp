@@ -31,6 +31,7 @@
 #include "ui/SystemColors.h"
 
 #include <QCoroFuture>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -41,6 +42,9 @@ namespace tidora {
 namespace {
 constexpr int kFirstCountMs = 1000;
 constexpr int kRecountMs = 600;
+// The call-out's insets, symbol and gap, and the margins of its rich text.
+constexpr int kCalloutChrome = 66;
+constexpr int kCalloutMax = 640;
 } // namespace
 
 OverviewView::OverviewView(AppModel& model, QWidget* parent) : OverviewView(model, Environment{}, parent) {}
@@ -200,7 +204,11 @@ void OverviewView::refresh()
 
     m_access->setVisible(!model.access().granted());
     m_lowSpace->setVisible(OverviewFigures::lowSpace(m_storage));
-    m_lowSpaceNote->setText(L("남은 공간이 %1$@뿐이에요. 정리할 것을 찾아볼까요?", Fmt::size(m_storage.available)));
+    const QString lowSpace = L("남은 공간이 %1$@뿐이에요. 정리할 것을 찾아볼까요?", Fmt::size(m_storage.available));
+    m_lowSpaceNote->setText(lowSpace);
+    // One line when the page has room: the call-out takes the width of its text beside its symbol.
+    const int oneLine = QFontMetrics(m_lowSpaceNote->textLabel()->font()).horizontalAdvance(lowSpace) + kCalloutChrome;
+    m_lowSpaceNote->setMinimumWidth(std::min(oneLine, kCalloutMax));
     m_startReview->setEnabled(!reviewScanning);
     m_hero->setFigures(m_storage, OverviewFigures::of(m_storage, safe, finalCut, trash.info().total));
     const auto& finished = model.review().finishedAt();

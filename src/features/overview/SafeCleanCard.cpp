@@ -7,15 +7,13 @@
 #include "ui/BreathingGlow.h"
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
-#include "ui/Labels.h"
 #include "ui/LinkButton.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -72,6 +70,42 @@ private:
     qreal m_opacity = 1;
 };
 
+/// A white spinner and a word, centred together, laid over the button while it counts.
+class BusyLabel : public QWidget {
+public:
+    BusyLabel(const QString& text, QWidget* parent)
+        : QWidget(parent), m_text(text), m_font(Fonts::system(13.5 * Fonts::textScale(), QFont::DemiBold)),
+          m_spinner(new ActivityIndicator(ActivityIndicator::Size::small, this))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_spinner->setInk(Qt::white);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_spinner->move(int(left()), (height() - m_spinner->height()) / 2); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(m_font);
+        p.setPen(Qt::white);
+        const qreal x = left() + m_spinner->width() + kGap;
+        p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    }
+
+private:
+    static constexpr qreal kGap = 8;
+    qreal left() const
+    {
+        const qreal total = m_spinner->width() + kGap + QFontMetricsF(m_font).horizontalAdvance(m_text);
+        return std::max<qreal>(0, (width() - total) / 2);
+    }
+
+    QString m_text;
+    QFont m_font;
+    ActivityIndicator* m_spinner;
+};
+
 SafeCleanCard::SafeCleanCard(QWidget* parent)
     : SafeCleanCard(new SparklesIcon, new GradientButton(QString(), ButtonTone::primary, 44, true), parent)
 {
@@ -86,18 +120,7 @@ SafeCleanCard::SafeCleanCard(SparklesIcon* icon, GradientButton* button, QWidget
     });
 
     // Spinner and words laid over the button while the quick scan runs.
-    m_busy = new QWidget(m_button);
-    m_busy->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* row = new QHBoxLayout(m_busy);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addStretch(1);
-    auto* spinner = new ActivityIndicator(ActivityIndicator::Size::small);
-    spinner->setInk(Qt::white);
-    row->addWidget(spinner, 0, Qt::AlignVCenter);
-    row->addWidget(Labels::make(L("계산 중…"), Fonts::system(13.5 * Fonts::textScale(), QFont::DemiBold), Qt::white), 0,
-                   Qt::AlignVCenter);
-    row->addStretch(1);
+    m_busy = new BusyLabel(L("계산 중…"), m_button);
     m_busy->hide();
     m_button->installEventFilter(this);
 

@@ -4,8 +4,8 @@
 
 namespace tidora {
 
-class ActivityIndicator;
 class BreathingGlow;
+class BusyLabel;
 class GradientButton;
 class LinkButton;
 class SparklesIcon;
@@ -51,7 +51,7 @@ private:
     State m_state;
     SparklesIcon* m_icon;
     GradientButton* m_button;
-    QWidget* m_busy;
+    BusyLabel* m_busy;
     BreathingGlow* m_glow = nullptr;
     LinkButton* m_link;
     bool m_applied = false;

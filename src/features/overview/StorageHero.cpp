@@ -101,9 +101,9 @@ StorageHero::StorageHero(QWidget* parent)
     m_row->addWidget(m_ring, 0, Qt::AlignVCenter);
 
     auto* texts = new QWidget;
-    texts->setMinimumWidth(240);
-    texts->setMaximumWidth(scale > 1 ? 322 : 280);
-    texts->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Its ideal width (the window's minimum width leaves room for it beside the ring and the review
+    // card); never narrower than 240.
+    texts->setFixedWidth(std::max(240, scale > 1 ? 322 : 280));
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -117,7 +117,7 @@ StorageHero::StorageHero(QWidget* parent)
     column->addWidget(m_totals);
     column->addSpacing(8);
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
+    grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(5);
     const QString names[4] = {L("사용 중"), L("휴지통"), L("정리 가능"), L("빈 공간")};
     const QBrush styles[4] = {otherStyle(), trashStyle(), cleanableStyle(),

@@ -12,7 +12,10 @@
 
 namespace tidora {
 
-ReviewStore::ReviewStore(QObject* parent) : QObject(parent) {}
+ReviewStore::ReviewStore(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void ReviewStore::setPhase(Phase phase)
 {
