@@ -5,7 +5,9 @@
 #include "ui/Motion.h"
 #include "ui/SystemColors.h"
 #include "ui/ToastView.h"
+#include "ui/ToolbarSlot.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -44,8 +46,13 @@ private:
 DetailArea::DetailArea(UpdaterStore* updater, QWidget* parent) : QWidget(parent)
 {
     m_toast = new ToastView(this);
-    if (updater)
+    m_toolbar = new ToolbarSlot(this);
+    connect(m_toolbar, &ToolbarSlot::itemChanged, this, &DetailArea::placeToolbar);
+    if (updater) {
         m_pill = new UpdatePill(updater, this);
+        // The pane's control moves aside while the pill is there.
+        m_pill->installEventFilter(this);
+    }
 }
 
 void DetailArea::placePill()
@@ -56,6 +63,22 @@ void DetailArea::placePill()
     const QSize hint = m_pill->sizeHint();
     m_pill->setGeometry(width() - hint.width() - 8, 4, hint.width(), hint.height());
     m_pill->raise();
+}
+
+void DetailArea::placeToolbar()
+{
+    // Level with the pill's capsule, just before it, or in its place while it is hidden.
+    const QSize hint = m_toolbar->sizeHint();
+    const int right = m_pill && m_pill->isVisible() ? m_pill->x() : width() - 16;
+    m_toolbar->setGeometry(right - hint.width(), 7, hint.width(), hint.height());
+    m_toolbar->raise();
+}
+
+bool DetailArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pill && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        placeToolbar();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DetailArea::setPaneView(QWidget* view)
@@ -78,6 +101,7 @@ void DetailArea::setPaneView(QWidget* view)
     }
     m_toast->raise();
     placePill();
+    placeToolbar();
 }
 
 void DetailArea::placeToast()
@@ -101,6 +125,7 @@ void DetailArea::resizeEvent(QResizeEvent* event)
         m_pane->setGeometry(rect());
     placeToast();
     placePill();
+    placeToolbar();
 }
 
 void DetailArea::paintEvent(QPaintEvent*)

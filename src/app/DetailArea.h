@@ -6,6 +6,7 @@
 namespace tidora {
 
 class ToastView;
+class ToolbarSlot;
 class UpdatePill;
 class UpdaterStore;
 
@@ -28,17 +29,22 @@ public:
     QWidget* paneView() const { return m_pane; }
     ToastView* toastView() const { return m_toast; }
     UpdatePill* pill() const { return m_pill; }
+    /// Where the pane on screen may put a toolbar control of its own, just before the pill.
+    ToolbarSlot* toolbarSlot() const { return m_toolbar; }
     /// Lays the notice out again after its content changed.
     void placeToast();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placePill();
+    void placeToolbar();
 
     UpdatePill* m_pill = nullptr;
+    ToolbarSlot* m_toolbar;
     QPointer<QWidget> m_pane;
     ToastView* m_toast;
 };

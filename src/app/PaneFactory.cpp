@@ -3,9 +3,11 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/apps/AppsHubView.h"
 #include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
+#include "features/downloads/DownloadsView.h"
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
@@ -49,15 +51,17 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return settingsView(env, parent);
     case Pane::largeFiles:
         return new LargeFilesView(model, parent);
+    case Pane::downloads:
+        return new DownloadsView(model, parent);
     case Pane::finalCut:
         return new FinalCutView(model, parent);
     case Pane::backups:
         return new BackupsView(model, parent);
+    case Pane::apps:
+        return new AppsHubView(model, env.toolbar, parent);
     case Pane::overview:
         return new OverviewView(model, parent);
     case Pane::review:
-    case Pane::apps:
-    case Pane::downloads:
     case Pane::screenshots:
     case Pane::videoAddons:
         break;

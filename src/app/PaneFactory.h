@@ -10,6 +10,7 @@ namespace tidora {
 
 class AppModel;
 class Loc;
+class ToolbarSlot;
 class UpdaterStore;
 
 /// What the pane views are handed besides their parent.
@@ -18,6 +19,8 @@ struct PaneEnvironment {
     Loc& loc;
     /// For the settings pane's update card; null leaves it without actions.
     UpdaterStore* updater = nullptr;
+    /// Where a pane may put a toolbar control of its own; null for none.
+    ToolbarSlot* toolbar = nullptr;
 };
 
 /// The view of `pane`, new each time so a pane shown again starts with fresh view state. The caller

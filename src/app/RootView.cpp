@@ -25,7 +25,7 @@ RootView::RootView(AppModel& model, Loc& loc, UpdaterStore* updater, QWidget* pa
     m_detail = new DetailArea(updater, this);
     split->addWidget(m_sidebar);
     split->addWidget(m_detail, 1);
-    m_detail->setPaneView(createPaneView(m_shownPane, {model, loc, updater}, m_detail));
+    m_detail->setPaneView(createPaneView(m_shownPane, {model, loc, updater, m_detail->toolbarSlot()}, m_detail));
 
     ToastView* toast = m_detail->toastView();
     toast->setToast(model.toast());
@@ -47,7 +47,7 @@ void RootView::showPane()
     if (m_model.pane() == m_shownPane)
         return;
     m_shownPane = m_model.pane();
-    m_detail->setPaneView(createPaneView(m_shownPane, {m_model, m_loc, m_updater}, m_detail));
+    m_detail->setPaneView(createPaneView(m_shownPane, {m_model, m_loc, m_updater, m_detail->toolbarSlot()}, m_detail));
 }
 
 void RootView::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #include "platform/LinuxMetadata.h"
 
+#include "platform/CreationDate.h"
+
 #include "platform/Plist.h"
 
 #include <QFile>
@@ -66,15 +68,8 @@ std::optional<QByteArray> LinuxMetadata::attribute(const QString& path, const ch
 
 std::optional<QDateTime> LinuxMetadata::dateAdded(const QString& path) const
 {
-    struct statx stx {};
-    const QByteArray native = QFile::encodeName(path);
-    if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &stx) != 0)
-        return std::nullopt;
-    if ((stx.stx_mask & STATX_BTIME) && stx.stx_btime.tv_sec != 0)
-        return fromTimestamp(stx.stx_btime.tv_sec, stx.stx_btime.tv_nsec);
-    if (stx.stx_mask & STATX_MTIME)
-        return fromTimestamp(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec);
-    return std::nullopt;
+    // A copied-in or downloaded file gets a fresh birth time but keeps its modification time.
+    return CreationDate::of(path);
 }
 
 std::optional<QDateTime> LinuxMetadata::lastUsed(const QString& path) const

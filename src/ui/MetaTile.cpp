@@ -44,10 +44,13 @@ MetaTile::MetaTile(const QString& symbol, const QString& label, const QString& v
     figure->addStretch(1);
     column->addLayout(figure);
 
-    m_sub = Labels::make(sub, small, SystemColors::secondary());
+    // A long note wraps rather than widening the tile past its share of a row.
+    m_sub = Labels::make(sub, small, SystemColors::secondary(), true);
     // An empty note still keeps its line.
     m_sub->setMinimumHeight(m_sub->fontMetrics().height());
     column->addWidget(m_sub);
+    // Given more height than it needs (beside a tile whose note wraps), the content stays on top.
+    column->addStretch(1);
 }
 
 void MetaTile::setValue(const QString& value)

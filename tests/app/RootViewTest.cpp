@@ -4,10 +4,15 @@
 #include "app/NavigationMonitor.h"
 #include "app/RootView.h"
 #include "app/Sidebar.h"
+#include "core/AppPaths.h"
 #include "core/Loc.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/apps/AppsHubView.h"
+#include "features/apps/UninstallView.h"
+#include "ui/SearchField.h"
 #include "ui/ToastView.h"
+#include "ui/ToolbarSlot.h"
 
 #include "support/Spin.h"
 
@@ -97,4 +102,30 @@ TEST_F(RootViewTest, OneNavigationMonitorPerAppearance)
     EXPECT_EQ(NavigationMonitor::installedCount(), 1);
     root.reset();
     EXPECT_EQ(NavigationMonitor::installedCount(), 0);
+}
+
+// The applications pane lends its search field to the toolbar area, at the top trailing corner; it
+// goes with the pane. Opening an application from another pane lands on its installed list.
+TEST_F(RootViewTest, ApplicationsPaneSearchFieldAndOpeningAnApplication)
+{
+    const QString zoom = home.app(QStringLiteral("Applications/Zoom.app"), QStringLiteral("us.zoom.xos"));
+    home.app(QStringLiteral("Applications/Figma.app"), QStringLiteral("com.figma.Desktop"));
+    AppPaths::defaults()->setValue(QStringLiteral("appsTab"), QStringLiteral("leftovers"));
+    auto root = shownRoot();
+    model.setPane(Pane::caches);
+    model.openApp(zoom);
+    auto* hub = qobject_cast<AppsHubView*>(root->detail()->paneView());
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->tab(), AppsTab::installed);
+    ASSERT_TRUE(test::spinUntil([&] { return hub->uninstallView()->selection() == zoom; }));
+
+    ToolbarSlot* slot = root->detail()->toolbarSlot();
+    ASSERT_EQ(slot->item(), hub->uninstallView()->searchField());
+    EXPECT_TRUE(slot->isVisible());
+    EXPECT_EQ(slot->geometry().right(), root->detail()->width() - 17) << "in the pill's place while it is hidden";
+    EXPECT_LT(slot->geometry().bottom(), 40);
+
+    model.setPane(Pane::history);
+    EXPECT_EQ(slot->item(), nullptr);
+    EXPECT_FALSE(slot->isVisible());
 }

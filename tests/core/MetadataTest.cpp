@@ -31,17 +31,14 @@ QByteArray binaryBool(bool value)
 TEST(Metadata, DatesComeFromBirthAndAccessTimes)
 {
     test::TestHome home;
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
     const QString f = home.file(QStringLiteral("a.txt"));
     const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
     const QDateTime used = QDateTime::fromSecsSinceEpoch(1700000000);
     home.setTimes(QStringLiteral("a.txt"), old, used);
     const auto& meta = LinuxMetadata::instance();
 
-    // Birth time where the file system keeps one (it cannot be set back); the modification time otherwise.
-    const auto added = meta.dateAdded(f);
-    ASSERT_TRUE(added);
-    EXPECT_TRUE(*added >= before || *added == old);
+    // The earlier of birth and modification time: a file set back keeps its old date.
+    EXPECT_EQ(meta.dateAdded(f), old);
     EXPECT_EQ(meta.lastUsed(f), used);
     EXPECT_FALSE(meta.dateAdded(home.path(QStringLiteral("missing"))));
     EXPECT_FALSE(meta.lastUsed(home.path(QStringLiteral("missing"))));

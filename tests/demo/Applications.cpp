@@ -1,10 +1,16 @@
 #include "DemoParts.h"
 
+#include "platform/Plist.h"
+
 #include <QDateTime>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
 
 // Installed applications for the applications pane: a Utilities folder, one from the App Store, one
-// linked in from elsewhere, two not opened for eight months, and the related files of several in the
-// Library.
+// linked in from elsewhere, two not opened for eight months, the related files of several in the
+// Library, and real icons (.icns) for most.
 using tidora::test::TestHome;
 
 namespace {
@@ -43,6 +49,119 @@ void bundles(TestHome& h)
     h.file(QStringLiteral("Applications/Things 3.app/Contents/_MASReceipt/receipt"), 8 << 10);
     // Relative, so the sample home can be moved.
     h.symlink(QStringLiteral("Applications/Blender.app"), QStringLiteral("../Tools/Blender.app"));
+}
+
+enum class Glyph { check, camera, pin, palette, truck, rings, disk };
+
+struct Icon {
+    const char* rel;
+    QRgb top;
+    QRgb bottom;
+    Glyph glyph;
+};
+
+void drawGlyph(QPainter& p, Glyph glyph)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    switch (glyph) {
+    case Glyph::check: {
+        QPen pen(Qt::white, 22, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(78, 132), QPointF(112, 166), QPointF(180, 92)}));
+        break;
+    }
+    case Glyph::camera:
+        p.drawRoundedRect(QRectF(56, 88, 104, 80), 18, 18);
+        p.drawPolygon(QPolygonF({QPointF(166, 128), QPointF(202, 98), QPointF(202, 158)}));
+        break;
+    case Glyph::pin: {
+        QPainterPath pin;
+        pin.addEllipse(QPointF(128, 106), 46, 46);
+        pin.moveTo(92, 130);
+        pin.lineTo(128, 200);
+        pin.lineTo(164, 130);
+        p.drawPath(pin.simplified());
+        p.setBrush(QColor(0x2f, 0x9e, 0x6a));
+        p.drawEllipse(QPointF(128, 106), 18, 18);
+        break;
+    }
+    case Glyph::palette: {
+        p.drawEllipse(QPointF(128, 128), 78, 70);
+        const QRgb dots[] = {0xffe5484d, 0xfff5a623, 0xff30a46c, 0xff3e63dd};
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(QColor::fromRgb(dots[i]));
+            p.drawEllipse(QPointF(86 + 28 * i, 104 + (i % 2) * 22), 13, 13);
+        }
+        break;
+    }
+    case Glyph::truck:
+        p.drawRoundedRect(QRectF(48, 84, 104, 72), 8, 8);
+        p.drawRoundedRect(QRectF(156, 108, 52, 48), 8, 8);
+        p.drawEllipse(QPointF(88, 172), 16, 16);
+        p.drawEllipse(QPointF(176, 172), 16, 16);
+        break;
+    case Glyph::rings: {
+        const QRgb parts[] = {0xfff24e1e, 0xffff7262, 0xffa259ff, 0xff1abcfe, 0xff0acf83};
+        const QPointF at[] = {{108, 70}, {148, 70}, {108, 128}, {148, 128}, {108, 186}};
+        for (int i = 0; i < 5; ++i) {
+            p.setBrush(QColor::fromRgb(parts[i]));
+            p.drawEllipse(at[i], 26, 26);
+        }
+        break;
+    }
+    case Glyph::disk:
+        p.drawEllipse(QPointF(128, 128), 80, 80);
+        p.setBrush(QColor(0x5b, 0x61, 0x6e));
+        p.drawEllipse(QPointF(128, 128), 22, 22);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(128, 128), 8, 8);
+        break;
+    }
+}
+
+// A rounded-square icon written as .icns through Qt's image plugin, named in the bundle's Info.plist.
+void icon(TestHome& h, const Icon& icon)
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient fill(0, 20, 0, 236);
+        fill.setColorAt(0, QColor::fromRgb(icon.top));
+        fill.setColorAt(1, QColor::fromRgb(icon.bottom));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(20, 20, 216, 216), 50, 50);
+        drawGlyph(p, icon.glyph);
+    }
+    const QString rel = QString::fromUtf8(icon.rel);
+    h.dir(rel + QStringLiteral("/Contents/Resources"));
+    QImageWriter writer(h.path(rel + QStringLiteral("/Contents/Resources/AppIcon.icns")), "icns");
+    if (!writer.write(image))
+        return;
+    const QString info = rel + QStringLiteral("/Contents/Info.plist");
+    if (auto dict = tidora::Plist::readDict(h.path(info))) {
+        dict->insert(QStringLiteral("CFBundleIconFile"), QStringLiteral("AppIcon"));
+        h.plist(info, *dict);
+    }
+}
+
+void icons(TestHome& h)
+{
+    const Icon list[] = {
+        {"Applications/Things 3.app", 0xff4fa3ff, 0xff1f6fe0, Glyph::check},
+        {"Applications/Figma.app", 0xff3a3a3c, 0xff1c1c1e, Glyph::rings},
+        {"Applications/Zoom.app", 0xff4f8cff, 0xff2d6cdf, Glyph::camera},
+        {"Applications/Transmit 5.app", 0xffffb347, 0xfff0801e, Glyph::truck},
+        {"Applications/Pixel Paint.app", 0xffb48cff, 0xff7b4fe0, Glyph::palette},
+        {"Applications/Trip Planner.app", 0xff5ad19a, 0xff2f9e6a, Glyph::pin},
+        {"Applications/Utilities/Disk Inspector.app", 0xff9aa0ab, 0xff5b616e, Glyph::disk},
+    };
+    for (const Icon& i : list)
+        icon(h, i);
 }
 
 void files(TestHome& h, std::initializer_list<std::pair<const char*, qint64>> list)
@@ -90,5 +209,6 @@ void related(TestHome& h)
 
 static tidora::demo::Register part("applications", [](TestHome& h) {
     bundles(h);
+    icons(h);
     related(h);
 });

@@ -1,5 +1,5 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
-//   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text]
+//   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T]
 // HOME and the XDG folders point into DIR; the settings are read from a copy, so the language and
 // text size chosen here never change the home. Writes <pane>.png for each pane and sidebar.png.
 #include "support/Render.h"
@@ -18,6 +18,7 @@
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 #include "features/addons/AddonStore.h"
+#include "features/apps/AppsHubView.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
 #include "features/caches/CacheStore.h"
@@ -90,10 +91,12 @@ int main(int argc, char** argv)
     args.addOption(
         {QStringLiteral("lang"), QStringLiteral("Interface language code (e.g. en, ko, ja)."), QStringLiteral("CODE")});
     args.addOption({QStringLiteral("large-text"), QStringLiteral("With the larger text.")});
+    args.addOption({QStringLiteral("apps-tab"), QStringLiteral("The applications pane's tab (installed, leftovers)."),
+                    QStringLiteral("T")});
     args.process(app);
     QTextStream err(stderr);
     if (!args.isSet(QStringLiteral("home")) || !args.isSet(QStringLiteral("out"))) {
-        err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text]\n";
+        err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -130,6 +133,14 @@ int main(int argc, char** argv)
             defaults->setValue(QStringLiteral("appLanguage"), code);
         }
         defaults->setValue(QStringLiteral("largeText"), args.isSet(QStringLiteral("large-text")));
+        if (args.isSet(QStringLiteral("apps-tab"))) {
+            const QString raw = args.value(QStringLiteral("apps-tab"));
+            if (!AppsTabs::fromRaw(raw)) {
+                err << "unknown applications tab: " << raw << "\n";
+                return 2;
+            }
+            defaults->setValue(QStringLiteral("appsTab"), raw);
+        }
         defaults->sync();
     }
 

@@ -1,14 +1,75 @@
 #include "features/downloads/DownloadsStore.h"
 
+#include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/FS.h"
+#include "platform/LinuxDirReader.h"
 
 #include <QCoroFuture>
+#include <QFileInfo>
 
+// The classification itself lives in DownloadsCollect.cpp, the name rules in DownloadsNames.cpp and
+// the archive check in DownloadsExtraction.cpp.
 namespace tidora {
 
-DownloadsStore::DownloadsStore(QObject* parent)
-    : CategoryStore(parent), m_scanner([](const QList<InstalledApp>&) { return QList<DLItem>{}; })
+namespace {
+
+QList<DLItem> pruned(const QList<DLItem>& items, const QSet<QString>& paths)
 {
+    if (paths.isEmpty())
+        return items;
+    QList<DLItem> kept;
+    kept.reserve(items.size());
+    for (const DLItem& item : items)
+        if (!CategoryStore::isCovered(item.url, paths))
+            kept << item;
+    return kept;
+}
+
+struct Found {
+    QList<DLItem> items;
+    bool readable = true;
+};
+
+} // namespace
+
+DownloadsStore::DownloadsStore(QObject* parent) : CategoryStore(parent) {}
+
+QString DownloadsStore::folder()
+{
+    return AppPaths::home() + QStringLiteral("/Downloads");
+}
+
+QList<DownloadsStore::AppKey> DownloadsStore::appKeys(const QList<InstalledApp>& apps)
+{
+    QList<AppKey> keys;
+    for (const InstalledApp& app : apps) {
+        QString k = norm(app.name);
+        if (k.size() > 2)
+            keys.append({std::move(k), app.name});
+    }
+    return keys;
+}
+
+QHash<QString, QString> DownloadsStore::versions(const QList<InstalledApp>& apps)
+{
+    QHash<QString, QString> map;
+    for (const InstalledApp& app : apps)
+        if (!map.contains(app.name))
+            map.insert(app.name, app.version);
+    return map;
+}
+
+QString DownloadsStore::extensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.mid(dot + 1) : QString();
+}
+
+QString DownloadsStore::withoutExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
 }
 
 void DownloadsStore::setItems(const QList<DLItem>& items)
@@ -19,28 +80,84 @@ void DownloadsStore::setItems(const QList<DLItem>& items)
     Q_EMIT itemsChanged();
 }
 
+QList<DLItem> DownloadsStore::safe() const
+{
+    QList<DLItem> list;
+    for (const DLItem& item : m_items)
+        if (item.risk == Risk::safe)
+            list << item;
+    return list;
+}
+
+void DownloadsStore::setFolderReadable(bool readable)
+{
+    if (m_folderReadable == readable)
+        return;
+    m_folderReadable = readable;
+    Q_EMIT folderReadableChanged(readable);
+}
+
 QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
 {
+    if (!isScanning())
+        m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
+    const DirReader* reader = m_reader ? m_reader : &LinuxDirReader::instance();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
-    const QList<DLItem> found = co_await work;
+    auto work = Background::run([scanner = m_scanner, apps, reader] {
+        Found found;
+        if (scanner) {
+            found.items = scanner(apps);
+        } else {
+            Sources sources;
+            sources.reader = reader;
+            found.items = collect(appKeys(apps), versions(apps), sources);
+        }
+        const QString downloads = folder();
+        found.readable = FS::canList(downloads, *reader) || !QFileInfo::exists(downloads);
+        return found;
+    });
+    const Found found = co_await work;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;
         co_return;
     }
-    setItems(found);
+    setItems(pruned(found.items, m_cleanedMeanwhile));
+    setFolderReadable(found.readable);
+    m_cleanedMeanwhile.clear();
     endScan();
 }
 
 void DownloadsStore::remove(const QSet<QString>& paths)
 {
-    QList<DLItem> kept;
-    for (const DLItem& item : m_items)
-        if (!isCovered(item.url, paths))
-            kept << item;
-    setItems(kept);
+    if (isScanning())
+        m_cleanedMeanwhile.unite(paths);
+    const QList<DLItem> kept = pruned(m_items, paths);
+    if (kept.size() != m_items.size())
+        setItems(kept);
+}
+
+void DownloadsStore::toggle(const QString& path)
+{
+    for (DLItem& item : m_items)
+        if (item.url == path) {
+            item.selected = !item.selected;
+            Q_EMIT itemsChanged();
+            return;
+        }
+}
+
+void DownloadsStore::setSelected(const QSet<QString>& paths, bool selected)
+{
+    bool changed = false;
+    for (DLItem& item : m_items)
+        if (item.selected != selected && paths.contains(item.url)) {
+            item.selected = selected;
+            changed = true;
+        }
+    if (changed)
+        Q_EMIT itemsChanged();
 }
 
 void DownloadsStore::setScanner(Scanner scanner)
@@ -48,28 +165,9 @@ void DownloadsStore::setScanner(Scanner scanner)
     m_scanner = std::move(scanner);
 }
 
-QString DownloadsStore::norm(const QString& text)
+void DownloadsStore::setDirReader(const DirReader* reader)
 {
-    const QString lower = text.toLower();
-    QString out;
-    out.reserve(lower.size());
-    for (const char32_t c : lower.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Letter_Uppercase:
-        case QChar::Letter_Lowercase:
-        case QChar::Letter_Titlecase:
-        case QChar::Letter_Modifier:
-        case QChar::Letter_Other:
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-            out += QString::fromUcs4(&c, 1);
-            break;
-        default:
-            break;
-        }
-    }
-    return out;
+    m_reader = reader;
 }
 
 } // namespace tidora

@@ -5,42 +5,117 @@
 #include "features/downloads/DLItem.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <functional>
+#include <optional>
 
 namespace tidora {
 
-/// The classified entries of the Downloads folder, for the Downloads pane, the overview and the
-/// review. Main thread; the scan runs on the background pool.
+class DirReader;
+class Metadata;
+
+/// The classified top level of the Downloads folder (installers, archives, old files) for the
+/// Downloads pane, the quick scan and the review, with the user's choice among them. Main thread;
+/// the classification runs on the background pool. Overlapping scans are allowed and only the
+/// newest one publishes.
 class DownloadsStore : public CategoryStore {
     Q_OBJECT
 
 public:
+    /// An installed application's letters-only name and the name itself.
+    struct AppKey {
+        QString key;
+        QString name;
+        bool operator==(const AppKey&) const = default;
+    };
+    /// What a classification reads besides the folder; null and invalid mean the real ones.
+    struct Sources {
+        const Metadata* metadata = nullptr;
+        const DirReader* reader = nullptr;
+        /// The moment old files are measured from.
+        QDateTime now;
+    };
     /// Classifies the Downloads folder; runs on the background pool.
     using Scanner = std::function<QList<DLItem>(const QList<InstalledApp>&)>;
 
     explicit DownloadsStore(QObject* parent = nullptr);
 
     const QList<DLItem>& items() const { return m_items; }
+    /// Notifies only of a real change.
     void setItems(const QList<DLItem>& items);
+    /// The safe items, in list order.
+    QList<DLItem> safe() const;
+    /// Whether the newest scan could list the folder (a missing folder counts as listed: there is
+    /// simply nothing in it). True until a scan says otherwise.
+    bool folderReadable() const { return m_folderReadable; }
 
-    /// Scans, publishes `items` and sets `scanned`. Never fails.
+    /// Classifies the folder with the names and versions of `apps` and, when no newer scan started
+    /// meanwhile, publishes the items (less what was cleaned since), then sets `scanned` and clears
+    /// `isScanning`. Never fails.
     QCoro::Task<> scan(QList<InstalledApp> apps);
-    /// Drops every item whose path, or a folder above it, is in `paths`.
+    /// Drops every item whose path, or a folder above it, is in `paths` (one change; none when
+    /// nothing went). A scan running meanwhile leaves these paths out of its result too.
     void remove(const QSet<QString>& paths);
+    /// Flips the choice of the first item with this path; nothing when none has it.
+    void toggle(const QString& path);
+    /// Sets the choice of every item whose path is in `paths`.
+    void setSelected(const QSet<QString>& paths, bool selected);
 
+    /// Replaces the classification (tests); the folder's readability is still probed.
     void setScanner(Scanner scanner);
+    /// Lists the folder through `reader` (not owned; null for the real system calls).
+    void setDirReader(const DirReader* reader);
+
+    /// "Downloads" in the home folder.
+    static QString folder();
+    /// The applications' keys (longer than 2 characters), in the given order.
+    static QList<AppKey> appKeys(const QList<InstalledApp>& apps);
+    /// Name to version; the first application of a name keeps its version.
+    static QHash<QString, QString> versions(const QList<InstalledApp>& apps);
+
+    /// The classification of the folder's top level, largest first. Blocking; any thread.
+    static QList<DLItem> collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions);
+    static QList<DLItem> collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions,
+                                 const Sources& sources);
 
     /// `text` lowercased with everything but letters (of any script, with their combining marks)
     /// removed: "Visual Studio Code 2" gives "visualstudiocode". Pure; any thread.
     static QString norm(const QString& text);
+    /// An installer's file name reduced to the application it installs: lowercased, its letters up
+    /// to the first number, without trailing words such as "installer" or "mac". Counted in
+    /// user-perceived characters. Pure; any thread.
+    static QString key(const QString& fileName);
+    /// The first application whose key is the file's key and whose name carries every release
+    /// channel ("beta", "rc", …) the file name carries; keys compare under canonical equivalence.
+    static std::optional<AppKey> installedMatch(const QString& fileName, const QList<AppKey>& appNames);
+    /// The first run of decimal digits as a number; none without one or past 64 bits.
+    static std::optional<qint64> majorVersion(const QString& text);
+    /// Whether every file of the ZIP archive lies in `folder` with its recorded size: none when that
+    /// cannot be told (not a ZIP, unreadable, no files, a size not recorded, a name that could
+    /// lead out of the folder). Blocking; any thread.
+    static std::optional<bool> extractedCompletely(const QString& archive, const QString& folder);
+
+    /// A file name's extension (after the last "." that does not start it), as written.
+    static QString extensionOf(const QString& fileName);
+    /// A file name without that extension.
+    static QString withoutExtension(const QString& fileName);
 
 Q_SIGNALS:
     void itemsChanged();
+    void folderReadableChanged(bool readable);
 
 private:
+    void setFolderReadable(bool readable);
+
     QList<DLItem> m_items;
+    bool m_folderReadable = true;
     Scanner m_scanner;
+    const DirReader* m_reader = nullptr;
+    /// Paths cleaned while a scan was out: its result was read before they moved.
+    QSet<QString> m_cleanedMeanwhile;
 };
 
 } // namespace tidora

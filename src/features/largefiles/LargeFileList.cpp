@@ -3,9 +3,8 @@
 #include "core/Localization.h"
 #include "features/largefiles/LargeFileRow.h"
 #include "ui/Fonts.h"
+#include "ui/KeyedRows.h"
 #include "ui/Labels.h"
-#include "ui/Motion.h"
-#include "ui/RowTransitions.h"
 #include "ui/SystemColors.h"
 #include "ui/TableHeading.h"
 
@@ -39,47 +38,15 @@ QWidget* LargeFileList::heading()
 
 void LargeFileList::setFiles(const QList<LargeFile>& files, double largest, bool animate)
 {
-    // Where the rows are now, so that those a new order moves can glide there.
-    QHash<LargeFileRow*, int> before;
-    if (isVisible() && Motion::enabled())
-        for (LargeFileRow* row : std::as_const(m_rows))
-            before.insert(row, row->y());
-    QSet<QString> wanted;
-    for (const LargeFile& file : files)
-        wanted.insert(file.url);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (wanted.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        RowTransitions::leave(it.value());
-        it = m_rows.erase(it);
-    }
-    // Rows keep their widgets; only their places in the layout follow the new order.
-    for (LargeFileRow* row : std::as_const(m_rows))
-        m_rowsLayout->removeWidget(row);
-    for (const LargeFile& file : files) {
-        LargeFileRow* row = m_rows.value(file.url);
-        const bool added = !row;
-        if (added) {
-            row = new LargeFileRow(file, largest);
+    KeyedRows::apply(
+        m_rows, m_rowsLayout, files, [](const LargeFile& file) { return file.url; },
+        [this, largest](const LargeFile& file) {
+            auto* row = new LargeFileRow(file, largest);
             connect(row, &LargeFileRow::toggled, this, &LargeFileList::rowToggled);
             connect(row, &LargeFileRow::revealRequested, this, &LargeFileList::revealRequested);
-            m_rows.insert(file.url, row);
-        } else {
-            row->update(file, largest);
-        }
-        m_rowsLayout->addWidget(row);
-        row->show();
-        if (added && animate)
-            RowTransitions::enter(row);
-    }
-    if (before.isEmpty())
-        return;
-    layout()->activate();
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (m_rows.value(it.key()->file().url) == it.key())
-            RowTransitions::move(it.key(), it.key()->y() - it.value());
+            return row;
+        },
+        [largest](LargeFileRow* row, const LargeFile& file) { row->update(file, largest); }, animate);
 }
 
 QList<LargeFileRow*> LargeFileList::rows() const

@@ -127,7 +127,8 @@ TEST(FinalCutEndToEnd, ScanIncludeProxiesCleanUndoAndRescan)
 
     // The completion rescans: the film keeps only the proxy without its original, which is no
     // cache media to clean, so only the other library is listed; both are still counted.
-    ASSERT_TRUE(test::spinUntil([&] { return model.fcp().scanned() && !model.fcp().isScanning(); }, 30000));
+    // The rescan starts after the run's completion, so wait for its result, not only for a scanned store.
+    test::spinUntil([&] { return !model.fcp().isScanning() && paths(model.fcp().libraries()).size() == 1; }, 30000);
     EXPECT_EQ(paths(model.fcp().libraries()), QStringList{home.path(other)});
     EXPECT_EQ(model.fcp().foundCount(), 2);
 
@@ -137,7 +138,7 @@ TEST(FinalCutEndToEnd, ScanIncludeProxiesCleanUndoAndRescan)
     EXPECT_EQ(readAll(analysis), QByteArray(50'000, 'a'));
     EXPECT_TRUE(QFile::exists(proxy));
     EXPECT_TRUE(test::trashList().isEmpty());
-    ASSERT_TRUE(test::spinUntil([&] { return model.fcp().scanned() && !model.fcp().isScanning(); }, 30000));
+    test::spinUntil([&] { return !model.fcp().isScanning() && paths(model.fcp().libraries()).size() == 2; }, 30000);
     ASSERT_EQ(paths(model.fcp().libraries()), (QStringList{home.path(film), home.path(other)}));
     EXPECT_EQ(model.fcp().libraries()[0].targets.value(FCPKind::proxy).size(), 1);
     EXPECT_FALSE(model.fcp().libraries()[1].selected) << "the choice outlives the rescans";

@@ -1,0 +1,286 @@
+#include "features/apps/AppDetailCard.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/apps/AppFacts.h"
+#include "features/apps/LeftoverRow.h"
+#include "ui/ActivityIndicator.h"
+#include "ui/AnimatedValue.h"
+#include "ui/CardContainer.h"
+#include "ui/CleanButton.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Fonts.h"
+#include "ui/GlassButton.h"
+#include "ui/Icons.h"
+#include "ui/Labels.h"
+#include "ui/LayerEffect.h"
+#include "ui/MetaTile.h"
+#include "ui/Pill.h"
+#include "ui/RollingLabel.h"
+#include "ui/RowScroll.h"
+#include "ui/SymbolView.h"
+#include "ui/Symbols.h"
+#include "ui/SystemColors.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+
+namespace tidora {
+
+namespace {
+
+/// The borderless chevron that opens and closes the related files; it turns over while open.
+class ChevronToggle : public QAbstractButton {
+public:
+    explicit ChevronToggle(QWidget* parent = nullptr) : QAbstractButton(parent), m_turn(new AnimatedValue(0, this))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFixedSize(24, 24);
+        setAccessibleName(L("항목 보기"));
+        connect(m_turn, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    }
+    void setOpen(bool open)
+    {
+        if (open == m_open)
+            return;
+        m_open = open;
+        setAccessibleName(open ? L("접기") : L("항목 보기"));
+        m_turn->animateTo(open ? 1 : 0, Spring{0.25, 1.0});
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(180 * m_turn->value());
+        const qreal side = Symbols::side(13);
+        Symbols::paint(p, QRectF(-side / 2, -side / 2, side, side), QStringLiteral("chevron.down"),
+                       SystemColors::secondary(), Symbols::Weight::bold);
+    }
+
+private:
+    AnimatedValue* m_turn;
+    bool m_open = false;
+};
+
+QWidget* hbox(int spacing, QHBoxLayout** layout)
+{
+    auto* w = new QWidget;
+    *layout = new QHBoxLayout(w);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(spacing);
+    return w;
+}
+
+} // namespace
+
+AppDetailCard::AppDetailCard(const InstalledApp& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_scale(Fonts::textScale())
+{
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+    m_card = new CardContainer(22);
+    QVBoxLayout* body = m_card->body();
+    body->setSpacing(16);
+    body->addWidget(header());
+    body->addWidget(tiles());
+    body->addWidget(filesHeader());
+
+    m_files = RowScroll::make(2, &m_rowsLayout);
+    m_files->hide();
+    body->addWidget(m_files, 1);
+    body->addWidget(footer());
+
+    // Closed, the card is as tall as its content; open, the file list takes the height left.
+    m_outer->addWidget(m_card);
+    m_outer->addStretch(1);
+    setApp(app);
+    setLeftovers({}, false, false);
+}
+
+QWidget* AppDetailCard::header()
+{
+    QHBoxLayout* row = nullptr;
+    QWidget* header = hbox(16, &row);
+    auto* icon = new QLabel;
+    icon->setFixedSize(64, 64);
+    icon->setPixmap(Icons::of(m_app.url).pixmap(QSize(64, 64)));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    m_name = new ElidedLabel(QString(), Fonts::system(22 * m_scale, QFont::Bold), SystemColors::primary());
+    m_name->setElideMode(Qt::ElideRight);
+    column->addWidget(m_name);
+    QHBoxLayout* line = nullptr;
+    QWidget* facts = hbox(6, &line);
+    m_version = new ElidedLabel(QString(), Fonts::system(13.5 * m_scale), SystemColors::secondary());
+    m_version->setElideMode(Qt::ElideRight);
+    m_version->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    line->addWidget(m_version, 0, Qt::AlignVCenter);
+    m_store = new Pill(L("App Store"), SystemColors::blue());
+    line->addWidget(m_store, 0, Qt::AlignVCenter);
+    m_running = new Pill(L("실행 중"), SystemColors::green());
+    m_running->hide();
+    line->addWidget(m_running, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    column->addWidget(facts);
+    row->addLayout(column, 1);
+
+    m_reveal = new GlassButton(L("Finder에서 보기"), QStringLiteral("arrow.up.forward.square"));
+    connect(m_reveal, &GlassButton::clicked, this, &AppDetailCard::revealRequested);
+    row->addWidget(m_reveal, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* AppDetailCard::tiles()
+{
+    QHBoxLayout* row = nullptr;
+    QWidget* tiles = hbox(10, &row);
+    m_installedTile = new MetaTile(QStringLiteral("calendar"), L("설치한 날"), QString(), QString());
+    m_lastUsedTile = new MetaTile(QStringLiteral("clock"), L("마지막 사용"), QString(), QString());
+    m_spaceTile = new MetaTile(QStringLiteral("shippingbox"), L("지울 용량"), QString(), QString());
+    for (MetaTile* tile : {m_installedTile, m_lastUsedTile, m_spaceTile}) {
+        // As tall as the tallest when a note wraps; no stretch, so a tile with a badge gets the
+        // width it needs before the row is shared out.
+        QSizePolicy policy = tile->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Preferred);
+        tile->setSizePolicy(policy);
+        row->addWidget(tile);
+    }
+    return tiles;
+}
+
+QWidget* AppDetailCard::filesHeader()
+{
+    QHBoxLayout* row = nullptr;
+    QWidget* header = hbox(10, &row);
+    row->addWidget(Labels::make(L("함께 지워지는 관련 파일"), Fonts::headline(), SystemColors::primary()), 0,
+                   Qt::AlignVCenter);
+    m_loading = new ActivityIndicator(ActivityIndicator::Size::small);
+    row->addWidget(m_loading, 0, Qt::AlignVCenter);
+    m_count = Labels::make(QString(), Fonts::system(13 * m_scale), SystemColors::secondary());
+    row->addWidget(m_count, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    auto* toggle = new ChevronToggle;
+    m_toggle = toggle;
+    connect(toggle, &QAbstractButton::clicked, this, &AppDetailCard::showFilesToggled);
+    row->addWidget(toggle, 0, Qt::AlignVCenter);
+    // Keeps its height while the chevron comes and goes.
+    header->setMinimumHeight(toggle->height());
+    return header;
+}
+
+QWidget* AppDetailCard::footer()
+{
+    QHBoxLayout* row = nullptr;
+    QWidget* footer = hbox(10, &row);
+    auto* note = new QHBoxLayout;
+    note->setSpacing(5);
+    note->addWidget(new SymbolView(QStringLiteral("checkmark.shield"), 12.5 * m_scale, SystemColors::secondary()), 0,
+                    Qt::AlignVCenter);
+    auto* text = new ElidedLabel(L("휴지통으로 옮겨요 · 정리 이력에서 되돌릴 수 있어요"), Fonts::system(12.5 * m_scale),
+                                 SystemColors::secondary());
+    text->setElideMode(Qt::ElideRight);
+    note->addWidget(text, 1, Qt::AlignVCenter);
+    row->addLayout(note, 1);
+    m_delete = new CleanButton(QString(), QStringLiteral("trash"), true, true);
+    connect(m_delete, &CleanButton::clicked, this, &AppDetailCard::deleteRequested);
+    row->addWidget(m_delete, 0, Qt::AlignVCenter);
+    return footer;
+}
+
+void AppDetailCard::setApp(const InstalledApp& app)
+{
+    m_app = app;
+    m_name->setText(app.name);
+    m_version->setText(app.version.isEmpty() ? app.bundleID : L("버전 %1$@", app.version));
+    m_store->setVisible(app.fromAppStore);
+    const AppFacts::LastUse use = AppFacts::lastUse(app.installed, app.lastUsed);
+    m_installedTile->setValue(AppFacts::date(app.installed));
+    m_installedTile->setSub(Fmt::ago(app.installed));
+    m_lastUsedTile->setValue(AppFacts::date(app.lastUsed));
+    m_lastUsedTile->setSub(use.sub);
+    // Dates stay whole; the badge beside one shrinks first.
+    for (MetaTile* tile : {m_installedTile, m_lastUsedTile})
+        tile->valueLabel()->setMinimumWidth(tile->valueLabel()->sizeHint().width());
+    m_lastUsedTile->setBadge(use.badge);
+    refreshTotals();
+}
+
+void AppDetailCard::setRunning(bool running)
+{
+    m_running->setVisible(running);
+}
+
+void AppDetailCard::setLeftovers(const QList<Leftover>& files, bool loading, bool ready)
+{
+    m_ready = ready;
+    m_loadingNow = loading;
+    m_loading->setVisible(loading);
+    m_count->setVisible(!loading);
+    m_count->setText(files.isEmpty() ? L("남아 있는 관련 파일이 없어요") : L("%1$@개", QString::number(files.size())));
+    m_toggle->setVisible(!files.isEmpty());
+    setRows(files);
+    setShowFiles(m_open);
+    refreshTotals();
+}
+
+void AppDetailCard::setShowFiles(bool open)
+{
+    m_open = open;
+    static_cast<ChevronToggle*>(m_toggle)->setOpen(open);
+    const bool shown = open && !m_leftovers.isEmpty();
+    if (shown && !m_files->isVisible() && isVisible())
+        LayerEffect::fadeIn(m_files, 200);
+    m_files->setVisible(shown);
+    m_outer->setStretch(0, shown ? 1 : 0);
+    m_outer->setStretch(1, shown ? 0 : 1);
+}
+
+void AppDetailCard::setRows(const QList<Leftover>& files)
+{
+    bool samePaths = files.size() == m_rows.size();
+    for (qsizetype i = 0; samePaths && i < files.size(); ++i)
+        samePaths = m_rows[i]->file().url == files[i].url;
+    m_leftovers = files;
+    if (samePaths) {
+        for (qsizetype i = 0; i < files.size(); ++i)
+            m_rows[i]->update(files[i]);
+        return;
+    }
+    for (LeftoverRow* row : std::as_const(m_rows))
+        delete row;
+    m_rows.clear();
+    for (const Leftover& file : files) {
+        auto* row = new LeftoverRow(file);
+        connect(row, &LeftoverRow::toggled, this, &AppDetailCard::fileToggled);
+        m_rowsLayout->addWidget(row);
+        m_rows << row;
+    }
+}
+
+void AppDetailCard::refreshTotals()
+{
+    qint64 related = 0;
+    for (const Leftover& file : std::as_const(m_leftovers))
+        if (file.selected)
+            related += file.size;
+    const qint64 own = m_app.size.value_or(0);
+    const qint64 total = own + related;
+    m_spaceTile->setValue(Fmt::size(total));
+    // A size never breaks between its figure and its unit when the note wraps.
+    const auto unbroken = [](qint64 bytes) { return Fmt::size(bytes).replace(QLatin1Char(' '), QChar(0x00A0)); };
+    m_spaceTile->setSub(L("앱 %1$@ + 관련 파일 %2$@", unbroken(own), unbroken(related)));
+    m_delete->setTitle(L("%1$@ 삭제 · %2$@", m_app.name, Fmt::size(total)));
+    m_delete->setEnabled(!m_loadingNow && m_ready);
+}
+
+} // namespace tidora

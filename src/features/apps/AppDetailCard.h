@@ -1,0 +1,101 @@
+#pragma once
+
+#include "features/apps/InstalledApp.h"
+#include "features/apps/Leftover.h"
+
+#include <QList>
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tidora {
+
+class ActivityIndicator;
+class CardContainer;
+class CleanButton;
+class ElidedLabel;
+class GlassButton;
+class LeftoverRow;
+class MetaTile;
+class Pill;
+
+/// The card of one installed application: icon, name, version (or identifier) with the store and
+/// running pills and the button that shows the bundle in the file manager; the installation,
+/// last-use and space tiles; the related files that would go with it, which open and close; and
+/// the delete button, disabled until the application's own list of related files is there. Bound
+/// to one application for its life; shows what the view hands it. Bundle texts are plain. Main
+/// thread.
+class AppDetailCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AppDetailCard(const InstalledApp& app, QWidget* parent = nullptr);
+
+    const QString& path() const { return m_app.url; }
+    /// The same application again, e.g. with its size measured.
+    void setApp(const InstalledApp& app);
+    void setRunning(bool running);
+    /// The related files shown (the application's own once `ready`, until then the earlier ones),
+    /// whether a search for them is running.
+    void setLeftovers(const QList<Leftover>& files, bool loading, bool ready);
+    void setShowFiles(bool open);
+
+    CardContainer* card() const { return m_card; }
+    ElidedLabel* nameLabel() const { return m_name; }
+    ElidedLabel* versionLabel() const { return m_version; }
+    Pill* storePill() const { return m_store; }
+    Pill* runningPill() const { return m_running; }
+    GlassButton* revealButton() const { return m_reveal; }
+    MetaTile* installedTile() const { return m_installedTile; }
+    MetaTile* lastUsedTile() const { return m_lastUsedTile; }
+    MetaTile* spaceTile() const { return m_spaceTile; }
+    ActivityIndicator* loadingIndicator() const { return m_loading; }
+    QLabel* countLabel() const { return m_count; }
+    QAbstractButton* filesToggle() const { return m_toggle; }
+    QScrollArea* fileList() const { return m_files; }
+    QList<LeftoverRow*> fileRows() const { return m_rows; }
+    CleanButton* deleteButton() const { return m_delete; }
+
+Q_SIGNALS:
+    void revealRequested();
+    void fileToggled(const QString& path);
+    void showFilesToggled();
+    void deleteRequested();
+
+private:
+    QWidget* header();
+    QWidget* tiles();
+    QWidget* filesHeader();
+    QWidget* footer();
+    void setRows(const QList<Leftover>& files);
+    void refreshTotals();
+
+    InstalledApp m_app;
+    QList<Leftover> m_leftovers;
+    bool m_open = false;
+    bool m_ready = false;
+    bool m_loadingNow = false;
+    qreal m_scale;
+    QVBoxLayout* m_outer;
+    CardContainer* m_card;
+    ElidedLabel* m_name;
+    ElidedLabel* m_version;
+    Pill* m_store;
+    Pill* m_running;
+    GlassButton* m_reveal;
+    MetaTile* m_installedTile;
+    MetaTile* m_lastUsedTile;
+    MetaTile* m_spaceTile;
+    ActivityIndicator* m_loading;
+    QLabel* m_count;
+    QAbstractButton* m_toggle;
+    QScrollArea* m_files;
+    QVBoxLayout* m_rowsLayout;
+    QList<LeftoverRow*> m_rows;
+    CleanButton* m_delete;
+};
+
+} // namespace tidora

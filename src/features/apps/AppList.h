@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/apps/AppSort.h"
+#include "features/apps/InstalledApp.h"
+#include "ui/CardContainer.h"
+
+#include <QHash>
+#include <QList>
+#include <optional>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tidora {
+
+class AppRow;
+class ScanningView;
+class SegmentedPicker;
+
+/// The card of installed applications: the sort switch over either the scanning text or the rows
+/// in the order given. Keeps a row per path across updates, so a new order moves rows, new ones
+/// come in from the top and removed ones slide out. The arrow keys move the selection. Shows what
+/// it is given; the view around it holds the order and the selection. Main thread.
+class AppList : public CardContainer {
+    Q_OBJECT
+
+public:
+    explicit AppList(AppSort sort, QWidget* parent = nullptr);
+
+    /// Rows for `apps` in this order, the one at `selection` marked; new rows play their entrance
+    /// when `animate` is set.
+    void setApps(const QList<InstalledApp>& apps, const std::optional<QString>& selection, bool animate);
+    /// The scanning text in place of the rows.
+    void setScanning(bool scanning);
+    void setSort(AppSort sort);
+    /// Scrolls the row of `path`, if there is one, into view.
+    void reveal(const QString& path);
+
+    SegmentedPicker* sortPicker() const { return m_sortPicker; }
+    ScanningView* scanningView() const { return m_scanning; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    /// The rows in display order.
+    QList<AppRow*> rows() const;
+    AppRow* row(const QString& path) const { return m_rows.value(path); }
+
+Q_SIGNALS:
+    void sortChosen(AppSort sort);
+    void rowClicked(const QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    SegmentedPicker* m_sortPicker;
+    ScanningView* m_scanning;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_rowsLayout;
+    QHash<QString, AppRow*> m_rows;
+    std::optional<QString> m_selection;
+};
+
+} // namespace tidora

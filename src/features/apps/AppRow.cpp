@@ -1,0 +1,76 @@
+#include "features/apps/AppRow.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "ui/ElidedLabel.h"
+#include "ui/Fonts.h"
+#include "ui/Icons.h"
+#include "ui/Labels.h"
+#include "ui/MeasuringDots.h"
+#include "ui/SystemColors.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace tidora {
+
+AppRow::AppRow(const InstalledApp& app, QWidget* parent) : RowContainer(nullptr, false, parent), m_app(app)
+{
+    const qreal scale = Fonts::textScale();
+    setCursor(Qt::PointingHandCursor);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+
+    auto* icon = new QLabel;
+    icon->setFixedSize(34, 34);
+    icon->setPixmap(Icons::of(app.url).pixmap(QSize(34, 34)));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    m_name = new ElidedLabel(QString(), Fonts::system(13 * scale, QFont::Medium), SystemColors::primary());
+    m_name->setElideMode(Qt::ElideRight);
+    names->addWidget(m_name);
+    m_lastUsed = new ElidedLabel(QString(), Fonts::system(12.5 * scale), SystemColors::secondary());
+    m_lastUsed->setElideMode(Qt::ElideRight);
+    names->addWidget(m_lastUsed);
+    row->addLayout(names, 1);
+
+    m_size = Labels::make(QString(), Fonts::system(12.5 * scale, QFont::DemiBold), SystemColors::secondary());
+    m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_size, 0, Qt::AlignVCenter);
+    m_dots = new MeasuringDots;
+    row->addWidget(m_dots, 0, Qt::AlignVCenter);
+
+    setContent(content);
+    update(app);
+}
+
+void AppRow::update(const InstalledApp& app)
+{
+    m_app = app;
+    m_name->setText(app.name);
+    m_lastUsed->setText(L("마지막 사용 · %1$@", Fmt::ago(app.lastUsed)));
+    m_size->setText(app.size ? Fmt::size(*app.size) : QString());
+    m_size->setVisible(app.size.has_value());
+    m_dots->setVisible(!app.size.has_value());
+}
+
+void AppRow::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void AppRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        Q_EMIT clicked(m_app.url);
+}
+
+} // namespace tidora

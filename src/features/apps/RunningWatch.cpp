@@ -1,0 +1,54 @@
+#include "features/apps/RunningWatch.h"
+
+#include "core/Background.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+namespace tidora {
+
+RunningWatch::RunningWatch(QObject* parent) : QObject(parent), m_source([] { return RunningApps::snapshot(); })
+{
+    m_timer.setInterval(kPollMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { take(); });
+}
+
+void RunningWatch::start()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+    take();
+}
+
+void RunningWatch::stop()
+{
+    m_timer.stop();
+}
+
+void RunningWatch::setSource(Source source)
+{
+    m_source = std::move(source);
+}
+
+QCoro::Task<> RunningWatch::take()
+{
+    // One look at a time: a slow /proc never piles up snapshots.
+    if (m_taking)
+        co_return;
+    m_taking = true;
+    QPointer<RunningWatch> self(this);
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto look = Background::run(m_source);
+    RunningApps running = co_await look;
+    if (!self)
+        co_return;
+    m_taking = false;
+    QSet<QString> ids = running.bundleIds();
+    m_current = std::move(running);
+    if (ids == m_ids)
+        co_return;
+    m_ids = std::move(ids);
+    Q_EMIT changed();
+}
+
+} // namespace tidora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/RunningApps.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+
+namespace tidora {
+
+/// The running applications as the applications pane shows them: one snapshot taken on the
+/// background pool when the watch starts and every 2 s while it runs, so nothing on screen reads
+/// /proc while it is drawn. Main thread; the snapshot is taken elsewhere and applied here.
+class RunningWatch : public QObject {
+    Q_OBJECT
+
+public:
+    /// Takes one snapshot; called on the background pool.
+    using Source = std::function<RunningApps()>;
+    static constexpr int kPollMs = 2000;
+
+    explicit RunningWatch(QObject* parent = nullptr);
+
+    /// The newest snapshot; empty until the first one arrived.
+    const RunningApps& current() const { return m_current; }
+    bool isRunning(const QString& bundleId) const { return m_ids.contains(bundleId.toLower()); }
+
+    /// Takes a snapshot now and then one per poll; a second start only takes one now.
+    void start();
+    void stop();
+    bool isActive() const { return m_timer.isActive(); }
+    /// RunningApps::snapshot unless a test hands in its own.
+    void setSource(Source source);
+
+Q_SIGNALS:
+    /// Another set of applications runs than before.
+    void changed();
+
+private:
+    QCoro::Task<> take();
+
+    Source m_source;
+    RunningApps m_current;
+    QSet<QString> m_ids;
+    QTimer m_timer;
+    bool m_taking = false;
+};
+
+} // namespace tidora

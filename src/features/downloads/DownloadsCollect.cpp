@@ -1,0 +1,177 @@
+// The classification of the Downloads folder's top level into installers, archives and old files.
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/downloads/DownloadsStore.h"
+#include "features/trash/TrashScan.h"
+#include "platform/CreationDate.h"
+#include "platform/LinuxDirReader.h"
+#include "platform/LinuxMetadata.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+
+namespace tidora {
+
+namespace {
+
+constexpr std::array<QLatin1StringView, 4> kInstallerExtensions{QLatin1StringView("dmg"), QLatin1StringView("pkg"),
+                                                                QLatin1StringView("mpkg"), QLatin1StringView("xip")};
+constexpr std::array<QLatin1StringView, 6> kArchiveExtensions{QLatin1StringView("zip"), QLatin1StringView("rar"),
+                                                              QLatin1StringView("7z"),  QLatin1StringView("tar"),
+                                                              QLatin1StringView("gz"),  QLatin1StringView("tgz")};
+/// 90 days: an entry last used longer ago than this is old.
+constexpr qint64 kOldAfterSeconds = 7'776'000;
+/// Decimal bytes an old entry must exceed.
+constexpr qint64 kOldMinBytes = 1'000'000;
+
+template <size_t N> bool among(const std::array<QLatin1StringView, N>& list, const QString& extension)
+{
+    return std::find(list.begin(), list.end(), extension) != list.end();
+}
+
+DLItem row(DLGroup group, const QString& badge, DLTone tone, Risk risk, const QString& warn = {})
+{
+    DLItem item;
+    item.group = group;
+    item.badge = badge;
+    item.badgeTone = tone;
+    item.risk = risk;
+    item.warn = warn;
+    item.selected = risk == Risk::safe;
+    return item;
+}
+
+struct Context {
+    const QList<DownloadsStore::AppKey>& appNames;
+    const QHash<QString, QString>& versions;
+    const Metadata& metadata;
+    const DirReader& reader;
+    QDateTime now;
+    QString folder;
+};
+
+DLItem installer(const Context& c, const QString& path, const QString& name)
+{
+    std::optional<DownloadsStore::AppKey> match;
+    // A file copied from a disk says nothing about where it came from: only downloads are matched.
+    if (FS::wasDownloaded(path, c.metadata))
+        match = DownloadsStore::installedMatch(name, c.appNames);
+    DLItem item;
+    if (!match) {
+        item = row(DLGroup::installer, L("설치 여부 모름"), DLTone::amber, Risk::check,
+                   L("설치한 앱을 찾지 못했어요. 아직 설치 전이라면 지운 뒤 다시 내려받아야 해요."));
+    } else {
+        const auto fileMajor = DownloadsStore::majorVersion(DownloadsStore::withoutExtension(name));
+        const auto version = c.versions.constFind(match->name);
+        const auto installedMajor =
+            version == c.versions.cend() ? std::nullopt : DownloadsStore::majorVersion(*version);
+        const QString badge = L("설치됨 · %1$@", match->name);
+        if (!fileMajor || !installedMajor || fileMajor == installedMajor)
+            item = row(DLGroup::installer, badge, DLTone::green, Risk::safe);
+        else
+            item = row(DLGroup::installer, badge, DLTone::amber, Risk::check,
+                       L("설치된 앱과 버전이 달라요. 이 버전이 필요한지 확인해 주세요."));
+    }
+    item.size = FS::size(path, c.reader);
+    return item;
+}
+
+DLItem archive(const Context& c, const QString& path, const QString& name)
+{
+    // photos.tar.gz looks for photos.tar.
+    const QString extracted = c.folder + QLatin1Char('/') + DownloadsStore::withoutExtension(name);
+    DLItem item;
+    if (!QFileInfo(extracted).isDir()) {
+        item = row(DLGroup::archive, L("압축 안 풂"), DLTone::secondary, Risk::danger,
+                   L("압축을 푼 적이 없어요. 이 파일이 유일한 사본일 수 있으니 열어서 확인한 뒤 지우세요."));
+    } else if (const auto complete = DownloadsStore::extractedCompletely(path, extracted); !complete) {
+        item = row(DLGroup::archive, L("내용 확인 못 함"), DLTone::amber, Risk::check,
+                   L("이 압축 형식은 안을 들여다볼 수 없어서, 옆 폴더에 모두 풀렸는지 확인하지 못했어요."));
+    } else if (*complete) {
+        item = row(DLGroup::archive, L("압축 푼 폴더 있음"), DLTone::green, Risk::safe);
+        item.requiresPath = extracted;
+    } else {
+        item = row(DLGroup::archive, L("풀린 폴더에 빠진 파일 있음"), DLTone::rose, Risk::danger,
+                   L("옆 폴더에 없는 파일이 이 압축 파일 안에 있어요. 지우면 그 파일들의 유일한 사본이 사라질 수 "
+                     "있어요."));
+    }
+    item.size = FS::size(path, c.reader);
+    return item;
+}
+
+std::optional<DLItem> old(const Context& c, const QString& path, const std::optional<QDateTime>& added)
+{
+    // Read before anything looks inside the entry; the size walk itself leaves access times alone.
+    std::optional<QDateTime> lastUsed = c.metadata.lastUsed(path);
+    if (!lastUsed)
+        lastUsed = added;
+    if (!lastUsed || !(*lastUsed < c.now.addSecs(-kOldAfterSeconds)))
+        return std::nullopt;
+    const qint64 size = FS::size(path, c.reader);
+    if (size <= kOldMinBytes)
+        return std::nullopt;
+    DLItem item = row(DLGroup::old, L("%1$@ 사용", Fmt::ago(lastUsed)), DLTone::secondary, Risk::check,
+                      L("직접 받은 문서나 사진일 수 있어요. 필요한 파일인지 확인해 주세요."));
+    item.size = size;
+    return item;
+}
+
+} // namespace
+
+QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions)
+{
+    return collect(appNames, versions, Sources{});
+}
+
+QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions,
+                                      const Sources& sources)
+{
+    const Context c{appNames,
+                    versions,
+                    sources.metadata ? *sources.metadata : LinuxMetadata::instance(),
+                    sources.reader ? *sources.reader : LinuxDirReader::instance(),
+                    sources.now.isValid() ? sources.now : QDateTime::currentDateTime(),
+                    folder()};
+    // Listed where a linked Downloads folder leads; the items keep the path as the user knows it.
+    const QFileInfo info(c.folder);
+    const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;
+    const auto names = TrashScan::list(QFile::encodeName(listed), c.reader);
+    if (!names)
+        return {};
+
+    QList<DLItem> items;
+    for (const QByteArray& raw : *names) {
+        if (raw.startsWith('.'))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        // A name that is not valid UTF-8 does not survive the trip through a path text: such an
+        // entry could never be moved by the path an item would carry.
+        if (QFile::encodeName(name) != raw)
+            continue;
+        const QString path = c.folder + QLatin1Char('/') + name;
+        std::optional<QDateTime> added = c.metadata.dateAdded(path);
+        if (!added)
+            added = CreationDate::of(path);
+        const QString extension = extensionOf(name).toLower();
+        std::optional<DLItem> item;
+        if (among(kInstallerExtensions, extension))
+            item = installer(c, path, name);
+        // A folder named like an archive (photos.tar, which photos.tar.gz extracts to) is none.
+        else if (among(kArchiveExtensions, extension) && !QFileInfo(path).isDir())
+            item = archive(c, path, name);
+        else
+            item = old(c, path, added);
+        if (!item)
+            continue;
+        item->url = path;
+        item->added = added;
+        items << *item;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const DLItem& a, const DLItem& b) { return a.size > b.size; });
+    return items;
+}
+
+} // namespace tidora

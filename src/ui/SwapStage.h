@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tidora {
+
+class AnimatedValue;
+
+/// Holds one view that fills it and swaps it for another: the outgoing view's last picture fades
+/// out while moving `shift` points to the right, and the incoming view fades in from `shift` points
+/// to the right, over `durationMs` (ease in and out). With motion off, or while the stage is not on
+/// screen, the swap is immediate. Main thread; owns the view.
+class SwapStage : public QWidget {
+    Q_OBJECT
+
+public:
+    SwapStage(int shift, int durationMs, QWidget* parent = nullptr);
+
+    /// Shows `view` (taking it over; null shows nothing) in place of the current one, which goes.
+    void setView(QWidget* view);
+    QWidget* view() const { return m_view; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    int m_shift;
+    int m_durationMs;
+    QPointer<QWidget> m_view;
+    QPointer<QWidget> m_leaving;
+    /// 0 as a swap starts, 1 once the incoming view is in place.
+    AnimatedValue* m_progress;
+};
+
+} // namespace tidora

@@ -1,0 +1,281 @@
+#include "features/apps/AppDetailCard.h"
+#include "features/apps/LeftoverRow.h"
+#include "features/apps/UninstallView.h"
+
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/apps/AppFacts.h"
+#include "ui/ActivityIndicator.h"
+#include "ui/CleanButton.h"
+#include "ui/ElidedLabel.h"
+#include "ui/EmptyStateView.h"
+#include "ui/GlassButton.h"
+#include "ui/MetaTile.h"
+#include "ui/Pill.h"
+#include "ui/RollingLabel.h"
+#include "ui/SelectBox.h"
+
+#include "AppsViewFixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+using test::listed;
+using test::related;
+
+namespace {
+
+constexpr qint64 MB = 1'000'000;
+
+QString path(const char* name)
+{
+    return QStringLiteral("/Applications/%1.app").arg(QString::fromUtf8(name));
+}
+
+// The note under a tile's figure, with its no-break spaces read as spaces.
+QString sub(MetaTile* tile)
+{
+    return tile->findChildren<QLabel*>().last()->text().replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+class AppDetailTest : public ::testing::Test, public test::AppsViewFixture {
+protected:
+    /// The card of the selected application once its related files are there.
+    AppDetailCard* loaded(UninstallView& view)
+    {
+        test::spinUntil([&] { return view.leftoversOf() == view.selection() && !view.loadingLeftovers(); });
+        return view.detailCard();
+    }
+};
+
+} // namespace
+
+// The facts of the card come from the record; bundle texts stay as typed.
+TEST_F(AppDetailTest, HeaderAndTiles)
+{
+    InstalledApp app = listed(QStringLiteral("<b>Pixel</b> Paint"), 250, 8 * MB);
+    app.version.clear();
+    app.bundleID = QStringLiteral("com.example.<i>pixel</i>");
+    app.fromAppStore = true;
+    listing = {app};
+    runningNow = RunningApps::fromList({{42, app.url, app.bundleID}});
+    running.start();
+    auto view = show();
+    AppDetailCard* card = loaded(*view);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->nameLabel()->text(), app.name);
+    EXPECT_EQ(card->versionLabel()->text(), app.bundleID) << "no version: the identifier";
+    EXPECT_TRUE(card->storePill()->isVisible());
+    ASSERT_TRUE(test::spinUntil([&] { return card->runningPill()->isVisible(); }));
+    EXPECT_EQ(card->runningPill()->text(), L("실행 중"));
+
+    card->revealButton()->click();
+    EXPECT_EQ(revealed, QStringList{app.url});
+    EXPECT_EQ(card->installedTile()->valueLabel()->text(), AppFacts::date(app.installed));
+    EXPECT_EQ(sub(card->installedTile()), Fmt::ago(app.installed));
+    EXPECT_EQ(card->lastUsedTile()->valueLabel()->text(), AppFacts::date(app.lastUsed));
+    EXPECT_EQ(sub(card->lastUsedTile()), AppFacts::lastUse(app.installed, app.lastUsed).sub);
+    EXPECT_TRUE(card->lastUsedTile()->badgePill()->isVisible());
+
+    // The application quits: the pill goes at the next look.
+    {
+        QMutexLocker lock(&mutex);
+        runningNow = RunningApps();
+    }
+    running.start();
+    ASSERT_TRUE(test::spinUntil([&] { return !card->runningPill()->isVisible(); }));
+    app.version = QStringLiteral("4.0");
+    listing = {app};
+    QCoro::waitFor(model.installed().scan());
+    EXPECT_EQ(card->versionLabel()->text(), L("버전 %1$@", QStringLiteral("4.0")));
+}
+
+// Without related files there is nothing to open, the space is the application's own and the
+// button is ready.
+TEST_F(AppDetailTest, AnApplicationWithoutRelatedFiles)
+{
+    listing = {listed(QStringLiteral("Zoom"), 5, 5 * MB)};
+    auto view = show();
+    AppDetailCard* card = loaded(*view);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->countLabel()->text(), L("남아 있는 관련 파일이 없어요"));
+    EXPECT_FALSE(card->loadingIndicator()->isVisible());
+    EXPECT_FALSE(card->filesToggle()->isVisible());
+    EXPECT_EQ(card->spaceTile()->valueLabel()->text(), Fmt::size(5 * MB));
+    EXPECT_EQ(sub(card->spaceTile()), L("앱 %1$@ + 관련 파일 %2$@", Fmt::size(5 * MB), QStringLiteral("0 KB")));
+    EXPECT_EQ(card->deleteButton()->text(), L("%1$@ 삭제 · %2$@", QStringLiteral("Zoom"), Fmt::size(5 * MB)));
+    EXPECT_TRUE(card->deleteButton()->isEnabled());
+}
+
+// Safe files have no box and no warning and always count; a file graded check counts once ticked,
+// in the tile, its note and the button at once.
+TEST_F(AppDetailTest, ChosenFilesMakeTheTotal)
+{
+    const QString app = path("Figma");
+    listing = {listed(QStringLiteral("Figma"), 5, 10 * MB)};
+    const QString cache = home.path(QStringLiteral("Library/Caches/com.figma.Desktop"));
+    const QString logs = home.path(QStringLiteral("Library/Logs/Figma"));
+    const QString data = home.path(QStringLiteral("Library/Application Support/Figma"));
+    relatedFiles[app] = {related(data, Risk::check, 6 * MB), related(cache, Risk::safe, 3 * MB),
+                         related(logs, Risk::safe, 1 * MB)};
+    auto view = show();
+    AppDetailCard* card = loaded(*view);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->countLabel()->text(), L("%1$@개", QStringLiteral("3")));
+    EXPECT_FALSE(card->fileList()->isVisible()) << "closed until asked";
+    card->filesToggle()->click();
+    EXPECT_TRUE(view->showFiles());
+    ASSERT_TRUE(card->fileList()->isVisible());
+    const QList<LeftoverRow*> rows = card->fileRows();
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_TRUE(rows[0]->selectBox());
+    ASSERT_TRUE(rows[0]->warningLabel());
+    EXPECT_EQ(rows[0]->warningLabel()->text(),
+              L("그 앱에서 만든 대화·메모·설정이 들어 있을 수 있어요. 앱을 다시 설치할 거라면 두세요."));
+    EXPECT_EQ(rows[0]->pathLabel()->text(), FS::tilde(data));
+    EXPECT_TRUE(rows[0]->pathLabel()->text().startsWith(QStringLiteral("~/")));
+    for (LeftoverRow* safe : {rows[1], rows[2]}) {
+        EXPECT_FALSE(safe->selectBox());
+        EXPECT_FALSE(safe->warningLabel());
+    }
+    const auto expectTotal = [&](qint64 relatedBytes) {
+        EXPECT_EQ(card->spaceTile()->valueLabel()->text(), Fmt::size(10 * MB + relatedBytes));
+        EXPECT_EQ(sub(card->spaceTile()), L("앱 %1$@ + 관련 파일 %2$@", Fmt::size(10 * MB), Fmt::size(relatedBytes)));
+        EXPECT_EQ(card->deleteButton()->text(),
+                  L("%1$@ 삭제 · %2$@", QStringLiteral("Figma"), Fmt::size(10 * MB + relatedBytes)));
+    };
+    expectTotal(4 * MB);
+    rows[0]->selectBox()->click();
+    EXPECT_TRUE(view->leftovers()[0].selected);
+    EXPECT_TRUE(rows[0]->selectBox()->isOn());
+    expectTotal(10 * MB);
+    rows[0]->selectBox()->click();
+    expectTotal(4 * MB);
+
+    // The list stays open for the next application, and closes on request.
+    listing << listed(QStringLiteral("Zoom"), 1);
+    QCoro::waitFor(model.installed().scan());
+    view->select(path("Zoom"));
+    EXPECT_TRUE(view->showFiles());
+    card = loaded(*view);
+    EXPECT_FALSE(card->fileList()->isVisible()) << "nothing to list";
+    view->select(app);
+    card = loaded(*view);
+    EXPECT_TRUE(card->fileList()->isVisible());
+    card->filesToggle()->click();
+    EXPECT_FALSE(card->fileList()->isVisible());
+}
+
+// The button waits for the shown application's own list; a list that arrives for an application
+// no longer selected is dropped, and one for an application selected again is taken.
+TEST_F(AppDetailTest, FastSelectionChangesNeverAttachAnotherApplicationsList)
+{
+    const QString a = path("Alpha");
+    const QString b = path("Beta");
+    listing = {listed(QStringLiteral("Alpha"), 90), listed(QStringLiteral("Beta"), 10)};
+    relatedFiles[a] = {related(home.path(QStringLiteral("Library/Caches/alpha")), Risk::safe, 2 * MB)};
+    relatedFiles[b] = {related(home.path(QStringLiteral("Library/Caches/beta")), Risk::safe, 3 * MB)};
+    auto gateA = std::make_shared<test::Gate>();
+    auto gateB = std::make_shared<test::Gate>();
+    findGates[a] = gateA;
+    findGates[b] = gateB;
+    auto view = show(false);
+    ASSERT_TRUE(test::spinUntil([&] { return view->selection() == a && view->loadingLeftovers(); }));
+    AppDetailCard* card = view->detailCard();
+    EXPECT_FALSE(card->deleteButton()->isEnabled());
+    EXPECT_TRUE(card->loadingIndicator()->isVisible());
+
+    view->select(b);
+    gateA->open();
+    ASSERT_TRUE(test::spinUntil([&] { return searched(a); }));
+    settle();
+    EXPECT_EQ(view->leftoversOf(), std::nullopt) << "Alpha's list is not Beta's";
+    EXPECT_TRUE(view->loadingLeftovers());
+    EXPECT_FALSE(view->detailCard()->deleteButton()->isEnabled());
+    view->requestDelete(*view->current());
+    EXPECT_EQ(model.request(), std::nullopt) << "no list of its own, no request";
+
+    gateB->open();
+    card = loaded(*view);
+    EXPECT_EQ(view->leftoversOf(), b);
+    ASSERT_EQ(view->leftovers().size(), 1);
+    EXPECT_EQ(view->leftovers().first().url, relatedFiles[b].first().url);
+    EXPECT_TRUE(card->deleteButton()->isEnabled());
+
+    // Beta → Alpha → Beta → Alpha: Alpha's first answer counts although a later one is out.
+    gateA = std::make_shared<test::Gate>();
+    findGates[a] = gateA;
+    view->select(a);
+    view->select(b);
+    view->select(a);
+    gateA->open(1);
+    ASSERT_TRUE(test::spinUntil([&] { return view->leftoversOf() == a; }));
+    gateA->open();
+    loaded(*view);
+    EXPECT_EQ(view->leftovers().first().url, relatedFiles[a].first().url);
+}
+
+// After a removal the application that followed in the visible order is selected, or the new
+// last one, or none; a removal that left the bundle in place changes nothing.
+TEST_F(AppDetailTest, RemovalSelectsTheNextApplication)
+{
+    struct Case {
+        const char* what;
+        QString search;
+        const char* removed;
+        std::optional<QString> next;
+        bool bundleMoved = true;
+    };
+    const Case cases[] = {
+        {"a middle one", {}, "Beta", path("Echo")},
+        {"the last one", {}, "Gamma", path("Echo")},
+        {"with a search", QStringLiteral("a"), "Beta", path("Gamma")},
+        {"hidden by the search", QStringLiteral("gamma"), "Alpha", path("Gamma")},
+        {"the bundle stayed", {}, "Beta", path("Beta"), false},
+    };
+    for (const Case& c : cases) {
+        listing = {listed(QStringLiteral("Alpha"), 90), listed(QStringLiteral("Beta"), 50),
+                   listed(QStringLiteral("Echo"), 30), listed(QStringLiteral("Gamma"), 10)};
+        const QString removed = path(c.removed);
+        const QString cache = home.path(QStringLiteral("Library/Caches/") + QString::fromUtf8(c.removed));
+        relatedFiles[removed] = {related(cache, Risk::safe, MB)};
+        model.installed().setScanned(false);
+        auto view = show();
+        view->setSearch(c.search);
+        view->select(removed);
+        loaded(*view);
+        view->detailCard()->deleteButton()->click();
+        ASSERT_TRUE(model.request()) << c.what;
+        const CleanRequest request = *model.request();
+        ASSERT_EQ(request.targets.size(), 2) << c.what;
+        EXPECT_EQ(request.targets[0].url, removed);
+        EXPECT_EQ(request.targets[1].dependsOn, removed);
+        const QSet<QString> moved = c.bundleMoved ? QSet<QString>{removed, cache} : QSet<QString>{};
+        // As the sheet does: the request's own completion, then the model's bookkeeping.
+        request.onComplete(moved);
+        model.didClean(moved);
+        model.setRequest(std::nullopt);
+        EXPECT_EQ(view->selection(), c.next) << c.what;
+        EXPECT_EQ(model.installed().apps().size(), c.bundleMoved ? 3 : 4) << c.what;
+        if (!c.bundleMoved) {
+            EXPECT_EQ(view->leftoversOf(), removed) << c.what;
+        }
+    }
+
+    // The only application: nothing is left to select.
+    listing = {listed(QStringLiteral("Solo"), 3)};
+    model.installed().setScanned(false);
+    auto view = show();
+    loaded(*view);
+    view->detailCard()->deleteButton()->click();
+    ASSERT_TRUE(model.request());
+    model.request()->onComplete({path("Solo")});
+    EXPECT_EQ(view->selection(), std::nullopt);
+    EXPECT_TRUE(model.installed().apps().isEmpty());
+    ASSERT_TRUE(view->pickPrompt());
+    EXPECT_EQ(view->pickPrompt()->titleLabel()->text(), L("앱을 골라 주세요"));
+}

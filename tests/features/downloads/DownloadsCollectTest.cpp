@@ -1,0 +1,257 @@
+#include "DownloadsFixture.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/downloads/DownloadsStore.h"
+
+#include "support/FaultyDirReader.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace tidora;
+using test::ZipEntry;
+
+namespace {
+
+struct Expected {
+    DLGroup group;
+    Risk risk;
+    DLTone tone;
+    QString badge;
+    bool warned;
+    bool needsFolder;
+};
+
+class DownloadsCollectTest : public ::testing::Test {
+protected:
+    test::TestHome home;
+    test::DownloadsMetadata metadata;
+    const QDateTime now = QDateTime::currentDateTime();
+
+    QString dl(const QString& name) const { return home.path(QStringLiteral("Downloads/") + name); }
+
+    QString installer(const QString& name, bool downloaded = true)
+    {
+        const QString path = home.file(QStringLiteral("Downloads/") + name, 64 << 10);
+        if (downloaded)
+            metadata.downloaded.insert(path);
+        return path;
+    }
+
+    /// A file or folder of `bytes` last used `daysAgo` days before now.
+    QString used(const QString& name, qint64 bytes, qint64 secondsAgo, bool folder = false)
+    {
+        const QString path = folder
+                                 ? home.file(QStringLiteral("Downloads/") + name + QStringLiteral("/inner.bin"), bytes)
+                                 : home.file(QStringLiteral("Downloads/") + name, bytes);
+        metadata.used.insert(dl(name), now.addSecs(-secondsAgo));
+        return path;
+    }
+
+    QList<DLItem> collect(const QList<InstalledApp>& apps)
+    {
+        DownloadsStore::Sources sources;
+        sources.metadata = &metadata;
+        sources.now = now;
+        return DownloadsStore::collect(DownloadsStore::appKeys(apps), DownloadsStore::versions(apps), sources);
+    }
+};
+
+const DLItem* find(const QList<DLItem>& items, const QString& path)
+{
+    for (const DLItem& item : items)
+        if (item.url == path)
+            return &item;
+    return nullptr;
+}
+
+} // namespace
+
+// Every row of the classification table, one entry each, in one Downloads folder.
+TEST_F(DownloadsCollectTest, EveryEntryGetsItsRow)
+{
+    const QList<InstalledApp> apps{test::installed(QStringLiteral("Firefox"), QStringLiteral("120.0.1")),
+                                   test::installed(QStringLiteral("Google Chrome"), QStringLiteral("99.0")),
+                                   test::installed(QStringLiteral("Telegram"), QStringLiteral("4.8")),
+                                   test::installed(QStringLiteral("Copied Tool"), QStringLiteral("2.0"))};
+    installer(QStringLiteral("Firefox Setup 121.0.dmg"));
+    installer(QStringLiteral("GoogleChrome.dmg"));
+    installer(QStringLiteral("CopiedTool 2.pkg"), false);
+    installer(QStringLiteral("1Password-8.dmg"));
+    installer(QStringLiteral("Telegram 4.8 beta.dmg"));
+
+    home.file(QStringLiteral("Downloads/Report.ZIP"), test::zipBytes({ZipEntry::file(QStringLiteral("r.txt"), "r")}));
+    home.file(QStringLiteral("Downloads/photos.tar.gz"), 8 << 10);
+    home.dir(QStringLiteral("Downloads/photos.tar"));
+    test::extracted(home, QStringLiteral("Downloads/proj.zip"), QStringLiteral("Downloads/proj"),
+                    {ZipEntry::folder(QStringLiteral("proj/")), ZipEntry::file(QStringLiteral("proj/a.txt"), "hello"),
+                     ZipEntry::file(QStringLiteral("proj/src/b.c"), "int b;")},
+                    true);
+    home.file(QStringLiteral("Downloads/sibling.zip"), test::zipBytes({ZipEntry::file(QStringLiteral("s"), "s")}));
+    home.file(QStringLiteral("Downloads/sibling"), 10);
+    test::extracted(home, QStringLiteral("Downloads/mac.zip"), QStringLiteral("Downloads/mac"),
+                    {ZipEntry::folder(QStringLiteral("x/")), ZipEntry::file(QStringLiteral("__MACOSX/._x"), "r"),
+                     ZipEntry::file(QStringLiteral("x/.DS_Store"), "ds"),
+                     ZipEntry::file(QStringLiteral("x/._y"), "r")});
+    ZipEntry unsized = ZipEntry::file(QStringLiteral("big.bin"), "12345");
+    unsized.sizeInZip64 = true;
+    test::extracted(home, QStringLiteral("Downloads/unsized.zip"), QStringLiteral("Downloads/unsized"),
+                    {ZipEntry::file(QStringLiteral("a.txt"), "aa"), unsized});
+    test::extracted(
+        home, QStringLiteral("Downloads/missing.zip"), QStringLiteral("Downloads/missing"),
+        {ZipEntry::file(QStringLiteral("a.txt"), "aa"), unsized, ZipEntry::file(QStringLiteral("c.txt"), "c")});
+    QFile::remove(dl(QStringLiteral("missing/c.txt")));
+    test::extracted(home, QStringLiteral("Downloads/other.zip"), QStringLiteral("Downloads/other"),
+                    {ZipEntry::file(QStringLiteral("a.txt"), "aa")});
+    home.file(QStringLiteral("Downloads/other/a.txt"), "changed");
+
+    used(QStringLiteral("old.bin"), 1'000'001, 91 * 86400);
+    used(QStringLiteral("Old Folder"), 2'000'000, 200 * 86400, true);
+
+    const QList<DLItem> items = collect(apps);
+    const QString firefox = L("설치됨 · %1$@", QStringLiteral("Firefox"));
+    const QString unknown = L("설치 여부 모름");
+    struct Case {
+        QString name;
+        Expected e;
+    };
+    const Case cases[] = {
+        {"Firefox Setup 121.0.dmg", {DLGroup::installer, Risk::check, DLTone::amber, firefox, true, false}},
+        {"GoogleChrome.dmg",
+         {DLGroup::installer, Risk::safe, DLTone::green, L("설치됨 · %1$@", QStringLiteral("Google Chrome")), false,
+          false}},
+        {"CopiedTool 2.pkg", {DLGroup::installer, Risk::check, DLTone::amber, unknown, true, false}},
+        {"1Password-8.dmg", {DLGroup::installer, Risk::check, DLTone::amber, unknown, true, false}},
+        {"Telegram 4.8 beta.dmg", {DLGroup::installer, Risk::check, DLTone::amber, unknown, true, false}},
+        {"Report.ZIP", {DLGroup::archive, Risk::danger, DLTone::secondary, L("압축 안 풂"), true, false}},
+        {"photos.tar.gz", {DLGroup::archive, Risk::check, DLTone::amber, L("내용 확인 못 함"), true, false}},
+        {"proj.zip", {DLGroup::archive, Risk::safe, DLTone::green, L("압축 푼 폴더 있음"), false, true}},
+        {"sibling.zip", {DLGroup::archive, Risk::danger, DLTone::secondary, L("압축 안 풂"), true, false}},
+        {"mac.zip", {DLGroup::archive, Risk::check, DLTone::amber, L("내용 확인 못 함"), true, false}},
+        {"unsized.zip", {DLGroup::archive, Risk::check, DLTone::amber, L("내용 확인 못 함"), true, false}},
+        {"missing.zip", {DLGroup::archive, Risk::danger, DLTone::rose, L("풀린 폴더에 빠진 파일 있음"), true, false}},
+        {"other.zip", {DLGroup::archive, Risk::danger, DLTone::rose, L("풀린 폴더에 빠진 파일 있음"), true, false}},
+        {"old.bin",
+         {DLGroup::old, Risk::check, DLTone::secondary, L("%1$@ 사용", Fmt::ago(now.addSecs(-91 * 86400))), true,
+          false}},
+        {"Old Folder",
+         {DLGroup::old, Risk::check, DLTone::secondary, L("%1$@ 사용", Fmt::ago(now.addSecs(-200 * 86400))), true,
+          false}},
+    };
+    for (const Case& c : cases) {
+        const DLItem* item = find(items, dl(c.name));
+        ASSERT_TRUE(item) << c.name.toStdString() << " is listed";
+        EXPECT_EQ(item->group, c.e.group) << c.name.toStdString();
+        EXPECT_EQ(item->risk, c.e.risk) << c.name.toStdString();
+        EXPECT_EQ(item->badgeTone, c.e.tone) << c.name.toStdString();
+        EXPECT_EQ(item->badge, c.e.badge) << c.name.toStdString();
+        EXPECT_EQ(item->warn.isEmpty(), !c.e.warned) << c.name.toStdString();
+        EXPECT_EQ(item->selected, c.e.risk == Risk::safe) << c.name.toStdString() << ": only safe items are chosen";
+        EXPECT_EQ(item->requiresPath, c.e.needsFolder ? std::optional(dl(QStringLiteral("proj"))) : std::nullopt)
+            << c.name.toStdString();
+        EXPECT_GT(item->size, 0) << c.name.toStdString();
+        EXPECT_TRUE(item->added) << c.name.toStdString() << ": the creation date stands in for the date added";
+    }
+    // The folder photos.tar is what photos.tar.gz was extracted to, not an archive: as a recent
+    // folder it is not listed, nor are the other folders and the small or recent files.
+    EXPECT_EQ(items.size(), std::size(cases)) << "folders, extracted folders and small or recent files are not listed";
+    for (qsizetype i = 1; i < items.size(); ++i)
+        EXPECT_GE(items[i - 1].size, items[i].size) << "largest first";
+}
+
+TEST_F(DownloadsCollectTest, InstalledVersionDecidesBetweenSafeAndCheck)
+{
+    installer(QStringLiteral("Firefox Setup 121.0.dmg"));
+    struct Case {
+        QList<InstalledApp> apps;
+        Risk risk;
+    };
+    const Case cases[] = {
+        {{test::installed(QStringLiteral("Firefox"), QStringLiteral("121.3"))}, Risk::safe},
+        {{test::installed(QStringLiteral("Firefox"), QStringLiteral("120.0.1"))}, Risk::check},
+        {{test::installed(QStringLiteral("Firefox"), QString())}, Risk::safe}, // no version to compare
+        // Two of one name: the first one's version is compared.
+        {{test::installed(QStringLiteral("Firefox"), QStringLiteral("121.0")),
+          test::installed(QStringLiteral("Firefox"), QStringLiteral("99.0"))},
+         Risk::safe},
+        {{test::installed(QStringLiteral("Firefox"), QStringLiteral("99999999999999999999999"))}, Risk::safe},
+    };
+    for (const Case& c : cases) {
+        const QList<DLItem> items = collect(c.apps);
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].risk, c.risk) << c.apps[0].version.toStdString();
+    }
+}
+
+TEST_F(DownloadsCollectTest, OldFilesNeedBothThresholdsStrictly)
+{
+    struct Case {
+        const char* name;
+        qint64 bytes;
+        qint64 secondsAgo;
+        bool listed;
+    };
+    const Case cases[] = {
+        // Sizes are allocated bytes, whole blocks of 4,096: 244 blocks stay under 1,000,000.
+        {"244-blocks.bin", 244 * 4096, 100 * 86400, false},   {"just-over.bin", 1'000'001, 100 * 86400, true},
+        {"exactly-90-days.bin", 2'000'000, 7'776'000, false}, {"a-second-more.bin", 2'000'000, 7'776'001, true},
+        {"recent.bin", 50'000'000, 10 * 86400, false},
+    };
+    for (const Case& c : cases)
+        used(QString::fromUtf8(c.name), c.bytes, c.secondsAgo);
+    home.file(QStringLiteral("Downloads/.hidden.zip"), 4096);
+    home.file(QStringLiteral("Downloads/.big-hidden"), 5'000'000);
+    metadata.used.insert(dl(QStringLiteral(".big-hidden")), now.addDays(-400));
+
+    const QList<DLItem> items = collect({});
+    for (const Case& c : cases)
+        EXPECT_EQ(find(items, dl(QString::fromUtf8(c.name))) != nullptr, c.listed) << c.name;
+    EXPECT_EQ(items.size(), 2) << "hidden entries are not listed at all";
+}
+
+TEST_F(DownloadsCollectTest, MeasuringAnOldFolderLeavesItOld)
+{
+    // The real access time this time: the folder's own listing is what a walk could update.
+    const QString folder = home.file(QStringLiteral("Downloads/Project Backup/data/part.bin"), 3'000'000);
+    const QString top = dl(QStringLiteral("Project Backup"));
+    const QDateTime old = now.addDays(-200);
+    for (const QString& rel :
+         {QStringLiteral("Downloads/Project Backup/data/part.bin"), QStringLiteral("Downloads/Project Backup/data"),
+          QStringLiteral("Downloads/Project Backup")})
+        home.setTimes(rel, old, old);
+    DownloadsStore::Sources sources;
+    sources.now = now;
+    for (int scan = 0; scan < 2; ++scan) {
+        const QList<DLItem> items = DownloadsStore::collect({}, {}, sources);
+        ASSERT_EQ(items.size(), 1) << "scan " << scan;
+        EXPECT_EQ(items[0].url, top);
+        EXPECT_EQ(items[0].group, DLGroup::old);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(top).constData(), &st), 0);
+    EXPECT_EQ(st.st_atim.tv_sec, old.toSecsSinceEpoch()) << "walking the folder did not mark it used";
+    (void)folder;
+}
+
+TEST_F(DownloadsCollectTest, AFolderThatCannotBeListedGivesNothing)
+{
+    installer(QStringLiteral("GoogleChrome.dmg"));
+    test::FaultyDirReader reader;
+    reader.refuse(home.path(QStringLiteral("Downloads")), EACCES);
+    DownloadsStore::Sources sources;
+    sources.metadata = &metadata;
+    sources.reader = &reader;
+    EXPECT_TRUE(DownloadsStore::collect({}, {}, sources).isEmpty());
+    EXPECT_EQ(reader.refusals(), 1);
+}
+
+TEST_F(DownloadsCollectTest, NamesThatAreNotUtf8AreLeftOut)
+{
+    test::rawFile(home.path(QStringLiteral("Downloads")), QByteArray("bad\xFFname.zip"));
+    installer(QStringLiteral("GoogleChrome.dmg"));
+    const QList<DLItem> items = collect({test::installed(QStringLiteral("Google Chrome"), QStringLiteral("1"))});
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].url, dl(QStringLiteral("GoogleChrome.dmg")));
+}
