@@ -29,15 +29,6 @@ template <typename Item> qint64 sizeOf(const QList<Item>& items)
     return total;
 }
 
-QList<DLItem> safeDownloads(const DownloadsStore& store)
-{
-    QList<DLItem> safe;
-    for (const DLItem& item : store.items())
-        if (item.risk == Risk::safe)
-            safe << item;
-    return safe;
-}
-
 // The target at or above `path`, if any.
 const CleanTarget* holder(const QString& path, const QList<CleanTarget>& targets)
 {
@@ -63,7 +54,7 @@ Choice chosen(const QList<CacheItem>& cleanable, const QList<DLItem>& safe)
 
 Choice of(const AppModel& model)
 {
-    return chosen(model.caches().cleanable(), safeDownloads(model.downloads()));
+    return chosen(model.caches().cleanable(), model.downloads().safe());
 }
 
 QHash<QString, QStringList> skipMap(const QList<CacheItem>& caches, const QList<CleanTarget>& targets)
@@ -105,8 +96,9 @@ CleanRequest request(const Choice& choice, std::function<void(const QSet<QString
     QList<CleanTarget> targets;
     for (const CacheItem& item : choice.caches)
         targets << CleanTarget{item.url, item.size, std::nullopt, std::nullopt, std::nullopt};
+    // An archive goes only while the folder it was extracted into is still there.
     for (const DLItem& item : choice.downloads)
-        targets << CleanTarget{item.url, item.size, std::nullopt, std::nullopt, std::nullopt};
+        targets << CleanTarget{item.url, item.size, std::nullopt, std::nullopt, item.requiresPath};
     r.targets = FS::outermost(targets, [](const CleanTarget& t) { return t.url; });
     qint64 total = 0;
     for (const CleanTarget& t : r.targets)

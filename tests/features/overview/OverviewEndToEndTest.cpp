@@ -4,6 +4,7 @@
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
 #include "features/clean/CleanRun.h"
+#include "features/downloads/DownloadsFixture.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/finalcut/FCPStore.h"
 #include "features/overview/SafeCleanCard.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 using namespace tidora;
 using test::spinUntil;
@@ -30,8 +32,8 @@ namespace {
 constexpr qint64 MB = 1 << 20;
 
 // The overview's part of the sample home: an installed application with a safe cache, its
-// installer and an extracted archive in Downloads, a Final Cut library with render files, and a
-// Trash that already holds something. The Trash is measured for real, on the home's Trash only.
+// installer and an extracted archive in Downloads (classified by the Downloads store itself), a Final Cut library with
+// render files, and a Trash that already holds something. The Trash is measured for real, on the home's Trash only.
 struct Home : test::OverviewFixture {
     test::FixtureTrash fixtureTrash;
     QString cache, installer, archive, extracted, trashed;
@@ -43,27 +45,19 @@ struct Home : test::OverviewFixture {
                  QStringLiteral("Slack"), QStringLiteral("4.41"));
         cache = home.path(QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap"));
         home.file(QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap/Cache.db"), 3 * MB, 'c');
+        // Downloaded (it says where from) and installed: safe. A ZIP whose every file lies in its
+        // folder beside it: safe while that folder stays.
         installer = home.file(QStringLiteral("Downloads/Slack-4.41.dmg"), 4 * MB, 'i');
-        archive = home.file(QStringLiteral("Downloads/Kit.zip"), 2 * MB, 'z');
-        extracted = home.file(QStringLiteral("Downloads/Kit/readme.txt"), 64 << 10, 'r');
+        const QByteArray from = "https://example.com/Slack-4.41.dmg";
+        ::setxattr(QFile::encodeName(installer).constData(), "user.xdg.origin.url", from.constData(),
+                   size_t(from.size()), 0);
+        test::extracted(home, QStringLiteral("Downloads/Kit.zip"), QStringLiteral("Downloads/Kit"),
+                        {test::ZipEntry::file(QStringLiteral("readme.txt"), QByteArray(2 * MB, 'r'))});
+        archive = home.path(QStringLiteral("Downloads/Kit.zip"));
+        extracted = home.path(QStringLiteral("Downloads/Kit/readme.txt"));
         test::fcpRenderFolders(home, QStringLiteral("Movies/Film.fcpbundle"), 2, 2 * MB);
         trashed = test::trashFile(home, test::homeTrashRel(), QStringLiteral("old-draft.pages"), 25 * MB);
 
-        // The Downloads classification stands in for the store's own: the installer of an installed
-        // application and a completely extracted archive are the safe ones.
-        const QString dmg = installer, zip = archive;
-        model.downloads().setScanner([dmg, zip](const QList<InstalledApp>&) {
-            QList<DLItem> items;
-            for (const QString& path : {dmg, zip}) {
-                DLItem item;
-                item.url = path;
-                item.size = QFileInfo(path).size();
-                item.risk = Risk::safe;
-                item.selected = true;
-                items << item;
-            }
-            return items;
-        });
         model.trash().setTrash(&fixtureTrash);
         model.trash().setMeasure([this](TrashSizeCache& cache) {
             TrashStore::Measurement m;
@@ -94,6 +88,7 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     ASSERT_EQ(choice.caches.size(), 1);
     EXPECT_EQ(choice.caches[0].url, f.cache);
     ASSERT_EQ(choice.downloads.size(), 2);
+    EXPECT_EQ(choice.downloads[1].requiresPath, f.home.path(QStringLiteral("Downloads/Kit")));
     const qint64 safe = view->safeTotal();
     const qint64 finalCut = model.fcp().cleanableTotal();
     EXPECT_GT(finalCut, 0);
@@ -128,7 +123,7 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     QCoro::waitFor(model.undo(entry.id));
     EXPECT_EQ(readAll(f.cache + QStringLiteral("/Cache.db")), QByteArray(3 * MB, 'c'));
     EXPECT_EQ(readAll(f.installer), QByteArray(4 * MB, 'i'));
-    EXPECT_EQ(readAll(f.archive), QByteArray(2 * MB, 'z'));
+    EXPECT_TRUE(QFile::exists(f.archive));
 
     // "비우기": the sheet sits on the window; leaving the pane while it empties stops nothing.
     ASSERT_TRUE(spinUntil([&] { return view->trashCard()->emptyButton()->isEnabled(); }, 10000));
