@@ -34,7 +34,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tidora {
@@ -50,33 +49,15 @@ constexpr int kCalloutMax = 640;
 OverviewView::OverviewView(AppModel& model, QWidget* parent) : OverviewView(model, Environment{}, parent) {}
 
 OverviewView::OverviewView(AppModel& model, Environment environment, QWidget* parent)
-    : QWidget(parent), m_model(model),
+    : PanePage(parent), m_model(model),
       m_reader(environment.storage ? std::move(environment.storage) : StorageReader(&StorageInfo::current)),
       m_clock(environment.clock ? std::move(environment.clock) : StartupClock::timer()),
       // One statvfs of the home's volume: the ring and the free space are right on the first frame.
       m_storage(m_reader())
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, SystemColors::windowBackground());
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(m_scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
+    QVBoxLayout* column = this->column();
+    // No action bar floats over this page: the same margin all round.
     column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(16);
-
     column->addWidget(new PageHeader(L("내 Mac"), L("저장 공간과 정리할 것을 한눈에 보여 드려요")));
     m_access = new AccessCard(model);
     riseIn(m_access, 1);
@@ -101,7 +82,6 @@ OverviewView::OverviewView(AppModel& model, Environment environment, QWidget* pa
     cards->addWidget(m_trash, 1, Qt::AlignTop);
     column->addLayout(cards);
     column->addStretch(1);
-    m_scroll->setWidget(page);
 
     connect(m_clean, &SafeCleanCard::cleanRequested, this, &OverviewView::requestSafe);
     connect(m_clean, &SafeCleanCard::reviewRequested, this, [this] { m_model.setPane(Pane::review); });
@@ -239,17 +219,17 @@ void OverviewView::setStorage(const StorageInfo& storage)
 void OverviewView::readStorage()
 {
     const quint64 read = ++m_storageReads;
-    QPointer<OverviewView> self(this);
     QFuture<StorageInfo> reading = Background::run([reader = m_reader] { return reader(); });
-    reading.then(this, [self, read](const StorageInfo& storage) {
-        if (self && read == self->m_storageReads)
-            self->setStorage(storage);
+    // The view as context: a read that lands after it is gone is dropped.
+    reading.then(this, [this, read](const StorageInfo& storage) {
+        if (read == m_storageReads)
+            setStorage(storage);
     });
 }
 
 void OverviewView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    PanePage::showEvent(event);
     // Once per view: the window coming back from the dock is not a new visit.
     if (m_started)
         return;

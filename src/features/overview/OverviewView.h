@@ -2,15 +2,14 @@
 
 #include "core/StorageInfo.h"
 #include "features/overview/SafeClean.h"
+#include "ui/PanePage.h"
 
 #include <QCoroTask>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <memory>
 
 class QLabel;
-class QScrollArea;
 
 namespace tidora {
 
@@ -30,7 +29,7 @@ class TrashCard;
 /// Main thread; reads the disk only for the volume's capacity (statvfs) and otherwise through the
 /// stores. The empty-Trash sheet it opens belongs to the window, so leaving the pane neither closes
 /// it nor stops an emptying.
-class OverviewView : public QWidget {
+class OverviewView : public PanePage {
     Q_OBJECT
 
 public:
@@ -66,7 +65,6 @@ public:
     /// The start-up task of this visit has finished (the quick scan included).
     bool startedUp() const { return m_startedUp; }
 
-    QScrollArea* scrollArea() const { return m_scroll; }
     AccessCard* accessCard() const { return m_access; }
     QWidget* lowSpaceRow() const { return m_lowSpace; }
     GradientButton* reviewButton() const { return m_startReview; }
@@ -100,7 +98,6 @@ private:
     bool m_showEmptyTrash = false;
     qint64 m_trashTotal = 0;
 
-    QScrollArea* m_scroll;
     AccessCard* m_access;
     QWidget* m_lowSpace;
     Callout* m_lowSpaceNote = nullptr;
