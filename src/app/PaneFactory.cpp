@@ -11,6 +11,7 @@
 #include "features/finalcut/FinalCutView.h"
 #include "features/history/HistoryView.h"
 #include "features/largefiles/LargeFilesView.h"
+#include "features/overview/OverviewView.h"
 #include "features/review/ReviewView.h"
 #include "features/screenshots/ScreenshotsView.h"
 #include "features/settings/SettingsView.h"
@@ -65,6 +66,7 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
     case Pane::review:
         return new ReviewView(model, parent);
     case Pane::overview:
+        return new OverviewView(model, parent);
     case Pane::videoAddons:
         break;
     }

@@ -1,5 +1,6 @@
 #include "core/StorageInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <sys/statvfs.h>
 
@@ -7,7 +8,8 @@ namespace tidora {
 
 StorageInfo StorageInfo::current()
 {
-    return of(QStringLiteral("/"));
+    // Linux often keeps /home on a volume of its own: "/" would show a disk that cleaning does not free.
+    return of(QDir::homePath());
 }
 
 StorageInfo StorageInfo::of(const QString& path)

@@ -31,6 +31,12 @@ qreal ActivityIndicator::side(Size size)
     return 20;
 }
 
+void ActivityIndicator::setInk(const QColor& ink)
+{
+    m_ink = ink;
+    update();
+}
+
 QSize ActivityIndicator::sizeHint() const
 {
     const int s = int(std::ceil(side(m_size)));
@@ -74,7 +80,7 @@ void ActivityIndicator::paintEvent(QPaintEvent*)
     const qreal inner = outer * 0.46;
     const qreal thickness = std::max<qreal>(1.1, s * (spokes == 12 ? 0.085 : 0.11));
     const int lead = int(std::floor(m_phase * spokes)) % spokes;
-    const QColor ink = SystemColors::isDark() ? QColor(235, 235, 235) : QColor(90, 90, 95);
+    const QColor ink = m_ink.isValid() ? m_ink : SystemColors::isDark() ? QColor(235, 235, 235) : QColor(90, 90, 95);
     p.translate(width() / 2.0, height() / 2.0);
     for (int i = 0; i < spokes; ++i) {
         // The leading spoke is darkest; the ones behind it fade out.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     /// The square side of an indicator of this size, in points.
     static qreal side(Size size);
     Size indicatorSize() const { return m_size; }
+    /// Draws the spokes in `ink` (e.g. white on a filled button) instead of the desktop's grey.
+    void setInk(const QColor& ink);
 
     QSize sizeHint() const override;
 
@@ -31,6 +34,7 @@ protected:
 private:
     Size m_size;
     qreal m_phase = 0;
+    QColor m_ink;
     QPointer<QVariantAnimation> m_spin;
 };
 

@@ -69,6 +69,11 @@ void CountingSize::animateTo(double value, const Spring& spring)
     m_value->animateTo(value, spring);
 }
 
+void CountingSize::animateTo(double value, int durationMs, const QEasingCurve& curve)
+{
+    m_value->animateTo(value, durationMs, curve);
+}
+
 double CountingSize::value() const
 {
     return m_value->value();

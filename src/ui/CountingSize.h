@@ -2,6 +2,7 @@
 
 #include "ui/Spring.h"
 
+#include <QEasingCurve>
 #include <QFont>
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     void setValue(double value);
     /// Counts from the figure shown to `value` along `spring`.
     void animateTo(double value, const Spring& spring = Spring{0.8, 1.0});
+    /// Counts from the figure shown to `value` along `curve` in `durationMs`.
+    void animateTo(double value, int durationMs, const QEasingCurve& curve);
     double value() const;
     void setColor(const QColor& color);
 

@@ -1,0 +1,191 @@
+#include "features/overview/StorageHero.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "ui/CountingSize.h"
+#include "ui/Fonts.h"
+#include "ui/Labels.h"
+#include "ui/Palette.h"
+#include "ui/RollingLabel.h"
+#include "ui/StorageRing.h"
+#include "ui/SystemColors.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tidora {
+
+namespace {
+constexpr qreal kRing = 108;
+
+QBrush topToBottom(const QList<QColor>& colors)
+{
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectMode);
+    for (int i = 0; i < colors.size(); ++i)
+        g.setColorAt(colors.size() == 1 ? 0 : qreal(i) / (colors.size() - 1), colors[i]);
+    return QBrush(g);
+}
+
+/// The 8-point dot of a legend row.
+class Dot : public QWidget {
+public:
+    explicit Dot(QBrush style) : m_style(std::move(style)) { setFixedSize(8, 8); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QBrush b = m_style;
+        if (const QGradient* g = b.gradient(); g && g->coordinateMode() == QGradient::ObjectMode) {
+            QGradient copy = *g;
+            copy.setCoordinateMode(QGradient::LogicalMode);
+            b = QBrush(copy);
+            b.setTransform(QTransform::fromScale(width(), height()));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(b);
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QBrush m_style;
+};
+} // namespace
+
+QBrush StorageHero::otherStyle()
+{
+    return topToBottom({QColor::fromRgbF(0.25f, 0.52f, 1.0f), QColor::fromRgbF(0.42f, 0.66f, 1.0f)});
+}
+
+QBrush StorageHero::trashStyle()
+{
+    return topToBottom(Palette::primary());
+}
+
+QBrush StorageHero::cleanableStyle()
+{
+    return topToBottom(Palette::warning());
+}
+
+StorageHero::StorageHero(QWidget* parent)
+    : HeroCard({SystemColors::blue(), QColor::fromRgbF(0.48f, 0.43f, 0.99f), SystemColors::purple()}, 26, nullptr,
+               parent)
+{
+    const qreal scale = Fonts::textScale();
+    auto* content = new QWidget;
+    m_row = new QHBoxLayout(content);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(22);
+    m_row->addStretch(1);
+
+    m_ring = new StorageRing({}, 13, kRing);
+    auto* centre = new QVBoxLayout(m_ring);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setSpacing(0);
+    centre->addStretch(1);
+    QFont percentFont = Fonts::system(23 * scale, QFont::Bold);
+    percentFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
+    m_percent = Labels::make(QString(), percentFont, SystemColors::primary());
+    m_percent->setAlignment(Qt::AlignHCenter);
+    centre->addWidget(m_percent);
+    QLabel* inUse = Labels::make(L("사용 중"), Fonts::system(13 * scale), SystemColors::secondary());
+    inUse->setAlignment(Qt::AlignHCenter);
+    centre->addWidget(inUse);
+    centre->addStretch(1);
+    m_row->addWidget(m_ring, 0, Qt::AlignVCenter);
+
+    auto* texts = new QWidget;
+    // Its ideal width (the window's minimum width leaves room for it beside the ring and the review
+    // card); never narrower than 240.
+    texts->setFixedWidth(std::max(240, scale > 1 ? 322 : 280));
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(
+        Labels::make(L("이 Mac에 남은 공간"), Fonts::system(13 * scale, QFont::Medium), SystemColors::secondary()));
+    QFont headline = Fonts::system(40 * scale, QFont::Bold);
+    headline.setLetterSpacing(QFont::AbsoluteSpacing, -1.4);
+    m_free = new CountingSize(0, headline);
+    column->addWidget(m_free);
+    m_totals = Labels::make(QString(), Fonts::system(12.5 * scale), SystemColors::secondary());
+    column->addWidget(m_totals);
+    column->addSpacing(8);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(5);
+    const QString names[4] = {L("사용 중"), L("휴지통"), L("정리 가능"), L("빈 공간")};
+    const QBrush styles[4] = {otherStyle(), trashStyle(), cleanableStyle(),
+                              QBrush(Palette::withOpacity(SystemColors::primary(), 0.14))};
+    for (int i = 0; i < 4; ++i) {
+        auto* cell = new QWidget;
+        auto* line = new QHBoxLayout(cell);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new Dot(styles[i]), 0, Qt::AlignVCenter);
+        auto* name = new RollingLabel(names[i], Fonts::system(13 * scale), SystemColors::secondary());
+        name->setMinimumScale(0.8);
+        name->setFullTextTip(true);
+        line->addWidget(name, 1, Qt::AlignVCenter);
+        QFont figure = Fonts::system(13 * scale, QFont::DemiBold);
+        m_legend[i] = new RollingLabel(QString(), figure, SystemColors::primary());
+        m_legend[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        line->addWidget(m_legend[i], 0, Qt::AlignVCenter);
+        grid->addWidget(cell, i / 2, i % 2);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    m_row->addWidget(texts, 0, Qt::AlignVCenter);
+
+    m_divider = new QWidget;
+    m_divider->setFixedSize(1 + 2 * 4, 96);
+    m_divider->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* hairline = new QWidget(m_divider);
+    hairline->setGeometry(4, 0, 1, 96);
+    hairline->setAutoFillBackground(true);
+    QPalette pal = hairline->palette();
+    pal.setColor(QPalette::Window, Palette::withOpacity(SystemColors::separator(), 0.5));
+    hairline->setPalette(pal);
+    m_row->addWidget(m_divider, 0, Qt::AlignVCenter);
+    m_divider->hide();
+    m_row->addStretch(1);
+    setContent(content);
+}
+
+void StorageHero::setFigures(const StorageInfo& storage, const OverviewFigures& f)
+{
+    m_ring->setSegments({{f.fraction(f.other), otherStyle()},
+                         {f.fraction(f.trash), trashStyle()},
+                         {f.fraction(f.cleanable), cleanableStyle()}});
+    m_percent->setText(QString::number(f.percent) + QLatin1Char('%'));
+    m_totals->setText(L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(storage.total), Fmt::size(f.used)));
+    // The shares are whole bytes when shown; any fraction is dropped.
+    const qint64 shown[4] = {qint64(f.other), qint64(f.trash), qint64(f.cleanable), storage.available};
+    for (int i = 0; i < 4; ++i) {
+        m_legend[i]->setText(Fmt::size(shown[i]));
+        m_legend[i]->updateGeometry();
+    }
+}
+
+void StorageHero::countFreeTo(qint64 available, int durationMs)
+{
+    m_free->animateTo(double(available), durationMs, QEasingCurve::OutCubic);
+}
+
+void StorageHero::setReviewCard(QWidget* card)
+{
+    if (m_review)
+        m_review->deleteLater();
+    m_review = card;
+    m_divider->setVisible(card != nullptr);
+    if (card)
+        m_row->insertWidget(m_row->indexOf(m_divider) + 1, card, 0, Qt::AlignVCenter);
+}
+
+} // namespace tidora

@@ -1,0 +1,102 @@
+#include "OverviewFixture.h"
+
+#include "core/Fmt.h"
+#include "core/Localization.h"
+#include "features/overview/StorageHero.h"
+#include "features/review/ReviewStore.h"
+#include "features/settings/AccessCard.h"
+#include "ui/Callout.h"
+#include "ui/GradientButton.h"
+
+#include "support/Spin.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+using test::spinUntil;
+
+TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
+{
+    struct Case {
+        const char* name;
+        StorageInfo disk;
+        bool row;
+        QString percent;
+    };
+    const Case cases[] = {
+        {"exactly a tenth free", {1000, 100}, false, QStringLiteral("90%")},
+        {"just under a tenth", {1000, 99}, true, QStringLiteral("90%")},
+        {"capacities unreadable", {0, 0}, false, QStringLiteral("0%")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::OverviewFixture f;
+        f.disk = c.disk;
+        auto view = f.open(false);
+        EXPECT_EQ(view->lowSpaceRow()->isVisibleTo(view.get()), c.row);
+        EXPECT_EQ(view->hero()->percentLabel()->text(), c.percent);
+        EXPECT_EQ(view->hero()->totalsLine()->text(), L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(c.disk.total),
+                                                        Fmt::size(c.disk.total - c.disk.available)));
+        if (c.row) {
+            const auto* note = view->lowSpaceRow()->findChild<Callout*>();
+            ASSERT_TRUE(note);
+            EXPECT_EQ(note->textLabel()->text(),
+                      L("남은 공간이 %1$@뿐이에요. 정리할 것을 찾아볼까요?", Fmt::size(c.disk.available)));
+        }
+    }
+}
+
+TEST(OverviewView, HeadlineCountsFromZeroOnEveryVisit)
+{
+    test::OverviewFixture f;
+    for (int visit = 0; visit < 2; ++visit) {
+        auto view = f.open(false);
+        EXPECT_EQ(view->shownFree(), 0) << "a fresh view starts at nothing";
+        EXPECT_EQ(view->storage(), f.disk) << "read when the view is built";
+        f.window.show();
+        view->show();
+        EXPECT_EQ(view->shownFree(), double(f.disk.available)) << "motion is off: the count lands at once";
+        ASSERT_TRUE(spinUntil([&] { return view->startedUp(); }, 20000));
+    }
+}
+
+TEST(OverviewView, ReviewButtonLastReviewLineAndAccessCard)
+{
+    test::OverviewFixture f;
+    f.disk = {1000, 50};
+    auto view = f.open();
+    ASSERT_TRUE(spinUntil([&] { return view->startedUp(); }, 20000));
+    EXPECT_FALSE(view->accessCard()->isVisibleTo(view.get()));
+    EXPECT_EQ(view->lastReviewLabel()->text(), L("아직 검토한 적이 없어요"));
+
+    const QDateTime finished = QDateTime::currentDateTime().addDays(-2);
+    f.model.review().setFinishedAt(finished);
+    EXPECT_EQ(view->lastReviewLabel()->text(), L("마지막 검토 · %1$@", Fmt::dateTime(finished)));
+
+    f.model.review().setPhase(ReviewStore::Phase::scanning);
+    EXPECT_FALSE(view->reviewButton()->isEnabled()) << "no second review while one scans";
+    f.model.review().setPhase(ReviewStore::Phase::idle);
+    ASSERT_TRUE(view->reviewButton()->isEnabled());
+    view->reviewButton()->click();
+    EXPECT_NE(f.model.review().phase(), ReviewStore::Phase::idle) << "the button started a review";
+    ASSERT_TRUE(spinUntil([&] { return f.model.review().phase() != ReviewStore::Phase::scanning; }, 20000));
+
+    f.access = false;
+    f.model.access().refresh();
+    EXPECT_TRUE(view->accessCard()->isVisibleTo(view.get()));
+}
+
+TEST(OverviewView, ATrashOfAnotherSizeReadsTheDiskAgain)
+{
+    test::OverviewFixture f;
+    auto view = f.open();
+    ASSERT_TRUE(spinUntil([&] { return view->startedUp() && f.reads >= 2; }, 20000));
+    const int before = f.reads;
+    f.disk.available += 3'000'000'000;
+    f.trash.info.total = 3'000'000'000;
+    QCoro::waitFor(f.model.trash().measureNow());
+    ASSERT_TRUE(spinUntil([&] { return view->storage() == f.disk; }, 5000));
+    EXPECT_EQ(f.reads, before + 1);
+    EXPECT_EQ(view->shownFree(), double(f.disk.available));
+}
