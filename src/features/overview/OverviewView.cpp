@@ -15,6 +15,7 @@
 #include "features/overview/StartupClock.h"
 #include "features/overview/StorageHero.h"
 #include "features/overview/TrashCard.h"
+#include "features/review/ReviewHeroCard.h"
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessCard.h"
 #include "features/settings/AccessStore.h"
@@ -66,6 +67,11 @@ OverviewView::OverviewView(AppModel& model, Environment environment, QWidget* pa
     riseIn(m_lowSpace, 1);
     column->addWidget(m_lowSpace);
     m_hero = new StorageHero;
+    ReviewHeroCard::Options compact;
+    compact.compact = compact.showsProgress = compact.embedded = true;
+    compact.onOpen = [&model] { model.setPane(Pane::review); };
+    compact.action = [&model] { model.review().start(model); };
+    m_hero->setReviewCard(new ReviewHeroCard(model.review(), compact));
     riseIn(m_hero, 1);
     column->addWidget(m_hero);
     QWidget* lastReview = buildLastReview();

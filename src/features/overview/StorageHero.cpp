@@ -79,7 +79,11 @@ StorageHero::StorageHero(QWidget* parent)
 {
     const qreal scale = Fonts::textScale();
     auto* content = new QWidget;
-    m_row = new QHBoxLayout(content);
+    m_stack = new QVBoxLayout(content);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(18);
+    m_row = new QHBoxLayout;
+    m_stack->addLayout(m_row);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(22);
     m_row->addStretch(1);
@@ -143,17 +147,6 @@ StorageHero::StorageHero(QWidget* parent)
     column->addLayout(grid);
     m_row->addWidget(texts, 0, Qt::AlignVCenter);
 
-    m_divider = new QWidget;
-    m_divider->setFixedSize(1 + 2 * 4, 96);
-    m_divider->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* hairline = new QWidget(m_divider);
-    hairline->setGeometry(4, 0, 1, 96);
-    hairline->setAutoFillBackground(true);
-    QPalette pal = hairline->palette();
-    pal.setColor(QPalette::Window, Palette::withOpacity(SystemColors::separator(), 0.5));
-    hairline->setPalette(pal);
-    m_row->addWidget(m_divider, 0, Qt::AlignVCenter);
-    m_divider->hide();
     m_row->addStretch(1);
     setContent(content);
 }
@@ -183,9 +176,10 @@ void StorageHero::setReviewCard(QWidget* card)
     if (m_review)
         m_review->deleteLater();
     m_review = card;
-    m_divider->setVisible(card != nullptr);
+    // Under the disk figures rather than beside them: beside them the row is wider than the
+    // window's default width, and the card's texts would be cut or overlapped.
     if (card)
-        m_row->insertWidget(m_row->indexOf(m_divider) + 1, card, 0, Qt::AlignVCenter);
+        m_stack->addWidget(card);
 }
 
 } // namespace tidora

@@ -7,6 +7,7 @@
 
 class QGridLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 
 namespace tidora {
@@ -48,8 +49,8 @@ private:
     CountingSize* m_free;
     QLabel* m_totals;
     RollingLabel* m_legend[4]{};
+    QVBoxLayout* m_stack;
     QHBoxLayout* m_row;
-    QWidget* m_divider;
     QWidget* m_review = nullptr;
 };
 
