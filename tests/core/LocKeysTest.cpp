@@ -170,5 +170,9 @@ TEST(LocKeys, EveryShippedTableIsWhole)
         problems += LocTableCheck::check(folder.chopped(6), file.readAll(), used);
     }
     std::cout << "Keys in use: " << used.size() << "; tables checked: " << folders.join(u' ').toStdString() << "\n";
-    EXPECT_TRUE(problems.isEmpty()) << LocTableCheck::report(problems, used).toStdString();
+    EXPECT_TRUE(problems.isEmpty())
+        << LocTableCheck::report(problems, used).toStdString()
+        << "A Korean literal outside L(...) counts as a text the code looks up later (\"a data table's text\"). "
+           "One that is never shown (a folder name on disk, a search term) belongs in notShown() of "
+           "tests/core/LocKeysTest.cpp instead.\n";
 }
