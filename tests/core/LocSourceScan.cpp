@@ -14,11 +14,6 @@ bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-bool hasKorean(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Hangul; });
-}
-
 class Scanner {
 public:
     Scanner(const QString& text, const QString& file, SourceKeys& into) : m_s(text), m_file(file), m_into(into)
@@ -249,6 +244,11 @@ private:
     qsizetype m_i = 0;
 };
 } // namespace
+
+bool hasKorean(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Hangul; });
+}
 
 void scanSource(const QString& text, const QString& file, SourceKeys& into)
 {

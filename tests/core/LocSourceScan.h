@@ -21,6 +21,9 @@ struct SourceKeys {
     QStringList malformed;      // "file:line: reason" for an L(...) whose literal key cannot be read
 };
 
+/// True when the text holds any Hangul.
+bool hasKorean(const QString& text);
+
 /// Reads one C++ source text; comments, character literals and raw strings are stepped over.
 void scanSource(const QString& text, const QString& file, SourceKeys& into);
 /// Every .cpp and .h under `root`, each named `prefix` + "/" + its path below `root`.

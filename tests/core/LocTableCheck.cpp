@@ -1,5 +1,7 @@
 #include "LocTableCheck.h"
 
+#include "LocSourceScan.h"
+
 #include "core/AppLanguage.h"
 #include "core/StringsTable.h"
 
@@ -46,11 +48,6 @@ QString spell(const std::set<int>& numbers)
     for (int n : numbers)
         out << QStringLiteral("%%1$@").arg(n);
     return out.join(QLatin1Char(' '));
-}
-
-bool hasKorean(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Hangul; });
 }
 
 // A key as it is written between quotes in a strings table.
