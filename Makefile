@@ -9,7 +9,7 @@ CMAKE_ARGS ?=
 export CCACHE_BASEDIR  := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all setup configure build run test test-asan bench demo-home clean
+.PHONY: all setup configure build run test test-asan keys bench demo-home clean
 
 all: build
 
@@ -39,6 +39,11 @@ test-asan: setup
 		-DTIDORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tidora_core_tests
 	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^core\.'
+
+# The translation key check alone: what each table lacks, keeps needlessly or breaks.
+keys: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tidora_core_tests
+	@$(BUILD)/tests/tidora_core_tests --gtest_filter='LocKeys.*:StringsTable.*' --gtest_brief=1
 
 bench: build
 	@$(BUILD)/bench/tidora-bench

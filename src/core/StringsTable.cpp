@@ -30,12 +30,12 @@ class Reader {
 public:
     explicit Reader(QString text) : m_s(std::move(text)) {}
 
-    std::optional<QHash<QString, QString>> run()
+    std::optional<QList<Entry>> run()
     {
         if (!skipSpace())
             return std::nullopt;
         const bool braced = expect(QLatin1Char('{'));
-        QHash<QString, QString> table;
+        QList<Entry> table;
         for (;;) {
             if (!skipSpace())
                 return std::nullopt;
@@ -46,11 +46,12 @@ public:
             }
             if (m_i >= m_s.size())
                 return braced ? std::nullopt : std::optional(table);
+            const int line = lineAt(m_i);
             auto key = readString();
             if (!key || !skipSpace())
                 return std::nullopt;
             if (expect(QLatin1Char(';'))) {
-                table.insert(*key, *key);
+                table.append({*key, *key, line});
                 continue;
             }
             if (!expect(QLatin1Char('=')) || !skipSpace())
@@ -58,9 +59,12 @@ public:
             auto value = readString();
             if (!value || !skipSpace() || !expect(QLatin1Char(';')))
                 return std::nullopt;
-            table.insert(*key, *value);
+            table.append({*key, *value, line});
         }
     }
+
+    /// Line of the reading position; meaningful after `run` failed.
+    int line() { return lineAt(std::min(m_i, m_s.size())); }
 
 private:
     bool expect(QChar c)
@@ -176,15 +180,25 @@ private:
         }
     }
 
+    // Positions only move forward, so lines are counted once.
+    int lineAt(qsizetype at)
+    {
+        for (; m_counted < at; ++m_counted)
+            if (m_s.at(m_counted) == QLatin1Char('\n'))
+                ++m_line;
+        return m_line;
+    }
+
     QString m_s;
     qsizetype m_i = 0;
+    qsizetype m_counted = 0;
+    int m_line = 1;
 };
-} // namespace
 
-std::optional<QHash<QString, QString>> parse(const QByteArray& data)
+// UTF-16 with a byte-order mark, else UTF-8 (with or without one); nothing when the bytes are broken.
+std::optional<QString> decode(const QByteArray& data)
 {
     QByteArray bytes = data;
-    QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const bool le = bytes.startsWith("\xFF\xFE");
         bytes = bytes.mid(2);
@@ -195,16 +209,43 @@ std::optional<QHash<QString, QString>> parse(const QByteArray& data)
             const uchar a = uchar(bytes[2 * i]), b = uchar(bytes[2 * i + 1]);
             s[i] = QChar(char16_t(le ? (a | b << 8) : (a << 8 | b)));
         }
-        text = s;
-    } else {
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.mid(3);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        text = decoder(bytes);
-        if (decoder.hasError())
-            return std::nullopt;
+        return s;
     }
-    return Reader(text).run();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.mid(3);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+} // namespace
+
+std::optional<QList<Entry>> entries(const QByteArray& data, int* failedLine)
+{
+    const auto text = decode(data);
+    if (!text) {
+        if (failedLine)
+            *failedLine = 0;
+        return std::nullopt;
+    }
+    Reader reader(*text);
+    auto list = reader.run();
+    if (!list && failedLine)
+        *failedLine = reader.line();
+    return list;
+}
+
+std::optional<QHash<QString, QString>> parse(const QByteArray& data)
+{
+    const auto list = entries(data);
+    if (!list)
+        return std::nullopt;
+    QHash<QString, QString> table;
+    table.reserve(list->size());
+    for (const Entry& e : *list)
+        table.insert(e.key, e.value);
+    return table;
 }
 
 } // namespace tidora::StringsTable

@@ -1,148 +1,43 @@
-#include "core/Localization.h"
+#include "LocSourceScan.h"
+#include "LocTableCheck.h"
 
-#include <QDirIterator>
+#include "core/AppLanguage.h"
+
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <set>
+
+// The key check: every text the code looks up has an entry in every shipped table, no table keeps
+// a key the code dropped, and every translation keeps its key's placeholders. Run it alone with
+// `make keys`; a failure prints, per table, the lines to paste and the lines to remove.
 
 using namespace tidora;
+using namespace tidora::test;
+using LocTableCheck::Fault;
 
-// Every literal text handed to L(...) in the sources, so a table can be checked for what it lacks.
 namespace {
-struct ScanResult {
-    QStringList keys;      // in order of appearance, with repeats
-    QStringList malformed; // "file:line: reason"
-};
-
-bool isIdentChar(QChar c)
+QStringList texts(const QList<SourceText>& list)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
+    QStringList out;
+    for (const SourceText& t : list)
+        out << t.text;
+    return out;
 }
 
-void skipSpace(const QString& s, qsizetype& i)
+// Korean literals that are never shown, so no table needs them: the language sheet's search terms
+// and language names (matched, not translated) and folder names as they are spelled on disk.
+QSet<QString> notShown()
 {
-    while (i < s.size() && s.at(i).isSpace())
-        ++i;
-}
-
-// A C++ string literal starting at s[i] == '"'; advances past it. Nothing when it is not one we can read.
-std::optional<QString> readLiteral(const QString& s, qsizetype& i)
-{
-    QString out;
-    ++i;
-    while (i < s.size()) {
-        const QChar c = s.at(i++);
-        if (c == QLatin1Char('"'))
-            return out;
-        if (c == QLatin1Char('\n'))
-            return std::nullopt;
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
-        }
-        if (i >= s.size())
-            return std::nullopt;
-        switch (s.at(i++).unicode()) {
-        case '"':
-            out += QLatin1Char('"');
-            break;
-        case '\\':
-            out += QLatin1Char('\\');
-            break;
-        case '\'':
-            out += QLatin1Char('\'');
-            break;
-        case 'n':
-            out += QLatin1Char('\n');
-            break;
-        case 't':
-            out += QLatin1Char('\t');
-            break;
-        default:
-            return std::nullopt;
-        }
+    QSet<QString> out{QStringLiteral("구글 드라이브"), QStringLiteral("/구글 드라이브/")};
+    for (AppLanguage language : AppLanguages::all()) {
+        if (language != AppLanguage::system)
+            out.insert(AppLanguages::native(language));
+        for (const QString& term : AppLanguages::extraSearchKeys(language))
+            out.insert(term);
     }
-    return std::nullopt;
-}
-
-// Adjacent literals join, as the compiler joins them.
-std::optional<QString> readLiterals(const QString& s, qsizetype& i)
-{
-    QString joined;
-    bool any = false;
-    for (;;) {
-        skipSpace(s, i);
-        if (i + 1 < s.size() && s.at(i) == QLatin1Char('u') && s.at(i + 1) == QLatin1Char('"'))
-            ++i;
-        if (i >= s.size() || s.at(i) != QLatin1Char('"'))
-            return any ? std::optional(joined) : std::nullopt;
-        auto part = readLiteral(s, i);
-        if (!part)
-            return std::nullopt;
-        joined += *part;
-        any = true;
-    }
-}
-
-void scanText(const QString& text, const QString& where, ScanResult& result)
-{
-    const QString literalMacro = QStringLiteral("QStringLiteral(");
-    for (qsizetype at = text.indexOf(QLatin1String("L(")); at >= 0; at = text.indexOf(QLatin1String("L("), at + 2)) {
-        if (at > 0 && isIdentChar(text.at(at - 1)))
-            continue;
-        qsizetype i = at + 2;
-        skipSpace(text, i);
-        const auto line = [&] {
-            QString l = where;
-            l += QLatin1Char(':');
-            l += QString::number(text.left(at).count(u'\n') + 1);
-            return l;
-        };
-        bool wrapped = false;
-        if (text.mid(i, literalMacro.size()) == literalMacro) {
-            i += literalMacro.size();
-            wrapped = true;
-        } else if (i >= text.size() || (text.at(i) != QLatin1Char('"') && text.mid(i, 2) != QLatin1String("u\""))) {
-            continue; // a key held in a variable: not a literal to check
-        }
-        auto key = readLiterals(text, i);
-        skipSpace(text, i);
-        if (!key) {
-            result.malformed << line() + QStringLiteral(": unreadable literal");
-            continue;
-        }
-        if (wrapped) {
-            if (i >= text.size() || text.at(i) != QLatin1Char(')')) {
-                result.malformed << line() + QStringLiteral(": QStringLiteral not closed after its text");
-                continue;
-            }
-            ++i;
-            skipSpace(text, i);
-        }
-        if (i >= text.size() || (text.at(i) != QLatin1Char(')') && text.at(i) != QLatin1Char(','))) {
-            result.malformed << line() + QStringLiteral(": literal not followed by ) or ,");
-            continue;
-        }
-        if (key->isEmpty()) {
-            result.malformed << line() + QStringLiteral(": empty key");
-            continue;
-        }
-        result.keys << *key;
-    }
-}
-
-ScanResult scanSources(const QString& root)
-{
-    ScanResult result;
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            scanText(QString::fromUtf8(f.readAll()), path.mid(root.size() + 1), result);
-    }
-    return result;
+    return out;
 }
 } // namespace
 
@@ -150,43 +45,134 @@ TEST(LocKeys, ScannerReadsLiteralForms)
 {
     const struct {
         const char* source;
-        QStringList keys;
+        QStringList lookedUp;
+        QStringList korean;
         int malformed;
     } cases[] = {
-        {R"(L("캐시"))", {"캐시"}, 0},
-        {R"(L(QStringLiteral("앱")))", {"앱"}, 0},
-        {R"(L( "%1$@ 외 %2$@개", a, b))", {"%1$@ 외 %2$@개"}, 0},
-        {R"(L("따옴표 \"q\"" "이어짐"))", {"따옴표 \"q\"이어짐"}, 0},
-        {R"(x = tidora::L("a");)", {"a"}, 0},
-        {R"(URL("x"); CALL("y"))", {}, 0},             // other functions ending in L
-        {R"(L(key); L(QString::fromUtf8(t)))", {}, 0}, // keys in variables are not literals
-        {"L(\"never closed)\n", {}, 1},
-        {R"(L("bad \q escape"))", {}, 1},
-        {R"(L("a" + b))", {}, 1},
-        {R"(L(""))", {}, 1},
+        {R"(L("캐시"))", {"캐시"}, {}, 0},
+        {R"(L(QStringLiteral("앱")))", {"앱"}, {}, 0},
+        {R"(L( "%1$@ 외 %2$@개", a, b))", {"%1$@ 외 %2$@개"}, {}, 0},
+        {"L(\"따옴표 \\\"q\\\"\"\n  \"이어짐\")", {"따옴표 \"q\"이어짐"}, {}, 0},
+        {R"(x = tidora::L("a");)", {"a"}, {}, 0},
+        {R"(URL("x"); CALL("y"))", {}, {}, 0},                           // other functions ending in L
+        {R"(L(key); L(QString::fromUtf8(t)))", {}, {}, 0},               // keys in variables are not literals
+        {R"({Pane::apps, "apps", "앱", "square"})", {}, {"앱"}, 0},      // a data table's text
+        {"{\"긴 설명 \"\n \"이어짐\"}", {}, {"긴 설명 이어짐"}, 0},      // joined outside L too
+        {R"(L("%1$@개", QStringLiteral("값")))", {"%1$@개"}, {"값"}, 0}, // a Korean value is no key
+        {"// L(\"주석\") \"주석\"\n/* L(\"주석\") */ L(\"뒤\")", {"뒤"}, {}, 0},
+        {R"(c = '"'; L("따옴"); d = 1'000; e = u'"')", {"따옴"}, {}, 0},
+        {R"(r = R"x(L("날것") ")x"; t = "\xFF한글")", {}, {"L(\"날것\") \"", "\\xFF한글"}, 0},
+        {"L(\"never closed)\n", {}, {}, 1},
+        {R"(L("bad \q escape"))", {}, {}, 1},
+        {R"(L("a" + b))", {}, {}, 1},
+        {R"(L(""))", {}, {}, 1},
     };
     for (const auto& c : cases) {
-        ScanResult r;
-        scanText(QString::fromUtf8(c.source), QStringLiteral("t.cpp"), r);
-        EXPECT_EQ(r.keys, c.keys) << c.source;
+        SourceKeys r;
+        scanSource(QString::fromUtf8(c.source), QStringLiteral("t.cpp"), r);
+        EXPECT_EQ(texts(r.lookedUp), c.lookedUp) << c.source;
+        EXPECT_EQ(texts(r.korean), c.korean) << c.source;
         EXPECT_EQ(r.malformed.size(), c.malformed) << c.source << " " << r.malformed.join(u';').toStdString();
+    }
+    SourceKeys r;
+    scanSource(QStringLiteral("a;\n\n  b(L(\"키\"));"), QStringLiteral("src/x.cpp"), r);
+    ASSERT_EQ(r.lookedUp.size(), 1);
+    EXPECT_EQ(r.lookedUp.first().where, QStringLiteral("src/x.cpp:3"));
+}
+
+TEST(LocKeys, CheckNamesEachBrokenEntry)
+{
+    const LocTableCheck::UsedKeys used{{QStringLiteral("앱"), QStringLiteral("src/a.cpp:1")},
+                                       {QStringLiteral("%1$@ 외 %2$@개"), QStringLiteral("src/b.cpp:2")},
+                                       {QStringLiteral("%1$@% 찼어요"), QStringLiteral("src/c.cpp:3")}};
+    const char* apps = R"("앱" = "Apps";)";
+    const char* more = R"("%1$@ 외 %2$@개" = "%1$@ and %2$@ more";)";
+    const char* percent = R"("%1$@% 찼어요" = "%1$@% full";)";
+    const struct {
+        const char* code;
+        QList<const char*> lines;
+        QList<std::pair<Fault, const char*>> expected;
+    } cases[] = {
+        {"en", {apps, more, percent}, {}},
+        {"ja", {apps, R"("%1$@ 외 %2$@개" = "%2$@ more than %1$@";)", percent}, {}}, // any order
+        {"en", {apps, percent}, {{Fault::missing, "%1$@ 외 %2$@개"}}},
+        {"en", {R"("앱" = "";)", more, percent}, {{Fault::empty, "앱"}}},
+        {"en", {apps, more, percent, R"("옛 키" = "Old";)"}, {{Fault::stale, "옛 키"}}},
+        {"en", {apps, more, percent, R"("앱" = "Applications";)"}, {{Fault::duplicate, "앱"}}},
+        {"en", {apps, R"("%1$@ 외 %2$@개" = "%1$@ and more";)", percent}, {{Fault::placeholders, "%1$@ 외 %2$@개"}}},
+        {"en",
+         {apps, R"("%1$@ 외 %2$@개" = "%1$@ and %3$@ more";)", percent},
+         {{Fault::placeholders, "%1$@ 외 %2$@개"}}},
+        {"en",
+         {apps, R"("%1$@ 외 %2$@개" = "%@ and %2$@ more";)", percent},
+         {{Fault::placeholders, "%1$@ 외 %2$@개"}, {Fault::strayPercent, "%1$@ 외 %2$@개"}}},
+        {"en", {R"("앱" = "Apps 100%";)", more, percent}, {{Fault::strayPercent, "앱"}}},
+        {"en", {R"("앱" = "Apps %d";)", more, percent}, {{Fault::strayPercent, "앱"}}},
+        {"en", {apps, more, R"("%1$@% 찼어요" = "%1$@%% full";)"}, {{Fault::strayPercent, "%1$@% 찼어요"}}},
+        {"en", {R"("앱" = "앱 Apps";)", more, percent}, {{Fault::korean, "앱"}}},
+        {"en", {R"("앱" = "Apps")", more, percent}, {{Fault::unreadable, ""}}},
+        {"xx", {apps, more, percent}, {{Fault::unknownLanguage, ""}}},
+        {"ko", {apps, more, percent}, {{Fault::unknownLanguage, ""}}},
+    };
+    for (const auto& c : cases) {
+        QByteArray table;
+        for (const char* line : c.lines)
+            table += QByteArray(line) + '\n';
+        const auto problems = LocTableCheck::check(QString::fromUtf8(c.code), table, used);
+        QList<std::pair<Fault, QString>> found;
+        for (const auto& p : problems) {
+            EXPECT_EQ(p.table, QString::fromUtf8(c.code));
+            found.append({p.fault, p.key});
+        }
+        QList<std::pair<Fault, QString>> expected;
+        for (const auto& [fault, key] : c.expected)
+            expected.append({fault, QString::fromUtf8(key)});
+        EXPECT_EQ(found, expected) << table.toStdString() << LocTableCheck::report(problems, used).toStdString();
     }
 }
 
-// Lists the texts the English table lacks, for whoever writes the translations; only a broken scan fails.
-TEST(LocKeys, EveryLiteralKeyIsListedAgainstTheEnglishTable)
+TEST(LocKeys, ReportSaysWhatToPasteAndWhatToRemove)
 {
-    const ScanResult scan = scanSources(QStringLiteral(TIDORA_SOURCE_DIR "/src"));
-    EXPECT_TRUE(scan.malformed.isEmpty()) << scan.malformed.join(u'\n').toStdString();
-    ASSERT_FALSE(scan.keys.isEmpty()) << "the scanner found no L(...) texts at all";
+    const LocTableCheck::UsedKeys used{{QStringLiteral("앱"), QStringLiteral("src/a.cpp:1")},
+                                       {QStringLiteral("%1$@개"), QStringLiteral("src/b.cpp:2")},
+                                       {QStringLiteral("새 \"키\""), QStringLiteral("src/features/x/X.cpp:12")}};
+    const QByteArray table =
+        "\"앱\" = \"Apps\";\n\"옛 키\" = \"Old\";\n\"앱\" = \"Apps\";\n\"%1$@개\" = \"%2$@ items\";\n";
+    const QString text = LocTableCheck::report(LocTableCheck::check(QStringLiteral("ja"), table, used), used);
+    for (const char* part : {"resources/translations/ja.lproj/Localizable.strings: 4 problem(s)",
+                             "\"새 \\\"키\\\"\" = \"\"; /* src/features/x/X.cpp:12 */", "line 2: \"옛 키\"",
+                             "line 3: \"앱\" — lines 1 and 3", "keep exactly the key's %1$@, %2$@ … (any order) (1)",
+                             "line 4: \"%1$@개\" — the key has %1$@, the translation has %2$@"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+}
 
-    const QHash<QString, QString> english = LocTables::load(QStringLiteral("en"));
-    std::set<QString> missing;
-    for (const QString& key : scan.keys)
-        if (english.value(key).isEmpty())
-            missing.insert(key);
-    const std::set<QString> unique(scan.keys.begin(), scan.keys.end());
-    std::cout << "L(...) texts in the sources: " << unique.size() << ", without English: " << missing.size() << "\n";
-    for (const QString& key : missing)
-        std::cout << "  missing in en: \"" << key.toStdString() << "\"\n";
+TEST(LocKeys, EveryShippedTableIsWhole)
+{
+    const SourceKeys scan = scanSources(QStringLiteral(TIDORA_SOURCE_DIR "/src"), QStringLiteral("src"));
+    EXPECT_TRUE(scan.malformed.isEmpty()) << scan.malformed.join(u'\n').toStdString();
+    ASSERT_FALSE(scan.lookedUp.isEmpty()) << "the scanner found no L(...) texts at all";
+
+    LocTableCheck::UsedKeys used;
+    for (const SourceText& t : scan.lookedUp)
+        used.insert(t.text, used.value(t.text, t.where));
+    const QSet<QString> skipped = notShown();
+    for (const SourceText& t : scan.korean)
+        if (!skipped.contains(t.text) && !used.contains(t.text))
+            used.insert(t.text, t.where + QStringLiteral(" (a data table's text)"));
+
+    const QDir shipped(QStringLiteral(":/resources/translations"));
+    const QStringList folders = shipped.entryList({QStringLiteral("*.lproj")}, QDir::Dirs, QDir::Name);
+    ASSERT_FALSE(folders.isEmpty()) << "no translation table is shipped";
+    QList<LocTableCheck::Problem> problems;
+    for (const QString& folder : folders) {
+        QFile file(shipped.filePath(folder + QStringLiteral("/Localizable.strings")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << folder.toStdString();
+        problems += LocTableCheck::check(folder.chopped(6), file.readAll(), used);
+    }
+    std::cout << "Keys in use: " << used.size() << "; tables checked: " << folders.join(u' ').toStdString() << "\n";
+    EXPECT_TRUE(problems.isEmpty())
+        << LocTableCheck::report(problems, used).toStdString()
+        << "A Korean literal outside L(...) counts as a text the code looks up later (\"a data table's text\"). "
+           "One that is never shown (a folder name on disk, a search term) belongs in notShown() of "
+           "tests/core/LocKeysTest.cpp instead.\n";
 }

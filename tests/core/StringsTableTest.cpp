@@ -49,6 +49,35 @@ TEST(StringsTable, AcceptsBracesBomsAndUtf16)
     EXPECT_TRUE(StringsTable::parse("/* only a comment */")->isEmpty());
 }
 
+TEST(StringsTable, EntriesKeepFileOrderRepeatsAndLines)
+{
+    const QByteArray table = "/* header */\n\"b\" = \"1\";\n\n\"a\" =\n  \"2\"; \"b\" = \"3\";\n\"같음\";";
+    const auto list = StringsTable::entries(table);
+    ASSERT_TRUE(list.has_value());
+    QList<std::tuple<QString, QString, int>> got;
+    for (const auto& e : *list)
+        got.append({e.key, e.value, e.line});
+    const QList<std::tuple<QString, QString, int>> expected{{QStringLiteral("b"), QStringLiteral("1"), 2},
+                                                            {QStringLiteral("a"), QStringLiteral("2"), 4},
+                                                            {QStringLiteral("b"), QStringLiteral("3"), 5},
+                                                            {QStringLiteral("같음"), QStringLiteral("같음"), 6}};
+    EXPECT_EQ(got, expected);
+
+    const struct {
+        const char* text;
+        int line;
+    } broken[] = {
+        {"\"a\" = \"1\";\n\"b\" = \"2\"\n\"c\" = \"3\";", 3}, // the missing ";" shows at the next entry
+        {"\"a\" = \"1\";\n\n\"b\" = \"2", 3},                 // truncated value
+        {"\"a\" = \"\xC3\";", 0},                             // no UTF-8 at all
+    };
+    for (const auto& c : broken) {
+        int line = -1;
+        EXPECT_FALSE(StringsTable::entries(QByteArray(c.text), &line).has_value()) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+    }
+}
+
 TEST(StringsTable, RejectsMalformedTables)
 {
     const char* cases[] = {
