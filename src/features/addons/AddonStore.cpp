@@ -4,10 +4,7 @@
 
 namespace tidora {
 
-AddonStore::AddonStore(QObject* parent)
-    : CategoryStore(parent)
-{
-}
+AddonStore::AddonStore(QObject* parent) : CategoryStore(parent) {}
 
 void AddonStore::setVendors(const QList<AddonVendor>& vendors)
 {

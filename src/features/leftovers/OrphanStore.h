@@ -28,6 +28,11 @@ public:
     /// stored; nothing when the list or the text is missing. Blocking; any thread.
     static std::optional<QString> containerCreator(const QString& containerPath);
 
+    /// Whether the launchd property list still points at a program that is there, or that cannot be
+    /// judged (unreadable list, no program, a relative path, a volume that is not mounted).
+    /// Blocking; any thread.
+    static bool launchAgentIsLive(const QString& plistPath);
+
     /// Removes the cleaned paths, and the paths below cleaned folders, from every orphan's files and
     /// kept data; an orphan left with neither goes. Applying the same set twice changes nothing more.
     void remove(const QSet<QString>& paths);
