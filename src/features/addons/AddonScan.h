@@ -157,6 +157,23 @@ QList<TemplateIssue> diagnose(const QList<TemplateTree>& locations, const QStrin
                               const QList<PluginKitEntry>& missingPlugins, const TemplateTree& systemLocation,
                               const DirReader* reader = nullptr);
 
+// --- The whole scan --------------------------------------------------------------------------------
+
+/// Everything one scan found.
+struct Found {
+    QList<AddonVendor> vendors;
+    QList<ManagerLeftovers> leftovers;
+    QList<TemplateIssue> issues;
+    /// Whether the plug-in registry answered.
+    bool registryKnown = true;
+};
+
+/// The registry, the vendors, the registered plug-ins whose files are gone, the names of the effect
+/// plug-ins, the diagnosis and the leftovers, in this order, from one reading of each template folder.
+Found scanAll(const AppIndex& apps, const Registry& registry, const Places& places = Places::current(),
+              const DirReader* reader = nullptr);
+Found scanAll(const AppIndex& apps);
+
 } // namespace AddonScan
 
 } // namespace tidora
