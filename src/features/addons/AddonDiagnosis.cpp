@@ -5,14 +5,10 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/addons/AddonFiles.h"
-#include "platform/FileWalk.h"
 
-#include <QFile>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
-#include <dirent.h>
-#include <mutex>
 
 namespace tidora::AddonScan {
 
@@ -48,32 +44,6 @@ QString number(qsizetype n)
 {
     return QString::number(n);
 }
-
-/// Collects the visible template files below one folder.
-class TemplateFiles : public WalkVisitor {
-public:
-    explicit TemplateFiles(std::string base) : m_base(std::move(base)) {}
-
-    bool visit(const WalkEntry& entry) override
-    {
-        if (entry.name.front() == '.' || entry.folder.find("/.", m_base.size()) != std::string_view::npos)
-            return false;
-        if (entry.type == DT_DIR)
-            return true;
-        const QString name = QFile::decodeName(QByteArray(entry.name.data(), qsizetype(entry.name.size())));
-        if (isTemplateName(name)) {
-            std::lock_guard guard(m_lock);
-            files << QFile::decodeName(QByteArray::fromStdString(entry.path()));
-        }
-        return false;
-    }
-
-    QStringList files;
-
-private:
-    const std::string m_base;
-    std::mutex m_lock;
-};
 
 void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
 {
@@ -176,25 +146,6 @@ void diagnoseLocation(const TemplateTree& tree, QList<TemplateIssue>& out)
 }
 
 } // namespace
-
-QStringList templateFiles(const QString& folder, const DirReader* reader)
-{
-    // A folder reached through a link is read where it leads.
-    const QString real = AddonFiles::resolved(folder);
-    if (real.isEmpty())
-        return {};
-    const std::string base = QFile::encodeName(real).toStdString();
-    TemplateFiles visitor(base);
-    FileWalk::Options options;
-    options.reader = &AddonFiles::readerOr(reader);
-    FileWalk::run({base}, &visitor, options);
-    // Spelled under the folder as given, in a fixed order.
-    QStringList out;
-    for (const QString& file : visitor.files)
-        out << folder + file.mid(real.size());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 QList<TemplateIssue> diagnose(const QList<TemplateTree>& locations, const QStringList& pluginNames,
                               const QList<PluginKitEntry>& missingPlugins, const TemplateTree& systemLocation,

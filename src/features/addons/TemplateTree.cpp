@@ -141,10 +141,10 @@ private:
     std::set<std::string, std::less<>> m_nonEmpty;
 };
 
-/// Stops a walk at the first visible template file.
-class AnyTemplate : public WalkVisitor {
+/// Collects the visible template files below a folder; with `first`, stops the walk at the first.
+class TemplateFinder : public WalkVisitor {
 public:
-    explicit AnyTemplate(std::string base) : m_base(std::move(base)) {}
+    TemplateFinder(std::string base, bool first) : m_base(std::move(base)), m_first(first) {}
 
     bool visit(const WalkEntry& entry) override
     {
@@ -152,16 +152,45 @@ public:
             return false;
         if (entry.type == DT_DIR)
             return true;
-        if (templateExt(entry.name))
-            found.store(true, std::memory_order_relaxed);
+        if (templateExt(entry.name)) {
+            std::lock_guard guard(m_lock);
+            files << QFile::decodeName(QByteArray::fromStdString(entry.path()));
+            if (m_first)
+                stop.store(true, std::memory_order_relaxed);
+        }
         return false;
     }
 
-    std::atomic<bool> found{false};
+    std::atomic<bool> stop{false};
+    QStringList files;
 
 private:
     const std::string m_base;
+    const bool m_first;
+    std::mutex m_lock;
 };
+
+/// The visible template files below `folder` (read where a link to it leads, spelled under it),
+/// sorted by path; with `first`, at most the first found.
+QStringList findTemplates(const QString& folder, const DirReader& reader, bool first)
+{
+    const QString real = AddonFiles::resolved(folder);
+    if (real.isEmpty())
+        return {};
+    const std::string base = QFile::encodeName(real).toStdString();
+    TemplateFinder visitor(base, first);
+    FileWalk::Options options;
+    options.reader = &reader;
+    options.pool = Background::workPool();
+    if (first)
+        options.stop = &visitor.stop;
+    FileWalk::run({base}, &visitor, options);
+    QStringList out;
+    for (const QString& file : visitor.files)
+        out << folder + file.mid(real.size());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 struct CategoryJob {
     TemplateCategory* out;
@@ -186,21 +215,15 @@ void walkCategory(const CategoryJob& job, const DirReader& reader)
 
 void walkStray(TemplateStray& stray, const DirReader& reader)
 {
-    // A stray folder reached through a link is read where it leads.
-    const QString real = AddonFiles::resolved(stray.path);
-    if (real.isEmpty())
-        return;
-    const std::string base = QFile::encodeName(real).toStdString();
-    AnyTemplate visitor(base);
-    FileWalk::Options options;
-    options.reader = &reader;
-    options.pool = Background::workPool();
-    options.stop = &visitor.found;
-    FileWalk::run({base}, &visitor, options);
-    stray.holdsTemplates = visitor.found.load();
+    stray.holdsTemplates = !findTemplates(stray.path, reader, true).isEmpty();
 }
 
 } // namespace
+
+QStringList AddonScan::templateFiles(const QString& folder, const DirReader* reader)
+{
+    return findTemplates(folder, AddonFiles::readerOr(reader), false);
+}
 
 TemplateTree TemplateTree::read(const QString& root, const DirReader* readerIn)
 {
