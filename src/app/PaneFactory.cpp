@@ -3,6 +3,7 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/addons/VideoAddonsView.h"
 #include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
 #include "features/developer/DeveloperView.h"
@@ -52,12 +53,13 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new FinalCutView(model, parent);
     case Pane::backups:
         return new BackupsView(model, parent);
+    case Pane::videoAddons:
+        return new VideoAddonsView(model, parent);
     case Pane::overview:
     case Pane::review:
     case Pane::apps:
     case Pane::downloads:
     case Pane::screenshots:
-    case Pane::videoAddons:
         break;
     }
     return createPanePlaceholder(pane, parent);
