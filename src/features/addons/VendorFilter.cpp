@@ -2,6 +2,25 @@
 
 namespace tidora {
 
+namespace {
+
+/// Whether `text`, lower-cased character by character, holds `lower`. No copy: it runs on every
+/// keystroke over every add-on.
+bool containsLower(QStringView text, QStringView lower)
+{
+    const qsizetype n = lower.size();
+    for (qsizetype at = 0; at + n <= text.size(); ++at) {
+        qsizetype i = 0;
+        while (i < n && text[at + i].toLower() == lower[i])
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QList<AddonVendor> filterVendors(const QList<AddonVendor>& vendors, const QString& query)
 {
     qsizetype from = 0;
@@ -16,13 +35,13 @@ QList<AddonVendor> filterVendors(const QList<AddonVendor>& vendors, const QStrin
         return vendors;
     QList<AddonVendor> out;
     for (const AddonVendor& vendor : vendors) {
-        if (vendor.name.toLower().contains(q)) {
+        if (containsLower(vendor.name, q)) {
             out << vendor;
             continue;
         }
         AddonVendor kept{vendor.name, {}};
         for (const MediaAddon& item : vendor.items)
-            if (item.name.toLower().contains(q))
+            if (containsLower(item.name, q))
                 kept.items << item;
         if (!kept.items.isEmpty())
             out << kept;
