@@ -3,6 +3,7 @@
 #include "app/UpdaterSource.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/addons/VideoAddonsView.h"
 #include "features/apps/AppsHubView.h"
 #include "features/backups/BackupsView.h"
 #include "features/caches/CachesView.h"
@@ -59,6 +60,8 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new FinalCutView(model, parent);
     case Pane::backups:
         return new BackupsView(model, parent);
+    case Pane::videoAddons:
+        return new VideoAddonsView(model, parent);
     case Pane::apps:
         return new AppsHubView(model, env.toolbar, parent);
     case Pane::screenshots:
@@ -67,8 +70,6 @@ QWidget* createPaneView(Pane pane, const PaneEnvironment& env, QWidget* parent)
         return new ReviewView(model, parent);
     case Pane::overview:
         return new OverviewView(model, parent);
-    case Pane::videoAddons:
-        break;
     }
     return createPanePlaceholder(pane, parent);
 }

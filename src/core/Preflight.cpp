@@ -9,9 +9,6 @@
 
 namespace tidora::Preflight {
 
-namespace {
-
-// The name the bundle gives itself, else its identifier.
 QString displayName(const RunningApps::App& app)
 {
     for (const char* key : {"CFBundleDisplayName", "CFBundleName"}) {
@@ -20,8 +17,6 @@ QString displayName(const RunningApps::App& app)
     }
     return app.bundleId;
 }
-
-} // namespace
 
 QStringList runningApps(const QStringList& bundleIds, const RunningApps& running)
 {

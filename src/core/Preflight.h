@@ -19,6 +19,9 @@ namespace Preflight {
 QStringList runningApps(const QStringList& bundleIds, const RunningApps& running);
 QStringList runningApps(const QStringList& bundleIds);
 
+/// The name the bundle gives itself, else its identifier.
+QString displayName(const RunningApps::App& app);
+
 /// The sentence asking to quit the running ones first, or nothing when none of them runs.
 std::optional<QString> message(const QStringList& bundleIds, const RunningApps& running);
 std::optional<QString> message(const QStringList& bundleIds);

@@ -63,6 +63,15 @@ QRectF SegmentedPicker::segmentRect(int index) const
     return QRectF(kInset + index * w, kInset, w, height() - 2 * kInset);
 }
 
+void SegmentedPicker::setLabels(const QStringList& labels)
+{
+    if (labels == m_labels || labels.size() != m_labels.size())
+        return;
+    m_labels = labels;
+    updateGeometry();
+    update();
+}
+
 int SegmentedPicker::segmentAt(const QPoint& pos) const
 {
     for (int i = 0; i < m_labels.size(); ++i)

@@ -21,6 +21,8 @@ public:
     int current() const { return m_current; }
     void setCurrent(int index);
     QStringList labels() const { return m_labels; }
+    /// New texts for the same segments (a count in a label, say); the choice stays.
+    void setLabels(const QStringList& labels);
     /// The segment under `pos` (widget coordinates); -1 outside every segment.
     int segmentAt(const QPoint& pos) const;
     /// Where segment `index` lies.

@@ -77,6 +77,11 @@ QColor indigo()
     return isDark() ? QColor(94, 92, 230) : QColor(88, 86, 214);
 }
 
+QColor red()
+{
+    return isDark() ? QColor(255, 69, 58) : QColor(255, 59, 48);
+}
+
 bool isSecondary(const QColor& c)
 {
     return c == secondary();

@@ -23,6 +23,7 @@ QColor green();
 QColor gray();
 QColor purple();
 QColor indigo();
+QColor red();
 /// True when `c` is the secondary colour (pills replace it by gray for their fill).
 bool isSecondary(const QColor& c);
 } // namespace SystemColors

@@ -164,7 +164,7 @@ TEST(AppModelDiscovered, UpdateRecomputesFromTheStoresAndStoresTheList)
         model.backups().setItems({backup});
         ManagerLeftovers leftovers;
         leftovers.manager = QStringLiteral("FxFactory");
-        leftovers.files = {AddonLeftover{QStringLiteral("/l"), 1, Risk::safe, false}};
+        leftovers.files = {AddonLeftover{QStringLiteral("/l"), 1, Risk::safe, {}, false}};
         model.addons().setLeftovers({leftovers});
         model.updateDiscovered();
         EXPECT_EQ(model.discovered(), (QSet<Pane>{Pane::finalCut, Pane::backups, Pane::videoAddons}));

@@ -112,8 +112,8 @@ TEST(StoreRemoval, AddOnsGoOnlyWhenEveryTargetWasCleaned)
     AddonVendor generic{QStringLiteral("Templates"), {templates}};
     store.setVendors({maker, generic});
     ManagerLeftovers leftovers{QStringLiteral("Manager"),
-                               {AddonLeftover{QStringLiteral("/L/Manager/a"), 1, Risk::safe, true},
-                                AddonLeftover{QStringLiteral("/L/Manager/b"), 1, Risk::safe, true}}};
+                               {AddonLeftover{QStringLiteral("/L/Manager/a"), 1, Risk::safe, {}, true},
+                                AddonLeftover{QStringLiteral("/L/Manager/b"), 1, Risk::safe, {}, true}}};
     store.setLeftovers({leftovers});
     TemplateIssue issue;
     issue.level = TemplateIssue::Level::problem;

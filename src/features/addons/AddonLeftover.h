@@ -7,11 +7,16 @@
 
 namespace tidora {
 
-/// One file left behind by a plug-in manager that is no longer installed; told apart by its path.
+/// One file or folder left behind by a plug-in manager that is no longer installed; told apart by
+/// its path.
 struct AddonLeftover {
     QString url;
+    /// Allocated bytes of the item (its whole tree for a folder).
     qint64 size = 0;
     Risk risk = Risk::safe;
+    /// What the item is, in the language of the scan that found it.
+    QString note;
+    /// Ticked for cleaning.
     bool selected = false;
 
     bool operator==(const AddonLeftover&) const = default;

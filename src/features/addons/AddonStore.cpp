@@ -1,34 +1,53 @@
 #include "features/addons/AddonStore.h"
 
+#include "core/Background.h"
+#include "features/apps/AppIndex.h"
+
+#include <QCoroFuture>
 #include <algorithm>
 
 namespace tidora {
 
-AddonStore::AddonStore(QObject* parent)
-    : CategoryStore(parent)
+namespace {
+
+AddonScan::Found scanFor(const QList<InstalledApp>& apps)
 {
+    return AddonScan::scanAll(AppIndex(apps));
 }
+
+/// The vendors and leftover groups less what `paths` cover: an add-on goes only when every target is
+/// covered, a group or vendor when it is left empty.
+void prune(QList<AddonVendor>& vendors, QList<ManagerLeftovers>& leftovers, const QSet<QString>& paths)
+{
+    for (AddonVendor& vendor : vendors)
+        vendor.items.removeIf([&paths](const MediaAddon& addon) {
+            return std::all_of(addon.targets.begin(), addon.targets.end(),
+                               [&paths](const QString& t) { return CategoryStore::isCovered(t, paths); });
+        });
+    vendors.removeIf([](const AddonVendor& v) { return v.items.isEmpty(); });
+    for (ManagerLeftovers& group : leftovers)
+        group.files.removeIf([&paths](const AddonLeftover& f) { return CategoryStore::isCovered(f.url, paths); });
+    leftovers.removeIf([](const ManagerLeftovers& g) { return g.files.isEmpty(); });
+}
+
+} // namespace
+
+AddonStore::AddonStore(QObject* parent) : CategoryStore(parent), m_scanner(&scanFor) {}
 
 void AddonStore::setVendors(const QList<AddonVendor>& vendors)
 {
-    if (m_vendors == vendors)
-        return;
     m_vendors = vendors;
     Q_EMIT vendorsChanged();
 }
 
 void AddonStore::setLeftovers(const QList<ManagerLeftovers>& leftovers)
 {
-    if (m_leftovers == leftovers)
-        return;
     m_leftovers = leftovers;
     Q_EMIT leftoversChanged();
 }
 
 void AddonStore::setIssues(const QList<TemplateIssue>& issues)
 {
-    if (m_issues == issues)
-        return;
     m_issues = issues;
     Q_EMIT issuesChanged();
 }
@@ -47,28 +66,84 @@ int AddonStore::problems() const
                              [](const TemplateIssue& i) { return i.level == TemplateIssue::Level::problem; }));
 }
 
+qint64 AddonStore::total() const
+{
+    qint64 sum = 0;
+    QSet<QString> apps;
+    for (const AddonVendor& vendor : m_vendors)
+        for (const MediaAddon& addon : vendor.items) {
+            // Each extension of an application shows that application's size: count it once.
+            if (addon.appURL && !apps.contains(*addon.appURL)) {
+                apps.insert(*addon.appURL);
+                sum += addon.size;
+            } else if (!addon.appURL) {
+                sum += addon.size;
+            }
+        }
+    return sum;
+}
+
+int AddonStore::knownVendorCount() const
+{
+    const QString generic = AddonScan::genericTemplateGroup();
+    return int(std::count_if(m_vendors.begin(), m_vendors.end(),
+                             [&generic](const AddonVendor& v) { return v.name != generic; }));
+}
+
+QCoro::Task<> AddonStore::scan(QList<InstalledApp> apps)
+{
+    if (!isScanning())
+        m_cleanedMeanwhile.clear();
+    const quint64 generation = beginScan();
+    // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+    auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
+    AddonScan::Found found = co_await work;
+    if (!isNewest(generation)) {
+        auto published = untilPublished();
+        co_await published;
+        co_return;
+    }
+    prune(found.vendors, found.leftovers, m_cleanedMeanwhile);
+    m_cleanedMeanwhile.clear();
+    setVendors(found.vendors);
+    setLeftovers(found.leftovers);
+    setIssues(found.issues);
+    endScan();
+}
+
+void AddonStore::toggle(const QString& manager, const QString& path)
+{
+    for (ManagerLeftovers& group : m_leftovers) {
+        if (group.manager != manager)
+            continue;
+        for (AddonLeftover& file : group.files)
+            if (file.url == path) {
+                file.selected = !file.selected;
+                Q_EMIT leftoversChanged();
+                return;
+            }
+        return;
+    }
+}
+
 void AddonStore::remove(const QSet<QString>& paths)
 {
     if (paths.isEmpty())
         return;
-    QList<AddonVendor> vendors;
-    for (AddonVendor vendor : m_vendors) {
-        // An add-on stays, with every target, while any of its files is still in place.
-        vendor.items.removeIf([&paths](const MediaAddon& addon) {
-            return std::all_of(addon.targets.begin(), addon.targets.end(),
-                               [&paths](const QString& t) { return isCovered(t, paths); });
-        });
-        if (!vendor.items.isEmpty())
-            vendors << vendor;
-    }
-    QList<ManagerLeftovers> leftovers;
-    for (ManagerLeftovers group : m_leftovers) {
-        group.files.removeIf([&paths](const AddonLeftover& f) { return isCovered(f.url, paths); });
-        if (!group.files.isEmpty())
-            leftovers << group;
-    }
-    setVendors(vendors);
-    setLeftovers(leftovers);
+    if (isScanning())
+        m_cleanedMeanwhile.unite(paths);
+    QList<AddonVendor> vendors = m_vendors;
+    QList<ManagerLeftovers> leftovers = m_leftovers;
+    prune(vendors, leftovers, paths);
+    if (vendors != m_vendors)
+        setVendors(vendors);
+    if (leftovers != m_leftovers)
+        setLeftovers(leftovers);
+}
+
+void AddonStore::setScanner(Scanner scanner)
+{
+    m_scanner = std::move(scanner);
 }
 
 } // namespace tidora
