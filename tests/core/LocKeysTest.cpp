@@ -30,7 +30,9 @@ QStringList texts(const QList<SourceText>& list)
 // and language names (matched, not translated) and folder names as they are spelled on disk.
 QSet<QString> notShown()
 {
-    QSet<QString> out{QStringLiteral("구글 드라이브"), QStringLiteral("/구글 드라이브/")};
+    // Folder names on disk and the file-name prefixes a capture is recognised by.
+    QSet<QString> out{QStringLiteral("구글 드라이브"), QStringLiteral("/구글 드라이브/"), QStringLiteral("스크린 샷"),
+                      QStringLiteral("화면 기록")};
     for (AppLanguage language : AppLanguages::all()) {
         if (language != AppLanguage::system)
             out.insert(AppLanguages::native(language));
