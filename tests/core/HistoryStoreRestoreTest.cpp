@@ -85,6 +85,8 @@ TEST(HistoryStoreRestore, MarksWhatCameBackSavesAndRecounts)
     Home home;
     BusyLog busy;
     HistoryStore store;
+    // Saves wait for the file to be read, so the check of the saved file below must too.
+    ASSERT_TRUE(test::spinUntil([&] { return store.isLoaded(); }));
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
     const QString b = home.file(QStringLiteral("Documents/b.txt"), "b");
     const HistoryEntry e = entry({trash(a), trash(b)});
