@@ -26,6 +26,7 @@
 #include "support/TestHome.h"
 
 #include <QLabel>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -182,8 +183,11 @@ TEST_F(BackupsViewTest, TheChoiceDrivesTheBarAndTheRequest)
 TEST_F(BackupsViewTest, ARestoreScansAgain)
 {
     publish({sampleBackup("Phone", "iPhone", "17", std::nullopt, 6 * MB)});
-    int scans = 0;
-    model.backups().setScanner([&scans] {
+    std::atomic_int scans = 0;
+    // Held until checked: a scan finished before the check would already have cleared the flag.
+    auto gate = std::make_shared<Gate>();
+    model.backups().setScanner([&scans, gate] {
+        gate->wait();
         ++scans;
         return QList<DeviceBackup>{sampleBackup("Phone", "iPhone", "17", std::nullopt, 6 * MB)};
     });
@@ -192,6 +196,7 @@ TEST_F(BackupsViewTest, ARestoreScansAgain)
     EXPECT_FALSE(model.backups().isScanning()) << "a scanned store is not scanned again on showing";
     model.setRestoreVersion(model.restoreVersion() + 1);
     EXPECT_TRUE(model.backups().isScanning());
+    gate->open();
     ASSERT_TRUE(test::spinUntil([&] { return idle(); }));
     EXPECT_EQ(scans, 1);
 }
