@@ -6,6 +6,8 @@
 #include "ui/Motion.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTextStream>
 #include <QHash>
 
 namespace tidora::test {
@@ -22,6 +24,22 @@ void prepareScreens()
 {
     QApplication::setApplicationName(QStringLiteral("Tidora"));
     Motion::setEnabled(false);
+}
+
+std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char* tool, const QString& marker)
+{
+    if (argc < 3) {
+        QTextStream(stderr) << "usage: " << tool << " OUT_DIR SAMPLE_HOME\n";
+        return std::nullopt;
+    }
+    ScreenToolPaths paths{QDir(QString::fromLocal8Bit(argv[1])).absolutePath(),
+                          QDir(QString::fromLocal8Bit(argv[2])).absolutePath()};
+    if (!QDir(paths.home + QLatin1Char('/') + marker).exists()) {
+        QTextStream(stderr) << "no sample home in " << paths.home << " (scripts/demo-home makes one)\n";
+        return std::nullopt;
+    }
+    QDir().mkpath(paths.out);
+    return paths;
 }
 
 const QList<ScreenVariant>& screenVariants()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tidora::test {
 
@@ -13,6 +14,15 @@ void prepareOffscreen();
 /// Once the QApplication exists: the name the settings are filed under, and motion off so every
 /// picture shows views in their final state.
 void prepareScreens();
+
+/// The output folder (made) and the sample home of a screen tool called `TOOL OUT_DIR SAMPLE_HOME`;
+/// nothing, after saying why on standard error, when the arguments are missing or the home lacks
+/// `marker` (a folder every sample home has).
+struct ScreenToolPaths {
+    QString out;
+    QString home;
+};
+std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char* tool, const QString& marker);
 
 /// One set of pictures: a language and whether the larger text is on, with the folder (or file
 /// suffix) its pictures go to.

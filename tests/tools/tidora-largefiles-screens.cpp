@@ -72,17 +72,11 @@ int main(int argc, char** argv)
     test::prepareOffscreen();
     QApplication app(argc, argv);
     test::prepareScreens();
-    if (argc < 3) {
-        QTextStream(stderr) << "usage: tidora-largefiles-screens OUT_DIR SAMPLE_HOME\n";
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-largefiles-screens", QStringLiteral("Library"));
+    if (!paths)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString home = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
-    if (!QDir(home + QStringLiteral("/Library")).exists()) {
-        QTextStream(stderr) << "no sample home in " << home << " (scripts/demo-home makes one)\n";
-        return 2;
-    }
-    QDir().mkpath(out);
+    const QString& out = paths->out;
+    const QString& home = paths->home;
     bool ok = true;
     for (const test::ScreenVariant& v : test::screenVariants())
         ok = render(home, out, v) && ok;

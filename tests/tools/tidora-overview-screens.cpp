@@ -120,17 +120,11 @@ int main(int argc, char** argv)
     test::prepareOffscreen();
     QApplication app(argc, argv);
     test::prepareScreens();
-    if (argc < 3) {
-        QTextStream(stderr) << "usage: tidora-overview-screens OUT_DIR SAMPLE_HOME\n";
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-overview-screens", QStringLiteral("Library"));
+    if (!paths)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString home = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
-    if (!QDir(home + QStringLiteral("/Library")).exists()) {
-        QTextStream(stderr) << "no sample home in " << home << " (scripts/demo-home makes one)\n";
-        return 2;
-    }
-    QDir().mkpath(out);
+    const QString& out = paths->out;
+    const QString& home = paths->home;
     bool ok = true;
     for (const test::ScreenVariant& v : test::screenVariants())
         for (State s : {State::opened, State::lowSpace, State::measuring, State::emptied})
