@@ -17,7 +17,7 @@ class RollingLabel;
 class StorageRing;
 
 /// The overview's storage card: the ring of the disk's used space (other, Trash, cleanable), the
-/// free space counting to its figure, the totals and the legend, and a slot at the right end for
+/// free space counting to its figure, the totals and the legend, and a slot under them for
 /// the compact review card. The disk is never read here; the overview hands in the figures.
 /// Main thread.
 class StorageHero : public HeroCard {
@@ -29,7 +29,7 @@ public:
     void setFigures(const StorageInfo& storage, const OverviewFigures& figures);
     /// Counts the headline from what it shows to `available` in `durationMs`, easing out.
     void countFreeTo(qint64 available, int durationMs);
-    /// Puts `card` (taken over) behind a divider at the row's end; null leaves the slot empty.
+    /// Puts `card` (taken over) under the disk figures; null leaves the slot empty.
     void setReviewCard(QWidget* card);
 
     StorageRing* ring() const { return m_ring; }
