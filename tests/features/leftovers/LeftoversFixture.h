@@ -51,10 +51,16 @@ inline Orphan sampleOrphan(const QString& id, int files, int kept, bool selected
     Orphan o;
     o.bundleID = id;
     o.name = OrphanStore::prettyName(id);
+    const auto target = [](const QString& url, qint64 size) {
+        CleanTarget t;
+        t.url = url;
+        t.size = size;
+        return t;
+    };
     for (int i = 0; i < files; ++i)
-        o.files << CleanTarget{QStringLiteral("/h/Library/Caches/%1/%2").arg(id).arg(i), 4096};
+        o.files << target(QStringLiteral("/h/Library/Caches/%1/%2").arg(id).arg(i), 4096);
     for (int i = 0; i < kept; ++i)
-        o.kept << CleanTarget{QStringLiteral("/h/Library/Containers/%1/%2").arg(id).arg(i), 8192};
+        o.kept << target(QStringLiteral("/h/Library/Containers/%1/%2").arg(id).arg(i), 8192);
     o.selected = selected;
     o.dataSelected = dataSelected;
     return o;

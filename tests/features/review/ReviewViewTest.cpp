@@ -342,10 +342,12 @@ TEST_F(ReviewViewTest, RowControlsPerItemKind)
         EXPECT_EQ(row.paneLink() != nullptr, c.link) << c.item.id.toStdString();
         EXPECT_EQ(row.removeButton() != nullptr, c.remove) << c.item.id.toStdString();
         EXPECT_EQ(row.sizeLabel()->width(), 96);
-        if (c.box)
+        if (c.box) {
             EXPECT_EQ(row.selectBox()->isOn(), c.item.selected);
-        if (c.link)
+        }
+        if (c.link) {
             EXPECT_EQ(row.paneLink()->text(), L("%1$@ 화면에서 보기", Panes::title(*c.item.link)));
+        }
     }
     ReviewItemRow plain(item("x", 1));
     EXPECT_EQ(plain.findChildren<QLabel*>().first()->textFormat(), Qt::PlainText);
@@ -407,31 +409,36 @@ TEST_F(ReviewViewTest, InspectorAppFilesCountAndTotal)
 {
     struct Case {
         const char* name;
-        AppFiles files;
+        // An application that is not installed has no search, so no list.
+        bool installed;
+        QList<Leftover> found;
+        qint64 appSize;
         QString count;
         qint64 total;
         bool enabled;
     };
     const QList<Case> cases{
         {"three chosen",
-         {true,
-          QList<Leftover>{leftover("/a", 10, true), leftover("/b", 20, true), leftover("/c", 30, true),
-                          leftover("/d", 999, false)},
-          1000},
+         true,
+         {leftover("/a", 10, true), leftover("/b", 20, true), leftover("/c", 30, true), leftover("/d", 999, false)},
+         1000,
          L("관련 파일 %1$@개", QStringLiteral("3")),
          1060,
          true},
         {"none chosen",
-         {true, QList<Leftover>{leftover("/d", 999, false)}, 1000},
+         true,
+         {leftover("/d", 999, false)},
+         1000,
          L("남아 있는 관련 파일이 없어요"),
          1000,
          true},
-        {"size unknown", {true, QList<Leftover>{}, 0}, L("남아 있는 관련 파일이 없어요"), 0, true},
-        {"not installed", {false, std::nullopt, 0}, L("남아 있는 관련 파일이 없어요"), 0, false},
+        {"size unknown", true, {}, 0, L("남아 있는 관련 파일이 없어요"), 0, true},
+        {"not installed", false, {}, 0, L("남아 있는 관련 파일이 없어요"), 0, false},
     };
     ReviewInspector inspector;
     for (const Case& c : cases) {
-        inspector.show(appItem("app", 5), c.files);
+        const AppFiles files{c.installed, c.installed ? std::optional(c.found) : std::nullopt, c.appSize};
+        inspector.show(appItem("app", 5), files);
         QWidget* content = inspector.content();
         ASSERT_TRUE(content->findChild<QLabel*>(QStringLiteral("count"))) << c.name;
         EXPECT_EQ(content->findChild<QLabel*>(QStringLiteral("count"))->text(), c.count) << c.name;
