@@ -44,11 +44,26 @@ std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char
 
 const QList<ScreenVariant>& screenVariants()
 {
-    static const QList<ScreenVariant> variants{
-        {AppLanguage::ko, QStringLiteral("ko"), false},
-        {AppLanguage::en, QStringLiteral("en"), false},
-        {AppLanguage::en, QStringLiteral("en-large"), true},
-    };
+    static const QList<ScreenVariant> variants = [] {
+        // TIDORA_SCREEN_LANGS="de fi:large" picks other languages; an unknown code is skipped.
+        const QString chosen = qEnvironmentVariable("TIDORA_SCREEN_LANGS");
+        if (chosen.trimmed().isEmpty())
+            return QList<ScreenVariant>{
+                {AppLanguage::ko, QStringLiteral("ko"), false},
+                {AppLanguage::en, QStringLiteral("en"), false},
+                {AppLanguage::en, QStringLiteral("en-large"), true},
+            };
+        QList<ScreenVariant> list;
+        for (const QString& word : chosen.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool large = word.endsWith(QLatin1String(":large"));
+            const QString code = large ? word.chopped(6) : word;
+            if (const auto language = AppLanguages::fromCode(code))
+                list << ScreenVariant{*language, large ? code + QStringLiteral("-large") : code, large};
+            else
+                QTextStream(stderr) << "unknown language: " << code << '\n';
+        }
+        return list;
+    }();
     return variants;
 }
 
