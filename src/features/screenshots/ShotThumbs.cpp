@@ -1,5 +1,6 @@
 #include "features/screenshots/ShotThumbs.h"
 
+#include "features/screenshots/PngTile.h"
 #include "platform/SafeRead.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,9 @@ namespace tidora::ShotThumbs {
 
 namespace {
 
+// Qt's own allocation limit for a decoded picture, kept for the PNG path too.
+constexpr qint64 kMaxRawBytes = 256LL * 1024 * 1024;
+
 QSize tilePixels(qreal pixelRatio)
 {
     const qreal r = pixelRatio > 0 ? pixelRatio : 1;
@@ -31,6 +35,23 @@ QString extensionOf(const QString& path)
 {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : path.mid(dot + 1).toLower();
+}
+
+// The smallest size with the picture's aspect that covers the tile.
+QSize coverSize(QSize source, QSize target)
+{
+    const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
+    return {std::max(target.width(), int(std::ceil(source.width() * factor))),
+            std::max(target.height(), int(std::ceil(source.height() * factor)))};
+}
+
+// The picture shrunk to just cover the tile; one already no larger is kept as it is.
+QImage scaledToCover(const QImage& image, QSize target)
+{
+    const QSize cover = coverSize(image.size(), target);
+    if (image.width() <= cover.width() && image.height() <= cover.height())
+        return image;
+    return image.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The file opened for reading without marking it used; -1 for anything but a regular file of a
@@ -50,9 +71,19 @@ int openPicture(const QString& path, qint64* size = nullptr)
     return fd;
 }
 
+// Crops the middle of a picture at least as large as the tile, else fills the tile with it.
+QImage cropToFill(const QImage& image, QSize target)
+{
+    if (image.width() >= target.width() && image.height() >= target.height())
+        return image.copy(
+            QRect(QPoint((image.width() - target.width()) / 2, (image.height() - target.height()) / 2), target));
+    return fill(image, target);
+}
+
 QImage still(const QString& path, QSize target)
 {
-    const int fd = openPicture(path);
+    qint64 bytes = 0;
+    const int fd = openPicture(path, &bytes);
     if (fd < 0)
         return {};
     QFile file;
@@ -60,29 +91,32 @@ QImage still(const QString& path, QSize target)
         ::close(fd);
         return {};
     }
+    if (file.peek(8).startsWith("\x89PNG")) {
+        // Most captures are PNG, which Qt can only decode in full: read whole, shrunk while decoded.
+        const QByteArray png = file.readAll();
+        if (png.size() == bytes) {
+            const QImage shrunk = PngTile::decode(png, target, kMaxRawBytes);
+            if (!shrunk.isNull())
+                return cropToFill(scaledToCover(shrunk, target), target);
+        }
+        if (!file.seek(0))
+            return {};
+    }
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize source = reader.size();
     if (!source.isValid() || source.isEmpty())
         return {};
     const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
-    const QSize scaled(std::max(target.width(), int(std::ceil(source.width() * factor))),
-                       std::max(target.height(), int(std::ceil(source.height() * factor))));
     // JPEG is decoded straight at (about) tile size (the decoder's DCT scaling), so nothing larger
-    // than the tile is ever made. Qt's PNG reader decodes in full either way and then scales more
-    // slowly than QImage does, so other formats are read whole and scaled here.
-    const bool scalesInDecoder = reader.format() == "jpeg";
-    if (factor < 1 && scalesInDecoder)
-        reader.setScaledSize(scaled);
+    // than the tile is ever made; other formats are read whole and scaled here, which is faster than
+    // asking their readers to scale.
+    if (factor < 1 && reader.format() == "jpeg")
+        reader.setScaledSize(coverSize(source, target));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return {};
-    if (factor < 1 && !scalesInDecoder)
-        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (image.width() >= target.width() && image.height() >= target.height())
-        return image.copy(
-            QRect(QPoint((image.width() - target.width()) / 2, (image.height() - target.height()) / 2), target));
-    return fill(image, target);
+    return cropToFill(scaledToCover(image, target), target);
 }
 
 #ifdef TIDORA_VIDEO_FRAMES

@@ -9,8 +9,8 @@ class QThreadPool;
 namespace tidora {
 
 /// Tile pictures of screenshots and recordings, the stand-in for the system's thumbnail service:
-/// still images are decoded straight to tile size (QImageReader's scaled decode, its allocation
-/// limit kept), a recording gives one frame through libffmpegthumbnailer, in memory; either is
+/// still images are decoded straight to tile size (PNG shrunk while it is decoded, JPEG through
+/// QImageReader's scaled decode; the allocation limit kept), a recording gives one frame through libffmpegthumbnailer, in memory; either is
 /// cropped to fill the tile. Blocking; any thread; `pool()` is where the store runs it.
 namespace ShotThumbs {
 

@@ -1,0 +1,198 @@
+#include "features/screenshots/PngTile.h"
+
+#include <QBuffer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+constexpr qint64 kRoom = 64LL * 1024 * 1024;
+
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray chunk(const char* type, const QByteArray& body)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(quint32(body.size()), out.data());
+    QByteArray typed = QByteArray(type, 4) + body;
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(typed), crc.data());
+    return out + typed + crc;
+}
+
+struct Spec {
+    int colour; // 0 grey, 2 RGB, 4 grey-alpha, 6 RGBA, 3 palette
+    int depth;
+    int interlace;
+    QByteArray extra; // chunks before the data
+};
+
+Spec spec(int colour, int depth = 8, int interlace = 0, const QByteArray& extra = {})
+{
+    return Spec{colour, depth, interlace, extra};
+}
+
+int channels(int colour)
+{
+    return colour == 0 ? 1 : colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+}
+
+// Row r is stored with filter r % 5, so every filter is undone somewhere in each picture.
+QByteArray filtered(const std::vector<std::vector<uchar>>& rows, int bpp)
+{
+    QByteArray out;
+    std::vector<uchar> prior(rows.front().size(), 0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<uchar>& row = rows[r];
+        const int filter = int(r % 5);
+        out.append(char(filter));
+        for (size_t i = 0; i < row.size(); ++i) {
+            const int a = i >= size_t(bpp) ? row[i - bpp] : 0, b = prior[i], c = i >= size_t(bpp) ? prior[i - bpp] : 0;
+            int predicted = 0;
+            if (filter == 1)
+                predicted = a;
+            else if (filter == 2)
+                predicted = b;
+            else if (filter == 3)
+                predicted = (a + b) / 2;
+            else if (filter == 4) {
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            out.append(char(uchar(row[i] - predicted)));
+        }
+        prior = row;
+    }
+    return out;
+}
+
+QByteArray png(int width, const std::vector<std::vector<uchar>>& rows, const Spec& spec = ::spec(2))
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(width), header.data());
+    qToBigEndian(quint32(rows.size()), header.data() + 4);
+    header[8] = char(spec.depth);
+    header[9] = char(spec.colour);
+    header[12] = char(spec.interlace);
+    const QByteArray zlib = qCompress(filtered(rows, channels(spec.colour))).mid(4); // past Qt's length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + spec.extra
+           + chunk("IDAT", zlib.left(zlib.size() / 2)) + chunk("IDAT", zlib.mid(zlib.size() / 2)) + chunk("IEND", {});
+}
+
+// Pixels that differ from their neighbours in every channel.
+std::vector<std::vector<uchar>> noise(int width, int height, int ch)
+{
+    std::vector<std::vector<uchar>> rows(size_t(height), std::vector<uchar>(size_t(width * ch)));
+    for (int y = 0; y < height; ++y)
+        for (int i = 0; i < width * ch; ++i)
+            rows[size_t(y)][size_t(i)] = uchar((y * 131 + i * 197 + (i * i) % 61) & 0xff);
+    return rows;
+}
+
+QRgb expected(const uchar* px, int colour)
+{
+    switch (colour) {
+    case 0: return qRgb(px[0], px[0], px[0]);
+    case 2: return qRgb(px[0], px[1], px[2]);
+    case 4: return qPremultiply(qRgba(px[0], px[0], px[0], px[1]));
+    default: return qPremultiply(qRgba(px[0], px[1], px[2], px[3]));
+    }
+}
+
+} // namespace
+
+// Every filter at every pixel size gives back the stored pixels.
+TEST(PngTile, EveryFilterAndColourTypeDecodes)
+{
+    for (const int colour : {0, 2, 4, 6}) {
+        SCOPED_TRACE(colour);
+        const int ch = channels(colour);
+        const auto rows = noise(9, 11, ch);
+        const QImage image = PngTile::decode(png(9, rows, spec(colour)), QSize(9, 11), kRoom);
+        ASSERT_EQ(image.size(), QSize(9, 11));
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 9; ++x)
+                ASSERT_EQ(image.pixel(x, y), expected(rows[size_t(y)].data() + x * ch, colour)) << x << "," << y;
+    }
+}
+
+// Boxes of whole pixels are averaged: 2 × 2 here, colours weighed by their opacity.
+TEST(PngTile, ShrinksByAveragingBoxes)
+{
+    std::vector<std::vector<uchar>> rgba(4, std::vector<uchar>(4 * 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            // Left box: opaque blue over transparent red; right box: one grey pixel in white.
+            uchar* px = rgba[size_t(y)].data() + x * 4;
+            const bool left = x < 2;
+            const bool top = y % 2 == 0;
+            const uchar pixel[4] = {uchar(left ? (top ? 255 : 0) : (x == 3 && y == 3 ? 0 : 255)),
+                                    uchar(left ? 0 : (x == 3 && y == 3 ? 0 : 255)),
+                                    uchar(left ? (top ? 0 : 255) : (x == 3 && y == 3 ? 0 : 255)),
+                                    uchar(left ? (top ? 0 : 255) : 255)};
+            std::copy(pixel, pixel + 4, px);
+        }
+    const QImage image = PngTile::decode(png(4, rgba, spec(6)), QSize(2, 2), kRoom);
+    ASSERT_EQ(image.size(), QSize(2, 2));
+    EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 128, 128)) << "transparent red lends no colour";
+    EXPECT_EQ(image.pixel(1, 1), qRgba(191, 191, 191, 255));
+
+    // The size kept covers the tile: 10 × 7 for at least 4 × 3 is a box of 2, the odd column dropped.
+    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(4, 3), kRoom).size(), QSize(5, 3));
+    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(20, 20), kRoom).size(), QSize(10, 7))
+        << "never enlarged";
+}
+
+// Whatever this path does not handle, or cannot trust, comes back null for the general reader.
+TEST(PngTile, LeavesOtherAndDamagedFilesAlone)
+{
+    const auto rows = noise(8, 8, 3);
+    const QByteArray good = png(8, rows);
+    ASSERT_FALSE(PngTile::decode(good, QSize(8, 8), kRoom).isNull());
+    QByteArray badFilter = good;
+    {
+        // A filter byte of 7 in the first row: rebuild the data with it.
+        QByteArray raw = filtered(rows, 3);
+        raw[0] = 7;
+        const QByteArray zlib = qCompress(raw).mid(4);
+        badFilter = good.left(33) + chunk("IDAT", zlib) + chunk("IEND", {});
+    }
+    QByteArray flipped = good;
+    flipped[60] = char(flipped[60] ^ 0x55); // inside the compressed data: its checksum fails
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 room;
+    } cases[] = {
+        {"palette", png(8, noise(8, 8, 1), spec(3)), kRoom},
+        {"16 bits", png(4, noise(8, 8, 3), spec(2, 16)), kRoom},
+        {"interlaced", png(8, rows, spec(2, 8, 1)), kRoom},
+        {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kRoom},
+        {"truncated", good.left(good.size() - 20), kRoom},
+        {"no end", good.left(good.size() - 12), kRoom},
+        {"bad filter", badFilter, kRoom},
+        {"damaged data", flipped, kRoom},
+        {"taller than its data", [&] {
+             QByteArray b = good;
+             qToBigEndian(quint32(9), b.data() + 20);
+             return b;
+         }(),
+         kRoom},
+        {"more than the room", good, 8 * 25 - 1},
+        {"not a png", QByteArray("GIF89a") + good.mid(6), kRoom},
+        {"empty", QByteArray(), kRoom},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(PngTile::decode(c.bytes, QSize(8, 8), c.room).isNull()) << c.name;
+}
