@@ -55,8 +55,8 @@ TEST_F(LocFixture, ChoosingALanguagePersistsAndApplies)
     EXPECT_EQ(stored(kAppleLanguages).toStringList(), QStringList{QStringLiteral("ja")});
     EXPECT_EQ(LocState::code(), QStringLiteral("ja"));
     EXPECT_EQ(LocState::locale().language(), QLocale::Japanese);
-    // No Japanese table ships: English where it has the text, else the Korean key.
-    EXPECT_EQ(L("오늘"), QStringLiteral("Today"));
+    // The Japanese table; a text no table has stays the Korean key.
+    EXPECT_EQ(L("오늘"), QStringLiteral("今日"));
     EXPECT_EQ(L("번역 없는 문장"), QStringLiteral("번역 없는 문장"));
 
     loc.setLanguage(AppLanguage::ja);
