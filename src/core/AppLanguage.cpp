@@ -171,6 +171,9 @@ QString fold(const QString& text)
         i += U16_LENGTH(c);
     }
     bare.foldCase();
+    // Dotted and dotless i are one letter to a search: "I" is "ı" to a Turkish typist and "i" to
+    // everyone else, and İ has already lost its dot above.
+    bare.findAndReplace(icu::UnicodeString(UChar32(0x0131)), icu::UnicodeString(UChar32('i')));
     icu::UnicodeString folded = nfc->normalize(bare, status);
     if (U_FAILURE(status))
         return text.toCaseFolded().trimmed();

@@ -86,6 +86,9 @@ TEST(AppLanguage, FoldIgnoresCaseDiacriticsAndWidth)
         {" \t Deutsch\u00A0\u3000", "deutsch"}, // horizontal white space trimmed
         {"Dansk\n", "dansk\n"},                 // line breaks are not trimmed
         {"Straße", "strasse"},
+        {"İNGİLİZCE", "ingilizce"}, // Turkish dotted and dotless i alike
+        {"ıngılızce", "ingilizce"},
+        {"INGILIZCE", "ingilizce"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AppLanguages::fold(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

@@ -184,7 +184,8 @@ std::optional<LargeFile> make(const QString& path, qint64 min, const Context& co
     file.size = FS::size(path);
     if (file.size < min)
         return std::nullopt;
-    file.kind = TypeDescription::of(path, context.locale).value_or(extensionOf(path).toUpper());
+    // Upper-cased as the interface language does it (Turkish "img" is "İMG").
+    file.kind = TypeDescription::of(path, context.locale).value_or(context.locale.toUpper(extensionOf(path)));
 
     const QString library = context.home + QStringLiteral("/Library");
     // Plain prefix tests, so a sibling such as "~/Library Old" counts as inside the Library.

@@ -243,6 +243,9 @@ TEST(LargeFileScan, KindDatesAndMetadata)
     EXPECT_EQ(kind("Movies/c.zzqx"), QStringLiteral("ZZQX")) << "no type: the extension in upper case";
     EXPECT_EQ(kind("Movies/archive.tar.zzqx"), QStringLiteral("ZZQX"));
     EXPECT_EQ(kind("Movies/no-extension"), QString());
+    context.locale = QLocale(QStringLiteral("tr"));
+    EXPECT_EQ(kind("Movies/d.zziq"), QStringLiteral("ZZİQ")) << "upper case as the interface language has it";
+    context.locale = QLocale(QStringLiteral("en"));
 
     const QDateTime old = QDateTime::fromSecsSinceEpoch(1'000'000'000);
     home.file(QStringLiteral("Movies/old.mov"), 8192);
