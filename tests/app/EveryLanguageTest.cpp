@@ -1,0 +1,59 @@
+#include "ShellTest.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainWindow.h"
+#include "core/AppLanguage.h"
+#include "core/Loc.h"
+#include "features/AppModel.h"
+
+#include "support/PaintedText.h"
+#include "support/Spin.h"
+
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+bool hasHangul(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Hangul; });
+}
+
+class EveryLanguageTest : public test::ShellTest {
+protected:
+    EveryLanguageTest() : window(model, delegate, &loc, false)
+    {
+        delegate.setEndAction([] {});
+        home.file(QStringLiteral("Library/Caches/com.example.editor/blob"), 64 * 1024);
+        home.file(QStringLiteral("Downloads/setup.dmg"), 32 * 1024);
+        window.resize(1100, 720);
+        window.show();
+    }
+
+    AppModel model;
+    AppDelegate delegate{[] {}};
+    Loc loc;
+    MainWindow window;
+};
+
+} // namespace
+
+// Whatever language is picked, the first screen shows no Korean: every text the window paints
+// comes from that language's table.
+TEST_F(EveryLanguageTest, TheOverviewShowsNoKoreanInAnyLanguage)
+{
+    for (const AppLanguage language : AppLanguages::all()) {
+        if (language == AppLanguage::system || language == AppLanguage::ko)
+            continue;
+        const QString code = AppLanguages::code(language);
+        SCOPED_TRACE(code.toStdString());
+        loc.setLanguage(language);
+        ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == code + QStringLiteral("-false"); }));
+        test::spinUntil([] { return false; }, 30); // the start-up figures come in
+        const QStringList texts = test::paintedText(&window);
+        ASSERT_FALSE(texts.isEmpty());
+        for (const QString& text : texts)
+            EXPECT_FALSE(hasHangul(text)) << text.toStdString();
+    }
+}
