@@ -2,6 +2,10 @@
 
 #include <libdeflate.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -81,6 +85,29 @@ inline int paeth(int a, int b, int c)
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+#if defined(__SSE2__)
+// The left-neighbour filter a whole pixel at a time: one vector add per pixel instead of a chain
+// per byte. Reads four bytes per pixel, so the last pixel of a row is left to the byte loop.
+template <int bpp>
+size_t subPixels(uchar* row, size_t bytes, int* left)
+{
+    static_assert(bpp == 3 || bpp == 4);
+    __m128i sum = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 4 < bytes; i += bpp) {
+        quint32 word;
+        std::memcpy(&word, row + i, 4);
+        sum = _mm_add_epi8(sum, _mm_cvtsi32_si128(int(word)));
+        word = quint32(_mm_cvtsi128_si32(sum));
+        std::memcpy(row + i, &word, bpp); // three bytes leave the next pixel's first byte unread
+    }
+    const quint32 last = quint32(_mm_cvtsi128_si32(sum));
+    for (int c = 0; c < bpp; ++c)
+        left[c] = int((last >> (8 * c)) & 0xff);
+    return i;
+}
+#endif
+
 // Undoes one row's filter in place; `prior` is the unfiltered row above (zeros for the first).
 // The left neighbours travel in registers: reading them back from the row just written would
 // chain every byte to a store.
@@ -92,12 +119,18 @@ bool unfilter(uchar* row, const uchar* prior, size_t bytes)
     switch (row[-1]) {
     case 0:
         return true;
-    case 1:
-        for (size_t i = 0; i < bytes; i += bpp)
+    case 1: {
+        size_t i = 0;
+#if defined(__SSE2__)
+        if constexpr (bpp >= 3)
+            i = subPixels<bpp>(row, bytes, left);
+#endif
+        for (; i < bytes; i += bpp)
 #pragma GCC unroll 4
             for (int c = 0; c < bpp; ++c)
                 row[i + c] = uchar(left[c] = (row[i + c] + left[c]) & 0xff);
         return true;
+    }
     case 2:
         for (size_t i = 0; i < bytes; ++i)
             row[i] = uchar(row[i] + prior[i]);
@@ -132,33 +165,32 @@ bool unfilterRow(uchar* row, const uchar* prior, size_t bytes, int bpp)
     }
 }
 
-// Adds one source row into the sums (red, green, blue, alpha per output pixel). With alpha the
-// colours are summed premultiplied, so transparent pixels lend no colour to their neighbours.
+// Adds one source row into per-byte column sums. With alpha the colours are summed premultiplied,
+// so transparent pixels lend no colour to their neighbours.
 template <int ch>
-void accumulate(const uchar* row, int outW, quint32 k, quint64* sums)
+void addRow(const uchar* row, size_t used, quint32* columns)
 {
-    constexpr bool hasAlpha = ch == 2 || ch == 4;
-    for (int x = 0; x < outW; ++x) {
-        const uchar* px = row + size_t(x) * k * ch;
-        quint32 r = 0, g = 0, b = 0, a = 0;
-        for (quint32 i = 0; i < k; ++i, px += ch) {
-            if constexpr (hasAlpha) {
-                const quint32 alpha = px[ch - 1];
-                r += quint32(px[0]) * alpha;
-                g += quint32(px[ch == 4 ? 1 : 0]) * alpha;
-                b += quint32(px[ch == 4 ? 2 : 0]) * alpha;
-                a += alpha;
-            } else {
-                r += px[0];
-                g += px[ch == 3 ? 1 : 0];
-                b += px[ch == 3 ? 2 : 0];
-            }
+    if constexpr (ch == 2 || ch == 4) {
+        for (size_t i = 0; i < used; i += ch) {
+            const quint32 alpha = row[i + ch - 1];
+            for (int c = 0; c < ch - 1; ++c)
+                columns[i + c] += quint32(row[i + c]) * alpha;
+            columns[i + ch - 1] += alpha;
         }
-        quint64* s = sums + size_t(x) * 4;
-        s[0] += r;
-        s[1] += g;
-        s[2] += b;
-        s[3] += a;
+    } else {
+        // Plain widening adds: the compiler vectorises these.
+        for (size_t i = 0; i < used; ++i)
+            columns[i] += row[i];
+    }
+}
+
+void addRow(const uchar* row, size_t used, quint32* columns, int ch)
+{
+    switch (ch) {
+    case 1: return addRow<1>(row, used, columns);
+    case 2: return addRow<2>(row, used, columns);
+    case 3: return addRow<3>(row, used, columns);
+    default: return addRow<4>(row, used, columns);
     }
 }
 
@@ -195,31 +227,33 @@ QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
     QImage out(outW, outH, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (out.isNull())
         return {};
-    std::vector<quint64> sums(size_t(outW) * 4);
+    const size_t used = size_t(outW) * k * size_t(ch);
+    std::vector<quint32> columns(used, 0);
     const std::vector<uchar> zeros(rowBytes, 0);
     const uchar* prior = zeros.data();
     const quint64 area = quint64(k) * k;
+    const quint64 colourShare = alpha ? area * 255 : area;
     for (quint32 y = 0; y < quint32(outH) * k; ++y) {
         uchar* row = raw.get() + y * (rowBytes + 1) + 1;
         if (!unfilterRow(row, prior, rowBytes, ch))
             return {};
         prior = row;
-        switch (ch) {
-        case 1: accumulate<1>(row, outW, k, sums.data()); break;
-        case 2: accumulate<2>(row, outW, k, sums.data()); break;
-        case 3: accumulate<3>(row, outW, k, sums.data()); break;
-        default: accumulate<4>(row, outW, k, sums.data()); break;
+        addRow(row, used, columns.data(), ch);
+        if ((y + 1) % k != 0)
+            continue;
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(int(y / k)));
+        for (int x = 0; x < outW; ++x) {
+            quint64 sum[4] = {};
+            const quint32* box = columns.data() + size_t(x) * k * size_t(ch);
+            for (quint32 i = 0; i < k; ++i, box += ch)
+                for (int c = 0; c < ch; ++c)
+                    sum[c] += box[c];
+            const bool grey = ch <= 2;
+            const auto colour = [&](quint64 total) { return int((total + colourShare / 2) / colourShare); };
+            line[x] = qRgba(colour(sum[0]), colour(grey ? sum[0] : sum[1]), colour(grey ? sum[0] : sum[2]),
+                            alpha ? int((sum[ch - 1] + area / 2) / area) : 255);
         }
-        if ((y + 1) % k == 0) {
-            auto* line = reinterpret_cast<QRgb*>(out.scanLine(int(y / k)));
-            for (int x = 0; x < outW; ++x) {
-                quint64* s = sums.data() + size_t(x) * 4;
-                const quint64 d = alpha ? area * 255 : area;
-                line[x] = qRgba(int((s[0] + d / 2) / d), int((s[1] + d / 2) / d), int((s[2] + d / 2) / d),
-                                alpha ? int((s[3] + area / 2) / area) : 255);
-                std::fill(s, s + 4, 0);
-            }
-        }
+        std::fill(columns.begin(), columns.end(), 0);
     }
     // The rows below the last whole box still have to unfilter cleanly for the file to count as whole.
     for (quint32 y = quint32(outH) * k; y < h.height; ++y) {
