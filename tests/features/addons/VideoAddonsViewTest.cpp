@@ -5,8 +5,8 @@
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/addons/AddonStore.h"
+#include "ui/ClampedLabel.h"
 #include "ui/CleanButton.h"
-#include "ui/ElidedLabel.h"
 #include "ui/EmptyStateView.h"
 #include "ui/LinkButton.h"
 #include "ui/SegmentedPicker.h"
@@ -222,7 +222,7 @@ TEST(VideoAddonsView, FindingCards)
     finder->click();
     EXPECT_EQ(revealed, QStringList{QStringLiteral("/m/first")});
     EXPECT_FALSE(view.cards()[1]->findChild<LinkButton*>(QStringLiteral("finder")));
-    // The detail is the card's one cut line.
-    EXPECT_EQ(view.cards()[0]->findChildren<ElidedLabel*>().size(), 1);
-    EXPECT_TRUE(view.cards()[1]->findChildren<ElidedLabel*>().isEmpty());
+    ASSERT_EQ(view.cards()[0]->findChildren<ClampedLabel*>().size(), 1);
+    EXPECT_EQ(view.cards()[0]->findChildren<ClampedLabel*>()[0]->text(), QStringLiteral("Both exist"));
+    EXPECT_TRUE(view.cards()[1]->findChildren<ClampedLabel*>().isEmpty()) << "no detail line";
 }
