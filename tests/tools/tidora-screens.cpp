@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <functional>
 
 using namespace tidora;
 
@@ -144,31 +145,30 @@ int main(int argc, char** argv)
     }
     {
         auto defaults = AppPaths::defaults();
-        if (args.isSet(QStringLiteral("lang"))) {
-            const QString code = args.value(QStringLiteral("lang"));
-            if (!AppLanguages::fromCode(code)) {
-                err << "unknown language: " << code << "\n";
+        // Option, setting it writes, whether a value is known, what it names in an error.
+        struct Choice {
+            const char* option;
+            const char* key;
+            std::function<bool(const QString&)> known;
+            const char* what;
+        };
+        const Choice choices[] = {
+            {"lang", "appLanguage", [](const QString& v) { return bool(AppLanguages::fromCode(v)); }, "language"},
+            {"apps-tab", "appsTab", [](const QString& v) { return bool(AppsTabs::fromRaw(v)); }, "applications tab"},
+            {"addons-tab", "addonsTab", [](const QString& v) { return bool(VideoAddonsView::tabFromRaw(v)); },
+             "video add-ons tab"},
+        };
+        for (const Choice& c : choices) {
+            if (!args.isSet(QLatin1String(c.option)))
+                continue;
+            const QString value = args.value(QLatin1String(c.option));
+            if (!c.known(value)) {
+                err << "unknown " << c.what << ": " << value << "\n";
                 return 2;
             }
-            defaults->setValue(QStringLiteral("appLanguage"), code);
+            defaults->setValue(QLatin1String(c.key), value);
         }
         defaults->setValue(QStringLiteral("largeText"), args.isSet(QStringLiteral("large-text")));
-        if (args.isSet(QStringLiteral("apps-tab"))) {
-            const QString raw = args.value(QStringLiteral("apps-tab"));
-            if (!AppsTabs::fromRaw(raw)) {
-                err << "unknown applications tab: " << raw << "\n";
-                return 2;
-            }
-            defaults->setValue(QStringLiteral("appsTab"), raw);
-        }
-        if (args.isSet(QStringLiteral("addons-tab"))) {
-            const QString raw = args.value(QStringLiteral("addons-tab"));
-            if (!VideoAddonsView::tabFromRaw(raw)) {
-                err << "unknown video add-ons tab: " << raw << "\n";
-                return 2;
-            }
-            defaults->setValue(QStringLiteral("addonsTab"), raw);
-        }
         defaults->sync();
     }
 
