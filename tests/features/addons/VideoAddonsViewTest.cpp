@@ -10,12 +10,15 @@
 #include "ui/EmptyStateView.h"
 #include "ui/LinkButton.h"
 #include "ui/SegmentedPicker.h"
+#include "ui/SelectBox.h"
 #include "ui/TintedButton.h"
 
 #include "support/TestHome.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -225,4 +228,35 @@ TEST(VideoAddonsView, FindingCards)
     ASSERT_EQ(view.cards()[0]->findChildren<ClampedLabel*>().size(), 1);
     EXPECT_EQ(view.cards()[0]->findChildren<ClampedLabel*>()[0]->text(), QStringLiteral("Both exist"));
     EXPECT_TRUE(view.cards()[1]->findChildren<ClampedLabel*>().isEmpty()) << "no detail line";
+}
+
+// Real clicks rebuild the cards from inside the clicked widget's own event: the header opens its
+// card, a tick box flips its file. The clicked widget must outlive its event, so the old cards go
+// only once the event is over.
+TEST(VideoAddonsView, ClicksThatRebuildTheirOwnCard)
+{
+    test::TestHome h;
+    AppModel model;
+    VideoAddonsView view(model);
+    fill(model.addons());
+    view.resize(900, 700);
+    view.show();
+    for (int round = 0; round < 2; ++round) {
+        QPointer<QWidget> header = view.cards()[0]->findChild<QWidget*>(QStringLiteral("vendorHeader"));
+        ASSERT_TRUE(header);
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        EXPECT_EQ(view.expanded().contains(QStringLiteral("red giant")), round == 0);
+        EXPECT_TRUE(header) << "deleted while handling its own click";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(header) << "the old card goes after the event";
+    }
+    view.setTab(Tab::leftovers);
+    for (int round = 0; round < 2; ++round) {
+        QPointer<SelectBox> box = view.cards()[0]->findChildren<SelectBox*>().value(1);
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(model.addons().leftovers()[0].files[1].selected, round == 0);
+        EXPECT_TRUE(box) << "deleted while handling its own click";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
