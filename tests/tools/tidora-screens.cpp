@@ -197,7 +197,7 @@ int main(int argc, char** argv)
                 }
             test::spinUntil([] { return false; }, 200);
         }
-        if (auto* addons = window.findChild<VideoAddonsView*>()) {
+        if (auto* addons = window.findChild<VideoAddonsView*>(); addons && pane == Pane::videoAddons) {
             for (const QString& maker : args.values(QStringLiteral("maker"))) {
                 const QList<AddonVendor>& vendors = model.addons().vendors();
                 if (std::none_of(vendors.begin(), vendors.end(),
