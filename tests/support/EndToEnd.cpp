@@ -42,9 +42,10 @@ EndToEndModel::~EndToEndModel()
     Motion::setEnabled(true);
 }
 
-std::shared_ptr<CleanRun> runPendingRequest(AppModel& model)
+std::shared_ptr<CleanRun> runPendingRequest(AppModel& model, const Trash* trash)
 {
     CleanRun::Environment env;
+    env.trash = trash;
     env.runningApps = [] { return RunningApps(); };
     env.wait = &noPause;
     auto run = std::make_shared<CleanRun>(*model.request(), &model, env);

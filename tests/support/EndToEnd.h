@@ -11,7 +11,8 @@
 
 namespace tidora {
 class CleanRun;
-}
+class Trash;
+} // namespace tidora
 
 namespace tidora::test {
 
@@ -33,7 +34,8 @@ struct EndToEndModel {
 };
 
 /// Runs the model's pending request to its end as the confirmation sheet does once confirmed, with
-/// no application running and no pauses, then clears the request. Returns the finished run.
-std::shared_ptr<CleanRun> runPendingRequest(AppModel& model);
+/// no application running and no pauses, then clears the request. Returns the finished run. `trash`
+/// (kept by the caller) stands in for the home's Trash, e.g. to refuse chosen moves.
+std::shared_ptr<CleanRun> runPendingRequest(AppModel& model, const Trash* trash = nullptr);
 
 } // namespace tidora::test

@@ -1,8 +1,10 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
+//                  [--addons-tab T] [--maker NAME]...
 // HOME and the XDG folders point into DIR; the settings are read from a copy, so the language and
 // text size chosen here never change the home. Writes <pane>.png for each pane and sidebar.png. On a
-// sample home with answers for the stand-ins of the macOS tools (.demo-tools/), those are on PATH.
+// sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in registry
+// listing .demo/pluginkit.txt), those are on PATH.
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
@@ -19,6 +21,7 @@
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 #include "features/addons/AddonStore.h"
+#include "features/addons/VideoAddonsView.h"
 #include "features/apps/AppsHubView.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
@@ -38,6 +41,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <functional>
 
 using namespace tidora;
 
@@ -99,11 +104,16 @@ int main(int argc, char** argv)
                     QStringLiteral("T")});
     args.addOption(
         {QStringLiteral("expand"), QStringLiteral("Opens the first row of the leftovers tab onto its files.")});
+    args.addOption({QStringLiteral("addons-tab"),
+                    QStringLiteral("The video add-ons pane's tab (vendors, leftovers, diagnose)."),
+                    QStringLiteral("T")});
+    args.addOption({QStringLiteral("maker"), QStringLiteral("Opens this maker's card in the video add-ons pane."),
+                    QStringLiteral("NAME")});
     args.process(app);
     QTextStream err(stderr);
     if (!args.isSet(QStringLiteral("home")) || !args.isSet(QStringLiteral("out"))) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
-               "[--expand]\n";
+               "[--expand] [--addons-tab T] [--maker NAME]...\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -125,7 +135,8 @@ int main(int argc, char** argv)
 
     test::TestHome home(homeDir, true);
     std::optional<test::FakeTools> tools;
-    if (QDir(homeDir + QStringLiteral("/.demo-tools")).exists())
+    if (QDir(homeDir + QStringLiteral("/.demo-tools")).exists() ||
+        QFile::exists(homeDir + QStringLiteral("/.demo/pluginkit.txt")))
         tools.emplace();
     QTemporaryDir settings;
     if (!settings.isValid() || !useSettingsCopy(homeDir, settings.path())) {
@@ -134,23 +145,30 @@ int main(int argc, char** argv)
     }
     {
         auto defaults = AppPaths::defaults();
-        if (args.isSet(QStringLiteral("lang"))) {
-            const QString code = args.value(QStringLiteral("lang"));
-            if (!AppLanguages::fromCode(code)) {
-                err << "unknown language: " << code << "\n";
+        // Option, setting it writes, whether a value is known, what it names in an error.
+        struct Choice {
+            const char* option;
+            const char* key;
+            std::function<bool(const QString&)> known;
+            const char* what;
+        };
+        const Choice choices[] = {
+            {"lang", "appLanguage", [](const QString& v) { return bool(AppLanguages::fromCode(v)); }, "language"},
+            {"apps-tab", "appsTab", [](const QString& v) { return bool(AppsTabs::fromRaw(v)); }, "applications tab"},
+            {"addons-tab", "addonsTab", [](const QString& v) { return bool(VideoAddonsView::tabFromRaw(v)); },
+             "video add-ons tab"},
+        };
+        for (const Choice& c : choices) {
+            if (!args.isSet(QLatin1String(c.option)))
+                continue;
+            const QString value = args.value(QLatin1String(c.option));
+            if (!c.known(value)) {
+                err << "unknown " << c.what << ": " << value << "\n";
                 return 2;
             }
-            defaults->setValue(QStringLiteral("appLanguage"), code);
+            defaults->setValue(QLatin1String(c.key), value);
         }
         defaults->setValue(QStringLiteral("largeText"), args.isSet(QStringLiteral("large-text")));
-        if (args.isSet(QStringLiteral("apps-tab"))) {
-            const QString raw = args.value(QStringLiteral("apps-tab"));
-            if (!AppsTabs::fromRaw(raw)) {
-                err << "unknown applications tab: " << raw << "\n";
-                return 2;
-            }
-            defaults->setValue(QStringLiteral("appsTab"), raw);
-        }
         defaults->sync();
     }
 
@@ -177,6 +195,16 @@ int main(int argc, char** argv)
                     leftovers->toggleExpanded(orphan.bundleID);
                     break;
                 }
+            test::spinUntil([] { return false; }, 200);
+        }
+        if (auto* addons = window.findChild<VideoAddonsView*>(); addons && pane == Pane::videoAddons) {
+            for (const QString& maker : args.values(QStringLiteral("maker"))) {
+                const QList<AddonVendor>& vendors = model.addons().vendors();
+                if (std::none_of(vendors.begin(), vendors.end(),
+                                 [id = maker.toLower()](const AddonVendor& v) { return v.id() == id; }))
+                    err << "no such maker: " << maker << "\n";
+                addons->toggleVendor(maker.toLower());
+            }
             test::spinUntil([] { return false; }, 200);
         }
         const QString file = out + QLatin1Char('/') + Panes::rawValue(pane) + QStringLiteral(".png");

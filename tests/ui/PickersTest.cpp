@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "ui/ClampedLabel.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/PopUpPicker.h"
@@ -74,4 +75,25 @@ TEST_F(Pickers, ElidedLabelCutsInTheMiddleAndKeepsTheWholeTextAsTooltip)
     EXPECT_TRUE(label.shownText().endsWith(QStringLiteral("Model")));
     EXPECT_LT(label.shownText().size(), path.size());
     EXPECT_EQ(label.toolTip(), path);
+}
+
+// Two lines while they hold the text, then cut in the middle; the height follows the lines shown.
+TEST_F(Pickers, ClampedLabelWrapsOntoItsLinesThenCutsTheMiddle)
+{
+    const QString text =
+        QStringLiteral("Your Movies folder holds both Motion Templates and Motion Templates.localized");
+    ClampedLabel label(text, 2, Fonts::system(12), SystemColors::secondary());
+    const int oneLine = label.sizeHint().width();
+    const int lineHeight = label.heightForWidth(oneLine);
+    EXPECT_EQ(label.shownText(oneLine), text);
+    EXPECT_EQ(label.shownText(oneLine * 2 / 3), text) << "a second line holds the rest";
+    const int twoLines = label.heightForWidth(oneLine * 2 / 3);
+    EXPECT_GT(twoLines, lineHeight * 3 / 2);
+    const QString cut = label.shownText(oneLine / 4);
+    EXPECT_LT(cut.size(), text.size());
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Your"))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("localized"))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QChar(0x2026)));
+    EXPECT_EQ(label.heightForWidth(oneLine / 4), twoLines) << "never a third line";
+    EXPECT_EQ(label.toolTip(), text);
 }

@@ -4,6 +4,7 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "ui/CardContainer.h"
+#include "ui/ClampedLabel.h"
 #include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
@@ -61,12 +62,12 @@ private:
 /// The maker's tile: a symbol on a purple-to-indigo square.
 class Tile : public QWidget {
 public:
-    Tile(const QString& symbol, QWidget* parent = nullptr) : QWidget(parent)
+    Tile(const QString& symbol, qreal scale, QWidget* parent = nullptr) : QWidget(parent)
     {
         setFixedSize(36, 36);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* icon = new SymbolView(symbol, 16, Qt::white);
+        auto* icon = new SymbolView(symbol, 16 * scale, Qt::white);
         icon->setBold(true);
         layout->addWidget(icon, 0, Qt::AlignCenter);
     }
@@ -189,7 +190,8 @@ QWidget* vendorCard(const AddonVendor& vendor, bool open, bool generic, qreal sc
     header->setObjectName(QStringLiteral("vendorHeader"));
     auto* h = row(header, 12, {14, 14, 14, 14});
     h->addWidget(new Tile(vendor.items.isEmpty() ? QStringLiteral("puzzlepiece.extension")
-                                                 : kindSymbol(vendor.items.first().kind)));
+                                                 : kindSymbol(vendor.items.first().kind),
+                          scale));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
     auto* name = new ElidedLabel(vendor.name, font(15, scale, QFont::DemiBold), SystemColors::primary());
@@ -333,10 +335,7 @@ QWidget* issueCard(const TemplateIssue& issue, qreal scale, const AddonCardActio
     top->addWidget(Labels::make(issue.title, font(14.5, scale, QFont::DemiBold), SystemColors::primary(), true), 1);
     text->addLayout(top);
     if (!issue.detail.isEmpty()) {
-        auto* detail = new ElidedLabel(issue.detail, font(12.5, scale), SystemColors::secondary());
-        detail->setElideMode(Qt::ElideMiddle);
-        detail->setToolTip(issue.detail);
-        text->addWidget(detail);
+        text->addWidget(new ClampedLabel(issue.detail, 2, font(12.5, scale), SystemColors::secondary()));
     }
     auto* fix = new QHBoxLayout;
     fix->setSpacing(6);

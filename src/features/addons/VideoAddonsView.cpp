@@ -307,8 +307,13 @@ void VideoAddonsView::refresh()
 void VideoAddonsView::rebuildCards()
 {
     const AddonStore& store = m_model.addons();
+    // A card's header and tick boxes rebuild the cards from inside their own click: the old cards go
+    // once that event is over, never under it.
     while (QLayoutItem* item = m_cardsLayout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* card = item->widget()) {
+            card->hide();
+            card->deleteLater();
+        }
         delete item;
     }
     const bool firstScan = store.isScanning() && !store.scanned();

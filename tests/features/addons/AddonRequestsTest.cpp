@@ -81,6 +81,13 @@ TEST(AddonRequests, LeftoversNameTheirMakersAndWhatTheCheckedFilesHold)
     r.onComplete({QStringLiteral("/c/cache"), QStringLiteral("/b/prefs")});
     ASSERT_EQ(store.leftovers().size(), 1);
     EXPECT_EQ(store.leftovers()[0].files.size(), 1);
+
+    const AddonLeftover d = file("/r/cache", 1, Risk::safe, {});
+    store.setLeftovers(
+        {{QStringLiteral("Red Giant"), {d}}, {QStringLiteral("CoreMelt"), {a}}, {QStringLiteral("Boris FX"), {c}}});
+    EXPECT_EQ(AddonRequests::leftovers({d, a, c}, &store, &nothingRuns).historyTitle,
+              L("플러그인 찌꺼기 정리 · %1$@", L("%1$@ 외 %2$@개", QStringLiteral("Boris FX, CoreMelt"), "1")))
+        << "three makers: the first two in string order and the count of the rest";
 }
 
 TEST(AddonRequests, ARunningHostBlocksBothRequests)

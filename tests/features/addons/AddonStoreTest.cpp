@@ -139,6 +139,13 @@ TEST(AddonStore, ToggleAndCounts)
     EXPECT_EQ(store.total(), 113);
     EXPECT_EQ(store.itemCount(), 5);
     EXPECT_EQ(store.knownVendorCount(), 2);
+
+    // Read in another language, the group named in Korean by the last scan is just another maker.
+    LocTables::shared().install(QStringLiteral("en"), LocTables::load(QStringLiteral("en")));
+    LocState::set(QStringLiteral("en"));
+    EXPECT_EQ(store.knownVendorCount(), 3);
+    LocTables::shared().install(QStringLiteral("ko"), {});
+    LocState::set(QStringLiteral("ko"));
 }
 
 TEST(AddonStore, OnlyTheNewestScanPublishesAndCleanedPathsStayOut)

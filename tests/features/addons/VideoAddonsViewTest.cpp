@@ -1,18 +1,24 @@
 #include "features/addons/VideoAddonsView.h"
 
 #include "core/AppPaths.h"
+#include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/addons/AddonStore.h"
+#include "ui/ClampedLabel.h"
+#include "ui/CleanButton.h"
 #include "ui/EmptyStateView.h"
+#include "ui/LinkButton.h"
 #include "ui/SegmentedPicker.h"
+#include "ui/SelectBox.h"
+#include "ui/TintedButton.h"
 
 #include "support/TestHome.h"
 
-#include "ui/CleanButton.h"
-
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -99,4 +105,158 @@ TEST(VideoAddonsView, SearchOpenRuleAndEmptyStates)
     EXPECT_EQ(view.cards().size(), 1);
     view.searchField()->setText(QStringLiteral("zzz"));
     EXPECT_EQ(view.shownEmptyState()->titleLabel()->text(), L("찾는 이름이 없어요"));
+}
+
+// Which cards end with the button that removes all of a maker's add-ons.
+TEST(VideoAddonsView, FooterOnlyForSeveralRemovableItemsOfANamedMaker)
+{
+    test::TestHome h;
+    AppModel model;
+    VideoAddonsView view(model);
+    auto inApp = [](const char* name) {
+        MediaAddon a = item(name);
+        a.appURL = QStringLiteral("/Applications/Host.app");
+        return a;
+    };
+    struct Case {
+        const char* name;
+        AddonVendor vendor;
+        bool footer;
+    };
+    const QList<Case> cases{
+        {"two removable", {QStringLiteral("Red Giant"), {item("Universe"), item("Looks")}}, true},
+        {"one removable beside one inside an application",
+         {QStringLiteral("Red Giant"), {item("Universe"), inApp("Looks")}},
+         false},
+        {"all inside applications", {QStringLiteral("Red Giant"), {inApp("Universe"), inApp("Looks")}}, false},
+        {"the generic group", {AddonScan::genericTemplateGroup(), {item("Mine"), item("Yours")}}, false},
+    };
+    for (const Case& c : cases) {
+        model.addons().setVendors({c.vendor});
+        model.addons().setScanned(true);
+        view.setQuery(QStringLiteral(" "));
+        ASSERT_EQ(view.cards().size(), 1) << c.name;
+        EXPECT_EQ(bool(view.cards()[0]->findChild<QWidget*>(QStringLiteral("removeAll"))), c.footer) << c.name;
+    }
+}
+
+// A search by an item's name narrows the maker's card to that item: count, size and footer follow,
+// the footer still naming the maker. Each row removes its own add-on or, inside an application,
+// opens that application in the apps pane.
+TEST(VideoAddonsView, NarrowedCardsAndRowButtons)
+{
+    test::TestHome h;
+    AppModel model;
+    VideoAddonsView view(model);
+    MediaAddon host = item("Universe Host", 40);
+    host.appURL = QStringLiteral("/Applications/Universe.app");
+    model.addons().setVendors(
+        {{QStringLiteral("Red Giant"), {item("Universe Glow", 3), item("Universe Blur", 4), item("Looks", 5), host}}});
+    model.addons().setScanned(true);
+    view.setQuery(QStringLiteral("universe "));
+    ASSERT_EQ(view.cards().size(), 1);
+    QStringList texts;
+    for (QLabel* label : view.cards()[0]->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(L("%1$@개", QStringLiteral("3")))) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(texts.contains(Fmt::size(47))) << texts.join(QStringLiteral(" | ")).toStdString();
+
+    auto* all = view.cards()[0]->findChild<TintedButton*>(QStringLiteral("removeAll"));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->text(), L("%1$@ 모두 휴지통으로", QStringLiteral("Red Giant")));
+    all->click();
+    ASSERT_TRUE(model.request());
+    EXPECT_EQ(model.request()->historyDetail, QStringLiteral("Universe Glow, Universe Blur"));
+    EXPECT_EQ(model.request()->title, L("%1$@을(를) 휴지통으로 옮길까요?", QStringLiteral("Red Giant")));
+
+    QList<TintedButton*> rowTrash;
+    for (TintedButton* b : view.cards()[0]->findChildren<TintedButton*>())
+        if (b->objectName() != QStringLiteral("removeAll"))
+            rowTrash << b;
+    ASSERT_EQ(rowTrash.size(), 2) << "no trash button for the add-on inside an application";
+    rowTrash[1]->click();
+    EXPECT_EQ(model.request()->title, L("%1$@을(를) 휴지통으로 옮길까요?", QStringLiteral("Universe Blur")));
+    EXPECT_EQ(model.request()->targets.size(), 1);
+
+    LinkButton* open = nullptr;
+    QStringList revealed;
+    view.setRevealer([&revealed](const QString& path) { revealed << path; });
+    view.setQuery(QStringLiteral("universe"));
+    for (LinkButton* b : view.cards()[0]->findChildren<LinkButton*>()) {
+        if (b->text() == L("앱 화면에서 보기"))
+            open = b;
+        else if (b->toolTip() == L("Finder에서 보기") && revealed.isEmpty())
+            b->click();
+    }
+    EXPECT_EQ(revealed, QStringList{QStringLiteral("/x/Universe Glow")});
+    ASSERT_TRUE(open);
+    open->click();
+    EXPECT_EQ(model.pane(), Pane::apps);
+    EXPECT_EQ(model.requestedAppURL(), QStringLiteral("/Applications/Universe.app"));
+}
+
+// A finding's Finder button reveals its first place and is absent without one; an empty detail
+// leaves only the title and the fix.
+TEST(VideoAddonsView, FindingCards)
+{
+    test::TestHome h;
+    AppModel model;
+    VideoAddonsView view(model);
+    TemplateIssue places;
+    places.level = TemplateIssue::Level::warning;
+    places.title = QStringLiteral("Two folders");
+    places.detail = QStringLiteral("Both exist");
+    places.fix = QStringLiteral("Merge them");
+    places.urls = {QStringLiteral("/m/first"), QStringLiteral("/m/second")};
+    TemplateIssue bare;
+    bare.level = TemplateIssue::Level::info;
+    bare.title = QStringLiteral("A registered plug-in");
+    bare.fix = QStringLiteral("Reinstall it");
+    model.addons().setIssues({places, bare});
+    model.addons().setScanned(true);
+    QStringList revealed;
+    view.setRevealer([&revealed](const QString& path) { revealed << path; });
+    view.setTab(Tab::diagnose);
+    ASSERT_EQ(view.cards().size(), 2);
+    EXPECT_EQ(view.badgeLabel(Tab::diagnose), L("템플릿 진단")) << "warnings and notes add no number";
+
+    auto* finder = view.cards()[0]->findChild<LinkButton*>(QStringLiteral("finder"));
+    ASSERT_TRUE(finder);
+    finder->click();
+    EXPECT_EQ(revealed, QStringList{QStringLiteral("/m/first")});
+    EXPECT_FALSE(view.cards()[1]->findChild<LinkButton*>(QStringLiteral("finder")));
+    ASSERT_EQ(view.cards()[0]->findChildren<ClampedLabel*>().size(), 1);
+    EXPECT_EQ(view.cards()[0]->findChildren<ClampedLabel*>()[0]->text(), QStringLiteral("Both exist"));
+    EXPECT_TRUE(view.cards()[1]->findChildren<ClampedLabel*>().isEmpty()) << "no detail line";
+}
+
+// Real clicks rebuild the cards from inside the clicked widget's own event: the header opens its
+// card, a tick box flips its file. The clicked widget must outlive its event, so the old cards go
+// only once the event is over.
+TEST(VideoAddonsView, ClicksThatRebuildTheirOwnCard)
+{
+    test::TestHome h;
+    AppModel model;
+    VideoAddonsView view(model);
+    fill(model.addons());
+    view.resize(900, 700);
+    view.show();
+    for (int round = 0; round < 2; ++round) {
+        QPointer<QWidget> header = view.cards()[0]->findChild<QWidget*>(QStringLiteral("vendorHeader"));
+        ASSERT_TRUE(header);
+        QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        EXPECT_EQ(view.expanded().contains(QStringLiteral("red giant")), round == 0);
+        EXPECT_TRUE(header) << "deleted while handling its own click";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(header) << "the old card goes after the event";
+    }
+    view.setTab(Tab::leftovers);
+    for (int round = 0; round < 2; ++round) {
+        QPointer<SelectBox> box = view.cards()[0]->findChildren<SelectBox*>().value(1);
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(model.addons().leftovers()[0].files[1].selected, round == 0);
+        EXPECT_TRUE(box) << "deleted while handling its own click";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
