@@ -137,6 +137,8 @@ void walkInto(const SpotPredicate& predicate, const QStringList& scopes, Gathere
     options.reader = reader;
     options.pool = Background::workPool();
     options.stop = stop;
+    // Only a size asks for more than the listings give.
+    options.statuses = predicate.minSize.has_value();
     FileWalk::run(roots, &matcher, options);
 }
 
