@@ -125,6 +125,10 @@ TEST(Spot, PredicatesOnAFixture)
     home.symlink(QStringLiteral("Movies/link-to-big.mov"), home.path(QStringLiteral("Movies/big.mov")));
     home.symlink(QStringLiteral("Movies/outside"), QStringLiteral("/usr"));
     home.file(QStringLiteral("Movies/라이브러리.fcpbundle/a"), 10);
+    home.dir(QStringLiteral("Movies/.Hidden.fcpbundle"));
+    home.file(QStringLiteral(".cache/big.mov"), 300000);
+    home.dir(QStringLiteral(".local/share/Old.fcpbundle"));
+    home.dir(QStringLiteral(".hidden scope/In.fcpbundle"));
     test::rawFile(home.dir(QStringLiteral("Movies")), QByteArray("bad-\xff.fcpbundle"), 10);
     test::rawFile(home.dir(QStringLiteral("Movies")), QByteArray("bad-\xfe.mov"), 300000);
     home.app(QStringLiteral("Applications/Foo.app"), QStringLiteral("com.example.Foo"));
@@ -137,9 +141,13 @@ TEST(Spot, PredicatesOnAFixture)
     const QStringList scopes = Spot::homeScope();
     EXPECT_EQ(Spot::search(SpotPredicate::sizeAtLeast(200000), scopes),
               inHome(home, {"Movies/big.mov", "Movies/edge.mov"}))
-        << "inclusive, links and undecodable names left out";
+        << "inclusive; links, undecodable names and hidden items left out";
     EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral(".fcpbundle")), scopes),
               inHome(home, {"Movies/Old.FCPBundle", "Movies/Wedding.fcpbundle", "Movies/라이브러리.fcpbundle"}));
+    EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral(".fcpbundle")),
+                           {home.path(QStringLiteral(".hidden scope"))}),
+              inHome(home, {".hidden scope/In.fcpbundle"}))
+        << "a hidden scope is searched";
     EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral("리.FCPBUNDLE")), scopes),
               inHome(home, {"Movies/라이브러리.fcpbundle"}));
     EXPECT_EQ(Spot::search(SpotPredicate::bundleIdentifier(QStringLiteral("com.example.foo")), scopes),
