@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -169,10 +170,17 @@ int reviewCommand(int argc, char** argv)
         while (doneAt.size() < steps.size() && steps[doneAt.size()].state == ReviewStep::State::done)
             doneAt << timer.nsecsElapsed();
     });
+    // The main thread sleeps between events, as in the application: a polling loop here would take a
+    // processor from the scans' walks.
+    QEventLoop loop;
+    QObject::connect(&review, &ReviewStore::phaseChanged, &loop, [&] {
+        if (review.phase() != ReviewStore::Phase::scanning)
+            loop.quit();
+    });
     timer.start();
     review.start(model);
-    while (review.phase() == ReviewStore::Phase::scanning)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (review.phase() == ReviewStore::Phase::scanning)
+        loop.exec();
     const qint64 total = timer.nsecsElapsed();
 
     qint64 before = 0;
