@@ -7,18 +7,20 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace tidora;
 
-const QByteArray kTreeVersion = "review-home 1\n";
+const QByteArray kTreeVersion = "review-home 3\n";
 
 // Writes the generated home: folders of small files (every eighth with a little data), some larger
 // files, bundles with an Info.plist.
@@ -69,6 +71,13 @@ public:
         const struct timespec times[2] = {{used, 0}, {used, 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(m_root + QLatin1Char('/') + exe).constData(), times, 0);
     }
+    // A file the browser saved: where it came from is recorded with it.
+    bool download(const QString& rel, qint64 bytes)
+    {
+        const QByteArray origin = "https://example.com/download";
+        return file(rel, bytes) && ::setxattr(QFile::encodeName(m_root + QLatin1Char('/') + rel).constData(),
+                                              "user.xdg.origin.url", origin.constData(), size_t(origin.size()), 0) == 0;
+    }
     int written() const { return m_written; }
 
 private:
@@ -77,10 +86,12 @@ private:
 };
 
 // tidora-bench review-home DIR: a home of about 300,000 files in which each of the review's nine
-// steps finds something: applications (two quiet ones), Downloads installers and archives, caches
-// and logs, leftovers of removed applications, screenshots, duplicates and a firmware file,
-// developer caches, a Final Cut library with render files, and device backups. Made once; a tree
-// of this version already there is kept.
+// steps finds something: applications (two quiet ones), downloaded installers of an installed
+// application, caches and logs, leftovers of removed applications, screenshots, duplicates, a
+// firmware file and local snapshots, developer caches, a Final Cut library with render files, and
+// device backups. The leftovers and the snapshots are confirmed by the stand-ins for the macOS tools
+// (tests/support/bin on PATH, TIDORA_FAKE_TMUTIL_DATES=DIR/.demo/tmutil-dates), which answer from
+// the home's .demo-tools/ and .demo/. Made once; a tree of this version already there is kept.
 int reviewHomeCommand(int argc, char** argv)
 {
     if (argc < 1) {
@@ -101,10 +112,21 @@ int reviewHomeCommand(int argc, char** argv)
         w.many(QStringLiteral("Library/Caches/com.example.app%1").arg(i), 2000);
     w.many(QStringLiteral("Library/Caches/com.unknown.helper"), 2000);
     w.many(QStringLiteral("Library/Logs/com.example.app3"), 5000);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         w.many(QStringLiteral("Library/Application Support/com.removed.app%1").arg(i), 1000);
+        ok = w.file(QStringLiteral("Library/Saved Application State/com.removed.app%1.savedState/windows.plist").arg(i),
+                    4096) &&
+             ok;
+    }
+    // The registries know none of the removed applications, and no copy of one is left anywhere.
+    ok = w.text(QStringLiteral(".demo-tools/lsregister.txt"),
+                "path: /Applications/Safari.app (0x1a20)\nidentifier: com.apple.Safari\n") &&
+         ok;
+    ok = w.text(QStringLiteral(".demo-tools/pluginkit.txt"), "+    com.example.app3.ShareExtension(1.0)\n") && ok;
+    ok = w.text(QStringLiteral(".demo-tools/mdfind.txt"), "") && ok;
+    ok = w.text(QStringLiteral(".demo/tmutil-dates"), "2026-12-14-101500\n2026-12-15-101500\n") && ok;
     for (int i = 0; i < 10; ++i)
-        ok = w.file(QStringLiteral("Downloads/Setup %1.dmg").arg(i), 2 << 20) && ok;
+        ok = w.download(QStringLiteral("Downloads/App 1.%1.dmg").arg(i), 2 << 20) && ok;
     w.many(QStringLiteral("Downloads/project"), 5000);
     for (int i = 0; i < 100; ++i)
         ok = w.file(QStringLiteral("Desktop/Screenshot 2026-11-%1 at 10.%2.00.png")
@@ -169,10 +191,17 @@ int reviewCommand(int argc, char** argv)
         while (doneAt.size() < steps.size() && steps[doneAt.size()].state == ReviewStep::State::done)
             doneAt << timer.nsecsElapsed();
     });
+    // The main thread sleeps between events, as in the application: a polling loop here would take a
+    // processor from the scans' walks.
+    QEventLoop loop;
+    QObject::connect(&review, &ReviewStore::phaseChanged, &loop, [&] {
+        if (review.phase() != ReviewStore::Phase::scanning)
+            loop.quit();
+    });
     timer.start();
     review.start(model);
-    while (review.phase() == ReviewStore::Phase::scanning)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (review.phase() == ReviewStore::Phase::scanning)
+        loop.exec();
     const qint64 total = timer.nsecsElapsed();
 
     qint64 before = 0;

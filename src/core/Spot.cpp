@@ -70,7 +70,8 @@ public:
 
     bool visit(const WalkEntry& e) override
     {
-        if (e.type == DT_LNK)
+        // As Spotlight: hidden items, and everything inside a hidden folder, are not indexed.
+        if (e.type == DT_LNK || e.name.empty() || e.name.front() == '.')
             return false;
         if (m_predicate.minSize && !(e.st && S_ISREG(e.st->st_mode) && e.st->st_size >= *m_predicate.minSize))
             return true;
@@ -137,6 +138,8 @@ void walkInto(const SpotPredicate& predicate, const QStringList& scopes, Gathere
     options.reader = reader;
     options.pool = Background::workPool();
     options.stop = stop;
+    // Only a size asks for more than the listings give.
+    options.statuses = predicate.minSize.has_value();
     FileWalk::run(roots, &matcher, options);
 }
 

@@ -26,8 +26,10 @@ struct SpotPredicate {
 };
 
 /// The search that stands in for Spotlight: a parallel walk of the scopes applying the predicate.
-/// Links are not followed and kernel file systems are not entered; names that are not valid UTF-8
-/// are never returned (they could not be moved by the path we would hand out).
+/// Links are not followed and kernel file systems are not entered. As Spotlight, it neither returns
+/// nor walks hidden items (a name starting with a dot), so nothing inside a hidden folder either;
+/// a scope itself may be hidden. Names that are not valid UTF-8 are never returned (they could not
+/// be moved by the path we would hand out).
 namespace Spot {
 
 inline constexpr std::chrono::milliseconds kTimeLimit{60000};

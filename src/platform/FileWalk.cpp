@@ -85,6 +85,7 @@ struct Walk {
     const DirReader* reader;
     WalkVisitor* visitor;
     const std::atomic<bool>* stop;
+    bool statuses = true;
 
     std::mutex lock;
     std::condition_variable wake;
@@ -126,7 +127,8 @@ struct Walk {
                     continue;
                 unsigned char type = d->d_type;
                 struct stat est {};
-                if (type != DT_DIR) {
+                const bool stated = type != DT_DIR && (statuses || type == DT_UNKNOWN);
+                if (stated) {
                     if (reader->statAt(fd, name, &est) != 0)
                         continue; // gone since the listing, or not ours to read: adds nothing
                     type = IFTODT(est.st_mode);
@@ -144,9 +146,10 @@ struct Walk {
                     found.push_back(std::move(child));
                     continue;
                 }
-                sum += qint64(est.st_blocks) * 512;
+                if (stated)
+                    sum += qint64(est.st_blocks) * 512;
                 if (visitor)
-                    visitor->visit({item.path, nameView, type, &est});
+                    visitor->visit({item.path, nameView, type, stated ? &est : nullptr});
             }
         }
         return sum;
@@ -220,6 +223,7 @@ qint64 FileWalk::run(const std::vector<std::string>& roots, WalkVisitor* visitor
     walk->reader = options.reader ? options.reader : &LinuxDirReader::instance();
     walk->visitor = visitor;
     walk->stop = options.stop;
+    walk->statuses = options.statuses;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         walk->stack.push_back(Item{nullptr, {}, *it, 0, true});
     const int maxThreads = options.maxThreads > 0 ? options.maxThreads : QThread::idealThreadCount();

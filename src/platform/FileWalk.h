@@ -17,7 +17,8 @@ struct WalkEntry {
     std::string_view folder; ///< full path of the folder that holds the entry
     std::string_view name;
     unsigned char type;    ///< DT_REG, DT_DIR, DT_LNK, …
-    const struct stat* st; ///< the entry's own status; null for a folder (it is read when opened)
+    const struct stat* st; ///< the entry's own status; null for a folder (it is read when opened) and,
+                           ///< in a walk that reads no statuses, for whatever the listing names the kind of
 
     std::string path() const;
 };
@@ -42,6 +43,10 @@ public:
         QThreadPool* pool = nullptr;             ///< where helpers come from; null: the calling thread only
         int maxThreads = 0;                      ///< threads in all, caller included; 0: one per core
         const std::atomic<bool>* stop = nullptr; ///< checked before each folder
+        /// false: only the listings are read, and an entry's status only where the listing does not
+        /// tell its kind; what is visited without a status adds nothing to the total. For searches by
+        /// name: one stat call less per file.
+        bool statuses = true;
     };
 
     /// Walks the folders `roots` (absolute paths; a root that is a link or not a folder adds nothing)

@@ -1,4 +1,5 @@
 #include "core/Spot.h"
+#include "platform/LinuxDirReader.h"
 
 #include "support/FaultyDirReader.h"
 #include "support/Spin.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <atomic>
 #include <condition_variable>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -54,7 +56,61 @@ private:
     bool m_released = false;
 };
 
+// Counts the status reads; with `unknownKinds` the listings name no entry's kind, as some file
+// systems' listings do not.
+class ListingReader : public LinuxDirReader {
+public:
+    explicit ListingReader(bool unknownKinds) : m_unknownKinds(unknownKinds) {}
+    long readEntries(int fd, char* buffer, std::size_t size) const override
+    {
+        const long n = LinuxDirReader::readEntries(fd, buffer, size);
+        if (m_unknownKinds)
+            for (long off = 0; off < n;) {
+                auto* d = reinterpret_cast<struct dirent64*>(buffer + off);
+                d->d_type = DT_UNKNOWN;
+                off += d->d_reclen;
+            }
+        return n;
+    }
+    int statAt(int dirFd, const char* name, struct stat* st) const override
+    {
+        ++stats;
+        return LinuxDirReader::statAt(dirFd, name, st);
+    }
+
+    mutable std::atomic<int> stats{0};
+
+private:
+    const bool m_unknownKinds;
+};
+
 } // namespace
+
+// A search by name reads only the listings; where a listing does not tell an entry's kind, its
+// status does, so a link is still never taken for a match and a folder is still entered.
+TEST(Spot, NameSearchReadsStatusesOnlyWhereTheListingIsSilent)
+{
+    test::TestHome home;
+    home.dir(QStringLiteral("Movies/A.fcpbundle/Render Files"));
+    home.file(QStringLiteral("Work/deep/er/B.fcpbundle"), 10);
+    home.file(QStringLiteral("Work/other.mov"), 10);
+    home.symlink(QStringLiteral("Work/link.fcpbundle"), home.path(QStringLiteral("Movies/A.fcpbundle")));
+    const QStringList expected = inHome(home, {"Movies/A.fcpbundle", "Work/deep/er/B.fcpbundle"});
+    const auto byName = SpotPredicate::nameEndsWith(QStringLiteral(".fcpbundle"));
+
+    const ListingReader kinds(false);
+    EXPECT_EQ(Spot::search(byName, Spot::homeScope(), nullptr, &kinds), expected);
+    EXPECT_EQ(kinds.stats.load(), 0);
+
+    const ListingReader silent(true);
+    EXPECT_EQ(Spot::search(byName, Spot::homeScope(), nullptr, &silent), expected);
+    EXPECT_GT(silent.stats.load(), 0);
+
+    const ListingReader sizes(false);
+    EXPECT_EQ(Spot::search(SpotPredicate::sizeAtLeast(10), Spot::homeScope(), nullptr, &sizes),
+              inHome(home, {"Work/deep/er/B.fcpbundle", "Work/other.mov"}));
+    EXPECT_GT(sizes.stats.load(), 0);
+}
 
 TEST(Spot, PredicatesOnAFixture)
 {
@@ -69,6 +125,10 @@ TEST(Spot, PredicatesOnAFixture)
     home.symlink(QStringLiteral("Movies/link-to-big.mov"), home.path(QStringLiteral("Movies/big.mov")));
     home.symlink(QStringLiteral("Movies/outside"), QStringLiteral("/usr"));
     home.file(QStringLiteral("Movies/라이브러리.fcpbundle/a"), 10);
+    home.dir(QStringLiteral("Movies/.Hidden.fcpbundle"));
+    home.file(QStringLiteral(".cache/big.mov"), 300000);
+    home.dir(QStringLiteral(".local/share/Old.fcpbundle"));
+    home.dir(QStringLiteral(".hidden scope/In.fcpbundle"));
     test::rawFile(home.dir(QStringLiteral("Movies")), QByteArray("bad-\xff.fcpbundle"), 10);
     test::rawFile(home.dir(QStringLiteral("Movies")), QByteArray("bad-\xfe.mov"), 300000);
     home.app(QStringLiteral("Applications/Foo.app"), QStringLiteral("com.example.Foo"));
@@ -81,9 +141,13 @@ TEST(Spot, PredicatesOnAFixture)
     const QStringList scopes = Spot::homeScope();
     EXPECT_EQ(Spot::search(SpotPredicate::sizeAtLeast(200000), scopes),
               inHome(home, {"Movies/big.mov", "Movies/edge.mov"}))
-        << "inclusive, links and undecodable names left out";
+        << "inclusive; links, undecodable names and hidden items left out";
     EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral(".fcpbundle")), scopes),
               inHome(home, {"Movies/Old.FCPBundle", "Movies/Wedding.fcpbundle", "Movies/라이브러리.fcpbundle"}));
+    EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral(".fcpbundle")),
+                           {home.path(QStringLiteral(".hidden scope"))}),
+              inHome(home, {".hidden scope/In.fcpbundle"}))
+        << "a hidden scope is searched";
     EXPECT_EQ(Spot::search(SpotPredicate::nameEndsWith(QStringLiteral("리.FCPBUNDLE")), scopes),
               inHome(home, {"Movies/라이브러리.fcpbundle"}));
     EXPECT_EQ(Spot::search(SpotPredicate::bundleIdentifier(QStringLiteral("com.example.foo")), scopes),

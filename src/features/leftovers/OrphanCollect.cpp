@@ -2,6 +2,7 @@
 // the tests that keep only applications that are really gone, from cheap to expensive; sizes only
 // for the survivors.
 #include "core/AppPaths.h"
+#include "core/Background.h"
 #include "core/FS.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/LeftoverFinder.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 
 namespace tidora {
@@ -155,7 +157,11 @@ QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places&
         return {};
 
     Workspace workspace(places.appFolders);
-    QList<Orphan> orphans;
+    struct Pending {
+        QString id;
+        QStringList paths;
+    };
+    QList<Pending> pending;
     for (const QString& id : candidates.ids()) {
         if (offline->contains(id))
             continue;
@@ -175,12 +181,17 @@ QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places&
             }
             paths << path;
         }
-        if (std::none_of(paths.cbegin(), paths.cend(), &Orphan::provesApp) || workspace.locates(id) ||
-            appExistsSomewhere(id, places.toolLimit))
+        if (std::none_of(paths.cbegin(), paths.cend(), &Orphan::provesApp) || workspace.locates(id))
             continue;
-
+        pending << Pending{id, paths};
+    }
+    // The candidates left are judged side by side: asking Spotlight is a run of its tool each, and
+    // measuring walks their folders.
+    auto judge = [limit = places.toolLimit](const Pending& p) -> std::optional<Orphan> {
+        if (appExistsSomewhere(p.id, limit))
+            return std::nullopt;
         Orphan orphan;
-        for (const QString& path : paths) {
+        for (const QString& path : p.paths) {
             const qint64 size = FS::size(path);
             if (size <= 0)
                 continue;
@@ -190,14 +201,20 @@ QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places&
             (!Orphan::isContainer(path) && Orphan::isDisposable(path) ? orphan.files : orphan.kept) << target;
         }
         if (orphan.files.isEmpty() && orphan.kept.isEmpty())
-            continue;
-        orphan.bundleID = id;
-        orphan.name = prettyName(id);
+            return std::nullopt;
+        orphan.bundleID = p.id;
+        orphan.name = prettyName(p.id);
         orphan.files = sortedBySize(orphan.files);
         orphan.kept = sortedBySize(orphan.kept);
         orphan.selected = !orphan.files.isEmpty();
-        orphans << orphan;
-    }
+        return orphan;
+    };
+    const auto judged =
+        QtConcurrent::blockingMapped<QList<std::optional<Orphan>>>(Background::workPool(), pending, judge);
+    QList<Orphan> orphans;
+    for (const auto& orphan : judged)
+        if (orphan)
+            orphans << *orphan;
     std::stable_sort(orphans.begin(), orphans.end(),
                      [](const Orphan& a, const Orphan& b) { return a.filesSize() > b.filesSize(); });
     return orphans;

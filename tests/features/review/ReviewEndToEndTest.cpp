@@ -6,11 +6,14 @@
 #include "features/clean/CleanRun.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/extras/ExtraStore.h"
+#include "features/extras/FakeTmutil.h"
+#include "features/extras/SnapshotSheet.h"
 #include "features/finalcut/FCPStore.h"
 #include "features/leftovers/OrphanStore.h"
 #include "features/review/ReviewCleaning.h"
 #include "features/review/ReviewStore.h"
 #include "platform/RunningApps.h"
+#include "ui/GradientButton.h"
 
 #include "support/EndToEnd.h"
 #include "support/Spin.h"
@@ -226,4 +229,44 @@ TEST(ReviewEndToEnd, FinalCutMediaIsRefusedWhileFinalCutRuns)
     EXPECT_TRUE(QFileInfo::exists(h.installer));
     EXPECT_TRUE(test::trashList().isEmpty());
     EXPECT_TRUE(h.item(QStringLiteral("fcp-render")));
+}
+
+// Local snapshots as the system tool lists them, with the duplicates found for real: their group
+// comes last but one, nothing selects them, a clean-up neither thins them nor drops their item, and
+// the thinning sheet does both.
+TEST(ReviewEndToEnd, LocalSnapshotsStayThroughACleanUpUntilThinned)
+{
+    ReviewHome h;
+    const QStringList dates{QStringLiteral("2026-12-14-101500"), QStringLiteral("2026-12-15-101500")};
+    test::FakeTmutil tmutil(h.home, dates);
+    h.model.extras().setScanner(&ExtraStore::collect);
+    h.review();
+    EXPECT_EQ(h.model.extras().snapshots(), dates);
+    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups", "orphans", "system"}));
+    const ReviewItem* snapshots = h.item(QStringLiteral("snapshots"));
+    ASSERT_TRUE(snapshots);
+    EXPECT_EQ(snapshots->title, QStringLiteral("Time Machine 임시 백업 2개"));
+    EXPECT_FALSE(snapshots->selected);
+    EXPECT_TRUE(snapshots->targets.isEmpty());
+    ASSERT_TRUE(h.item(QStringLiteral("dup-") + h.docKeep));
+    EXPECT_TRUE(h.item(QStringLiteral("dup-") + h.docKeep2));
+
+    ReviewCleaning::clean(h.model);
+    ASSERT_TRUE(h.model.request());
+    const auto run = h.confirm();
+    ASSERT_EQ(run->phase().kind, CleanRun::Phase::Kind::done);
+    EXPECT_TRUE(test::trashList().contains(h.dlCopy)) << "the copy found for real moved";
+    // The safe cache, the installer, the Downloads copy and the leftovers moved; the unchosen copy on
+    // the Desktop and the informational cache stayed.
+    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups", "system"}));
+    EXPECT_EQ(tmutil.runs(), QStringList{"listlocalsnapshotdates /"}) << "a clean-up never thins";
+
+    SnapshotSheet sheet(h.model);
+    sheet.show();
+    sheet.thinButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return sheet.phase() != SnapshotSheet::Phase::working; }, 30000));
+    EXPECT_EQ(sheet.phase(), SnapshotSheet::Phase::done);
+    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups"}));
+    EXPECT_TRUE(h.model.extras().snapshots().isEmpty());
+    EXPECT_EQ(h.model.history().entries().size(), 1) << "thinning bypasses the Trash and the history";
 }
