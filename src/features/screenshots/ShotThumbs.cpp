@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QThreadPool>
 #include <cmath>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if __has_include(<libffmpegthumbnailer/videothumbnailer.h>)
-#include <libffmpegthumbnailer/videothumbnailer.h>
+#if __has_include(<libffmpegthumbnailer/videothumbnailerc.h>)
+#include <dlfcn.h>
+#include <libffmpegthumbnailer/videothumbnailerc.h>
 #define TIDORA_VIDEO_FRAMES 1
 #endif
 
@@ -120,27 +122,65 @@ QImage still(const QString& path, QSize target)
 }
 
 #ifdef TIDORA_VIDEO_FRAMES
+// The frame reader and the hundred-odd codec libraries behind it are loaded the first time a
+// recording needs a tile, not when Tidora starts.
+struct FrameReader {
+    decltype(&video_thumbnailer_create) create = nullptr;
+    decltype(&video_thumbnailer_destroy) destroy = nullptr;
+    decltype(&video_thumbnailer_create_image_data) createData = nullptr;
+    decltype(&video_thumbnailer_destroy_image_data) destroyData = nullptr;
+    decltype(&video_thumbnailer_generate_thumbnail_to_buffer) generate = nullptr;
+    decltype(&video_thumbnailer_set_size) setSize = nullptr;
+
+    bool usable() const { return create && destroy && createData && destroyData && generate && setSize; }
+};
+
+const FrameReader& frameReader()
+{
+    static const FrameReader reader = [] {
+        FrameReader r;
+        void* library = ::dlopen("libffmpegthumbnailer.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return r;
+        const auto bind = [library](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(library, name));
+        };
+        bind(r.create, "video_thumbnailer_create");
+        bind(r.destroy, "video_thumbnailer_destroy");
+        bind(r.createData, "video_thumbnailer_create_image_data");
+        bind(r.destroyData, "video_thumbnailer_destroy_image_data");
+        bind(r.generate, "video_thumbnailer_generate_thumbnail_to_buffer");
+        bind(r.setSize, "video_thumbnailer_set_size");
+        return r; // the library stays loaded for the life of the process
+    }();
+    return reader;
+}
+
 QImage frame(const QString& path, QSize target)
 {
     const int fd = openPicture(path);
     if (fd < 0)
         return {};
     ::close(fd);
-    try {
-        ffmpegthumbnailer::VideoThumbnailer thumbnailer;
-        thumbnailer.setThumbnailSize(target.width() * 2);
-        thumbnailer.setMaintainAspectRatio(true);
-        thumbnailer.setSeekPercentage(10);
-        std::vector<uint8_t> rgb;
-        const ffmpegthumbnailer::VideoFrameInfo info =
-            thumbnailer.generateThumbnail(QFile::encodeName(path).toStdString(), Rgb, rgb);
-        if (info.width <= 0 || info.height <= 0 || rgb.size() < size_t(info.width) * size_t(info.height) * 3)
-            return {};
-        const QImage picture(rgb.data(), info.width, info.height, info.width * 3, QImage::Format_RGB888);
-        return fill(picture, target); // a copy: the buffer goes with this scope
-    } catch (...) {
+    const FrameReader& reader = frameReader();
+    if (!reader.usable())
         return {};
-    }
+    const std::unique_ptr<video_thumbnailer, decltype(reader.destroy)> thumbnailer(reader.create(), reader.destroy);
+    const std::unique_ptr<image_data, decltype(reader.destroyData)> data(reader.createData(), reader.destroyData);
+    if (!thumbnailer || !data)
+        return {};
+    reader.setSize(thumbnailer.get(), target.width() * 2, 0);
+    thumbnailer->maintain_aspect_ratio = 1;
+    thumbnailer->seek_percentage = 10;
+    thumbnailer->thumbnail_image_type = Rgb;
+    if (reader.generate(thumbnailer.get(), QFile::encodeName(path).constData(), data.get()) != 0)
+        return {};
+    const int width = data->image_data_width, height = data->image_data_height;
+    if (width <= 0 || height <= 0 || !data->image_data_ptr
+        || qint64(data->image_data_size) < qint64(width) * height * 3)
+        return {};
+    const QImage picture(data->image_data_ptr, width, height, width * 3, QImage::Format_RGB888);
+    return fill(picture, target); // a copy: the buffer goes with the thumbnailer's data
 }
 #endif
 

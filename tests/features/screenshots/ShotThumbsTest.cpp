@@ -92,7 +92,7 @@ TEST(ShotThumbs, UnusableFilesGiveNoPicture)
 TEST(ShotThumbs, RecordingsGiveAFrame)
 {
     const QImage frame = ShotThumbs::make(QStringLiteral(TIDORA_SOURCE_DIR "/tests/demo/media/screen-recording.mov"), 2);
-#if __has_include(<libffmpegthumbnailer/videothumbnailer.h>)
+#if __has_include(<libffmpegthumbnailer/videothumbnailerc.h>)
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.size(), QSize(336, 208));
 #else
