@@ -105,9 +105,9 @@ StorageHero::StorageHero(QWidget* parent)
     m_row->addWidget(m_ring, 0, Qt::AlignVCenter);
 
     auto* texts = new QWidget;
-    // Its ideal width (the window's minimum width leaves room for it beside the ring and the review
-    // card); never narrower than 240.
-    texts->setFixedWidth(std::max(240, scale > 1 ? 322 : 280));
+    // At least its ideal width; wider when a language's legend names need it, so they are not cut.
+    texts->setMinimumWidth(scale > 1 ? 322 : 280);
+    texts->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);

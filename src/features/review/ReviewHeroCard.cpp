@@ -50,9 +50,7 @@ QWidget* column(const QList<QWidget*>& parts, int width)
 
 QLabel* wrapped(const QString& text, qreal points)
 {
-    QLabel* label = Labels::make(text, ReviewLook::font(points), SystemColors::secondary(), true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    return label;
+    return Labels::make(text, ReviewLook::font(points), SystemColors::secondary(), true);
 }
 } // namespace
 
