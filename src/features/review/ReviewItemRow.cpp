@@ -81,7 +81,8 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
         row->addWidget(m_remove, 0, Qt::AlignVCenter);
     }
     m_size = Labels::make(QString(), ReviewLook::font(16, QFont::Bold), SystemColors::primary());
-    m_size->setFixedWidth(96);
+    // Sizes line up in a column of at least 96; a longer size in a larger text widens its own row.
+    m_size->setMinimumWidth(96);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_size, 0, Qt::AlignVCenter);
     setItem(item);
