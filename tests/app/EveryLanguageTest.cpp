@@ -4,8 +4,11 @@
 #include "app/MainWindow.h"
 #include "core/AppLanguage.h"
 #include "core/Loc.h"
+#include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/settings/AccessStore.h"
 
+#include "support/ClippedText.h"
 #include "support/PaintedText.h"
 #include "support/Spin.h"
 
@@ -56,4 +59,35 @@ TEST_F(EveryLanguageTest, TheOverviewShowsNoKoreanInAnyLanguage)
         for (const QString& text : texts)
             EXPECT_FALSE(hasHangul(text)) << text.toStdString();
     }
+}
+
+// Every text of the window frame, the overview and the review's start fits where it is drawn, in
+// every language and with either text size: nothing cut off at an edge, no pane wider than the window.
+TEST_F(EveryLanguageTest, NoTextIsCutOffInAnyLanguage)
+{
+    // Without full disk access the overview shows its longest card too.
+    model.access().setProbe([] { return false; });
+    model.access().refresh();
+    for (const bool large : {false, true}) {
+        TextSize::shared().setLarge(large);
+        for (const AppLanguage language : AppLanguages::all()) {
+            if (language == AppLanguage::system)
+                continue;
+            const QString code = AppLanguages::code(language);
+            const QString identity = code + (large ? QStringLiteral("-true") : QStringLiteral("-false"));
+            SCOPED_TRACE(identity.toStdString());
+            loc.setLanguage(language);
+            ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == identity; }));
+            for (const Pane pane : {Pane::overview, Pane::review}) {
+                model.setPane(pane);
+                test::spinUntil([] { return false; }, 30);
+                for (const test::ClippedText& clip : test::clippedText(&window))
+                    ADD_FAILURE() << Panes::rawValue(pane).toStdString() << ": " << test::describe(clip).toStdString();
+                for (const QString& area : test::overflowingScrollAreas(&window))
+                    ADD_FAILURE() << Panes::rawValue(pane).toStdString() << ": content wider than "
+                                  << area.toStdString();
+            }
+        }
+    }
+    TextSize::shared().setLarge(false);
 }

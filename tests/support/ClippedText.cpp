@@ -24,7 +24,8 @@ QRectF visibleRoom(const QWidget* w)
 {
     QRectF room = w->rect();
     QPoint offset;
-    for (const QWidget* a = w; a->parentWidget() && !a->isWindow() && !isViewport(a); a = a->parentWidget()) {
+    for (const QWidget* a = w; a->parentWidget() && !a->isWindow() && !isViewport(a->parentWidget());
+         a = a->parentWidget()) {
         offset += a->pos();
         room &= QRectF(a->parentWidget()->rect()).translated(-offset);
     }
@@ -131,8 +132,13 @@ QStringList overflowingScrollAreas(QWidget* widget)
     for (auto* area : widget->findChildren<QAbstractScrollArea*>()) {
         if (!area->isVisible() || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
             continue;
-        if (area->horizontalScrollBar()->maximum() > 0)
-            found << QString::fromLatin1(area->metaObject()->className()) + QLatin1Char('#') + area->objectName();
+        if (const int over = area->horizontalScrollBar()->maximum(); over > 0) {
+            const QWidget* content = area->viewport()->childAt(1, 1);
+            found << QStringLiteral("%1#%2 by %3 px (first inside: %4)")
+                         .arg(QString::fromLatin1(area->metaObject()->className()), area->objectName())
+                         .arg(over)
+                         .arg(content ? QString::fromLatin1(content->metaObject()->className()) : QString());
+        }
     }
     return found;
 }
