@@ -6,6 +6,7 @@
 #include "core/Loc.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/review/ReviewStore.h"
 #include "features/settings/AccessStore.h"
 
 #include "support/ClippedText.h"
@@ -39,6 +40,18 @@ protected:
     Loc loc;
     MainWindow window;
 };
+
+QList<ReviewStep> runningSteps()
+{
+    QList<ReviewStep> steps = ReviewStore::plan();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        steps[i].state = i < 4    ? ReviewStep::State::done
+                         : i == 4 ? ReviewStep::State::running
+                                  : ReviewStep::State::waiting;
+        steps[i].found = i < 4 ? 812'000'000 * i : 0;
+    }
+    return steps;
+}
 
 } // namespace
 
@@ -78,15 +91,21 @@ TEST_F(EveryLanguageTest, NoTextIsCutOffInAnyLanguage)
             SCOPED_TRACE(identity.toStdString());
             loc.setLanguage(language);
             ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == identity; }));
-            for (const Pane pane : {Pane::overview, Pane::review}) {
-                model.setPane(pane);
-                test::spinUntil([] { return false; }, 30);
-                for (const test::ClippedText& clip : test::clippedText(&window))
-                    ADD_FAILURE() << Panes::rawValue(pane).toStdString() << ": " << test::describe(clip).toStdString();
-                for (const QString& area : test::overflowingScrollAreas(&window))
-                    ADD_FAILURE() << Panes::rawValue(pane).toStdString() << ": content wider than "
-                                  << area.toStdString();
+            // Before a review and while one runs (some steps done, one under way).
+            for (const bool running : {false, true}) {
+                model.review().setSteps(running ? runningSteps() : ReviewStore::plan());
+                model.review().setPhase(running ? ReviewStore::Phase::scanning : ReviewStore::Phase::idle);
+                for (const Pane pane : {Pane::overview, Pane::review}) {
+                    model.setPane(pane);
+                    test::spinUntil([] { return false; }, 30);
+                    const std::string where = Panes::rawValue(pane).toStdString() + (running ? " (running)" : "");
+                    for (const test::ClippedText& clip : test::clippedText(&window))
+                        ADD_FAILURE() << where << ": " << test::describe(clip).toStdString();
+                    for (const QString& area : test::overflowingScrollAreas(&window))
+                        ADD_FAILURE() << where << ": content wider than " << area.toStdString();
+                }
             }
+            model.review().setPhase(ReviewStore::Phase::idle);
         }
     }
     TextSize::shared().setLarge(false);
