@@ -1,7 +1,8 @@
 #include "support/ClippedText.h"
 
+#include "support/PaintedText.h"
+
 #include <QAbstractScrollArea>
-#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
@@ -38,92 +39,34 @@ bool exceeds(const QRectF& drawn, const QRectF& room)
            drawn.top() < room.top() - tolerance || drawn.bottom() > room.bottom() + tolerance;
 }
 
-class ClipEngine : public QPaintEngine {
-public:
-    ClipEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& item) override
-    {
-        QPainter* pt = painter();
-        auto* w = pt ? dynamic_cast<QWidget*>(pt->device()) : nullptr;
-        if (!w || item.text().trimmed().isEmpty())
-            return;
-        const QTransform& t = pt->worldTransform();
-        // The ink of a line sits within ascent and descent; fonts with tall scripts report a
-        // generous box, so only the horizontal extent and the baseline's own room count fully.
-        const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-        const QRectF drawn = t.mapRect(box);
-        QRectF room = visibleRoom(w);
-        if (pt->hasClipping())
-            room &= t.mapRect(pt->clipBoundingRect());
-        const QRectF core =
-            t.mapRect(QRectF(box.left(), p.y() - item.ascent() * 0.6, box.width(), item.ascent() * 0.6));
-        const bool cut =
-            drawn.left() < room.left() - tolerance || drawn.right() > room.right() + tolerance || exceeds(core, room);
-        if (cut)
-            clips << ClippedText{item.text(),
-                                 QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName(),
-                                 drawn, room};
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    QList<ClippedText> clips;
-};
-
-class ClipDevice : public QPaintDevice {
-public:
-    explicit ClipDevice(QSize size) : m_size(size) {}
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QList<ClippedText> clips() const { return m_engine.clips; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / 960;
-        case PdmHeightMM:
-            return m_size.height() * 254 / 960;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    QSize m_size;
-    mutable ClipEngine m_engine;
-};
+void check(const QPointF& p, const QTextItem& item, QPainter* pt, QList<ClippedText>& clips)
+{
+    auto* w = pt ? dynamic_cast<QWidget*>(pt->device()) : nullptr;
+    if (!w || item.text().trimmed().isEmpty())
+        return;
+    const QTransform& t = pt->worldTransform();
+    const QRectF drawn = t.mapRect(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+    QRectF room = visibleRoom(w);
+    if (pt->hasClipping())
+        room &= t.mapRect(pt->clipBoundingRect());
+    // Fonts standing in for other scripts report generous ascents and descents: vertically only
+    // the body of the line above the baseline has to be inside.
+    const QRectF body = t.mapRect(QRectF(p.x(), p.y() - item.ascent() * 0.6, item.width(), item.ascent() * 0.6));
+    if (drawn.left() < room.left() - tolerance || drawn.right() > room.right() + tolerance || exceeds(body, room))
+        clips << ClippedText{item.text(),
+                             QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('#') + w->objectName(),
+                             drawn, room};
+}
 
 } // namespace
 
 QList<ClippedText> clippedText(QWidget* widget)
 {
-    ClipDevice device(widget->size());
-    widget->render(&device);
-    return device.clips();
+    QList<ClippedText> clips;
+    visitText(widget, [&clips](const QPointF& at, const QTextItem& item, QPainter* painter) {
+        check(at, item, painter, clips);
+    });
+    return clips;
 }
 
 QStringList overflowingScrollAreas(QWidget* widget)

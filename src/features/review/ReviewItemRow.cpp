@@ -83,6 +83,7 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
     m_size = Labels::make(QString(), ReviewLook::font(16, QFont::Bold), SystemColors::primary());
     // Sizes line up in a column of at least 96; a longer size in a larger text widens its own row.
     m_size->setMinimumWidth(96);
+    m_size->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_size, 0, Qt::AlignVCenter);
     setItem(item);
