@@ -72,6 +72,8 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
     if (item.link) {
         const Pane pane = *item.link;
         m_link = new LinkButton(L("%1$@ 화면에서 보기", Panes::title(pane)), 12.5 * Fonts::textScale());
+        // Gives way (elided, whole in its tooltip) before the row grows past the list.
+        m_link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(m_link, &LinkButton::clicked, this, [this, pane] { Q_EMIT paneRequested(pane); });
         row->addWidget(m_link, 0, Qt::AlignVCenter);
     }
