@@ -16,7 +16,11 @@ QLabel* make(const QString& text, const QFont& font, const QColor& color, bool w
     label->setWordWrap(wrap);
     setColor(label, color);
     if (wrap) {
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        // A new policy would drop the height-for-width the wrapping set: without it the label keeps
+        // the height of its first guess and longer texts lose their last lines.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     return label;

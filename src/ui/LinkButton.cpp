@@ -44,7 +44,18 @@ QSize LinkButton::sizeHint() const
 
 QSize LinkButton::minimumSizeHint() const
 {
-    return sizeHint();
+    // Only a caller that lets it shrink (a policy other than fixed) sees this: then the title is
+    // elided, with the whole of it as the tooltip.
+    const QSize full = sizeHint();
+    const qreal symbol = m_symbol.isEmpty() ? 0 : Symbols::side(m_points) + kGap;
+    return QSize(std::min(full.width(), int(std::ceil(symbol + 6 * QFontMetricsF(font()).averageCharWidth()))),
+                 full.height());
+}
+
+void LinkButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    setToolTip(width() < sizeHint().width() ? text() : QString());
 }
 
 void LinkButton::paintEvent(QPaintEvent*)
@@ -62,7 +73,8 @@ void LinkButton::paintEvent(QPaintEvent*)
     }
     p.setFont(font());
     p.setPen(color);
-    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               Fonts::elided(font(), text(), width() - x));
 }
 
 } // namespace tidora

@@ -4,8 +4,12 @@
 #include "app/MainWindow.h"
 #include "core/AppLanguage.h"
 #include "core/Loc.h"
+#include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/review/ReviewStore.h"
+#include "features/settings/AccessStore.h"
 
+#include "support/ClippedText.h"
 #include "support/PaintedText.h"
 #include "support/Spin.h"
 
@@ -37,6 +41,18 @@ protected:
     MainWindow window;
 };
 
+QList<ReviewStep> runningSteps()
+{
+    QList<ReviewStep> steps = ReviewStore::plan();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        steps[i].state = i < 4    ? ReviewStep::State::done
+                         : i == 4 ? ReviewStep::State::running
+                                  : ReviewStep::State::waiting;
+        steps[i].found = i < 4 ? 812'000'000 * i : 0;
+    }
+    return steps;
+}
+
 } // namespace
 
 // Whatever language is picked, the first screen shows no Korean: every text the window paints
@@ -56,4 +72,41 @@ TEST_F(EveryLanguageTest, TheOverviewShowsNoKoreanInAnyLanguage)
         for (const QString& text : texts)
             EXPECT_FALSE(hasHangul(text)) << text.toStdString();
     }
+}
+
+// Every text of the window frame, the overview and the review's start fits where it is drawn, in
+// every language and with either text size: nothing cut off at an edge, no pane wider than the window.
+TEST_F(EveryLanguageTest, NoTextIsCutOffInAnyLanguage)
+{
+    // Without full disk access the overview shows its longest card too.
+    model.access().setProbe([] { return false; });
+    model.access().refresh();
+    for (const bool large : {false, true}) {
+        TextSize::shared().setLarge(large);
+        for (const AppLanguage language : AppLanguages::all()) {
+            if (language == AppLanguage::system)
+                continue;
+            const QString code = AppLanguages::code(language);
+            const QString identity = code + (large ? QStringLiteral("-true") : QStringLiteral("-false"));
+            SCOPED_TRACE(identity.toStdString());
+            loc.setLanguage(language);
+            ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == identity; }));
+            // Before a review and while one runs (some steps done, one under way).
+            for (const bool running : {false, true}) {
+                model.review().setSteps(running ? runningSteps() : ReviewStore::plan());
+                model.review().setPhase(running ? ReviewStore::Phase::scanning : ReviewStore::Phase::idle);
+                for (const Pane pane : {Pane::overview, Pane::review}) {
+                    model.setPane(pane);
+                    test::spinUntil([] { return false; }, 30);
+                    const std::string where = Panes::rawValue(pane).toStdString() + (running ? " (running)" : "");
+                    for (const test::ClippedText& clip : test::clippedText(&window))
+                        ADD_FAILURE() << where << ": " << test::describe(clip).toStdString();
+                    for (const QString& area : test::overflowingScrollAreas(&window))
+                        ADD_FAILURE() << where << ": content wider than " << area.toStdString();
+                }
+            }
+            model.review().setPhase(ReviewStore::Phase::idle);
+        }
+    }
+    TextSize::shared().setLarge(false);
 }

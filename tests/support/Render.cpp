@@ -1,11 +1,15 @@
 #include "Render.h"
 
+#include "support/ClippedText.h"
+#include "support/PaintedText.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QLayout>
+#include <QPainter>
+#include <QTextStream>
 #include <QWidget>
 
 namespace tidora::test {
@@ -25,6 +29,19 @@ bool renderToPng(QWidget* widget, const QString& path, qreal scale)
     image.fill(Qt::transparent);
     widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     QDir().mkpath(QFileInfo(path).path());
+    // TIDORA_CLIPPED=1 lists, for every picture, the texts that do not fit where they are drawn
+    // and those shown elided.
+    if (qEnvironmentVariableIsSet("TIDORA_CLIPPED")) {
+        QTextStream out(stdout);
+        for (const ClippedText& clip : clippedText(widget))
+            out << QFileInfo(path).fileName() << ": " << describe(clip) << '\n';
+        for (const QString& area : overflowingScrollAreas(widget))
+            out << QFileInfo(path).fileName() << ": content wider than " << area << '\n';
+        // Elided texts fit, but one elided beside plenty of room is worth a look.
+        for (const QString& text : paintedText(widget))
+            if (text.contains(QChar(0x2026)))
+                out << QFileInfo(path).fileName() << ": elided \"" << text << "\"\n";
+    }
     return image.save(path, "PNG");
 }
 

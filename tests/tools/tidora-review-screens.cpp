@@ -7,8 +7,11 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include "app/MainWindow.h"
+#include "app/Sidebar.h"
 #include "core/AppPaths.h"
 #include "core/Loc.h"
+#include "core/TextSize.h"
 #include "features/AppModel.h"
 #include "features/review/ReviewStore.h"
 #include "features/review/ReviewView.h"
@@ -25,11 +28,17 @@ using namespace tidora;
 
 namespace {
 
+// As wide as the pane is in a window of the default width, beside the sidebar.
+int paneWidth()
+{
+    return MainWindow::kDefaultWidth - qRound(Sidebar::widthFor(TextSize::large()));
+}
+
 bool shoot(ReviewView& view, const QString& out, int height = 800)
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    view.resize(1240, height);
+    view.resize(paneWidth(), height);
     test::spinUntil([] { return false; }, 50);
     const bool ok = test::renderToPng(&view, out);
     QTextStream(ok ? stdout : stderr) << (ok ? "" : "could not write ") << out << "\n";
@@ -64,7 +73,7 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
     AppModel model;
     model.setPane(Pane::review);
     ReviewView view(model);
-    view.resize(1240, 800);
+    view.resize(paneWidth(), 800);
     view.show();
     const QString prefix = out + QStringLiteral("/review-");
     const QString suffix = QLatin1Char('-') + v.folder + QStringLiteral(".png");

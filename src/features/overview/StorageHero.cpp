@@ -21,6 +21,9 @@ namespace tidora {
 
 namespace {
 constexpr qreal kRing = 108;
+// The column of texts beside the ring: 280 (322 with the larger text) unless the legend needs more.
+constexpr int kTextsWidth = 280;
+constexpr int kLegendGap = 8;
 
 QBrush topToBottom(const QList<QColor>& colors)
 {
@@ -105,9 +108,8 @@ StorageHero::StorageHero(QWidget* parent)
     m_row->addWidget(m_ring, 0, Qt::AlignVCenter);
 
     auto* texts = new QWidget;
-    // Its ideal width (the window's minimum width leaves room for it beside the ring and the review
-    // card); never narrower than 240.
-    texts->setFixedWidth(std::max(240, scale > 1 ? 322 : 280));
+    m_texts = texts;
+    texts->setFixedWidth(qRound(kTextsWidth * scale));
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -121,7 +123,7 @@ StorageHero::StorageHero(QWidget* parent)
     column->addWidget(m_totals);
     column->addSpacing(8);
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
+    grid->setHorizontalSpacing(kLegendGap);
     grid->setVerticalSpacing(5);
     const QString names[4] = {L("사용 중"), L("휴지통"), L("정리 가능"), L("빈 공간")};
     const QBrush styles[4] = {otherStyle(), trashStyle(), cleanableStyle(),
@@ -141,6 +143,7 @@ StorageHero::StorageHero(QWidget* parent)
         m_legend[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         line->addWidget(m_legend[i], 0, Qt::AlignVCenter);
         grid->addWidget(cell, i / 2, i % 2);
+        m_legendCells[i] = cell;
     }
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -164,6 +167,12 @@ void StorageHero::setFigures(const StorageInfo& storage, const OverviewFigures& 
         m_legend[i]->setText(Fmt::size(shown[i]));
         m_legend[i]->updateGeometry();
     }
+    // Two equal legend columns, each wide enough for the longest name and figure of a language.
+    int cell = 0;
+    for (QWidget* c : m_legendCells)
+        cell = std::max(cell, c->sizeHint().width());
+    const int base = qRound(kTextsWidth * Fonts::textScale());
+    m_texts->setFixedWidth(std::max(base, 2 * cell + kLegendGap));
 }
 
 void StorageHero::countFreeTo(qint64 available, int durationMs)

@@ -49,6 +49,8 @@ private:
     CountingSize* m_free;
     QLabel* m_totals;
     RollingLabel* m_legend[4]{};
+    QWidget* m_legendCells[4]{};
+    QWidget* m_texts = nullptr;
     QVBoxLayout* m_stack;
     QHBoxLayout* m_row;
     QWidget* m_review = nullptr;

@@ -68,7 +68,8 @@ ReviewDetail::ReviewDetail(const ReviewGroup& group, QWidget* parent) : QWidget(
     names->setSpacing(3);
     QFont titleFont = ReviewLook::font(24, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-    m_title = Labels::make(group.title, titleFont, SystemColors::primary());
+    // Wraps rather than widening the pane: a long title would push the list past the window.
+    m_title = Labels::make(group.title, titleFont, SystemColors::primary(), true);
     m_sub = Labels::make(group.sub, ReviewLook::font(13), SystemColors::secondary(), true);
     names->addWidget(m_title);
     names->addWidget(m_sub);

@@ -33,7 +33,15 @@ void reserve(QWidget* w)
     w->setSizePolicy(policy);
 }
 
-QWidget* column(const QList<QWidget*>& parts, int width)
+// The widest a column of texts gets; the card's own column may give way down to `narrowest` when a
+// language's buttons need the room.
+void setWidths(QWidget* w, int width, int narrowest)
+{
+    w->setMinimumWidth(narrowest);
+    w->setMaximumWidth(width);
+}
+
+QWidget* column(const QList<QWidget*>& parts, int width, int narrowest)
 {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
@@ -42,17 +50,15 @@ QWidget* column(const QList<QWidget*>& parts, int width)
     for (QWidget* w : parts)
         layout->addWidget(w);
     layout->addStretch(1);
-    // A fixed width lets the wrapped lines ask for the height they need at that width.
-    box->setFixedWidth(width);
+    // The wrapped lines ask for the height they need at the width they get.
+    setWidths(box, width, narrowest);
     reserve(box);
     return box;
 }
 
 QLabel* wrapped(const QString& text, qreal points)
 {
-    QLabel* label = Labels::make(text, ReviewLook::font(points), SystemColors::secondary(), true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    return label;
+    return Labels::make(text, ReviewLook::font(points), SystemColors::secondary(), true);
 }
 } // namespace
 
@@ -61,6 +67,7 @@ ReviewHeroCard::ReviewHeroCard(ReviewStore& review, Options options, QWidget* pa
 {
     const bool embedded = m_options.embedded;
     const int textWidth = embedded ? 255 : 420;
+    const int narrowest = embedded ? textWidth : 280;
     const qreal titlePoints = embedded ? 19 : 22;
     const qreal subPoints = embedded ? 14.5 : 15;
     const qreal buttonHeight = embedded ? 46 : 52;
@@ -76,9 +83,10 @@ ReviewHeroCard::ReviewHeroCard(ReviewStore& review, Options options, QWidget* pa
                  : L("지워도 다시 받을 수 있는 파일, 개발 도구가 남긴 캐시, Final Cut Pro가 만든 파일을 한 번에 찾아 "
                      "드려요.") +
                        QLatin1Char('\n') + L("찾기만 하고 지우지 않아요. 결과를 보고 고르면 돼요.");
-    m_texts[size_t(Phase::idle)] = column({title(L("내 Mac 검토하기")), wrapped(idleLine, subPoints)}, textWidth);
+    m_texts[size_t(Phase::idle)] =
+        column({title(L("내 Mac 검토하기")), wrapped(idleLine, subPoints)}, textWidth, narrowest);
 
-    m_running = Labels::make(QStringLiteral(" "), ReviewLook::font(13.5), SystemColors::secondary());
+    m_running = Labels::make(QStringLiteral(" "), ReviewLook::font(13.5), SystemColors::secondary(), true);
     m_bar = new GradientProgressBar(0, 8, Palette::primary());
     m_bar->setMaximumWidth(320);
     m_percent =
@@ -91,20 +99,21 @@ ReviewHeroCard::ReviewHeroCard(ReviewStore& review, Options options, QWidget* pa
     barLayout->addWidget(m_percent);
     m_found = new QLabel;
     m_found->setTextFormat(Qt::RichText);
+    m_found->setWordWrap(true);
     m_found->setFont(ReviewLook::font(12.5));
     m_found->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::secondary().name(QColor::HexArgb)));
     m_texts[size_t(Phase::scanning)] =
-        column({title(L("Mac을 살펴보는 중이에요")), m_running, barRow, m_found}, textWidth);
+        column({title(L("Mac을 살펴보는 중이에요")), m_running, barRow, m_found}, textWidth, narrowest);
 
     m_summary = wrapped(QString(), subPoints);
-    m_texts[size_t(Phase::done)] = column({title(L("검토가 끝났어요")), m_summary}, textWidth);
+    m_texts[size_t(Phase::done)] = column({title(L("검토가 끝났어요")), m_summary}, textWidth, narrowest);
 
     m_textColumn = new QWidget;
     auto* textGrid = new QGridLayout(m_textColumn);
     textGrid->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : m_texts)
         textGrid->addWidget(w, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_textColumn->setFixedWidth(textWidth);
+    setWidths(m_textColumn, textWidth, narrowest);
 
     // Buttons by phase.
     auto* start = new GradientButton(L("검토 시작"), ButtonTone::primary, buttonHeight, true);

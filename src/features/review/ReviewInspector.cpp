@@ -101,8 +101,7 @@ void ReviewInspector::show(const std::optional<ReviewItem>& item, const AppFiles
             label->setSpacing(6);
             label->addWidget(
                 new SymbolView(QStringLiteral("sparkles"), 13.5 * Fonts::textScale(), SystemColors::secondary()));
-            label->addWidget(text(L("함께 지워지는 찌꺼기"), 13.5, SystemColors::secondary(), QFont::DemiBold, false));
-            label->addStretch(1);
+            label->addWidget(text(L("함께 지워지는 찌꺼기"), 13.5, SystemColors::secondary(), QFont::DemiBold), 1);
             sectionColumn->addLayout(label);
             sectionColumn->addWidget(appFiles(files));
             stack->addWidget(section);
@@ -149,7 +148,7 @@ QWidget* ReviewInspector::gradeCard(const ReviewItem& item) const
     row->addWidget(tile, 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    QLabel* title = text(g.title, 16, g.tint, QFont::DemiBold, false);
+    QLabel* title = text(g.title, 16, g.tint, QFont::DemiBold);
     title->setObjectName(QStringLiteral("gradeTitle"));
     words->addWidget(title);
     words->addWidget(text(g.sentence, 12.5, SystemColors::secondary()));
@@ -167,8 +166,7 @@ QWidget* ReviewInspector::appFiles(const AppFiles& files) const
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addWidget(new ActivityIndicator(ActivityIndicator::Size::small));
-        row->addWidget(text(L("찾는 중…"), 14, SystemColors::secondary(), QFont::Normal, false));
-        row->addStretch(1);
+        row->addWidget(text(L("찾는 중…"), 14, SystemColors::secondary()), 1);
         return box;
     }
     int chosen = 0;
@@ -186,11 +184,11 @@ QWidget* ReviewInspector::appFiles(const AppFiles& files) const
     count->setObjectName(QStringLiteral("count"));
     column->addWidget(count);
     auto* sum = new QHBoxLayout;
-    sum->addWidget(text(L("앱까지 모두 합쳐"), 14, SystemColors::primary(), QFont::DemiBold, false));
-    sum->addStretch(1);
+    sum->setSpacing(12);
+    sum->addWidget(text(L("앱까지 모두 합쳐"), 14, SystemColors::primary(), QFont::DemiBold), 1);
     QLabel* totalLabel = text(Fmt::size(total), 15, SystemColors::primary(), QFont::Bold, false);
     totalLabel->setObjectName(QStringLiteral("total"));
-    sum->addWidget(totalLabel);
+    sum->addWidget(totalLabel, 0, Qt::AlignTop);
     column->addLayout(sum);
     return box;
 }
@@ -232,13 +230,16 @@ QWidget* ReviewInspector::actions(const ReviewItem& item, const AppFiles& files)
     } else if (item.infoOnly) {
         auto* note = new Plate(Palette::withOpacity(SystemColors::primary(), 0.05), 12);
         note->setObjectName(QStringLiteral("main"));
-        note->setFixedHeight(42);
+        // As tall as the buttons it stands for; taller when its text needs a second line.
+        note->setMinimumHeight(42);
         auto* row = new QHBoxLayout(note);
         row->setSpacing(6);
         row->addStretch(1);
         row->addWidget(
             new SymbolView(QStringLiteral("hand.raised"), 13 * Fonts::textScale(), SystemColors::secondary()));
-        row->addWidget(text(L("Tidora는 건드리지 않아요"), 13, SystemColors::secondary(), QFont::Medium, false));
+        QLabel* untouched = text(L("Tidora는 건드리지 않아요"), 13, SystemColors::secondary(), QFont::Medium);
+        untouched->setAlignment(Qt::AlignCenter);
+        row->addWidget(untouched);
         row->addStretch(1);
         column->addWidget(note);
     } else {

@@ -72,6 +72,8 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
     if (item.link) {
         const Pane pane = *item.link;
         m_link = new LinkButton(L("%1$@ 화면에서 보기", Panes::title(pane)), 12.5 * Fonts::textScale());
+        // Gives way (elided, whole in its tooltip) before the row grows past the list.
+        m_link->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(m_link, &LinkButton::clicked, this, [this, pane] { Q_EMIT paneRequested(pane); });
         row->addWidget(m_link, 0, Qt::AlignVCenter);
     }
@@ -81,7 +83,9 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
         row->addWidget(m_remove, 0, Qt::AlignVCenter);
     }
     m_size = Labels::make(QString(), ReviewLook::font(16, QFont::Bold), SystemColors::primary());
-    m_size->setFixedWidth(96);
+    // Sizes line up in a column of at least 96; a longer size in a larger text widens its own row.
+    m_size->setMinimumWidth(96);
+    m_size->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_size, 0, Qt::AlignVCenter);
     setItem(item);

@@ -40,9 +40,10 @@ ReviewProgress::ReviewProgress(ReviewStore& review, QWidget* parent) : QWidget(p
     auto* words = new QVBoxLayout;
     words->setSpacing(4);
     words->addWidget(
-        Labels::make(L("Mac을 살펴보는 중이에요"), ReviewLook::font(20, QFont::Bold), SystemColors::primary()));
+        Labels::make(L("Mac을 살펴보는 중이에요"), ReviewLook::font(20, QFont::Bold), SystemColors::primary(), true));
     m_found = new QLabel;
     m_found->setTextFormat(Qt::RichText);
+    m_found->setWordWrap(true);
     m_found->setFont(ReviewLook::font(13.5));
     m_found->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::secondary().name(QColor::HexArgb)));
     words->addWidget(m_found);
@@ -107,10 +108,11 @@ void ReviewProgress::refresh()
         centre->setContentsMargins(0, 0, 0, 0);
         centre->addWidget(symbol, 0, Qt::AlignCenter);
         line->addWidget(slot);
-        line->addWidget(Labels::make(step.title, ReviewLook::font(14),
-                                     step.state == ReviewStep::State::waiting ? SystemColors::secondary()
-                                                                              : SystemColors::primary()),
-                        1);
+        line->addWidget(
+            Labels::make(step.title, ReviewLook::font(14),
+                         step.state == ReviewStep::State::waiting ? SystemColors::secondary() : SystemColors::primary(),
+                         true),
+            1);
         QString trailer;
         switch (step.state) {
         case ReviewStep::State::waiting:

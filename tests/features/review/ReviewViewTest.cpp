@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -338,6 +339,8 @@ TEST_F(ReviewViewTest, RowControlsPerItemKind)
                             {appItem("app", 5), false, false, true}};
     for (const Case& c : cases) {
         ReviewItemRow row(c.item);
+        row.resize(900, row.sizeHint().height());
+        row.layout()->activate();
         EXPECT_EQ(row.selectBox() != nullptr, c.box) << c.item.id.toStdString();
         EXPECT_EQ(row.paneLink() != nullptr, c.link) << c.item.id.toStdString();
         EXPECT_EQ(row.removeButton() != nullptr, c.remove) << c.item.id.toStdString();
@@ -425,13 +428,7 @@ TEST_F(ReviewViewTest, InspectorAppFilesCountAndTotal)
          L("관련 파일 %1$@개", QStringLiteral("3")),
          1060,
          true},
-        {"none chosen",
-         true,
-         {leftover("/d", 999, false)},
-         1000,
-         L("남아 있는 관련 파일이 없어요"),
-         1000,
-         true},
+        {"none chosen", true, {leftover("/d", 999, false)}, 1000, L("남아 있는 관련 파일이 없어요"), 1000, true},
         {"size unknown", true, {}, 0, L("남아 있는 관련 파일이 없어요"), 0, true},
         {"not installed", false, {}, 0, L("남아 있는 관련 파일이 없어요"), 0, false},
     };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QWidget;
+
+namespace tidora::test {
+
+/// A text a widget draws beyond the room it has: past its own edges, past an ancestor's, or past
+/// the clip the widget set itself. Text cut by a scroll area's viewport is not counted (scrolling
+/// is not clipping), but a viewport narrower than its content is (see `overflowingScrollAreas`).
+struct ClippedText {
+    QString text;
+    QString widget; // class and object name of the widget that drew it
+    QRectF drawn;   // where the text went, in the drawing widget's coordinates
+    QRectF room;    // what was visible of that widget, same coordinates
+};
+
+/// Every text `widget` and its visible children draw that does not fit its room, in paint order.
+/// Labels, buttons and custom-painted text alike; a tolerance of a pixel absorbs rounding.
+QList<ClippedText> clippedText(QWidget* widget);
+
+/// Scroll areas below `widget` whose content is wider than their viewport while they never scroll
+/// sideways: their right edge is cut off.
+QStringList overflowingScrollAreas(QWidget* widget);
+
+QString describe(const ClippedText& clip);
+
+} // namespace tidora::test
