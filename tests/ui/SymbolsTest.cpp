@@ -23,7 +23,10 @@ bool isIdentifier(const QString& name)
     static const QSet<QString> lastParts{QStringLiteral("json"), QStringLiteral("plist"), QStringLiteral("app"),
                                          QStringLiteral("strings"), QStringLiteral("ini")};
     const QStringList parts = name.split(QLatin1Char('.'));
-    return parts.size() > 1 && (firstParts.contains(parts.first()) || lastParts.contains(parts.last()));
+    // "libfoo.so.4": a shared library's name.
+    return parts.size() > 1
+           && (firstParts.contains(parts.first()) || lastParts.contains(parts.last())
+               || parts.contains(QStringLiteral("so")));
 }
 
 // The symbol names the code itself hands out: every dotted lower-case literal that is no identifier,
