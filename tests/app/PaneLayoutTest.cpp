@@ -37,10 +37,11 @@ protected:
                  QStringLiteral("Trip Planner"), QStringLiteral("1.9"), 256 * 1024);
         home.app(QStringLiteral("Applications/Pixel Paint.app"), QStringLiteral("com.example.paint"),
                  QStringLiteral("Pixel Paint"), QStringLiteral("4.2"), 128 * 1024);
-        home.file(QStringLiteral("Library/Caches/com.example.trips/blob"), 96 * 1024);
-        home.file(QStringLiteral("Library/Caches/com.example.paint/blob"), 64 * 1024);
-        home.file(QStringLiteral("Library/Logs/com.example.paint/today.log"), 16 * 1024);
-        home.file(QStringLiteral("Library/Application Support/Code/Cache/data_0"), 32 * 1024);
+        // Caches count from a megabyte on; one of each kind that an ordinary home holds.
+        home.file(QStringLiteral("Library/Caches/com.example.trips/blob"), 1'500'000);
+        home.file(QStringLiteral("Library/Caches/org.unknown.helper/blob"), 1'100'000);
+        home.file(QStringLiteral("Library/Logs/com.example.paint/today.log"), 1'100'000);
+        home.file(QStringLiteral("Library/Application Support/Code/Cache/data_0"), 1'100'000);
         home.file(QStringLiteral("Downloads/Trip Planner 1.9.dmg"), 48 * 1024);
         home.file(QStringLiteral("Downloads/photos-2024.zip"), 40 * 1024);
         home.file(QStringLiteral("Downloads/Unknown Tool Installer.pkg"), 24 * 1024);
