@@ -85,8 +85,9 @@ protected:
                 ASSERT_TRUE(test::spinUntil([&] { return settled(); }, 20000));
                 if (prepare)
                     prepare(window);
-                // Wrapped texts take their height on a later pass of the layout.
-                test::spinUntil([] { return false; }, 100);
+                // Wrapped texts take their height on a later pass of the layout, and sizes measured
+                // in the background arrive late: what counts is how the pane comes to rest.
+                test::spinUntil([&] { return test::clippedText(&window).isEmpty(); }, 3000);
                 for (const test::ClippedText& cut : test::clippedText(&window))
                     ADD_FAILURE() << cut.describe().toStdString();
             }
