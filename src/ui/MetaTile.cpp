@@ -30,8 +30,10 @@ MetaTile::MetaTile(const QString& symbol, const QString& label, const QString& v
 
     auto* caption = new QHBoxLayout;
     caption->setSpacing(5);
-    caption->addWidget(new SymbolView(symbol, 12.5 * scale, SystemColors::secondary()), 0, Qt::AlignVCenter);
-    caption->addWidget(Labels::make(label, small, SystemColors::secondary()), 1, Qt::AlignVCenter);
+    // A caption too long for the tile wraps under its own first line, the symbol beside that line.
+    caption->addWidget(
+        Labels::alignedToFirstLine(new SymbolView(symbol, 12.5 * scale, SystemColors::secondary()), small));
+    caption->addWidget(Labels::make(label, small, SystemColors::secondary(), true), 1);
     column->addLayout(caption);
 
     auto* figure = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace tidora {
 
@@ -29,7 +30,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& labels, int current, QWidget
     setFont(Fonts::system(13 * m_textScale, QFont::Medium));
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_thumb, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -57,10 +58,48 @@ QSize SegmentedPicker::sizeHint() const
     return QSize(int(std::ceil(w)), int(std::ceil(kHeight * m_textScale)));
 }
 
+QSize SegmentedPicker::minimumSizeHint() const
+{
+    const qreal least = 2 * kPadX + QFontMetricsF(font()).horizontalAdvance(QStringLiteral("M…"));
+    const QSize ideal = sizeHint();
+    return QSize(std::min(ideal.width(), int(std::ceil(least * m_labels.size() + 2 * kInset))), ideal.height());
+}
+
+// Every segment as wide as the widest when that fits; else each gets its label's width plus an
+// equal share of what is left, or, when even that is short, a share in proportion to its label.
+QList<qreal> SegmentedPicker::segmentWidths() const
+{
+    const qsizetype n = m_labels.size();
+    const qreal room = width() - 2 * kInset;
+    const qreal equal = segmentWidth();
+    if (n == 0 || equal * n <= room + 0.5)
+        return QList<qreal>(n, equal);
+    const QFontMetricsF fm(font());
+    QList<qreal> widths;
+    qreal sum = 0;
+    for (const QString& label : m_labels) {
+        widths << std::ceil(fm.horizontalAdvance(label) + 2 * kPadX);
+        sum += widths.last();
+    }
+    const qreal spare = (room - sum) / n;
+    for (qreal& w : widths)
+        w = spare >= 0 ? w + spare : w * room / sum;
+    return widths;
+}
+
 QRectF SegmentedPicker::segmentRect(int index) const
 {
-    const qreal w = segmentWidth();
-    return QRectF(kInset + index * w, kInset, w, height() - 2 * kInset);
+    const QList<qreal> widths = segmentWidths();
+    qreal x = kInset;
+    for (int i = 0; i < index && i < widths.size(); ++i)
+        x += widths.at(i);
+    return QRectF(x, kInset, widths.value(index), height() - 2 * kInset);
+}
+
+QString SegmentedPicker::shownLabel(int index) const
+{
+    const qreal room = segmentRect(index).width() - kPadX;
+    return QFontMetricsF(font()).elidedText(m_labels.value(index), Qt::ElideRight, room);
 }
 
 void SegmentedPicker::setLabels(const QStringList& labels)
@@ -104,6 +143,20 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+bool SegmentedPicker::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int index = segmentAt(help->pos());
+        if (index >= 0 && shownLabel(index) != m_labels.at(index))
+            QToolTip::showText(help->globalPos(), m_labels.at(index), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void SegmentedPicker::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -113,16 +166,21 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
     p.fillPath(Shapes::rounded(track, kTrackRadius), Palette::withOpacity(SystemColors::primary(), dark ? 0.10 : 0.06));
 
     // Hairlines between segments that the thumb does not touch.
-    const qreal w = segmentWidth();
     const qreal at = m_thumb->value();
     p.setPen(QPen(SystemColors::separator(), 1));
     for (int i = 1; i < m_labels.size(); ++i)
         if (std::abs(i - at) > 0.6 && std::abs(i - 1 - at) > 0.6) {
-            const qreal x = kInset + i * w;
+            const qreal x = segmentRect(i).left();
             p.drawLine(QPointF(x, height() * 0.3), QPointF(x, height() * 0.7));
         }
-
-    const QRectF thumb(kInset + at * w, kInset, w, height() - 2 * kInset);
+    // Between two segments of different widths the thumb takes on the width of both in turn.
+    const int from = std::clamp(int(std::floor(at)), 0, std::max(0, int(m_labels.size()) - 1));
+    const int to = std::min(from + 1, std::max(0, int(m_labels.size()) - 1));
+    const qreal f = std::clamp(at - from, 0.0, 1.0);
+    const QRectF a = segmentRect(from);
+    const QRectF b = segmentRect(to);
+    const QRectF thumb(a.left() + (b.left() - a.left()) * f, kInset, a.width() + (b.width() - a.width()) * f,
+                       height() - 2 * kInset);
     const QPainterPath thumbShape = Shapes::rounded(thumb, kThumbRadius);
     p.fillPath(thumbShape.translated(0, 0.5), QColor(0, 0, 0, dark ? 60 : 18));
     p.fillPath(thumbShape, dark ? QColor(0x63, 0x63, 0x66) : QColor(Qt::white));
@@ -132,7 +190,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
     p.setFont(font());
     for (int i = 0; i < m_labels.size(); ++i) {
         p.setPen(i == m_current ? SystemColors::primary() : SystemColors::secondary());
-        p.drawText(segmentRect(i), Qt::AlignCenter, m_labels.at(i));
+        p.drawText(segmentRect(i), Qt::AlignCenter, shownLabel(i));
     }
 }
 

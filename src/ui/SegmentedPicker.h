@@ -8,10 +8,11 @@ namespace tidora {
 class AnimatedValue;
 
 /// The desktop's segmented picker: one segment per choice on a quiet track, the chosen one lifted on
-/// a white thumb that slides (the row spring) when the choice changes. It keeps its ideal size:
-/// every segment as wide as the widest label. A click or the arrow keys choose and emit
-/// `currentChanged`; `setCurrent` from the caller moves the thumb without a signal. The hidden
-/// label of the picker is its accessible name. Main thread.
+/// a white thumb that slides (the row spring) when the choice changes. Its ideal size has every
+/// segment as wide as the widest label; given less room, the segments share it by the widths of their
+/// labels, and a label that still does not fit is cut, its full text the tooltip. A click or the arrow keys choose and
+/// emit `currentChanged`; `setCurrent` from the caller moves the thumb without a signal. The hidden label of the picker
+/// is its accessible name. Main thread.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
     QRectF segmentRect(int index) const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     /// The user chose segment `index` (never for the one already chosen).
@@ -39,10 +40,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void choose(int index);
     qreal segmentWidth() const;
+    QList<qreal> segmentWidths() const;
+    QString shownLabel(int index) const;
 
     QStringList m_labels;
     int m_current;

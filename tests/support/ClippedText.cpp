@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -63,10 +64,28 @@ void check(const QPointF& p, const QTextItem& item, QPainter* pt, QList<ClippedT
 QList<ClippedText> clippedText(QWidget* widget)
 {
     QList<ClippedText> clips;
-    visitText(widget, [&clips](const QPointF& at, const QTextItem& item, QPainter* painter) {
+    const auto visit = [&clips](const QPointF& at, const QTextItem& item, QPainter* painter) {
         check(at, item, painter, clips);
-    });
-    return clips;
+    };
+    visitText(widget, visit);
+    // A scroll area paints only what shows: its page is looked at whole as well, and what both
+    // passes saw is kept once.
+    QList<QScrollArea*> areas = widget->findChildren<QScrollArea*>();
+    if (auto* self = qobject_cast<QScrollArea*>(widget))
+        areas.prepend(self);
+    for (auto* area : std::as_const(areas)) {
+        if (area->isVisible() && area->widget())
+            visitText(area->widget(), visit);
+    }
+    QList<ClippedText> unique;
+    for (const ClippedText& clip : std::as_const(clips)) {
+        const bool seen = std::any_of(unique.begin(), unique.end(), [&](const ClippedText& u) {
+            return u.text == clip.text && u.widget == clip.widget && u.drawn == clip.drawn;
+        });
+        if (!seen)
+            unique << clip;
+    }
+    return unique;
 }
 
 QStringList overflowingScrollAreas(QWidget* widget)

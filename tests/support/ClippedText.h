@@ -18,7 +18,8 @@ struct ClippedText {
     QRectF room;    // what was visible of that widget, same coordinates
 };
 
-/// Every text `widget` and its visible children draw that does not fit its room, in paint order.
+/// Every text `widget` and its visible children draw that does not fit its room, in paint order;
+/// the pages of scroll areas inside are looked at whole, scrolled out of view or not.
 /// Labels, buttons and custom-painted text alike; a tolerance of a pixel absorbs rounding.
 QList<ClippedText> clippedText(QWidget* widget);
 

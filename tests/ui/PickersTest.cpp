@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "support/PaintedText.h"
 #include "ui/ClampedLabel.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
@@ -39,6 +40,35 @@ TEST_F(Pickers, SegmentedPickerChoosesByClickAndArrows)
     EXPECT_EQ(chosen[0][0].toInt(), 2);
     EXPECT_EQ(chosen[1][0].toInt(), 1);
     EXPECT_EQ(picker.segmentAt(QPoint(-5, 2)), -1);
+}
+
+// Given less than its ideal width, the picker keeps every segment inside itself and clickable: a
+// short label keeps its whole text while a long one gives way, and a cut one is still all there.
+TEST_F(Pickers, SegmentedPickerSharesANarrowRoomByItsLabels)
+{
+    SegmentedPicker picker({QStringLiteral("Zuletzt verwendet"), QStringLiteral("Größe"), QStringLiteral("Name")});
+    const int ideal = picker.sizeHint().width();
+    struct Case {
+        int width;
+        bool allWhole;
+    };
+    for (const Case c : {Case{ideal, true}, Case{ideal * 3 / 4, true}, Case{ideal / 3, false}}) {
+        SCOPED_TRACE(c.width);
+        picker.resize(std::max(c.width, picker.minimumSizeHint().width()), picker.sizeHint().height());
+        qreal right = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QRectF segment = picker.segmentRect(i);
+            EXPECT_GE(segment.left(), right - 0.01);
+            right = segment.right();
+            EXPECT_EQ(picker.segmentAt(segment.center().toPoint()), i);
+        }
+        EXPECT_LE(right, picker.width());
+        if (c.allWhole)
+            EXPECT_EQ(test::paintedText(&picker), picker.labels());
+        else
+            EXPECT_NE(test::paintedText(&picker), picker.labels());
+    }
+    EXPECT_EQ(picker.labels().first(), QStringLiteral("Zuletzt verwendet"));
 }
 
 TEST_F(Pickers, PopUpPickerOffersEveryEntryWithTheShownOneChecked)

@@ -76,8 +76,10 @@ CacheSectionCard::CacheSectionCard(CacheKind kind, QWidget* parent) : CardContai
     row->addWidget(new SymbolTile(symbolOf(kind), 15 * scale), 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(Labels::make(CacheKinds::title(kind), Fonts::headline(), SystemColors::primary()));
-    titles->addWidget(Labels::make(CacheKinds::subtitle(kind), Fonts::system(12.5 * scale), SystemColors::secondary()));
+    // Long translations wrap rather than widen the card past the window.
+    titles->addWidget(Labels::make(CacheKinds::title(kind), Fonts::headline(), SystemColors::primary(), true));
+    titles->addWidget(
+        Labels::make(CacheKinds::subtitle(kind), Fonts::system(12.5 * scale), SystemColors::secondary(), true));
     row->addLayout(titles, 1);
     m_total = Labels::make(QString(), Fonts::system(15 * scale, QFont::Bold), SystemColors::primary());
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -32,9 +32,18 @@ QWidget* cell(QWidget* view, int width, Qt::Alignment align)
     return box;
 }
 
+// Room for every grade's badge whole, so no row's answer is cut.
+int gradeWidth()
+{
+    int widest = CatalogTable::kGradeWidth;
+    for (const Risk risk : {Risk::safe, Risk::check, Risk::danger})
+        widest = std::max(widest, RiskBadge(risk, true).sizeHint().width());
+    return widest;
+}
+
 } // namespace
 
-CatalogTable::CatalogTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::textScale())
+CatalogTable::CatalogTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::textScale()), m_gradeWidth(gradeWidth())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +60,7 @@ QWidget* CatalogTable::headerRow()
     row->addWidget(boxCell);
     row->addWidget(TableHeading::cell(L("항목"), font, kNameWidth, 0.75, Qt::AlignLeft));
     // Every entry carries a grade, so the column answers its heading with the shared badge.
-    row->addWidget(TableHeading::cell(L("지워도 될까요"), font, kGradeWidth, 0.75, Qt::AlignLeft));
+    row->addWidget(TableHeading::cell(L("지워도 될까요"), font, m_gradeWidth, 0.75, Qt::AlignLeft));
     auto* what = Labels::make(L("지우면 어떻게 되나요"), font, SystemColors::secondary());
     what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(what, 1);
@@ -107,7 +116,7 @@ CatalogTable::Row CatalogTable::makeRow(const CatalogItem& item)
     line->addWidget(names, 0, Qt::AlignVCenter);
 
     r.badge = new RiskBadge(item.risk, true);
-    line->addWidget(cell(r.badge, kGradeWidth, Qt::AlignLeft));
+    line->addWidget(cell(r.badge, m_gradeWidth, Qt::AlignLeft));
 
     r.consequence = Labels::make(QString(), Fonts::system(13.5 * m_scale),
                                  Palette::withOpacity(SystemColors::primary(), 0.8), true);

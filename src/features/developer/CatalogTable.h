@@ -34,6 +34,7 @@ public:
     RowContainer* row(int row) const;
 
     static constexpr int kNameWidth = 240;
+    /// The grade column's least width; it grows to the widest grade badge of the language.
     static constexpr int kGradeWidth = 150;
     static constexpr int kSizeWidth = 96;
 
@@ -57,6 +58,7 @@ private:
     void fill(Row& row, const CatalogItem& item, bool animated);
 
     qreal m_scale;
+    int m_gradeWidth;
     QVBoxLayout* m_rows;
     QList<Row> m_rowWidgets;
     QStringList m_ids;

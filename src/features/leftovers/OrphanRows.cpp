@@ -21,6 +21,7 @@ namespace tidora {
 namespace {
 constexpr int kSizeColumn = 76;
 constexpr int kLabelColumn = 110;
+constexpr int kLabelColumnMost = 190;
 
 QWidget* symbolBox(const QString& symbol, qreal points, const QColor& color)
 {
@@ -41,7 +42,7 @@ QLabel* makeSizeLabel(qreal scale)
 }
 
 // Name over a second line, 2 points apart.
-QWidget* twoLines(ElidedLabel* first, ElidedLabel* second)
+QWidget* twoLines(QWidget* first, QWidget* second)
 {
     auto* texts = new QWidget;
     auto* column = new QVBoxLayout(texts);
@@ -120,15 +121,21 @@ QWidget* OrphanFilesItem::makeFileLines() const
     auto* column = new QVBoxLayout(lines);
     column->setContentsMargins(54, 0, 14, 8);
     column->setSpacing(3);
+    // The kind column is as wide as its longest label, within bounds, so translations are not cut.
+    const QFont labelFont = Fonts::system(12.5 * scale, QFont::Medium);
+    const QFontMetrics fm(labelFont);
+    int labelWidth = kLabelColumn;
+    for (const CleanTarget& file : m_orphan.files)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(Orphan::label(file.url)) + 2);
+    labelWidth = std::min(labelWidth, kLabelColumnMost);
     for (const CleanTarget& file : m_orphan.files) {
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
-        auto* label = new ElidedLabel(Orphan::label(file.url), Fonts::system(12.5 * scale, QFont::Medium),
-                                      SystemColors::primary());
+        auto* label = new ElidedLabel(Orphan::label(file.url), labelFont, SystemColors::primary());
         label->setElideMode(Qt::ElideRight);
         label->setMinimumScale(0.7);
-        label->setFixedWidth(kLabelColumn);
+        label->setFixedWidth(labelWidth);
         line->addWidget(label);
         auto* path = new ElidedLabel(FS::tilde(file.url), Fonts::monospaced(12.5 * scale), SystemColors::secondary());
         path->setObjectName(QStringLiteral("filePath"));
@@ -151,10 +158,9 @@ OrphanDataRow::OrphanDataRow(const Orphan& orphan, QWidget* parent)
     line->addWidget(symbolBox(QStringLiteral("externaldrive"), 17 * scale, Palette::amber()), 0, Qt::AlignVCenter);
     m_title = new ElidedLabel(QString(), Fonts::system(13 * scale, QFont::Medium), SystemColors::primary());
     m_title->setElideMode(Qt::ElideRight);
-    m_warning =
-        new ElidedLabel(L("그 앱에서 만든 대화·메모·설정이 들어 있을 수 있어요. 앱을 다시 설치할 거라면 두세요."),
-                        Fonts::system(12.5 * scale), SystemColors::secondary());
-    m_warning->setElideMode(Qt::ElideRight);
+    // The advice wraps rather than losing its end ("keep it if you reinstall").
+    m_warning = Labels::make(L("그 앱에서 만든 대화·메모·설정이 들어 있을 수 있어요. 앱을 다시 설치할 거라면 두세요."),
+                             Fonts::system(12.5 * scale), SystemColors::secondary(), true);
     line->addWidget(twoLines(m_title, m_warning), 1);
     m_size = makeSizeLabel(scale);
     line->addWidget(m_size);

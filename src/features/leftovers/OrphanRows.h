@@ -67,7 +67,7 @@ public:
 
     SelectBox* selectBox() const { return m_box; }
     ElidedLabel* titleLabel() const { return m_title; }
-    ElidedLabel* warningLabel() const { return m_warning; }
+    QLabel* warningLabel() const { return m_warning; }
     QLabel* sizeLabel() const { return m_size; }
 
 Q_SIGNALS:
@@ -77,7 +77,7 @@ private:
     Orphan m_orphan;
     SelectBox* m_box;
     ElidedLabel* m_title;
-    ElidedLabel* m_warning;
+    QLabel* m_warning;
     QLabel* m_size;
 };
 
