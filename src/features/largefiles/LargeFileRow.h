@@ -27,6 +27,11 @@ public:
     static constexpr int kLastUsed = 92;
     static constexpr int kReveal = 28;
 
+    /// The date columns' widths in the current language and text size: the widest date or
+    /// relative time they may show, never narrower than kCreated and kLastUsed.
+    static int createdWidth(qreal textScale);
+    static int lastUsedWidth(qreal textScale);
+
     LargeFileRow(const LargeFile& file, double largest, QWidget* parent = nullptr);
 
     /// Shows `file` (same path) with the bar measured against `largest`.
