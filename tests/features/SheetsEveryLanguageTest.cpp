@@ -21,7 +21,6 @@
 #include "trash/TrashFixture.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -48,26 +47,6 @@ DeviceBackup backup(const QString& name, int monthsAgo)
     b.lastBackup = QDateTime::currentDateTime().addMonths(-monthsAgo);
     b.size = 6'000'000'000;
     return b;
-}
-
-// Every text of `content`, shown at `width` (or its own size) as a pane or a sheet is, that is cut off.
-std::string clippedIn(QWidget* content, int width = 0)
-{
-    QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    if (width > 0)
-        host.resize(width, host.heightForWidth(width) > 0 ? host.heightForWidth(width) : 800);
-    else
-        host.adjustSize();
-    host.show();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    QStringList found;
-    for (const test::ClippedText& clip : test::clippedText(&host))
-        found << test::describe(clip);
-    return found.join(QLatin1Char('\n')).toStdString();
 }
 
 class SheetsEveryLanguageTest : public ::testing::Test {
@@ -129,7 +108,7 @@ TEST_F(SheetsEveryLanguageTest, NoTextIsCutOff)
                 const bool pane = std::string_view(name) == "settings" || std::string_view(name) == "access card";
                 // Panes at the narrowest window's width and at the usual one; sheets at their own size.
                 for (const int width : pane ? QList<int>{760, 940} : QList<int>{0})
-                    EXPECT_EQ(clippedIn(make(), width), "") << width;
+                    EXPECT_EQ(test::clippedIn(make(), width), "") << width;
             }
         }
     }

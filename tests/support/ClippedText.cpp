@@ -1,11 +1,12 @@
 #include "support/ClippedText.h"
 
-#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace tidora::test {
@@ -129,6 +130,25 @@ QList<ClippedText> clippedText(QWidget* widget)
             found.append({label->text(), nameOf(label), need - label->height()});
     }
     return found;
+}
+
+std::string clippedIn(QWidget* content, int width)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    if (width > 0)
+        host.resize(width, host.heightForWidth(width) > 0 ? host.heightForWidth(width) : 800);
+    else
+        host.adjustSize();
+    host.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QStringList found;
+    for (const ClippedText& clip : clippedText(&host))
+        found << describe(clip);
+    return found.join(QLatin1Char('\n')).toStdString();
 }
 
 QString describe(const ClippedText& clip)

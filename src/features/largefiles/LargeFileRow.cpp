@@ -25,16 +25,21 @@ namespace tidora {
 namespace {
 // Widest of `texts` in `font`, at least `least`; kept per language and text size, as the rows
 // of a list ask for it one by one.
-int widest(const QString& column, const QFont& font, const QStringList& texts, int least)
+int widest(const QString& heading, qreal textScale, const QStringList& texts, int least)
 {
     static QHash<QString, int> known;
-    const QString key = column + LocState::code() + QString::number(font.pointSizeF());
+    const QString key = heading + LocState::code() + QString::number(textScale);
     if (const auto it = known.constFind(key); it != known.constEnd())
         return *it;
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(Fonts::system(12.5 * textScale));
     int width = least;
     for (const QString& text : texts)
         width = std::max(width, metrics.horizontalAdvance(text) + 2);
+    // The heading may shrink to 70 % of its size (see LargeFileList), never further: widen until
+    // it is shown whole as the heading cell would show it.
+    const QFont headingFont = Fonts::system(12.5 * textScale, QFont::DemiBold);
+    while (Fonts::elided(Fonts::fitted(headingFont, heading, width, 0.7), heading, width) != heading)
+        width += 2;
     known.insert(key, width);
     return width;
 }
@@ -54,7 +59,7 @@ int LargeFileRow::createdWidth(qreal textScale)
     // Two-digit days and months, and each month's name where the format spells it.
     for (int month = 1; month <= 12; ++month)
         texts << Fmt::formatters().date(QDateTime(QDate(now.date().year() - 1, month, 28), QTime(12, 0)));
-    return widest(QStringLiteral("created"), Fonts::system(12.5 * textScale), texts, kCreated);
+    return widest(L("만든 날"), textScale, texts, kCreated);
 }
 
 int LargeFileRow::lastUsedWidth(qreal textScale)
@@ -63,7 +68,7 @@ int LargeFileRow::lastUsedWidth(qreal textScale)
     QStringList texts;
     for (int days : {2, 5, 9, 16, 23, 40, 75, 280, 340, 400, 800, 3650})
         texts << Fmt::ago(now.addDays(-days));
-    return widest(QStringLiteral("lastUsed"), Fonts::system(12.5 * textScale), texts, kLastUsed);
+    return widest(L("마지막 사용"), textScale, texts, kLastUsed);
 }
 
 QToolButton* LargeFileRow::makeRevealButton(int width)

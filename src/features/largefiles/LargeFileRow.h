@@ -28,7 +28,8 @@ public:
     static constexpr int kReveal = 28;
 
     /// The date columns' widths in the current language and text size: the widest date or
-    /// relative time they may show, never narrower than kCreated and kLastUsed.
+    /// relative time they may show and their heading at its smallest, never narrower than
+    /// kCreated and kLastUsed.
     static int createdWidth(qreal textScale);
     static int lastUsedWidth(qreal textScale);
 
