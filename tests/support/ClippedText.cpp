@@ -59,8 +59,8 @@ public:
             return;
         const double cut = std::max(0.0, band.left() - box.left()) + std::max(0.0, box.right() - (band.right() + 1));
         if (cut > 1.5) {
-            const QWidget* at = top ? top->childAt(box.center().toPoint()) : nullptr;
-            clips.append({item.text(), at ? nameOf(at) : QString(), int(std::ceil(cut))});
+            const QWidget* owner = top ? top->childAt(box.center().toPoint()) : nullptr;
+            clips.append({item.text(), owner ? nameOf(owner) : QString(), int(std::ceil(cut))});
         }
     }
 

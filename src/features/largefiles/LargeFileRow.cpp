@@ -23,12 +23,13 @@
 namespace tidora {
 
 namespace {
-// Widest of `texts` in `font`, at least `least`; kept per language and text size, as the rows
-// of a list ask for it one by one.
+// The width a date column needs for `texts` and its `heading`, at least `least`; kept for the
+// language and text size, as the rows of a list ask for it one by one.
 int widest(const QString& heading, qreal textScale, const QStringList& texts, int least)
 {
     static QHash<QString, int> known;
-    const QString key = heading + LocState::code() + QString::number(textScale);
+    const QString key =
+        QString::number(textScale) + QLatin1Char('|') + heading + QLatin1Char('|') + texts.join(QLatin1Char('|'));
     if (const auto it = known.constFind(key); it != known.constEnd())
         return *it;
     const QFontMetrics metrics(Fonts::system(12.5 * textScale));
