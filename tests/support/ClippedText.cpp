@@ -3,6 +3,8 @@
 #include "support/PaintedText.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollArea>
@@ -103,6 +105,25 @@ QStringList overflowingScrollAreas(QWidget* widget)
         }
     }
     return found;
+}
+
+std::string clippedIn(QWidget* content, int width)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    if (width > 0)
+        host.resize(width, host.heightForWidth(width) > 0 ? host.heightForWidth(width) : 800);
+    else
+        host.adjustSize();
+    host.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QStringList found;
+    for (const ClippedText& clip : clippedText(&host))
+        found << describe(clip);
+    return found.join(QLatin1Char('\n')).toStdString();
 }
 
 QString describe(const ClippedText& clip)

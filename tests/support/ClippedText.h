@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <string>
 
 class QWidget;
 
@@ -28,5 +29,9 @@ QList<ClippedText> clippedText(QWidget* widget);
 QStringList overflowingScrollAreas(QWidget* widget);
 
 QString describe(const ClippedText& clip);
+
+/// Shows `content` (taking it over) on its own, `width` wide with the height it asks for at that
+/// width, or at its own size when `width` is 0, and lists what it cuts off, one line per text.
+std::string clippedIn(QWidget* content, int width = 0);
 
 } // namespace tidora::test

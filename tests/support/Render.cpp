@@ -1,4 +1,5 @@
 #include "Render.h"
+#include "ClippedText.h"
 
 #include "support/ClippedText.h"
 #include "support/PaintedText.h"

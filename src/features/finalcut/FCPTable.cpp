@@ -62,7 +62,8 @@ QWidget* FCPTable::headerRow()
         m_headerCells << TableHeading::cell(FCPKinds::label(kind), font, kColumnWidth, 0.65, Qt::AlignRight);
         row->addWidget(m_headerCells.last());
     }
-    m_headerCells << TableHeading::cell(L("정리 가능"), font, kColumnWidth, 0.7, Qt::AlignRight);
+    // As wide as the rows' total cell, so every heading stands over its own figures.
+    m_headerCells << TableHeading::cell(L("정리 가능"), font, kTotalWidth, 0.7, Qt::AlignRight);
     row->addWidget(m_headerCells.last());
     return header;
 }

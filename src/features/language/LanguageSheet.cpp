@@ -257,7 +257,7 @@ void LanguageSheet::retranslate()
     m_search->setPlaceholderText(L("언어 검색"));
     m_empty->setTitle(L("찾는 언어가 없어요"));
     m_empty->setMessage(L("영어 이름으로도 찾을 수 있어요. 예: Japanese, French"));
-    m_footer->setText(L("언어를 바꾸면 화면이 바로 새 언어로 바뀌어요"));
+    TextLines::setClampedText(m_footer, L("언어를 바꾸면 화면이 바로 새 언어로 바뀌어요"));
     m_done->setTitle(L("완료"));
     for (LanguageCard* card : std::as_const(m_cards))
         card->refreshTexts();

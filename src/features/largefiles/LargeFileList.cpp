@@ -30,8 +30,8 @@ QWidget* LargeFileList::heading()
     row->addWidget(name, 1);
     row->addWidget(TableHeading::cell(L("크기"), font, LargeFileRow::kSize, 1));
     // The date headings stay on one line, shrinking to 70 % before they are cut.
-    row->addWidget(TableHeading::cell(L("만든 날"), font, LargeFileRow::kCreated, 0.7));
-    row->addWidget(TableHeading::cell(L("마지막 사용"), font, LargeFileRow::kLastUsed, 0.7));
+    row->addWidget(TableHeading::cell(L("만든 날"), font, LargeFileRow::createdWidth(m_textScale), 0.7));
+    row->addWidget(TableHeading::cell(L("마지막 사용"), font, LargeFileRow::lastUsedWidth(m_textScale), 0.7));
     row->addSpacing(row->spacing() + LargeFileRow::kReveal);
     return heading;
 }

@@ -15,6 +15,7 @@
 #include "ui/SystemColors.h"
 
 #include <QBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QToolButton>
@@ -22,6 +23,28 @@
 namespace tidora {
 
 namespace {
+// The width a date column needs for `texts` and its `heading`, at least `least`; kept for the
+// language and text size, as the rows of a list ask for it one by one.
+int widest(const QString& heading, qreal textScale, const QStringList& texts, int least)
+{
+    static QHash<QString, int> known;
+    const QString key =
+        QString::number(textScale) + QLatin1Char('|') + heading + QLatin1Char('|') + texts.join(QLatin1Char('|'));
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    const QFontMetrics metrics(Fonts::system(12.5 * textScale));
+    int width = least;
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(text) + 2);
+    // The heading may shrink to 70 % of its size (see LargeFileList), never further: widen until
+    // it is shown whole as the heading cell would show it.
+    const QFont headingFont = Fonts::system(12.5 * textScale, QFont::DemiBold);
+    while (Fonts::elided(Fonts::fitted(headingFont, heading, width, 0.7), heading, width) != heading)
+        width += 2;
+    known.insert(key, width);
+    return width;
+}
+
 QLabel* fixedLabel(int width, const QFont& font, const QColor& color)
 {
     QLabel* label = Labels::make(QString(), font, color);
@@ -29,6 +52,25 @@ QLabel* fixedLabel(int width, const QFont& font, const QColor& color)
     return label;
 }
 } // namespace
+
+int LargeFileRow::createdWidth(qreal textScale)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList texts;
+    // Two-digit days and months, and each month's name where the format spells it.
+    for (int month = 1; month <= 12; ++month)
+        texts << Fmt::formatters().date(QDateTime(QDate(now.date().year() - 1, month, 28), QTime(12, 0)));
+    return widest(L("만든 날"), textScale, texts, kCreated);
+}
+
+int LargeFileRow::lastUsedWidth(qreal textScale)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList texts;
+    for (int days : {2, 5, 9, 16, 23, 40, 75, 280, 340, 400, 800, 3650})
+        texts << Fmt::ago(now.addDays(-days));
+    return widest(L("마지막 사용"), textScale, texts, kLastUsed);
+}
 
 QToolButton* LargeFileRow::makeRevealButton(int width)
 {
@@ -91,9 +133,9 @@ LargeFileRow::LargeFileRow(const LargeFile& file, double largest, QWidget* paren
     sizeRow->addWidget(m_bar, 1, Qt::AlignVCenter);
     row->addWidget(sizeCell);
 
-    m_created = fixedLabel(kCreated, Fonts::system(12.5 * m_textScale), SystemColors::primary());
+    m_created = fixedLabel(createdWidth(m_textScale), Fonts::system(12.5 * m_textScale), SystemColors::primary());
     row->addWidget(m_created);
-    m_lastUsed = fixedLabel(kLastUsed, Fonts::system(12.5 * m_textScale), SystemColors::secondary());
+    m_lastUsed = fixedLabel(lastUsedWidth(m_textScale), Fonts::system(12.5 * m_textScale), SystemColors::secondary());
     row->addWidget(m_lastUsed);
 
     m_reveal = makeRevealButton(kReveal);

@@ -27,6 +27,12 @@ public:
     static constexpr int kLastUsed = 92;
     static constexpr int kReveal = 28;
 
+    /// The date columns' widths in the current language and text size: the widest date or
+    /// relative time they may show and their heading at its smallest, never narrower than
+    /// kCreated and kLastUsed.
+    static int createdWidth(qreal textScale);
+    static int lastUsedWidth(qreal textScale);
+
     LargeFileRow(const LargeFile& file, double largest, QWidget* parent = nullptr);
 
     /// Shows `file` (same path) with the bar measured against `largest`.

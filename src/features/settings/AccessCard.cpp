@@ -7,6 +7,7 @@
 #include "features/settings/TextLines.h"
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
+#include "ui/Labels.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
 #include "ui/Overlay.h"
@@ -85,8 +86,9 @@ AccessCard::AccessCard(AppModel& model, QWidget* parent)
     column->setSpacing(4);
     column->addWidget(TextLines::clamped(L("전체 디스크 접근을 켜 주세요"), Fonts::system(19 * scale, QFont::Bold),
                                          SystemColors::primary(), 2));
-    column->addWidget(TextLines::clamped(L("켜야 휴지통과 앱 데이터까지 빠짐없이 찾을 수 있어요. 한 번만 켜면 돼요."),
-                                         Fonts::system(13.5 * scale), SystemColors::secondary(), 2));
+    // Two lines in most languages; longer ones take a third rather than lose their end.
+    column->addWidget(Labels::make(L("켜야 휴지통과 앱 데이터까지 빠짐없이 찾을 수 있어요. 한 번만 켜면 돼요."),
+                                   Fonts::system(13.5 * scale), SystemColors::secondary(), true));
     row->addLayout(column, 1);
     row->addSpacing(12);
 

@@ -62,8 +62,9 @@ QWidget* AccessGuide::buildSteps(qreal scale)
     header->addWidget(shield, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
-    titles->addWidget(
-        Labels::make(L("전체 디스크 접근 켜기"), Fonts::system(20 * scale, QFont::Bold), SystemColors::primary()));
+    // Wraps: the sheet's width is fixed and some languages' titles run longer than it.
+    titles->addWidget(Labels::make(L("전체 디스크 접근 켜기"), Fonts::system(20 * scale, QFont::Bold),
+                                   SystemColors::primary(), true));
     titles->addWidget(Labels::make(L("Tidora는 파일을 Mac 밖으로 보내지 않아요."), Fonts::system(13 * scale),
                                    SystemColors::secondary(), true));
     header->addLayout(titles, 1);

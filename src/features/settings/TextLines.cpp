@@ -7,36 +7,35 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextLayout>
 #include <cmath>
-#include <limits>
 
 namespace tidora::TextLines {
 
 namespace {
-// The height of a line of `text`: the fonts standing in for scripts the font lacks (Japanese,
-// Chinese, Thai, Devanagari) make lines taller than the font's own line spacing.
-qreal lineHeight(const QString& text, const QFont& font)
+constexpr char kLines[] = "tidoraClampedLines";
+
+// The height of `lines` lines of this very text: Japanese, Thai or Devanagari lines come from
+// fallback fonts that stand taller than the interface font's own line spacing.
+int linesHeight(const QFont& font, const QString& text, int lines)
 {
     const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    qreal height = metrics.lineSpacing();
-    if (line.isValid()) {
-        line.setLineWidth(std::numeric_limits<int>::max() / 4);
-        height = std::max(height, line.height() + std::max<qreal>(0, metrics.leading()));
-    }
-    layout.endLayout();
-    return height;
+    const qreal one = std::max(metrics.lineSpacing(), metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text).height());
+    return int(std::ceil(one * lines));
 }
 } // namespace
 
 QLabel* clamped(const QString& text, const QFont& font, const QColor& color, int lines, QWidget* parent)
 {
     QLabel* label = Labels::make(text, font, color, true, parent);
-    label->setMaximumHeight(int(std::ceil(lineHeight(text, font) * lines)));
+    label->setProperty(kLines, lines);
+    label->setMaximumHeight(linesHeight(font, text, lines));
     return label;
+}
+
+void setClampedText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setMaximumHeight(linesHeight(label->font(), text, label->property(kLines).toInt()));
 }
 
 QWidget* symbolLabel(const QString& symbol, const QString& text, qreal points, QFont::Weight weight,

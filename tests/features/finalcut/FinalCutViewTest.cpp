@@ -406,3 +406,20 @@ TEST_F(FinalCutViewTest, RowMenuShowsTheLibraryInTheFileManager)
     actions[0]->trigger();
     EXPECT_EQ(shown, QStringList{"/m/A.fcpbundle"});
 }
+
+TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFigures)
+{
+    publish({library("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}})});
+    auto view = makeView();
+    show(*view);
+    FCPTable* table = view->table();
+    const QList<QLabel*> headings = table->headerCells();
+    ASSERT_EQ(headings.size(), qsizetype(FCPKinds::allCases.size()) + 1);
+    const auto rightEdge = [table](const QWidget* w) { return w->mapTo(table, QPoint(w->width(), 0)).x(); };
+    for (size_t i = 0; i < FCPKinds::allCases.size(); ++i) {
+        SCOPED_TRACE(FCPKinds::label(FCPKinds::allCases[i]).toStdString());
+        EXPECT_EQ(rightEdge(headings[qsizetype(i)]),
+                  rightEdge(table->sizeCell(0, FCPKinds::allCases[i])->parentWidget()));
+    }
+    EXPECT_EQ(rightEdge(headings.last()), rightEdge(table->totalCell(0)->parentWidget()));
+}

@@ -1,0 +1,115 @@
+#include "core/AppLanguage.h"
+#include "core/HistoryStore.h"
+#include "core/Loc.h"
+#include "features/AppModel.h"
+#include "features/backups/BackupsCleaning.h"
+#include "features/clean/ConfirmSheet.h"
+#include "features/language/LanguageSheet.h"
+#include "features/settings/AccessCard.h"
+#include "features/settings/AccessGuide.h"
+#include "features/settings/AccessStore.h"
+#include "features/settings/SettingsView.h"
+#include "features/settings/UpdateSource.h"
+#include "features/trash/EmptyTrashSheet.h"
+#include "features/trash/TrashStore.h"
+#include "ui/Motion.h"
+
+#include "support/ClippedText.h"
+#include "support/ScreenLanguages.h"
+#include "support/Spin.h"
+#include "support/TestHome.h"
+#include "trash/TrashFixture.h"
+
+#include <QApplication>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+class FixedUpdates : public UpdateSource {
+public:
+    QString version() const override { return QStringLiteral("1.4 (27)"); }
+    std::optional<QDateTime> lastCheck() const override { return QDateTime(QDate(2026, 3, 2), QTime(9, 41)); }
+    bool installsAutomatically() const override { return true; }
+    void setInstallsAutomatically(bool) override {}
+    void checkForUpdates() override {}
+};
+
+DeviceBackup backup(const QString& name, int monthsAgo)
+{
+    DeviceBackup b;
+    b.url = QStringLiteral("/backups/") + name;
+    b.deviceName = name;
+    b.productType = QStringLiteral("iPhone");
+    b.osVersion = QStringLiteral("17.5.1");
+    b.lastBackup = QDateTime::currentDateTime().addMonths(-monthsAgo);
+    b.size = 6'000'000'000;
+    return b;
+}
+
+class SheetsEveryLanguageTest : public ::testing::Test {
+protected:
+    SheetsEveryLanguageTest() { Motion::setEnabled(false); }
+    ~SheetsEveryLanguageTest() override
+    {
+        test::useLargeText(false);
+        test::useTables(QStringLiteral("ko"));
+        Motion::setEnabled(true);
+    }
+
+    test::TestHome home;
+};
+
+} // namespace
+
+// The settings pane, the access card and guide, the language sheet, the confirmation sheet and the
+// empty-Trash sheet cut no text off in any language, with or without the larger text.
+TEST_F(SheetsEveryLanguageTest, NoTextIsCutOff)
+{
+    const test::FixtureTrash folders;
+    test::trashFile(home, test::homeTrashRel(), QStringLiteral("old.iso"), 300000);
+    for (const AppLanguage language : AppLanguages::all()) {
+        if (language == AppLanguage::system)
+            continue;
+        for (const bool large : {false, true}) {
+            const QString code = AppLanguages::code(language);
+            SCOPED_TRACE(code.toStdString() + (large ? " large" : ""));
+            // Made first: a new Loc installs the stored language's tables.
+            Loc loc;
+            test::useLargeText(large);
+            test::useTables(code);
+            AppModel model;
+            model.access().setProbe([] { return false; });
+            model.access().refresh();
+            model.trash().setTrash(&folders);
+            model.trash().refresh();
+            ASSERT_TRUE(test::spinUntil([&] { return model.trash().loaded() && !model.trash().running(); }));
+            HistoryStore history(home.path(QStringLiteral("history.json")));
+            FixedUpdates updates;
+
+            const std::pair<const char*, std::function<QWidget*()>> views[] = {
+                {"settings", [&] { return new SettingsView(model, loc, &updates); }},
+                {"access card", [&] { return new AccessCard(model); }},
+                {"access guide", [&] { return new AccessGuide(model); }},
+                {"language sheet", [&] { return new LanguageSheet(loc); }},
+                {"confirmation",
+                 [&] {
+                     return new ConfirmSheet(
+                         BackupsCleaning::request(
+                             {backup(QStringLiteral("iPhone"), 2), backup(QStringLiteral("iPad"), 9)}, {}),
+                         &model);
+                 }},
+                {"empty Trash", [&] { return new EmptyTrashSheet(model, history); }},
+            };
+            for (const auto& [name, make] : views) {
+                SCOPED_TRACE(name);
+                const bool pane = std::string_view(name) == "settings" || std::string_view(name) == "access card";
+                // Panes at the narrowest window's width and at the usual one; sheets at their own size.
+                for (const int width : pane ? QList<int>{760, 940} : QList<int>{0})
+                    EXPECT_EQ(test::clippedIn(make(), width), "") << width;
+            }
+        }
+    }
+}
