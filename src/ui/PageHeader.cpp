@@ -73,7 +73,9 @@ QSize PageHeader::minimumSizeHint() const
     if (!m_trailing || m_trailing->isHidden())
         return texts;
     const QSize controls = m_row->itemAt(m_row->indexOf(m_trailing))->minimumSize();
-    return {std::max(texts.width(), controls.width()), texts.height() + m_row->spacing() + controls.height()};
+    const int height = besideTexts() ? std::max(texts.height(), controls.height())
+                                     : texts.height() + m_row->spacing() + controls.height();
+    return {std::max(texts.width(), controls.width()), height};
 }
 
 void PageHeader::arrange()

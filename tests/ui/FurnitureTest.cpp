@@ -79,6 +79,7 @@ TEST_F(Furniture, HeaderControlsGoBelowTheTextsWhenTheyDoNotFitBeside)
         QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_EQ(header->besideTexts(), c.besideTexts);
+        EXPECT_EQ(header->height(), header->sizeHint().height()) << "no room kept for the other arrangement";
         EXPECT_LE(header->minimumSizeHint().width(), c.width);
         EXPECT_EQ(header->width(), c.width);
         const QRect title = header->titleLabel()->geometry();
