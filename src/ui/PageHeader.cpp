@@ -6,9 +6,10 @@
 #include "ui/RollingLabel.h"
 #include "ui/SystemColors.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace tidora {
 
@@ -23,15 +24,15 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* t
     m_subtitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_subtitle->setVisible(!subtitle.isEmpty());
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    row->addLayout(texts, 1);
-    row->setAlignment(texts, Qt::AlignBottom);
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(12);
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(4);
+    m_texts->addWidget(m_title);
+    m_texts->addWidget(m_subtitle);
+    m_row->addLayout(m_texts, 1);
+    m_row->setAlignment(m_texts, Qt::AlignBottom);
     setTrailing(trailing);
     riseIn(this, 0);
 }
@@ -49,14 +50,61 @@ void PageHeader::setSubtitle(const QString& subtitle)
 
 void PageHeader::setTrailing(QWidget* trailing)
 {
-    auto* row = static_cast<QHBoxLayout*>(layout());
     if (m_trailing) {
-        row->removeWidget(m_trailing);
+        m_row->removeWidget(m_trailing);
         m_trailing->deleteLater();
     }
     m_trailing = trailing;
     if (trailing)
-        row->addWidget(trailing, 0, Qt::AlignBottom);
+        m_row->addWidget(trailing, 0, besideTexts() ? Qt::AlignBottom : Qt::AlignRight);
+    arrange();
+}
+
+bool PageHeader::besideTexts() const
+{
+    return m_row->direction() == QBoxLayout::LeftToRight;
+}
+
+QSize PageHeader::minimumSizeHint() const
+{
+    // Never wider than the wider of the two parts: given less than both side by side, the controls
+    // go below the texts rather than pushing the pane past its window.
+    const QSize texts = m_texts->minimumSize();
+    if (!m_trailing || m_trailing->isHidden())
+        return texts;
+    const QSize controls = m_row->itemAt(m_row->indexOf(m_trailing))->minimumSize();
+    const int height = besideTexts() ? std::max(texts.height(), controls.height())
+                                     : texts.height() + m_row->spacing() + controls.height();
+    return {std::max(texts.width(), controls.width()), height};
+}
+
+void PageHeader::arrange()
+{
+    const bool beside = !m_trailing || m_trailing->isHidden() ||
+                        m_texts->sizeHint().width() + m_row->spacing() +
+                                m_row->itemAt(m_row->indexOf(m_trailing))->sizeHint().width() <=
+                            width();
+    if (beside == besideTexts())
+        return;
+    m_row->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (m_trailing)
+        m_row->setAlignment(m_trailing, beside ? Qt::AlignBottom : Qt::AlignRight);
+    m_row->setAlignment(m_texts, beside ? Qt::AlignBottom : Qt::Alignment());
+    updateGeometry();
+}
+
+void PageHeader::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool PageHeader::event(QEvent* event)
+{
+    // The controls' width may change (a count in a tab's label): side by side may no longer fit.
+    if (event->type() == QEvent::LayoutRequest)
+        arrange();
+    return QWidget::event(event);
 }
 
 } // namespace tidora

@@ -46,6 +46,53 @@ TEST_F(Furniture, HeaderWithoutSubtitleHasNoSubtitleLine)
     EXPECT_FALSE(header.subtitleLabel()->isVisible());
 }
 
+// Controls too wide to sit beside a long title go below it, inside the header, and come back beside
+// it once there is room: a header never pushes its pane wider than the window.
+TEST_F(Furniture, HeaderControlsGoBelowTheTextsWhenTheyDoNotFitBeside)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* controls = new QWidget;
+    controls->setFixedSize(300, 28);
+    auto* header = new PageHeader(QStringLiteral("Videon mallipohjat ja lisäosat"), QStringLiteral("x"), controls);
+    column->addWidget(header);
+    column->addStretch(1);
+    host.show();
+    const int beside = header->titleLabel()->sizeHint().width() + 12 + 300;
+    struct Case {
+        const char* name;
+        int width;
+        int controlsWidth;
+        bool besideTexts;
+    };
+    const Case cases[] = {
+        {"room for both", beside + 40, 300, true},
+        {"too narrow", beside - 40, 300, false},
+        {"room again", beside + 40, 300, true},
+        {"the controls grow", beside + 40, 380, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controls->setFixedWidth(c.controlsWidth);
+        host.resize(c.width, 300);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(header->besideTexts(), c.besideTexts);
+        EXPECT_EQ(header->height(), header->sizeHint().height()) << "no room kept for the other arrangement";
+        EXPECT_LE(header->minimumSizeHint().width(), c.width);
+        EXPECT_EQ(header->width(), c.width);
+        const QRect title = header->titleLabel()->geometry();
+        const QRect shown = controls->geometry();
+        EXPECT_TRUE(header->rect().contains(shown)) << "the controls stay inside the header";
+        EXPECT_FALSE(title.intersects(shown));
+        EXPECT_EQ(shown.right(), header->rect().right()) << "at the right end either way";
+        if (!c.besideTexts) {
+            EXPECT_GT(shown.top(), header->subtitleLabel()->geometry().bottom());
+        }
+    }
+}
+
 TEST_F(Furniture, TextSizeSettingScalesPointSizesButNotNamedStyles)
 {
     PageHeader normal(QStringLiteral("캐시"), QStringLiteral("x"));
