@@ -1,6 +1,7 @@
 #include "platform/FileWalk.h"
 
 #include "platform/LinuxDirReader.h"
+#include "platform/UniqueFd.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -65,16 +66,8 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // more than small trees take.
 constexpr int kFoldersBeforeHelpers = 24;
 
-struct Fd {
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() { ::close(fd); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int fd;
-};
-
 struct Item {
-    std::shared_ptr<Fd> parent; // null for a root, which is opened by its path
+    std::shared_ptr<UniqueFd> parent; // null for a root, which is opened by its path
     std::string name;
     std::string path;
     dev_t parentDev = 0;
@@ -101,11 +94,11 @@ struct Walk {
     // One folder: its own blocks, then every entry. Subfolders go to `found` for any thread to take.
     qint64 process(const Item& item, std::vector<Item>& found, char* buffer)
     {
-        const int fd = item.parent ? reader->openDir(item.parent->fd, item.name.c_str(), item.path)
+        const int fd = item.parent ? reader->openDir(item.parent->get(), item.name.c_str(), item.path)
                                    : reader->openDir(AT_FDCWD, item.path.c_str(), item.path);
         if (fd < 0)
             return 0;
-        auto self = std::make_shared<Fd>(fd);
+        auto self = std::make_shared<UniqueFd>(fd);
         struct stat st {};
         if (::fstat(fd, &st) != 0)
             return 0;

@@ -3,6 +3,7 @@
 #include "platform/FileIo.h"
 #include "platform/NoReplace.h"
 #include "platform/TrashInfoFile.h"
+#include "platform/UniqueFd.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,22 +29,6 @@ namespace {
 
 // ".trashinfo" must still fit in a file name of 255 bytes.
 constexpr qsizetype kMaxName = 255 - 10;
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 QString words(int error)
 {
@@ -282,7 +267,7 @@ TrashMove LinuxTrash::put(const QString& path) const
         return failure(TrashMove::Kind::tooLong, ENAMETOOLONG);
     const QByteArray parent = parentOf(p);
     int walkError = 0;
-    const Fd parentFd(openFolderWithoutLinks(parent, walkError));
+    const UniqueFd parentFd(openFolderWithoutLinks(parent, walkError));
     if (parentFd.get() < 0)
         return failure(walkError);
     struct stat st {};
@@ -305,9 +290,9 @@ TrashMove LinuxTrash::put(const QString& path) const
         place->topdir.isEmpty() ? p : p.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
     const QByteArray info = TrashInfoFile::text(recorded, QDateTime::currentDateTime());
 
-    const Fd filesFd(
+    const UniqueFd filesFd(
         ::open(QByteArray(place->dir + "/files").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const Fd infoFd(
+    const UniqueFd infoFd(
         ::open(QByteArray(place->dir + "/info").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (filesFd.get() < 0 || infoFd.get() < 0)
         return failure(TrashMove::Kind::noTrashFolder, errno);

@@ -1,6 +1,7 @@
 #include "platform/NoReplace.h"
 
 #include "platform/FileIo.h"
+#include "platform/UniqueFd.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,22 +14,6 @@ namespace tidora::NoReplace {
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 QByteArray folderOf(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -38,7 +23,7 @@ QByteArray folderOf(const QByteArray& path)
 // Copies the open file's bytes into a new file at `temp`, flushed to the disk; 0 or errno.
 int copyInto(int in, const QByteArray& temp, mode_t mode)
 {
-    const Fd out(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
+    const UniqueFd out(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
     if (out.get() < 0)
         return errno;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -91,7 +76,7 @@ int copyAcross(const QString& fromPath, const QString& toPath)
 {
     const QByteArray from = QFile::encodeName(fromPath);
     const QByteArray to = QFile::encodeName(toPath);
-    const Fd in(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd in(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0)
         return errno == ELOOP ? EXDEV : errno;
     struct stat st {};
@@ -110,7 +95,7 @@ int copyAcross(const QString& fromPath, const QString& toPath)
         ::unlink(temp.constData());
         return e;
     }
-    const Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const bool durable = dir.get() >= 0 && ::fsync(dir.get()) == 0;
     // The source goes only once the copy is safe; if it cannot go, the copy does, so the file is
     // never in both places (nor in neither).

@@ -7,6 +7,7 @@
 #include "platform/CreationDate.h"
 #include "platform/FileWalk.h"
 #include "platform/Packages.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,19 +147,6 @@ struct StorageHash {
     }
 };
 
-// An open folder, closed with its owner.
-struct Fd {
-    explicit Fd(int f) : fd(f) {}
-    Fd(Fd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
-    Fd(const Fd&) = delete;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int fd;
-};
-
 struct File {
     QString path;       // as the caller spells it
     std::string native; // as walked
@@ -172,7 +160,7 @@ struct File {
 struct Candidates {
     std::vector<File> files;
     // Each root held open for the reads, so a file is opened by its path below it.
-    std::vector<Fd> roots;
+    std::vector<UniqueFd> roots;
 };
 
 bool validUtf8(std::string_view bytes)
@@ -198,8 +186,8 @@ Candidates candidates(const QStringList& roots, qint64 minSize)
         if (real.isEmpty() || FS::isCloud(real))
             continue;
         const std::string realRoot = QFile::encodeName(real).toStdString();
-        Fd fd(::open(realRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.fd < 0)
+        UniqueFd fd(::open(realRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() < 0)
             continue;
         RootWalk walk(minSize);
         FileWalk::Options options;
@@ -253,7 +241,7 @@ std::vector<std::optional<Sha256>> digests(const Candidates& found, std::vector<
         [&](qsizetype i) {
             const int m = members[size_t(i)];
             const File& f = files[size_t(m)];
-            out[size_t(m)] = FileDigest::of(found.roots[size_t(f.root)].fd, f.below(), limit);
+            out[size_t(m)] = FileDigest::of(found.roots[size_t(f.root)].get(), f.below(), limit);
         },
         Background::workPool());
     return out;

@@ -2,6 +2,7 @@
 
 #include "features/extras/ExtraScan.h"
 #include "platform/SafeRead.h"
+#include "platform/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,18 +18,6 @@ namespace {
 
 struct MdFree {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-
-struct Fd {
-    explicit Fd(int f) : fd(f) {}
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int fd;
 };
 
 const EVP_MD* sha256()
@@ -49,11 +38,11 @@ std::optional<Sha256> of(const char* path, std::optional<qint64> limit)
 std::optional<Sha256> of(int dirFd, const char* path, std::optional<qint64> limit)
 {
     // Non-blocking, so a pipe put in a file's place opens at once; it is refused just below.
-    const Fd file(SafeRead::openAt(dirFd, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.fd < 0)
+    const UniqueFd file(SafeRead::openAt(dirFd, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (file.get() < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     const qint64 expected = limit ? std::min<qint64>(*limit, st.st_size) : st.st_size;
 
@@ -66,7 +55,7 @@ std::optional<Sha256> of(int dirFd, const char* path, std::optional<qint64> limi
         const qint64 want = limit ? std::min(*limit - total, ExtraScan::readChunk) : ExtraScan::readChunk;
         if (want <= 0)
             break;
-        const ssize_t got = ::read(file.fd, buffer.get(), size_t(want));
+        const ssize_t got = ::read(file.get(), buffer.get(), size_t(want));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

@@ -1,5 +1,7 @@
 #include "features/trash/TrashEmptier.h"
 
+#include "platform/UniqueFd.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -23,30 +25,6 @@ constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NO
 constexpr std::size_t kOpenLevels = 48;
 // A listing that misses entries removed meanwhile is read again, a few times at most.
 constexpr int kRereads = 3;
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 QString words(int error)
 {
@@ -165,7 +143,7 @@ private:
     bool push(int parentFd, const QByteArray& name, int rereads = 0)
     {
         int error = 0;
-        Fd fd(openForEmptying(parentFd, name.constData(), error));
+        UniqueFd fd(openForEmptying(parentFd, name.constData(), error));
         if (fd.get() < 0)
             return fail(name, error);
         // Another volume mounted inside a trashed folder keeps its files: emptying stops at its edge.
@@ -330,10 +308,10 @@ void fail(QStringList& failures, const QByteArray& path, int error)
 }
 
 // A folder of the Trash itself (files/ or info/): its own permissions are ours to fix too.
-Fd openPart(int trashFd, const char* part, int& error)
+UniqueFd openPart(int trashFd, const char* part, int& error)
 {
     error = 0;
-    Fd fd(::openat(trashFd, part, kDirFlags));
+    UniqueFd fd(::openat(trashFd, part, kDirFlags));
     if (fd.get() < 0) {
         error = errno;
         return fd;
@@ -346,7 +324,7 @@ Fd openPart(int trashFd, const char* part, int& error)
 
 void emptyOne(const QByteArray& folder, Report& report)
 {
-    Fd trash(::open(folder.constData(), kDirFlags));
+    UniqueFd trash(::open(folder.constData(), kDirFlags));
     if (trash.get() < 0) {
         if (errno != ENOENT)
             fail(report.failures, folder, errno);
@@ -357,12 +335,12 @@ void emptyOne(const QByteArray& folder, Report& report)
     if (::fstat(trash.get(), &own) != 0 || own.st_uid != ::geteuid())
         return;
     int error = 0;
-    const Fd files = openPart(trash.get(), "files", error);
+    const UniqueFd files = openPart(trash.get(), "files", error);
     if (files.get() < 0 && error != ENOENT) {
         fail(report.failures, folder + "/files", error);
         return;
     }
-    const Fd info = openPart(trash.get(), "info", error);
+    const UniqueFd info = openPart(trash.get(), "info", error);
 
     if (files.get() >= 0) {
         const auto volume = volumeOf(files.get());
