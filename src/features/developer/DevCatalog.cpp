@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/FS.h"
 #include "core/Localization.h"
+#include "platform/ToolRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -285,23 +285,11 @@ std::optional<QString> simulatorTool(const QString& selectLink, const QString& x
 
 std::optional<QSet<QString>> runSimulatorTool(const QString& tool, int timeoutMs)
 {
-    QProcess process;
-    process.setProgram(tool);
-    process.setArguments({QStringLiteral("list"), QStringLiteral("devices"), QStringLiteral("-j")});
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(timeoutMs))
+    const auto out = ToolRunner::output(tool, {QStringLiteral("list"), QStringLiteral("devices"), QStringLiteral("-j")},
+                                        std::chrono::milliseconds(timeoutMs));
+    if (!out)
         return std::nullopt;
-    // The whole answer is buffered while waiting, so a long listing cannot block on a full pipe.
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return parseDevices(process.readAllStandardOutput());
+    return parseDevices(*out);
 }
 
 std::optional<QSet<QString>> parseDevices(const QByteArray& json)
