@@ -451,8 +451,9 @@ QCoro::Task<> startRemoval(QPointer<AppModel> model, QPointer<ReviewAppFiles> fi
 {
     auto search = ReviewAppFiles::leftovers(files, app.url);
     const std::optional<QList<Leftover>> found = co_await search;
-    // The pane may have been left, or another request may wait for confirmation: never replace it.
-    if (!found || !model || !files || model->request())
+    // Leaving the pane does not cancel a removal the user asked for; a request waiting for confirmation is
+    // never replaced.
+    if (!found || !model || model->request())
         co_return;
     QList<Leftover> chosen;
     for (const Leftover& file : *found)

@@ -549,6 +549,26 @@ TEST_F(ReviewViewTest, RemovalNeverReplacesAPendingRequest)
     EXPECT_EQ(view.appFiles().searches(), 2);
 }
 
+TEST_F(ReviewViewTest, ARemovalStillAsksAfterThePaneIsLeft)
+{
+    installApp();
+    finish({group("apps", {appItem("app", 1000)})});
+    test::Gate gate;
+    {
+        ReviewView view(model);
+        view.appFiles().setSearch([&gate](const InstalledApp& app) {
+            gate.wait();
+            return QList<Leftover>{leftover(app.url + QStringLiteral("-cache"), 10, true)};
+        });
+        show(view);
+        model.setReviewGroup(QStringLiteral("apps"));
+        view.removeApp(QStringLiteral("app"));
+    }
+    gate.open();
+    ASSERT_TRUE(test::spinUntil([&] { return model.request().has_value(); }));
+    EXPECT_EQ(model.request()->targets.first().url, kApp);
+}
+
 TEST_F(ReviewViewTest, ACleanUpFromTheScreenPrunesTheCachedFiles)
 {
     installApp();
