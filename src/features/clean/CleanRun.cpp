@@ -68,10 +68,7 @@ private:
 } // namespace
 
 CleanRun::CleanRun(CleanRequest request, AppModel* model, Environment environment, QObject* parent)
-    : QObject(parent)
-    , m_request(std::move(request))
-    , m_model(model)
-    , m_environment(std::move(environment))
+    : QObject(parent), m_request(std::move(request)), m_model(model), m_environment(std::move(environment))
 {
 }
 
@@ -198,8 +195,7 @@ QHash<QString, QString> CleanRun::blockedByRunningApps() const
     QHash<QString, QString> blocked;
     if (m_request.skipWhileRunning.isEmpty())
         return blocked;
-    const RunningApps running =
-        m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
+    const RunningApps running = m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
     for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
         const QStringList names = Preflight::runningApps(it.value(), running);
         if (!names.isEmpty())
@@ -228,8 +224,10 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         auto noting = Background::run([folder = m_model->history().journalFolder(), header = m_entry, intents] {
             return HistoryJournal::note(folder, header, intents);
         });
-        if (!co_await noting)
+        if (!co_await noting) {
             qCWarning(lcTrash, "could not note the chunk before moving it; a crash now would lose its record");
+            m_journaled = false;
+        }
     }
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
     auto recycle = Trasher::recycle(paths, trash, m_removingApps);
@@ -257,7 +255,9 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
     // Recorded after every chunk once anything moved, so a run cut short still knows its items.
     if (!m_moved.isEmpty() && m_model) {
         m_entry.files = m_moved;
-        m_model->history().upsert(m_entry);
+        // Without a complete note the history file itself must hold every chunk at once.
+        m_model->history().upsert(m_entry,
+                                  m_journaled ? HistoryStore::Durability::journaled : HistoryStore::Durability::save);
     }
     setProgress(std::min(1.0, double(m_moved.size() + m_left.size()) / double(std::max(m_total, 1))));
 }
