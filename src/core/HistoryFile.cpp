@@ -22,7 +22,8 @@ constexpr qint64 kReferenceMs = 978307200000;
 constexpr double kMaxSeconds = 9.0e15;
 
 // Written piece by piece rather than through a document tree: a long history then needs no more
-// memory than its text. The scalars go through the JSON library so they read exactly as it writes.
+// memory than its text. The scalars (and strings that need escapes) go through the JSON library so
+// they read exactly as it writes.
 void putString(QByteArray& out, const QString& s)
 {
     const QByteArray utf8 = s.toUtf8();

@@ -68,7 +68,10 @@ private:
 } // namespace
 
 CleanRun::CleanRun(CleanRequest request, AppModel* model, Environment environment, QObject* parent)
-    : QObject(parent), m_request(std::move(request)), m_model(model), m_environment(std::move(environment))
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_model(model)
+    , m_environment(std::move(environment))
 {
 }
 
@@ -195,7 +198,8 @@ QHash<QString, QString> CleanRun::blockedByRunningApps() const
     QHash<QString, QString> blocked;
     if (m_request.skipWhileRunning.isEmpty())
         return blocked;
-    const RunningApps running = m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
+    const RunningApps running =
+        m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
     for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
         const QStringList names = Preflight::runningApps(it.value(), running);
         if (!names.isEmpty())
