@@ -26,6 +26,13 @@ qint64 statusKb(const char* key)
     return -1;
 }
 
+// Starts a new peak for VmHWM, so loading the history does not hide what the clean-up itself takes.
+bool resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
 QCoro::Task<> noWait(std::chrono::milliseconds)
 {
     co_return;
@@ -92,16 +99,23 @@ int historyClean(int argc, char** argv)
     tidora::CleanRun::Environment env;
     env.wait = &noWait;
     auto run = std::make_shared<tidora::CleanRun>(request, &model, env);
+    // The count of what can be restored runs once after loading; it is not part of the clean-up.
+    while (model.history().restorableCounts().size() < entries)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    tidora::HistoryStore::flushSaves();
+    const bool peakReset = resetPeak();
     const qint64 rssBefore = statusKb("VmRSS");
     timer.restart();
     QCoro::waitFor(run->run());
     const double runSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const qint64 runPeak = statusKb("VmHWM") - rssBefore;
     tidora::HistoryStore::flushSaves();
     const double cleanSeconds = double(timer.nsecsElapsed()) / 1e9;
     const qint64 grown = statusKb("VmHWM") - rssBefore;
-    std::printf("history of %d entries loaded in %.2f s; clean-up of %d items: %.2f s (%.2f s with its last history "
-                "write), +%lld MB peak (%lld not moved)\n",
-                entries, loadSeconds, items, runSeconds, cleanSeconds, static_cast<long long>(grown / 1024),
+    std::printf("history of %d entries loaded in %.2f s; clean-up of %d items: %.2f s, +%lld MB peak; with its "
+                "history write %.2f s, +%lld MB peak%s (%lld not moved)\n",
+                entries, loadSeconds, items, runSeconds, static_cast<long long>(runPeak / 1024), cleanSeconds,
+                static_cast<long long>(grown / 1024), peakReset ? "" : " (peak since start)",
                 static_cast<long long>(run->phase().notMoved));
     tidora::AppModel::setCurrent(nullptr);
     return 0;

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -20,11 +22,23 @@ constexpr qint64 kReferenceMs = 978307200000;
 constexpr double kMaxSeconds = 9.0e15;
 
 // Written piece by piece rather than through a document tree: a long history then needs no more
-// memory than its text. The scalars go through the JSON library so they read exactly as it writes.
+// memory than its text. The scalars (and strings that need escapes) go through the JSON library so
+// they read exactly as it writes.
 void putString(QByteArray& out, const QString& s)
 {
+    const QByteArray utf8 = s.toUtf8();
+    // Most names need no escape; they are copied as the library would write them.
+    const bool plain = std::none_of(utf8.cbegin(), utf8.cend(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += utf8;
+        out += '"';
+        return;
+    }
     // QString never hands out broken UTF-8, but a replacement is better than an exception in a writer.
-    out += Json(s.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += Json(utf8.toStdString()).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void putFile(QByteArray& out, const TrashedFile& f)
@@ -169,20 +183,46 @@ void syncFolder(const QString& folder)
     ::fsync(fd);
     ::close(fd);
 }
-} // namespace
 
-QByteArray encode(const QList<HistoryEntry>& entries)
+// Hands the text to `flush` whenever more than `chunk` bytes wait, and once at the end; stops at
+// the first false.
+bool encodeTo(const QList<HistoryEntry>& entries, qsizetype chunk, const std::function<bool(QByteArray&)>& flush)
 {
     QByteArray out;
-    out.reserve(entries.size() * 320);
+    out.reserve(std::min<qsizetype>(chunk, entries.size() * 320) + 4096);
     out += '[';
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i > 0)
             out += ',';
         putEntry(out, entries.at(i));
+        if (out.size() > chunk) {
+            if (!flush(out))
+                return false;
+            out.clear();
+        }
     }
     out += ']';
-    return out;
+    return flush(out);
+}
+
+// Syncs the temporary file, renames it over `file` and syncs the folder.
+bool commit(QSaveFile& out, const QString& file)
+{
+    if (!out.commit())
+        return false;
+    syncFolder(QFileInfo(file).absolutePath());
+    return true;
+}
+} // namespace
+
+QByteArray encode(const QList<HistoryEntry>& entries)
+{
+    QByteArray text;
+    encodeTo(entries, std::numeric_limits<qsizetype>::max(), [&text](QByteArray& out) {
+        text = std::move(out);
+        return true;
+    });
+    return text;
 }
 
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data)
@@ -221,11 +261,22 @@ bool writeAtomically(const QString& file, const QByteArray& data)
         out.cancelWriting();
         return false;
     }
-    // commit() syncs the temporary file before it renames it over the old one.
-    if (!out.commit())
+    return commit(out, file);
+}
+
+bool writeAtomically(const QString& file, const QList<HistoryEntry>& entries)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
-    syncFolder(QFileInfo(file).absolutePath());
-    return true;
+    // Written as it is encoded, so a long history never needs its whole text in memory.
+    const bool written =
+        encodeTo(entries, 256 * 1024, [&out](QByteArray& text) { return out.write(text) == text.size(); });
+    if (!written) {
+        out.cancelWriting();
+        return false;
+    }
+    return commit(out, file);
 }
 
 } // namespace tidora::HistoryFile

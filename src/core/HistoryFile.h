@@ -25,6 +25,8 @@ QString brokenCopyPath(const QString& file, qint64 unixSeconds);
 /// Writes `data` to `file` in one step (temporary file in the same folder, synced, renamed over),
 /// so a crash or a full disk leaves either the old content or the new, never a mix. False on failure.
 bool writeAtomically(const QString& file, const QByteArray& data);
+/// The same with `encode(entries)`, written as it is encoded rather than held whole in memory.
+bool writeAtomically(const QString& file, const QList<HistoryEntry>& entries);
 } // namespace HistoryFile
 
 } // namespace tidora

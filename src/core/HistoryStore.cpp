@@ -77,6 +77,7 @@ QCoro::Task<> HistoryStore::load()
             if (!meanwhile.contains(e.id))
                 m_entries << std::move(e);
     }
+    reindex();
     m_loaded = true;
     m_writable = result.writable;
     if (m_problem != result.problem) {
@@ -96,14 +97,19 @@ QCoro::Task<> HistoryStore::load()
     refreshRestorable();
 }
 
-void HistoryStore::upsert(const HistoryEntry& entry)
+void HistoryStore::upsert(const HistoryEntry& entry, Durability durability)
 {
-    if (const auto i = entryIndex(entry.id))
+    if (const auto i = entryIndex(entry.id)) {
         m_entries[*i] = entry;
-    else
+    } else {
+        m_positions.insert(entry.id, m_entries.size());
         m_entries.prepend(entry);
+    }
     Q_EMIT entriesChanged();
-    save();
+    // A journaled run's note already brings its items back after a crash; the whole file is written
+    // once when the run closes its note, not after every chunk.
+    if (durability == Durability::save)
+        save();
     refreshRestorable(entry.id);
 }
 
@@ -142,12 +148,19 @@ QCoro::Task<void> HistoryStore::refreshRestorable(QUuid id)
     const QHash<QUuid, int> counts = co_await counting;
     if (!self || self->m_latestEntryCount.value(id) != serial || self->m_latestFullCount > serial)
         co_return;
-    QHash<QUuid, int> merged = self->m_restorableCounts;
-    if (const auto it = counts.constFind(id); it != counts.cend())
-        merged.insert(id, *it);
-    else
-        merged.remove(id);
-    self->setRestorableCounts(std::move(merged));
+    // Changed in place: a copy of every entry's count per chunk would grow with the history.
+    const auto counted = counts.constFind(id);
+    const auto known = self->m_restorableCounts.constFind(id);
+    if (counted == counts.cend()) {
+        if (known == self->m_restorableCounts.cend())
+            co_return;
+        self->m_restorableCounts.remove(id);
+    } else {
+        if (known != self->m_restorableCounts.cend() && *known == *counted)
+            co_return;
+        self->m_restorableCounts.insert(id, *counted);
+    }
+    Q_EMIT self->restorableCountsChanged();
 }
 
 int HistoryStore::restorableCount(const HistoryEntry& entry) const
@@ -241,7 +254,11 @@ void HistoryStore::closeJournal(const QUuid& id)
         QMutexLocker lock(&m_slot->lock);
         m_slot->notesToDrop << HistoryJournal::fileFor(folder, id);
     }
-    scheduleWrite();
+    // The run's chunks may not have been written yet; the note goes only with a write that has them.
+    if (m_loaded && m_writable)
+        save();
+    else
+        scheduleWrite();
 }
 
 QThreadPool* HistoryStore::savePool()
@@ -297,7 +314,7 @@ void HistoryStore::write(const std::shared_ptr<SaveSlot>& slot, const QString& u
     // An encoding or writing error is dropped: the next save writes the complete list again.
     bool landed = false;
     if (entries)
-        landed = HistoryFile::writeAtomically(url, HistoryFile::encode(*entries));
+        landed = HistoryFile::writeAtomically(url, *entries);
     QMutexLocker lock(&slot->lock);
     if (entries)
         slot->lastWriteLanded = landed;
@@ -320,10 +337,18 @@ void HistoryStore::flushSaves()
 
 std::optional<qsizetype> HistoryStore::entryIndex(const QUuid& id) const
 {
+    const auto it = m_positions.constFind(id);
+    if (it == m_positions.cend())
+        return std::nullopt;
+    return m_entries.size() - 1 - *it;
+}
+
+void HistoryStore::reindex()
+{
+    m_positions.clear();
+    m_positions.reserve(m_entries.size());
     for (qsizetype i = 0; i < m_entries.size(); ++i)
-        if (m_entries.at(i).id == id)
-            return i;
-    return std::nullopt;
+        m_positions.insert(m_entries.at(i).id, m_entries.size() - 1 - i);
 }
 
 void HistoryStore::setRestorableCounts(QHash<QUuid, int> counts)

@@ -52,9 +52,19 @@ public:
     /// How many items the most recent restore put back under a new name.
     int lastRenamed() const { return m_lastRenamed; }
 
+    /// How soon an upsert reaches the file.
+    enum class Durability {
+        /// Queued for writing at once.
+        save,
+        /// Covered by the run's note (HistoryJournal) until closeJournal, which queues the write; only
+        /// for a run whose note holds every item of the entry.
+        journaled,
+    };
+
     /// Replaces the entry with the same id where it stands, or puts a new one in front; then saves
-    /// and recounts that entry without waiting for it.
-    void upsert(const HistoryEntry& entry);
+    /// (see Durability) and recounts that entry without waiting for it. Costs the same however long
+    /// the history is.
+    void upsert(const HistoryEntry& entry, Durability durability = Durability::save);
     /// Recounts every entry in the background and publishes the result, unless a later count has
     /// started meanwhile (that one publishes instead).
     QCoro::Task<void> refreshRestorable();
@@ -74,7 +84,8 @@ public:
 
     /// Where clean-ups note what they are about to move (HistoryJournal).
     QString journalFolder() const;
-    /// The run `id` has ended: its note goes once the history file holds everything it recorded.
+    /// The run `id` has ended: queues a write of the history, and its note goes once the file holds
+    /// everything it recorded.
     void closeJournal(const QUuid& id);
 
     /// Blocks the calling thread until every write queued before the call is on disk.
@@ -107,11 +118,16 @@ private:
     /// Recounts one entry in the background and publishes it.
     QCoro::Task<void> refreshRestorable(QUuid id);
     std::optional<qsizetype> entryIndex(const QUuid& id) const;
+    /// Rebuilds m_positions after the list was replaced.
+    void reindex();
     void setRestorableCounts(QHash<QUuid, int> counts);
     void setRestoring(QSet<QUuid> restoring);
     void setLastRenamed(int renamed);
 
     QList<HistoryEntry> m_entries;
+    /// Entry identifier → place counted from the oldest entry, which stays put as entries are put in
+    /// front, so finding an entry does not walk the list.
+    QHash<QUuid, qsizetype> m_positions;
     QString m_url;
     bool m_loaded = false;
     bool m_writable = true;

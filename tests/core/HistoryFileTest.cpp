@@ -199,3 +199,26 @@ TEST(HistoryFile, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles)
               QStringList{QStringLiteral("history.json")});
     EXPECT_FALSE(HistoryFile::writeAtomically(home.path(QStringLiteral("missing/history.json")), "[]"));
 }
+
+// Written as it is encoded, in pieces: a history much longer than one piece reads back byte for byte
+// as its encoding, an empty one as "[]".
+TEST(HistoryFile, StreamedWriteMatchesTheEncoding)
+{
+    test::TestHome home;
+    for (const int count : {0, 1, 3000}) {
+        QList<HistoryEntry> entries;
+        for (int i = 0; i < count; ++i) {
+            HistoryEntry e = sampleEntry();
+            e.id = QUuid::createUuid();
+            e.files[0].original += QString::number(i);
+            entries << e;
+        }
+        const QString path = home.path(QStringLiteral("history.json"));
+        ASSERT_TRUE(HistoryFile::writeAtomically(path, entries)) << count;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        EXPECT_EQ(written, HistoryFile::encode(entries)) << count;
+        EXPECT_EQ(HistoryFile::decode(written), entries) << count;
+    }
+}

@@ -1,3 +1,7 @@
+#include "CleanRunHarness.h"
+
+#include "core/HistoryFile.h"
+#include "core/HistoryJournal.h"
 #include "core/HistoryStore.h"
 #include "features/AppModel.h"
 #include "features/clean/CleanRun.h"
@@ -5,9 +9,11 @@
 
 #include "support/ChildProcess.h"
 #include "support/LoadedHistory.h"
+#include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -21,6 +27,12 @@ namespace {
 
 constexpr int kTargets = 60; // three to a chunk
 constexpr int kDiesAfter = 26;
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString target(const test::TestHome& home, int i)
 {
@@ -87,5 +99,44 @@ TEST(CleanCrash, EveryMovedItemIsRestorableAfterAKill)
         QFile f(target(home, i));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
         EXPECT_EQ(f.readAll(), QByteArray::number(i));
+    }
+}
+
+// Mid-run, the history file waits for the run's end only while the run's note can stand in for it
+// after a crash; when the note cannot be written, what has moved is in the file at once. Either way
+// the finished run is in the file and its note is gone.
+TEST(CleanCrash, HistoryFileHoldsEveryChunkAtOnceWhenItsNoteCannotBeWritten)
+{
+    for (const bool noteBlocked : {false, true}) {
+        test::RunHarness h;
+        HistoryStore& history = h.model.history();
+        if (noteBlocked) // a file where the folder of notes should be
+            h.home.file(QDir(h.home.root()).relativeFilePath(history.journalFolder()), 10);
+        QList<CleanTarget> targets;
+        for (int i = 0; i < 40; ++i) // two to a chunk
+            targets << test::RunHarness::target(h.cache(QStringLiteral("com.example/f%1").arg(i), 100), 100);
+        h.trash.holdAfter(3);
+        const auto run = h.make(h.request(targets));
+        run->confirm();
+        ASSERT_TRUE(test::spinUntil([&] {
+            return h.trash.batches().size() == 3 && !history.entries().isEmpty() &&
+                   history.entries().first().files.size() == 6;
+        }));
+        HistoryStore::flushSaves();
+        const auto midway = HistoryFile::decode(fileContent(history.url()));
+        if (noteBlocked) {
+            ASSERT_TRUE(midway && midway->size() == 1) << "the file holds what moved";
+            EXPECT_EQ(midway->first().files.size(), 6);
+        } else {
+            EXPECT_TRUE(!midway || midway->isEmpty()) << "the note covers the run; the file is not rewritten per chunk";
+        }
+
+        h.trash.release();
+        ASSERT_TRUE(test::spinUntil([&] { return run->phase().kind == CleanRun::Phase::Kind::done; }));
+        HistoryStore::flushSaves();
+        const auto after = HistoryFile::decode(fileContent(history.url()));
+        ASSERT_TRUE(after && after->size() == 1) << noteBlocked;
+        EXPECT_EQ(after->first().files.size(), 40);
+        EXPECT_FALSE(QFileInfo::exists(HistoryJournal::fileFor(history.journalFolder(), after->first().id)));
     }
 }

@@ -58,15 +58,43 @@ std::unique_ptr<QProcess> startChild(const char* name, const QStringList& args, 
     return process;
 }
 
+namespace {
+
+int finish(QProcess& process, QByteArray* output, QString* errors)
+{
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        process.kill();
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (errors)
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
 int runChild(const char* name, const QStringList& args, bool asNobody, QString* errors)
 {
     const auto process = startChild(name, args, asNobody);
-    process->closeWriteChannel();
-    if (!process->waitForFinished(60000))
-        process->kill();
-    if (errors)
-        *errors = QString::fromLocal8Bit(process->readAllStandardError());
-    return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    return finish(*process, nullptr, errors);
+}
+
+bool ownMountsAvailable()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+int runChildWithOwnMounts(const char* name, const QStringList& args, QByteArray* output, QString* errors)
+{
+    QProcess process;
+    QStringList command{QStringLiteral("-rm"), QCoreApplication::applicationFilePath(),
+                        QString::fromUtf8(kFlag) + QString::fromUtf8(name)};
+    process.start(QStringLiteral("unshare"), command + args);
+    process.waitForStarted(30000);
+    return finish(process, output, errors);
 }
 
 void giveToNobody(const QString& root)

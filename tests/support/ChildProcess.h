@@ -30,6 +30,14 @@ std::unique_ptr<QProcess> startChild(const char* name, const QStringList& args, 
 /// killed; its error output goes to `errors`.
 int runChild(const char* name, const QStringList& args, bool asNobody = false, QString* errors = nullptr);
 
+/// Whether `unshare -rm` can give a child a user and mount namespace of its own here; a container
+/// may forbid user namespaces.
+bool ownMountsAvailable();
+/// Runs the body `name` like runChild, inside a user and mount namespace of its own (`unshare -rm`):
+/// there it acts as root over what the caller owns and may mount file systems, which vanish with
+/// it. Its standard output goes to `output`.
+int runChildWithOwnMounts(const char* name, const QStringList& args, QByteArray* output, QString* errors = nullptr);
+
 /// Gives `root` and everything below it to the user nobody, so a child running as that user owns its
 /// test home. Nothing when not running as root.
 void giveToNobody(const QString& root);

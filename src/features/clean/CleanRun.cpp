@@ -228,8 +228,10 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         auto noting = Background::run([folder = m_model->history().journalFolder(), header = m_entry, intents] {
             return HistoryJournal::note(folder, header, intents);
         });
-        if (!co_await noting)
+        if (!co_await noting) {
             qCWarning(lcTrash, "could not note the chunk before moving it; a crash now would lose its record");
+            m_journaled = false;
+        }
     }
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
     auto recycle = Trasher::recycle(paths, trash, m_removingApps);
@@ -257,7 +259,9 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
     // Recorded after every chunk once anything moved, so a run cut short still knows its items.
     if (!m_moved.isEmpty() && m_model) {
         m_entry.files = m_moved;
-        m_model->history().upsert(m_entry);
+        // Without a complete note the history file itself must hold every chunk at once.
+        m_model->history().upsert(m_entry,
+                                  m_journaled ? HistoryStore::Durability::journaled : HistoryStore::Durability::save);
     }
     setProgress(std::min(1.0, double(m_moved.size() + m_left.size()) / double(std::max(m_total, 1))));
 }
