@@ -190,6 +190,10 @@ TEST_F(FinalCutViewTest, CellsTotalsAndTheBarFollowTheKinds)
     EXPECT_TRUE(table->offlineLabel(0)->isVisible());
     EXPECT_EQ(table->offlineLabel(0)->text(), L("· 원본 없는 이벤트 %1$@개 건너뜀", QStringLiteral("2")));
     EXPECT_FALSE(table->offlineLabel(1)->isVisible());
+    // With room to spare the place and the note are shown whole, one right after the other.
+    for (ElidedLabel* label : {table->locationLabel(0), table->offlineLabel(0)})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+    EXPECT_LE(table->offlineLabel(0)->x() - table->locationLabel(0)->geometry().right(), 8);
 
     EXPECT_EQ(table->sizeCell(0, FCPKind::render)->shownText(), Fmt::size(40 * MB));
     EXPECT_FALSE(table->sizeCell(0, FCPKind::render)->isStruck());
