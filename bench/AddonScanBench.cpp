@@ -18,22 +18,18 @@ namespace {
 
 using namespace tidora;
 
-const QByteArray kTreeVersion = "addon-templates 1\n";
+const QByteArray kTreeVersion = "addon-templates 2\n";
 
-// 100,000 files: in each of the five kind folders 20 categories of 100 templates, each template
-// folder with its template file and nine media files; every fourth file holds data.
-void makeTree(const QString& root)
+// In each of the five kind folders `categories` categories of 100 templates, each template folder
+// with its template file and nine media files; every fourth file holds data. Returns the files written.
+int makeTemplates(const QString& root, int categories)
 {
-    if (QFile existing(root + QStringLiteral("/.tree"));
-        existing.open(QIODevice::ReadOnly) && existing.readAll() == kTreeVersion)
-        return;
-    QDir(root).removeRecursively();
     const QByteArray data(3000, 't');
     const char* kinds[] = {"Effects", "Transitions", "Titles", "Generators", "Compositions"};
     const char* exts[] = {"moef", "motr", "moti", "motn", "motn"};
     int written = 0;
     for (int k = 0; k < 5; ++k)
-        for (int c = 0; c < 20; ++c)
+        for (int c = 0; c < categories; ++c)
             for (int t = 0; t < 100; ++t) {
                 const QString folder =
                     root + QStringLiteral("/%1.localized/Pack %2/Template %3").arg(kinds[k]).arg(c).arg(t);
@@ -48,10 +44,22 @@ void makeTree(const QString& root)
                         file.write(data);
                 }
             }
-    QFile marker(root + QStringLiteral("/.tree"));
+    return written;
+}
+
+// The user's template folder of 100,000 files (20 categories per kind) and an all-users one of
+// 20,000 (4 per kind) whose template names repeat the user's, so the diagnosis compares the two.
+void makeTree(const QString& home, const QString& user, const QString& system)
+{
+    if (QFile existing(home + QStringLiteral("/.tree"));
+        existing.open(QIODevice::ReadOnly) && existing.readAll() == kTreeVersion)
+        return;
+    QDir(home).removeRecursively();
+    const int written = makeTemplates(user, 20) + makeTemplates(system, 4);
+    QFile marker(home + QStringLiteral("/.tree"));
     if (marker.open(QIODevice::WriteOnly))
         marker.write(kTreeVersion);
-    std::printf("generated %d files below %s\n", written, qPrintable(root));
+    std::printf("generated %d files below %s\n", written, qPrintable(home));
 }
 
 qint64 sumSizes(const QList<AddonVendor>& vendors, int* items, int* templates)
@@ -66,20 +74,22 @@ qint64 sumSizes(const QList<AddonVendor>& vendors, int* items, int* templates)
     return sum;
 }
 
-// tidora-bench addon-templates [RUNS]: the whole add-on scan over a generated template folder of
-// 100,000 files against `du -s -l -B1` of that folder, warm, best of RUNS (default 1), taken in turns.
+// tidora-bench addon-templates [RUNS]: the whole add-on scan over generated template folders of
+// 120,000 files (the user's and the all-users one) against `du -s -l -B1` of both folders, warm, best
+// of RUNS (default 1), taken in turns.
 int addonTemplatesCommand(int argc, char** argv)
 {
     const int runs = argc > 0 ? std::max(1, std::atoi(argv[0])) : 1;
     const QString home = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(QLatin1Char('/'), 0, -2) +
                          QStringLiteral("/addon-home");
+    const AddonScan::Places places{home, home + QStringLiteral("/system")};
     const QString root = home + QStringLiteral("/Movies/Motion Templates.localized");
-    makeTree(root);
-    const AddonScan::Places places{home, home + QStringLiteral("/no-system")};
+    const QString system = AddonScan::systemTemplateFolder(places);
+    makeTree(home, root, system);
     const AppIndex apps;
 
     qint64 duBytes = 0;
-    tidora::bench::runDu({root}, &duBytes); // warm the cache for both
+    tidora::bench::runDu({root, system}, &duBytes); // warm the cache for both
     AddonScan::Found found = AddonScan::scanAll(apps, {}, places);
     qint64 bestScan = -1;
     qint64 bestDu = -1;
@@ -88,7 +98,7 @@ int addonTemplatesCommand(int argc, char** argv)
         t.start();
         found = AddonScan::scanAll(apps, {}, places);
         const qint64 scan = t.nsecsElapsed();
-        const qint64 du = tidora::bench::runDu({root}, &duBytes);
+        const qint64 du = tidora::bench::runDu({root, system}, &duBytes);
         if (du < 0) {
             std::fprintf(stderr, "tidora-bench: du could not run\n");
             return 1;
@@ -99,12 +109,13 @@ int addonTemplatesCommand(int argc, char** argv)
     int items = 0;
     int templates = 0;
     const qint64 total = sumSizes(found.vendors, &items, &templates);
-    std::printf("templates: %s   cores: %ld   best of %d\n", qPrintable(root), sysconf(_SC_NPROCESSORS_ONLN), runs);
+    std::printf("templates: %s and %s   cores: %ld   best of %d\n", qPrintable(root), qPrintable(system),
+                sysconf(_SC_NPROCESSORS_ONLN), runs);
     std::printf("%-34s %8.3f s   %d categories, %d template files, %lld bytes, %lld findings\n", "add-on scan",
                 double(bestScan) / 1e9, items, templates, static_cast<long long>(total),
                 static_cast<long long>(found.issues.size()));
     std::printf("%-34s %8.3f s   %lld bytes (the template and kind folders' own blocks too)\n",
-                "du -s -l -B1 (template folder)", double(bestDu) / 1e9, static_cast<long long>(duBytes));
+                "du -s -l -B1 (both folders)", double(bestDu) / 1e9, static_cast<long long>(duBytes));
     std::printf("ratio: %.2fx du's time\n", double(bestScan) / double(bestDu));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace tidora::ToolRunner {
 
@@ -16,6 +17,17 @@ std::optional<QString> locate(const QString& path)
     if (onPath.isEmpty())
         return std::nullopt;
     return onPath;
+}
+
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isAbsolute() && info.isFile())
+        return true;
+    const QStringList dirs = QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return std::any_of(dirs.begin(), dirs.end(), [&](const QString& dir) {
+        return QFileInfo(dir + QLatin1Char('/') + info.fileName()).isFile();
+    });
 }
 
 std::optional<Result> run(const QString& path, const QStringList& arguments, std::chrono::milliseconds limit,

@@ -29,6 +29,9 @@ struct Result {
 /// `path` when an executable file is there, else the program of that file name on PATH (read now);
 /// nothing when neither exists.
 std::optional<QString> locate(const QString& path);
+/// Whether a file is at `path` or of that file name on PATH, whether or not it can be run: a tool
+/// that is there but not runnable is broken, not absent.
+bool present(const QString& path);
 
 /// Runs the located tool and waits for it to exit.
 std::optional<Result> run(const QString& path, const QStringList& arguments,

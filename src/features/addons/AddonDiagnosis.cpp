@@ -4,7 +4,6 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
-#include "features/addons/AddonFiles.h"
 
 #include <QMap>
 #include <QSet>
@@ -148,8 +147,7 @@ void diagnoseLocation(const TemplateTree& tree, QList<TemplateIssue>& out)
 } // namespace
 
 QList<TemplateIssue> diagnose(const QList<TemplateTree>& locations, const QStringList& pluginNames,
-                              const QList<PluginKitEntry>& missingPlugins, const TemplateTree& systemLocation,
-                              const DirReader* reader)
+                              const QList<PluginKitEntry>& missingPlugins, const TemplateTree& systemLocation)
 {
     QList<TemplateIssue> out;
     QStringList lastNames;
@@ -172,10 +170,10 @@ QList<TemplateIssue> diagnose(const QList<TemplateTree>& locations, const QStrin
     if (systemLocation.exists) {
         QSet<QString> mine;
         for (const TemplateTree& tree : locations)
-            for (const QString& file : templateFiles(tree.root, reader))
+            for (const QString& file : tree.templateFiles())
                 mine.insert(file.section(QLatin1Char('/'), -1).toLower());
         QStringList duplicates;
-        for (const QString& file : templateFiles(systemLocation.root, reader))
+        for (const QString& file : systemLocation.templateFiles())
             if (mine.contains(file.section(QLatin1Char('/'), -1).toLower()))
                 duplicates << file;
         if (!duplicates.isEmpty()) {

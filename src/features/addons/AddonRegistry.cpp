@@ -57,9 +57,13 @@ QList<PluginKitEntry> parsePluginKit(const QString& text)
 Registry pluginKitFxPlugs(std::chrono::milliseconds limit)
 {
     const QString tool = QStringLiteral("/usr/bin/pluginkit");
-    // Where the registry does not exist, nothing is registered in it.
-    if (!ToolRunner::locate(tool))
-        return {};
+    if (!ToolRunner::locate(tool)) {
+        // Where the registry does not exist, nothing is registered in it; a tool that is there but
+        // cannot be run proves nothing.
+        Registry registry;
+        registry.known = !ToolRunner::present(tool);
+        return registry;
+    }
     const auto result =
         ToolRunner::run(tool, {QStringLiteral("-mAvvv"), QStringLiteral("-p"), QStringLiteral("FxPlug")}, limit);
     Registry registry;

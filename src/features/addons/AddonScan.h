@@ -80,8 +80,6 @@ QString vendor(const std::optional<QString>& bundleID, const QString& fallback);
 /// The generic group of templates without a known maker, in the interface language.
 QString genericTemplateGroup();
 
-/// The visible template files below `folder`, sorted by path.
-QStringList templateFiles(const QString& folder, const DirReader* reader = nullptr);
 /// The path components of `url` below `base`, both resolved; just its last component when outside.
 QStringList relative(const QString& url, const QString& base);
 
@@ -152,10 +150,10 @@ QList<ManagerLeftovers> leftovers(const AppIndex& apps, const Registry& registry
 
 // --- Template folder diagnosis -------------------------------------------------------------------
 
-/// The findings about the user template folders, problems first, then warnings, then notes.
+/// The findings about the user template folders, problems first, then warnings, then notes. Reads
+/// nothing: the trees hold all it needs, the all-users one included.
 QList<TemplateIssue> diagnose(const QList<TemplateTree>& locations, const QStringList& pluginNames,
-                              const QList<PluginKitEntry>& missingPlugins, const TemplateTree& systemLocation,
-                              const DirReader* reader = nullptr);
+                              const QList<PluginKitEntry>& missingPlugins, const TemplateTree& systemLocation);
 
 // --- The whole scan --------------------------------------------------------------------------------
 

@@ -20,7 +20,7 @@ Found scanAll(const AppIndex& apps, const Registry& registry, const Places& plac
         for (const MediaAddon& item : vendor.items)
             if (item.kind.isEffectPlugin())
                 pluginNames << item.name;
-    found.issues = diagnose(trees.user, pluginNames, missing, trees.system, reader);
+    found.issues = diagnose(trees.user, pluginNames, missing, trees.system);
     found.leftovers = leftovers(apps, registry, places);
     return found;
 }

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
-#include <atomic>
 #include <dirent.h>
 #include <mutex>
 #include <set>
@@ -102,6 +101,7 @@ public:
         if (isDir || !templateExt(entry.name))
             return isDir;
         ++m_out.count;
+        m_out.files << QFile::decodeName(QByteArray::fromStdString(entry.path()));
         const int components = depth + 2; // below the kind folder: category, folders, file
         if (components == 2) {
             ++m_out.shallow;
@@ -141,10 +141,10 @@ private:
     std::set<std::string, std::less<>> m_nonEmpty;
 };
 
-/// Collects the visible template files below a folder; with `first`, stops the walk at the first.
+/// Collects the visible template files below a folder.
 class TemplateFinder : public WalkVisitor {
 public:
-    TemplateFinder(std::string base, bool first) : m_base(std::move(base)), m_first(first) {}
+    explicit TemplateFinder(std::string base) : m_base(std::move(base)) {}
 
     bool visit(const WalkEntry& entry) override
     {
@@ -155,40 +155,32 @@ public:
         if (templateExt(entry.name)) {
             std::lock_guard guard(m_lock);
             files << QFile::decodeName(QByteArray::fromStdString(entry.path()));
-            if (m_first)
-                stop.store(true, std::memory_order_relaxed);
         }
         return false;
     }
 
-    std::atomic<bool> stop{false};
     QStringList files;
 
 private:
     const std::string m_base;
-    const bool m_first;
     std::mutex m_lock;
 };
 
-/// The visible template files below `folder` (read where a link to it leads, spelled under it),
-/// sorted by path; with `first`, at most the first found.
-QStringList findTemplates(const QString& folder, const DirReader& reader, bool first)
+/// The visible template files below `folder` (read where a link to it leads, spelled under it).
+QStringList findTemplates(const QString& folder, const DirReader& reader)
 {
     const QString real = AddonFiles::resolved(folder);
     if (real.isEmpty())
         return {};
     const std::string base = QFile::encodeName(real).toStdString();
-    TemplateFinder visitor(base, first);
+    TemplateFinder visitor(base);
     FileWalk::Options options;
     options.reader = &reader;
     options.pool = Background::workPool();
-    if (first)
-        options.stop = &visitor.stop;
     FileWalk::run({base}, &visitor, options);
     QStringList out;
     for (const QString& file : visitor.files)
         out << folder + file.mid(real.size());
-    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -215,14 +207,28 @@ void walkCategory(const CategoryJob& job, const DirReader& reader)
 
 void walkStray(TemplateStray& stray, const DirReader& reader)
 {
-    stray.holdsTemplates = !findTemplates(stray.path, reader, true).isEmpty();
+    // Read whole, not only up to the first template: its files count among the root's.
+    stray.files = findTemplates(stray.path, reader);
+    stray.holdsTemplates = !stray.files.isEmpty();
 }
 
 } // namespace
 
-QStringList AddonScan::templateFiles(const QString& folder, const DirReader* reader)
+QStringList TemplateTree::templateFiles() const
 {
-    return findTemplates(folder, AddonFiles::readerOr(reader), false);
+    QStringList out;
+    for (const QString& name : looseFiles)
+        out << root + QLatin1Char('/') + name;
+    for (const TemplateKindFolder& kind : kinds) {
+        for (const QString& name : kind.looseFiles)
+            out << kind.path + QLatin1Char('/') + name;
+        for (const TemplateCategory& category : kind.categories)
+            out << category.files;
+    }
+    for (const TemplateStray& stray : strays)
+        out << stray.files;
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 TemplateTree TemplateTree::read(const QString& root, const DirReader* readerIn)
@@ -236,14 +242,17 @@ TemplateTree TemplateTree::read(const QString& root, const DirReader* readerIn)
     QList<CategoryJob> jobs;
     for (const QString& name : AddonFiles::list(root, reader)) {
         const QString path = root + QLatin1Char('/') + name;
-        if (!AddonFiles::isDir(path))
+        if (!AddonFiles::isDir(path)) {
+            if (AddonScan::isTemplateName(name))
+                tree.looseFiles << name;
             continue;
+        }
         std::optional<TemplateRoot> kind;
         for (TemplateRoot k : TemplateRoots::allCases)
             if (TemplateRoots::folder(k) == name)
                 kind = k;
         if (!kind) {
-            tree.strays.append({name, path, TemplateRoots::loosely(name), false});
+            tree.strays.append({name, path, TemplateRoots::loosely(name), false, {}});
             continue;
         }
         TemplateKindFolder folder{*kind, path, {}, {}};
@@ -267,8 +276,7 @@ TemplateTree TemplateTree::read(const QString& root, const DirReader* readerIn)
     QtConcurrent::blockingMap(Background::workPool(), jobs, [&](const CategoryJob& job) { walkCategory(job, reader); });
     QList<TemplateStray*> strays;
     for (TemplateStray& stray : tree.strays)
-        if (!stray.loosely)
-            strays << &stray;
+        strays << &stray;
     QtConcurrent::blockingMap(Background::workPool(), strays, [&](TemplateStray* stray) { walkStray(*stray, reader); });
     return tree;
 }

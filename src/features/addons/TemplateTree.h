@@ -20,6 +20,8 @@ struct TemplateCategory {
     qint64 size = 0;
     /// Visible template files below it, at any depth.
     int count = 0;
+    /// Those files' paths, spelled under `path`, in walk order.
+    QStringList files;
     /// Template files directly inside (no category above their template folder).
     int shallow = 0;
     /// Template files three levels down (category, extra folder, template, file).
@@ -51,8 +53,10 @@ struct TemplateStray {
     QString path;
     /// The kind its name stands for when written loosely.
     std::optional<TemplateRoot> loosely;
-    /// It holds a visible template file somewhere (only looked for when `loosely` is none).
+    /// It holds a visible template file somewhere.
     bool holdsTemplates = false;
+    /// The visible template files below it, spelled under `path`, in walk order.
+    QStringList files;
 };
 
 /// A template folder (user or all-users) read once.
@@ -64,9 +68,15 @@ struct TemplateTree {
     QList<TemplateKindFolder> kinds;
     /// The other folders, in listing order.
     QList<TemplateStray> strays;
+    /// Visible template files directly in the root, by name, in listing order.
+    QStringList looseFiles;
+
+    /// Every visible template file below the root at any depth, sorted by path: what the walk of
+    /// `read` saw, so no second walk is needed.
+    QStringList templateFiles() const;
 
     /// Reads the folder: lists it and its kind folders, then walks every category and every stray
-    /// folder that needs it once, side by side on the background pool. Blocking.
+    /// folder once, side by side on the background pool. Blocking.
     static TemplateTree read(const QString& root, const DirReader* reader = nullptr);
 };
 

@@ -118,10 +118,16 @@ struct Root {
     QList<Item> items;
     /// An item was left out for want of its source.
     bool skipped = false;
+    /// An event folder, not the library itself.
+    bool event = false;
 };
 
 void gather(Root& root, const QString& realLibrary, const DirReader& reader)
 {
+    // An event folder that cannot be listed is left whole: its cache folders may still open by name,
+    // but nothing in a folder its owner cannot read is offered.
+    if (root.event && !TrashScan::list(QFile::encodeName(resolved(root.path)), reader))
+        return;
     std::optional<QSet<QString>> sources; // read once, when a proxy or optimised item asks
     for (FCPKind kind : FCPKinds::allCases) {
         const QString folder = root.path + QLatin1Char('/') + FCPKinds::folder(kind);
@@ -212,11 +218,11 @@ FCPLibrary analyze(const QString& library, const DirReader* reader)
     const QString base = QDir::cleanPath(library);
     const QString realLibrary = resolved(base);
 
-    QList<Root> roots{{base, {}, false}};
+    QList<Root> roots{{base, {}, false, false}};
     for (const QString& name : names(base, r)) {
         const QString path = base + QLatin1Char('/') + name;
         if (isDir(path) && !FS::isSymlink(path))
-            roots.append({path, {}, false});
+            roots.append({path, {}, false, true});
     }
     // The folders are listed side by side, then every item is measured side by side: a library
     // holds tens of thousands of render frames, proxies and their originals.

@@ -134,10 +134,11 @@ FCPTable::Row FCPTable::makeRow(const FCPLibrary& library)
     r.offline = new ElidedLabel(QString(), small, Palette::amber());
     r.offline->setElideMode(Qt::ElideRight);
     // Each as wide as its text when there is room, so the note follows right after the location;
-    // when there is not, both give way rather than push the size columns out of the card.
+    // when there is not, both give way rather than push the size columns out of the card. No stretch
+    // of their own: with one, the free width would be split evenly and cut both short.
     for (ElidedLabel* label : {r.location, r.offline}) {
         label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-        place->addWidget(label, 1);
+        place->addWidget(label);
     }
     place->addStretch(1);
     texts->addLayout(place);

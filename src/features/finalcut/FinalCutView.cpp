@@ -4,9 +4,11 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
+#include "features/finalcut/FCPIncludeAlert.h"
 #include "features/finalcut/FCPKindCard.h"
 #include "features/finalcut/FCPStore.h"
 #include "features/finalcut/FCPTable.h"
+#include "features/settings/SheetHost.h"
 #include "ui/ActionBar.h"
 #include "ui/Callout.h"
 #include "ui/CardContainer.h"
@@ -23,8 +25,6 @@
 #include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -167,36 +167,21 @@ void FinalCutView::openIncludeAlert(FCPKind kind)
     if (m_alert)
         return;
     m_pending = kind;
-    const QString why =
-        kind == FCPKind::optimized
-            ? L("원본 파일이 연결된 클립만 정리하고, 원본이 없는 클립은 건너뛰어요. 다시 만들려면 트랜스코드 시간이 "
-                "걸려요.")
-            : L("프록시로 편집하던 프로젝트는 원본 미디어로 재생돼 느려질 수 있어요. Final Cut의 파일 › 미디어 "
-                "트랜스코드로 언제든 다시 만들 수 있어요.");
-    auto* alert = new QMessageBox(this);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowTitle(QStringLiteral("Tidora"));
-    alert->setIcon(QMessageBox::Question);
-    alert->setTextFormat(Qt::PlainText);
-    alert->setText(L("%1$@도 정리할까요?", FCPKinds::label(kind)));
-    alert->setInformativeText(L("확인 필요 — %1$@", why));
-    alert->setWindowModality(Qt::WindowModal);
-    // Leaving the kind out is the safe answer, so it is what Return and Escape give.
-    QPushButton* keepOut = alert->addButton(L("빼 둘게요"), QMessageBox::RejectRole);
-    QPushButton* include = alert->addButton(L("포함하기"), QMessageBox::AcceptRole);
-    alert->setDefaultButton(keepOut);
-    alert->setEscapeButton(keepOut);
-    connect(alert, &QMessageBox::finished, this, [this, alert, include] {
-        const std::optional<FCPKind> asked = m_pending;
-        m_pending.reset();
-        if (asked && alert->clickedButton() == include) {
-            QSet<FCPKind> enabled = m_model.fcp().enabled();
-            enabled.insert(*asked);
-            m_model.fcp().setEnabled(enabled);
-        }
+    auto* alert = new FCPIncludeAlert(kind);
+    auto* sheet = new SheetHost(alert, window());
+    sheet->setWindowTitle(QStringLiteral("Tidora"));
+    connect(alert, &FCPIncludeAlert::answered, this, [this](bool include) {
+        if (!include || !m_pending)
+            return;
+        QSet<FCPKind> enabled = m_model.fcp().enabled();
+        enabled.insert(*m_pending);
+        m_model.fcp().setEnabled(enabled);
     });
+    connect(alert, &FCPIncludeAlert::dismissRequested, sheet, &QDialog::accept);
+    // However the sheet goes (a button, Return, Escape), nothing is pending any more.
+    connect(sheet, &QDialog::finished, this, [this] { m_pending.reset(); });
     m_alert = alert;
-    alert->open();
+    sheet->open();
 }
 
 QList<FCPLibrary> FinalCutView::selectedLibraries() const

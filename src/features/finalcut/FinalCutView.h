@@ -1,12 +1,12 @@
 #pragma once
 
 #include "features/finalcut/FCPCleaning.h"
+#include "features/finalcut/FCPIncludeAlert.h"
 #include "features/finalcut/FCPKind.h"
 #include "ui/PanePage.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -81,7 +81,7 @@ public:
     ActionBar* actionBar() const { return m_bar; }
     CleanButton* cleanButton() const { return m_clean; }
     /// The include alert while it is open.
-    QMessageBox* includeAlert() const { return m_alert; }
+    FCPIncludeAlert* includeAlert() const { return m_alert; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -116,7 +116,7 @@ private:
     FCPTable* m_table;
     ActionBar* m_bar;
     CleanButton* m_clean;
-    QPointer<QMessageBox> m_alert;
+    QPointer<FCPIncludeAlert> m_alert;
 };
 
 } // namespace tidora

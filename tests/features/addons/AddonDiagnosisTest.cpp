@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 
 using namespace tidora;
 using Level = TemplateIssue::Level;
@@ -52,8 +54,30 @@ QList<TemplateIssue> diagnoseHome(const test::TestHome& h, const QStringList& pl
                                   const DirReader* reader = nullptr)
 {
     const AddonScan::TemplateTrees trees = AddonScan::readTemplateTrees(addonPlaces(h), reader);
-    return AddonScan::diagnose(trees.user, pluginNames, missing, trees.system, reader);
+    return AddonScan::diagnose(trees.user, pluginNames, missing, trees.system);
 }
+
+/// The real system calls, counting how often each folder is opened.
+class CountingReader : public LinuxDirReader {
+public:
+    int openDir(int parentFd, const char* name, std::string_view path) const override
+    {
+        {
+            std::lock_guard guard(m_lock);
+            ++m_opens[QString::fromUtf8(path.data(), qsizetype(path.size()))];
+        }
+        return LinuxDirReader::openDir(parentFd, name, path);
+    }
+    std::map<QString, int> opens() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_opens;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::map<QString, int> m_opens;
+};
 
 } // namespace
 
@@ -197,4 +221,48 @@ TEST(AddonDiagnosis, RegistryPluginsAndTheAllUsersFolder)
     EXPECT_EQ(issues[0].title, L("같은 이름의 템플릿이 두 곳에 있어요 (%1$@개)", QStringLiteral("1")));
     EXPECT_EQ(issues[0].detail, QStringLiteral("SAME.moti"));
     EXPECT_EQ(issues[0].urls, QStringList{dup});
+}
+
+// Sizes, counts and findings come from one reading of each template folder, the all-users one
+// included; the files compared across the two are every template file that reading saw.
+TEST(AddonDiagnosis, OneReadingOfEachTemplateFolderServesTheWholeScan)
+{
+    test::TestHome h;
+    const QStringList mine{
+        h.file(kLoc + QStringLiteral("/Root.moti")),
+        h.file(kLoc + QStringLiteral("/Effects.localized/KindLoose.moef")),
+        h.file(kLoc + QStringLiteral("/Titles.localized/Cat/T/Same.moti")),
+        h.file(kLoc + QStringLiteral("/Packs/P/Stray.moef")),
+        h.file(kLoc + QStringLiteral("/titles/C/T/Loose.moti")),
+    };
+    h.file(kLoc + QStringLiteral("/Titles.localized/Cat/T/Media/clip.png"));
+    h.file(kLoc + QStringLiteral("/Titles.localized/Cat/.hidden/Hidden.moti"));
+    const QString sys = QStringLiteral("sys/Library/Application Support/Final Cut Pro/Templates.localized");
+    const QStringList twins{
+        h.file(sys + QStringLiteral("/ROOT.moti")),
+        h.file(sys + QStringLiteral("/Effects.localized/kindloose.moef")),
+        h.file(sys + QStringLiteral("/Extras/X/stray.moef")),
+        h.file(sys + QStringLiteral("/Titles.localized/Cat/T/SAME.moti")),
+        h.file(sys + QStringLiteral("/Titles.localized/Cat/U/LOOSE.moti")),
+    };
+    h.file(sys + QStringLiteral("/Titles.localized/Cat/V/hidden.moti"));
+    h.file(sys + QStringLiteral("/Titles.localized/Cat/W/Other.moti"));
+
+    CountingReader reader;
+    const AddonScan::TemplateTrees trees = AddonScan::readTemplateTrees(addonPlaces(h), &reader);
+    ASSERT_EQ(trees.user.size(), 1);
+    QStringList sorted = mine;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(trees.user[0].templateFiles(), sorted);
+    const QList<TemplateIssue> issues = AddonScan::diagnose(trees.user, {}, {}, trees.system);
+
+    const TemplateIssue* same = find(issues, L("같은 이름의 템플릿이 두 곳에 있어요 (%1$@개)", QStringLiteral("5")));
+    ASSERT_TRUE(same);
+    sorted = twins;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(same->urls, sorted.mid(0, 3));
+    const std::map<QString, int> opens = reader.opens();
+    EXPECT_TRUE(opens.count(h.path(sys + QStringLiteral("/Titles.localized/Cat")))) << "the all-users folder is read";
+    for (const auto& [path, times] : opens)
+        EXPECT_EQ(times, 1) << qPrintable(path);
 }

@@ -34,8 +34,8 @@ public:
     }
     ~FakeRegistry()
     {
-        for (const char* name : {"TIDORA_FAKE_FXPLUG_OUT", "TIDORA_FAKE_PLUGINKIT_EXIT",
-                                 "TIDORA_FAKE_PLUGINKIT_HANG", "TIDORA_FAKE_PLUGINKIT_CRASH"})
+        for (const char* name : {"TIDORA_FAKE_FXPLUG_OUT", "TIDORA_FAKE_PLUGINKIT_EXIT", "TIDORA_FAKE_PLUGINKIT_HANG",
+                                 "TIDORA_FAKE_PLUGINKIT_CRASH"})
             qunsetenv(name);
     }
 
@@ -127,5 +127,32 @@ TEST(AddonRegistry, ToolOutcomes)
         qputenv("PATH", oldPath);
         EXPECT_TRUE(r.known) << "no registry: nothing is registered";
         EXPECT_TRUE(r.entries.isEmpty());
+    }
+}
+
+// A tool that is there but cannot be started proves nothing, unlike a machine without the tool: the
+// registry is unknown, so nothing a maker left is ticked for the user.
+TEST(AddonRegistry, AToolThatIsThereButDoesNotStart)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+        QFile::Permissions permissions;
+    } cases[] = {
+        {"a file without the right to run", "#!/bin/sh\necho x.y\n", QFile::ReadOwner | QFile::WriteOwner},
+        {"an executable that is no program", QByteArray(64, '\x7f'), QFile::ReadOwner | QFile::ExeOwner},
+        {"a script whose interpreter is missing", "#!/nonexistent/interpreter\n", QFile::ReadOwner | QFile::ExeOwner},
+    };
+    for (const auto& c : cases) {
+        test::TestHome h;
+        const QString bin = h.dir(QStringLiteral("bin"));
+        const QString tool = h.file(QStringLiteral("bin/pluginkit"), c.content);
+        ASSERT_TRUE(QFile::setPermissions(tool, c.permissions)) << c.name;
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin));
+        const AddonScan::Registry r = AddonScan::pluginKitFxPlugs(std::chrono::seconds(5));
+        qputenv("PATH", oldPath);
+        EXPECT_FALSE(r.known) << c.name;
+        EXPECT_TRUE(r.entries.isEmpty()) << c.name;
     }
 }

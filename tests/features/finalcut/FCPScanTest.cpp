@@ -239,15 +239,23 @@ TEST(FCPScan, HostileLibrariesNeitherCrashNorReachOutside)
     test::fcpMedia(h, locked, FCPKind::render, {QStringLiteral("r.mov")});
     h.symlink(odd + QStringLiteral("/Event/Original Media/Gone.mov"), h.path(QStringLiteral("nowhere.mov")));
     test::fcpMedia(h, odd + QStringLiteral("/Event"), FCPKind::proxy, {QStringLiteral("Gone.mov")});
+    // An event whose own folder cannot be read, though its cache folders would open by name.
+    const QString sealed = odd + QStringLiteral("/Sealed");
+    test::fcpOriginals(h, sealed, {QStringLiteral("Shot.mov")});
+    test::fcpMedia(h, sealed, FCPKind::proxy, {QStringLiteral("Shot.mov")});
+    test::fcpMedia(h, sealed, FCPKind::render, {QStringLiteral("s.mov")});
+    h.file(sealed + QStringLiteral("/Analysis Files/a.stab"), 8192);
     test::FaultyDirReader reader;
-    // CI runs as root, which reads any folder: the refusal is injected.
+    // CI runs as root, which reads any folder: the refusals are injected.
     for (const char* sub : {"/Original Media", "/Render Files", "/Transcoded Media/Proxy Media"})
         reader.refuse(QFileInfo(h.path(locked)).canonicalFilePath() + QString::fromUtf8(sub), EACCES);
+    reader.refuse(QFileInfo(h.path(sealed)).canonicalFilePath(), EACCES);
 
     const FCPLibrary lib = FCPScan::analyze(h.path(odd), &reader);
     EXPECT_EQ(urls(lib.targets.value(FCPKind::render)),
               QStringList{h.path(odd + QStringLiteral("/Render Files/frame\n1.mov"))});
     EXPECT_FALSE(lib.targets.contains(FCPKind::proxy));
+    EXPECT_FALSE(lib.targets.contains(FCPKind::analysis));
     EXPECT_EQ(lib.offlineEvents, 1) << "the dangling source is no source";
     EXPECT_GT(reader.refusals(), 0);
     expectInside(lib);

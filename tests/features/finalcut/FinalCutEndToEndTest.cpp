@@ -2,6 +2,7 @@
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/clean/CleanRun.h"
+#include "features/finalcut/FCPIncludeAlert.h"
 #include "features/finalcut/FCPKindCard.h"
 #include "features/finalcut/FCPStore.h"
 #include "features/finalcut/FCPTable.h"
@@ -16,10 +17,10 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QAbstractButton>
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -50,9 +51,7 @@ void includeProxies(FinalCutView& view)
 {
     view.kindCard(FCPKind::proxy)->click();
     ASSERT_TRUE(view.includeAlert());
-    for (QAbstractButton* b : view.includeAlert()->buttons())
-        if (b->text() == L("포함하기"))
-            b->click();
+    view.includeAlert()->includeButton()->click();
     ASSERT_TRUE(test::spinUntil([&] { return !view.includeAlert(); }));
 }
 

@@ -3,6 +3,7 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
+#include "features/finalcut/FCPIncludeAlert.h"
 #include "features/finalcut/FCPKindCard.h"
 #include "features/finalcut/FCPSizeCell.h"
 #include "features/finalcut/FCPStore.h"
@@ -27,11 +28,11 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QSemaphore>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -189,6 +190,10 @@ TEST_F(FinalCutViewTest, CellsTotalsAndTheBarFollowTheKinds)
     EXPECT_TRUE(table->offlineLabel(0)->isVisible());
     EXPECT_EQ(table->offlineLabel(0)->text(), L("· 원본 없는 이벤트 %1$@개 건너뜀", QStringLiteral("2")));
     EXPECT_FALSE(table->offlineLabel(1)->isVisible());
+    // With room to spare the place and the note are shown whole, one right after the other.
+    for (ElidedLabel* label : {table->locationLabel(0), table->offlineLabel(0)})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+    EXPECT_LE(table->offlineLabel(0)->x() - table->locationLabel(0)->geometry().right(), 8);
 
     EXPECT_EQ(table->sizeCell(0, FCPKind::render)->shownText(), Fmt::size(40 * MB));
     EXPECT_FALSE(table->sizeCell(0, FCPKind::render)->isStruck());
@@ -254,27 +259,34 @@ TEST_F(FinalCutViewTest, ProxiesAndOptimisedMediaAskFirst)
 
     for (const FCPKind kind : {FCPKind::proxy, FCPKind::optimized}) {
         view->kindCard(kind)->click();
-        QMessageBox* alert = view->includeAlert();
+        FCPIncludeAlert* alert = view->includeAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(view->pending(), kind);
-        EXPECT_EQ(alert->text(), L("%1$@도 정리할까요?", FCPKinds::label(kind)));
-        EXPECT_TRUE(alert->informativeText().startsWith(L("확인 필요 — %1$@", QString())));
-        // Return answers with the default: leave it out.
+        EXPECT_EQ(alert->title(), L("%1$@도 정리할까요?", FCPKinds::label(kind)));
+        EXPECT_TRUE(alert->message().startsWith(L("확인 필요 — %1$@", QString())));
+        EXPECT_EQ(alert->keepOutButton()->text(), L("빼 둘게요"));
+        EXPECT_EQ(alert->includeButton()->text(), L("포함하기"));
+        // Return answers with the default, wherever the focus is: leave it out.
+        alert->includeButton()->setFocus();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(alert, &enter);
+        QApplication::sendEvent(alert->includeButton(), &enter);
         ASSERT_TRUE(test::spinUntil([&] { return !view->includeAlert(); }));
         EXPECT_FALSE(model.fcp().enabled().contains(kind));
         EXPECT_FALSE(view->pending());
     }
 
+    // Escape closes it the same way.
+    view->kindCard(FCPKind::optimized)->click();
+    ASSERT_TRUE(view->includeAlert());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view->includeAlert()->window(), &escape);
+    ASSERT_TRUE(test::spinUntil([&] { return !view->includeAlert(); }));
+    EXPECT_FALSE(model.fcp().enabled().contains(FCPKind::optimized));
+    EXPECT_FALSE(view->pending());
+
     view->kindCard(FCPKind::proxy)->click();
     ASSERT_TRUE(view->includeAlert());
-    QPushButton* include = nullptr;
-    for (QAbstractButton* b : view->includeAlert()->buttons())
-        if (b->text() == L("포함하기"))
-            include = qobject_cast<QPushButton*>(b);
-    ASSERT_TRUE(include);
-    include->click();
+    view->includeAlert()->includeButton()->click();
     ASSERT_TRUE(test::spinUntil([&] { return !view->includeAlert(); }));
     EXPECT_TRUE(model.fcp().enabled().contains(FCPKind::proxy));
     EXPECT_TRUE(view->kindCard(FCPKind::proxy)->isOn());
