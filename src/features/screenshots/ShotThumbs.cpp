@@ -1,5 +1,6 @@
 #include "features/screenshots/ShotThumbs.h"
 
+#include "features/screenshots/JpegTile.h"
 #include "features/screenshots/PngTile.h"
 #include "platform/SafeRead.h"
 
@@ -9,8 +10,8 @@
 #include <QPainter>
 #include <QThreadPool>
 #include <cmath>
-#include <memory>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,7 +94,14 @@ QImage still(const QString& path, QSize target)
         ::close(fd);
         return {};
     }
-    if (file.peek(8).startsWith("\x89PNG")) {
+    const QByteArray head = file.peek(8);
+    if (JpegTile::looksLike(head)) {
+        // Decoded straight at about tile size by the decoder's DCT scaling, from memory.
+        const QByteArray jpeg = file.readAll();
+        const QImage small = jpeg.size() == bytes ? JpegTile::decode(jpeg, target, kMaxRawBytes) : QImage();
+        return small.isNull() ? QImage() : cropToFill(scaledToCover(small, target), target);
+    }
+    if (head.startsWith("\x89PNG")) {
         // Most captures are PNG, which Qt can only decode in full: read whole, shrunk while decoded.
         const QByteArray png = file.readAll();
         if (png.size() == bytes) {
@@ -104,17 +112,9 @@ QImage still(const QString& path, QSize target)
         if (!file.seek(0))
             return {};
     }
+    // Anything else is read whole and scaled here, which is faster than asking its reader to scale.
     QImageReader reader(&file);
     reader.setAutoTransform(true);
-    const QSize source = reader.size();
-    if (!source.isValid() || source.isEmpty())
-        return {};
-    const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
-    // JPEG is decoded straight at (about) tile size (the decoder's DCT scaling), so nothing larger
-    // than the tile is ever made; other formats are read whole and scaled here, which is faster than
-    // asking their readers to scale.
-    if (factor < 1 && reader.format() == "jpeg")
-        reader.setScaledSize(coverSize(source, target));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return {};
@@ -176,8 +176,8 @@ QImage frame(const QString& path, QSize target)
     if (reader.generate(thumbnailer.get(), QFile::encodeName(path).constData(), data.get()) != 0)
         return {};
     const int width = data->image_data_width, height = data->image_data_height;
-    if (width <= 0 || height <= 0 || !data->image_data_ptr
-        || qint64(data->image_data_size) < qint64(width) * height * 3)
+    if (width <= 0 || height <= 0 || !data->image_data_ptr ||
+        qint64(data->image_data_size) < qint64(width) * height * 3)
         return {};
     const QImage picture(data->image_data_ptr, width, height, width * 3, QImage::Format_RGB888);
     return fill(picture, target); // a copy: the buffer goes with the thumbnailer's data

@@ -45,7 +45,8 @@ TEST(ShotThumbs, ScaledAtDecodeAndCroppedToFill)
     test::TestHome home;
     const QImage wide = bands(2880, 1000);
     for (const char* format : {"png", "jpg"}) {
-        const QString path = home.file(QStringLiteral("Desktop/Screenshot.") + QLatin1String(format), encoded(wide, format));
+        const QString path =
+            home.file(QStringLiteral("Desktop/Screenshot.") + QLatin1String(format), encoded(wide, format));
         for (const qreal ratio : {1.0, 2.0}) {
             SCOPED_TRACE(std::string(format) + " at " + std::to_string(ratio));
             const QImage tile = ShotThumbs::make(path, ratio);
@@ -67,6 +68,7 @@ TEST(ShotThumbs, UnusableFilesGiveNoPicture)
 {
     test::TestHome home;
     const QByteArray png = encoded(bands(1440, 900), "png");
+    const QByteArray jpg = encoded(bands(1440, 900), "jpg");
     const struct {
         const char* name;
         QByteArray content;
@@ -75,6 +77,7 @@ TEST(ShotThumbs, UnusableFilesGiveNoPicture)
         {"Screenshot truncated.png", png.left(png.size() / 3)},
         {"Screenshot header only.png", png.left(40)},
         {"Screenshot garbage.jpg", QByteArray(5000, 'x')},
+        {"Screenshot truncated.jpg", jpg.left(jpg.size() / 2)},
         {"Screenshot really a png.heic", png}, // no HEIF reader: never tried
         {"Screen Recording broken.mov", QByteArray(5000, 'x')},
     };
@@ -91,7 +94,8 @@ TEST(ShotThumbs, UnusableFilesGiveNoPicture)
 
 TEST(ShotThumbs, RecordingsGiveAFrame)
 {
-    const QImage frame = ShotThumbs::make(QStringLiteral(TIDORA_SOURCE_DIR "/tests/demo/media/screen-recording.mov"), 2);
+    const QImage frame =
+        ShotThumbs::make(QStringLiteral(TIDORA_SOURCE_DIR "/tests/demo/media/screen-recording.mov"), 2);
 #if __has_include(<libffmpegthumbnailer/videothumbnailerc.h>)
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.size(), QSize(336, 208));
