@@ -228,8 +228,14 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         auto noting = Background::run([folder = m_model->history().journalFolder(), header = m_entry, intents] {
             return HistoryJournal::note(folder, header, intents);
         });
-        if (!co_await noting)
-            qCWarning(lcTrash, "could not note the chunk before moving it; a crash now would lose its record");
+        if (!co_await noting) {
+            // Moved without its note, a crash before the history write would leave these out of undo.
+            const QString unnoted = L("되돌리기 기록을 남길 수 없어서 옮기지 않았어요");
+            for (const CleanTarget& t : chunk)
+                noteLeft(t, unnoted);
+            setProgress(std::min(1.0, double(m_moved.size() + m_left.size()) / double(std::max(m_total, 1))));
+            co_return;
+        }
     }
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
     auto recycle = Trasher::recycle(paths, trash, m_removingApps);
