@@ -1,6 +1,7 @@
 #include "core/HistoryRestore.h"
 
 #include "core/FS.h"
+#include "platform/LinkFree.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -158,7 +159,10 @@ Result run(const QList<TrashedFile>& files, const QString& home, const Trash& tr
             const bool refused = std::any_of(missing.begin(), missing.end(), [&](const QString& folder) {
                 return isPackageName(nameOf(folder)) || containerFolders.contains(parentOf(folder));
             });
-            if (refused || !QDir().mkpath(parent)) {
+            // Made through folders opened without following links: one swapped for a link on the way
+            // is refused, not followed to wherever it points.
+            int error = 0;
+            if (refused || LinkFree::makeFolders(QFile::encodeName(parent), error).get() < 0) {
                 fail();
                 continue;
             }

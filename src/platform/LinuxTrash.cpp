@@ -1,6 +1,7 @@
 #include "platform/LinuxTrash.h"
 
 #include "platform/FileIo.h"
+#include "platform/LinkFree.h"
 #include "platform/NoReplace.h"
 #include "platform/TrashInfoFile.h"
 #include "platform/UniqueFd.h"
@@ -100,40 +101,6 @@ std::optional<QByteArray> pathOfFd(int fd)
     if (n <= 0 || size_t(n) >= sizeof buffer)
         return std::nullopt;
     return QByteArray(buffer, qsizetype(n));
-}
-
-// Opens `path` (absolute, cleaned) one folder at a time, never following a link: a folder on the way
-// that is a link now gives ELOOP instead of leading somewhere the caller never judged. The handle is
-// O_PATH; -1 with `error` set on failure.
-int openFolderWithoutLinks(const QByteArray& path, int& error)
-{
-    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    for (const QByteArray& part : path.split('/')) {
-        if (part.isEmpty())
-            continue;
-        if (part == "." || part == "..") {
-            ::close(fd);
-            error = EINVAL;
-            return -1;
-        }
-        const int next = ::openat(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) {
-            error = errno;
-            struct stat st {};
-            if (error == ENOTDIR && ::fstatat(fd, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISLNK(st.st_mode))
-                error = ELOOP;
-            ::close(fd);
-            return -1;
-        }
-        ::close(fd);
-        fd = next;
-    }
-    return fd;
 }
 
 // Whether another volume is mounted at `p` or anywhere below it: renaming such a folder would carry
@@ -267,7 +234,7 @@ TrashMove LinuxTrash::put(const QString& path) const
         return failure(TrashMove::Kind::tooLong, ENAMETOOLONG);
     const QByteArray parent = parentOf(p);
     int walkError = 0;
-    const UniqueFd parentFd(openFolderWithoutLinks(parent, walkError));
+    const UniqueFd parentFd = LinkFree::openFolder(parent, walkError);
     if (parentFd.get() < 0)
         return failure(walkError);
     struct stat st {};
@@ -346,10 +313,21 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
                          (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
                           nameOf(trashDir) == ".Trash-" + uid ||
                           (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
+    // The way back is opened as the way in was: a folder on it that is a link now is refused, never
+    // followed, and the item stays where it is.
+    int walkError = 0;
+    const UniqueFd toFolder = LinkFree::openFolder(parentOf(to), walkError);
+    if (toFolder.get() < 0)
+        return walkError == ELOOP
+                   ? failure(TrashMove::Kind::changed, ELOOP, QStringLiteral("A folder on the way back is a link now"))
+                   : failure(walkError);
     // A Trash is always on its item's volume; a collected file may have been gathered across volumes
     // and goes back the same way it came (copied, flushed, then the source removed).
-    const int e = inTrash ? NoReplace::rename(AT_FDCWD, from.constData(), AT_FDCWD, to.constData())
-                          : NoReplace::move(QFile::decodeName(from), QFile::decodeName(to));
+    const QByteArray toName = nameOf(to);
+    if (toName.isEmpty() || toName == "..")
+        return failure(TrashMove::Kind::other, EINVAL);
+    const int e = inTrash ? NoReplace::rename(AT_FDCWD, from.constData(), toFolder.get(), toName.constData())
+                          : NoReplace::moveInto(QFile::decodeName(from), toFolder.get(), toName);
     if (e)
         return failure(e);
     if (inTrash)

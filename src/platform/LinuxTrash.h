@@ -13,10 +13,10 @@ namespace tidora {
 /// .Trash/$uid (only when .Trash is a sticky folder and not a link) or else .Trash-$uid, with Path=
 /// relative to that top folder. The item's folder is opened one step at a time without following links
 /// and the item is renamed from that handle, so a folder swapped for a link after the guard looked
-/// cannot redirect the move. The .trashinfo is created first (O_EXCL) under a free name, so two
-/// programs trashing at once never share a name; then the item is renamed in without replacing
-/// anything. A failed rename removes the .trashinfo again. A folder holding another volume's mount
-/// point is refused. Stateless; any thread.
+/// cannot redirect the move; putting back opens the destination's folder the same way. The
+/// .trashinfo is created first (O_EXCL) under a free name, so two programs trashing at once never
+/// share a name; then the item is renamed in without replacing anything. A failed rename removes the
+/// .trashinfo again. A folder holding another volume's mount point is refused. Stateless; any thread.
 class LinuxTrash : public Trash {
 public:
     static const LinuxTrash& instance();

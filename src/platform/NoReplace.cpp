@@ -20,10 +20,17 @@ QByteArray folderOf(const QByteArray& path)
     return slash <= 0 ? QByteArray("/") : path.left(slash);
 }
 
-// Copies the open file's bytes into a new file at `temp`, flushed to the disk; 0 or errno.
-int copyInto(int in, const QByteArray& temp, mode_t mode)
+QByteArray nameOf(const QByteArray& path)
 {
-    const UniqueFd out(::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Copies the open file's bytes into a new file `temp` in the folder `folderFd`, flushed to the disk;
+// 0 or errno.
+int copyInto(int in, int folderFd, const QByteArray& temp, mode_t mode)
+{
+    const UniqueFd out(
+        ::openat(folderFd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 07777));
     if (out.get() < 0)
         return errno;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -72,10 +79,11 @@ int rename(int fromFd, const char* from, int toFd, const char* to)
     return ::renameat(fromFd, from, toFd, to) == 0 ? 0 : errno;
 }
 
-int copyAcross(const QString& fromPath, const QString& toPath)
+namespace {
+
+// The copy of `copyAcross` into the folder open at `toFd` (an O_PATH handle will do).
+int copyAcrossAt(const QByteArray& from, int toFd, const QByteArray& toName)
 {
-    const QByteArray from = QFile::encodeName(fromPath);
-    const QByteArray to = QFile::encodeName(toPath);
     const UniqueFd in(::open(from.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0)
         return errno == ELOOP ? EXDEV : errno;
@@ -84,27 +92,37 @@ int copyAcross(const QString& fromPath, const QString& toPath)
         return errno;
     if (!S_ISREG(st.st_mode))
         return EXDEV;
-    const QByteArray folder = folderOf(to);
     const QByteArray temp =
-        folder + "/.tidora-move-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".part";
-    if (const int e = copyInto(in.get(), temp, st.st_mode)) {
-        ::unlink(temp.constData());
+        ".tidora-move-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".part";
+    if (const int e = copyInto(in.get(), toFd, temp, st.st_mode)) {
+        ::unlinkat(toFd, temp.constData(), 0);
         return e;
     }
-    if (const int e = rename(AT_FDCWD, temp.constData(), AT_FDCWD, to.constData())) {
-        ::unlink(temp.constData());
+    if (const int e = rename(toFd, temp.constData(), toFd, toName.constData())) {
+        ::unlinkat(toFd, temp.constData(), 0);
         return e;
     }
-    const UniqueFd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir(::openat(toFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     const bool durable = dir.get() >= 0 && ::fsync(dir.get()) == 0;
     // The source goes only once the copy is safe; if it cannot go, the copy does, so the file is
     // never in both places (nor in neither).
     if (!durable || ::unlink(from.constData()) != 0) {
         const int e = durable ? errno : EIO;
-        ::unlink(to.constData());
+        ::unlinkat(toFd, toName.constData(), 0);
         return e;
     }
     return 0;
+}
+
+} // namespace
+
+int copyAcross(const QString& fromPath, const QString& toPath)
+{
+    const QByteArray to = QFile::encodeName(toPath);
+    const UniqueFd folder(::open(folderOf(to).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return errno;
+    return copyAcrossAt(QFile::encodeName(fromPath), folder.get(), nameOf(to));
 }
 
 int move(const QString& fromPath, const QString& toPath)
@@ -116,6 +134,13 @@ int move(const QString& fromPath, const QString& toPath)
         return e;
     // The copy must not land over something either: the final rename refuses a taken name.
     return copyAcross(fromPath, toPath);
+}
+
+int moveInto(const QString& fromPath, int toFd, const QByteArray& toName)
+{
+    const QByteArray from = QFile::encodeName(fromPath);
+    const int e = rename(AT_FDCWD, from.constData(), toFd, toName.constData());
+    return e == EXDEV ? copyAcrossAt(from, toFd, toName) : e;
 }
 
 } // namespace tidora::NoReplace

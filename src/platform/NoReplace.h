@@ -18,6 +18,10 @@ int rename(int fromFd, const char* from, int toFd, const char* to);
 /// the source stays as it was. Folders, links and special files are never copied (EXDEV stands).
 int move(const QString& from, const QString& to);
 
+/// `move` into the folder open at `toFd` (an O_PATH handle will do) under `toName`: the folders of
+/// the destination are not looked up again, so one that has become a link cannot redirect the move.
+int moveInto(const QString& from, int toFd, const QByteArray& toName);
+
 /// The copy half of `move` on its own, for a regular file: also usable on one file system, so it
 /// can be tested there.
 int copyAcross(const QString& from, const QString& to);

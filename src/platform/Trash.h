@@ -61,7 +61,8 @@ public:
     virtual TrashMove put(const QString& path) const = 0;
     /// Renames a trashed item to `destination` without replacing anything there, then drops its
     /// record when the item lay in a Trash folder. Also moves items from anywhere else (a screenshot
-    /// collection) back. The parent of `destination` must exist.
+    /// collection) back. The parent of `destination` must exist and is opened as `put` opens an
+    /// item's folder: a folder on the way that is a link now is refused (`changed`), never followed.
     virtual TrashMove putBack(const QString& trashedPath, const QString& destination) const = 0;
     /// Every Trash folder of this user that exists: the home one first, then each volume's.
     virtual QStringList folders() const = 0;

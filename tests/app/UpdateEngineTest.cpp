@@ -265,6 +265,28 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
          UpdateError::malformedFeed,
          {},
          false},
+        {"feed sent in chunks, without its length",
+         [](UpdateEngineTest& t, UpdateEngine::Options&) {
+             t.server.route(QStringLiteral("/appcast.xml"),
+                            {feed(QStringLiteral("5"), QStringLiteral("/tidora-6"), t.key.sign(kNew), kNew.size()), 200,
+                             -1, 0, true});
+         },
+         S::upToDate,
+         UpdateError::none,
+         {QStringLiteral("none")},
+         false},
+        // Nothing announces the size: the feed is cut off as it streams in. Were it only capped, the
+        // stream would stall the check until its deadline and end as a network failure instead.
+        {"endless feed without its length, past the limit",
+         [](UpdateEngineTest& t, UpdateEngine::Options& o) {
+             t.server.route(QStringLiteral("/appcast.xml"), {QByteArray(1024, ' '), 200, -1, 5, true});
+             o.feedLimit = 200;
+             o.checkDeadline = std::chrono::seconds(5);
+         },
+         S::failed,
+         UpdateError::malformedFeed,
+         {},
+         false},
         {"no public key in the bundle",
          [](UpdateEngineTest& t, UpdateEngine::Options& o) {
              t.serveGoodRelease();

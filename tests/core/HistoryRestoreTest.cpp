@@ -130,6 +130,52 @@ TEST(HistoryRestore, MissingFoldersAreMadeUnlessOneWouldBeAPackageOrAContainer)
     }
 }
 
+// A folder on the way back that became a link (another user swapped it, or a link was put there)
+// leads nowhere: the item stays where it was moved to, restorable later, and nothing lands, nor is
+// any folder made, where the link points.
+TEST(HistoryRestore, AFolderOnTheWayBackThatIsNowALinkIsNotFollowed)
+{
+    const struct {
+        const char* name;
+        const char* item;    // made, then moved to the Trash (or collected into Pictures)
+        const char* removed; // then this folder is deleted, if any, so the restore has to make it
+        const char* swapped; // and this one is moved aside, with a link to "elsewhere" in its place
+        bool collected;
+    } cases[] = {
+        {"its own folder", "Documents/old/a.txt", nullptr, "Documents/old", false},
+        {"a folder above it", "Documents/old/deep/a.txt", nullptr, "Documents", false},
+        {"above a folder to be made", "Documents/old/deep/a.txt", "Documents/old/deep", "Documents/old", false},
+        {"a collected screenshot's folder", "Desktop/shot.png", nullptr, "Desktop", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestHome home;
+        const QString item = home.file(QString::fromUtf8(c.item), "x");
+        TrashedFile f;
+        if (c.collected) {
+            const QString moved = home.dir(QStringLiteral("Pictures/Shots")) + QStringLiteral("/shot.png");
+            ASSERT_TRUE(QFile::rename(item, moved));
+            f = TrashedFile{item, moved, 1, FS::fileNumber(moved), false};
+        } else {
+            f = trash(item);
+        }
+        const QString swapped = home.path(QString::fromUtf8(c.swapped));
+        if (c.removed)
+            QDir(home.path(QString::fromUtf8(c.removed))).removeRecursively();
+        ASSERT_TRUE(QFile::rename(swapped, swapped + QStringLiteral(".real")));
+        const QString elsewhere = home.dir(QStringLiteral("elsewhere"));
+        home.symlink(QString::fromUtf8(c.swapped), elsewhere);
+
+        const auto result = run(home, {f});
+        EXPECT_EQ(result, (HistoryRestore::Result{1, {false}, 0}));
+        EXPECT_EQ(readAll(f.trashed), "x") << "the item stays, restorable later";
+        if (!c.collected) {
+            EXPECT_TRUE(QFileInfo::exists(infoOf(f.trashed)));
+        }
+        EXPECT_TRUE(QDir(elsewhere).isEmpty()) << QDir(elsewhere).entryList().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST(HistoryRestore, ItemsGoneFromTheTrashOrReplacedThere)
 {
     enum class AtTrashed { item, nothing, otherFile };

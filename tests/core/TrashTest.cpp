@@ -238,6 +238,24 @@ TEST(Trash, PutBackNeverReplacesAnything)
     EXPECT_FALSE(QFileInfo::exists(infoOf(m.path)));
 }
 
+TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
+{
+    test::TestHome home;
+    const QString original = home.file(QStringLiteral("Documents/a.txt"), "mine");
+    const TrashMove m = LinuxTrash::instance().put(original);
+    ASSERT_TRUE(m.ok());
+    ASSERT_TRUE(QFile::rename(home.path(QStringLiteral("Documents")), home.path(QStringLiteral("Documents.real"))));
+    const QString elsewhere = home.dir(QStringLiteral("elsewhere"));
+    home.symlink(QStringLiteral("Documents"), elsewhere);
+
+    const TrashMove back = LinuxTrash::instance().putBack(m.path, original);
+    EXPECT_EQ(back.kind, TrashMove::Kind::changed);
+    EXPECT_EQ(back.error, ELOOP);
+    EXPECT_EQ(readAll(m.path), "mine");
+    EXPECT_TRUE(QFileInfo::exists(infoOf(m.path)));
+    EXPECT_TRUE(namesIn(elsewhere).isEmpty());
+}
+
 TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
 {
     const uint uid = ::getuid();

@@ -105,38 +105,30 @@ TEST(CleanCrash, EveryMovedItemIsRestorableAfterAKill)
 // Mid-run, the history file waits for the run's end only while the run's note can stand in for it
 // after a crash; when the note cannot be written, what has moved is in the file at once. Either way
 // the finished run is in the file and its note is gone.
-TEST(CleanCrash, HistoryFileHoldsEveryChunkAtOnceWhenItsNoteCannotBeWritten)
+TEST(CleanCrash, TheNoteCoversARunUntilItsHistoryIsWrittenAtTheEnd)
 {
-    for (const bool noteBlocked : {false, true}) {
-        test::RunHarness h;
-        HistoryStore& history = h.model.history();
-        if (noteBlocked) // a file where the folder of notes should be
-            h.home.file(QDir(h.home.root()).relativeFilePath(history.journalFolder()), 10);
-        QList<CleanTarget> targets;
-        for (int i = 0; i < 40; ++i) // two to a chunk
-            targets << test::RunHarness::target(h.cache(QStringLiteral("com.example/f%1").arg(i), 100), 100);
-        h.trash.holdAfter(3);
-        const auto run = h.make(h.request(targets));
-        run->confirm();
-        ASSERT_TRUE(test::spinUntil([&] {
-            return h.trash.batches().size() == 3 && !history.entries().isEmpty() &&
-                   history.entries().first().files.size() == 6;
-        }));
-        HistoryStore::flushSaves();
-        const auto midway = HistoryFile::decode(fileContent(history.url()));
-        if (noteBlocked) {
-            ASSERT_TRUE(midway && midway->size() == 1) << "the file holds what moved";
-            EXPECT_EQ(midway->first().files.size(), 6);
-        } else {
-            EXPECT_TRUE(!midway || midway->isEmpty()) << "the note covers the run; the file is not rewritten per chunk";
-        }
+    test::RunHarness h;
+    HistoryStore& history = h.model.history();
+    QList<CleanTarget> targets;
+    for (int i = 0; i < 40; ++i) // two to a chunk
+        targets << test::RunHarness::target(h.cache(QStringLiteral("com.example/f%1").arg(i), 100), 100);
+    h.trash.holdAfter(3);
+    const auto run = h.make(h.request(targets));
+    run->confirm();
+    ASSERT_TRUE(test::spinUntil([&] {
+        return h.trash.batches().size() == 3 && !history.entries().isEmpty() &&
+               history.entries().first().files.size() == 6;
+    }));
+    HistoryStore::flushSaves();
+    const auto midway = HistoryFile::decode(fileContent(history.url()));
+    EXPECT_TRUE(!midway || midway->isEmpty()) << "the note covers the run; the file is not rewritten per chunk";
+    EXPECT_TRUE(QFileInfo::exists(HistoryJournal::fileFor(history.journalFolder(), history.entries().first().id)));
 
-        h.trash.release();
-        ASSERT_TRUE(test::spinUntil([&] { return run->phase().kind == CleanRun::Phase::Kind::done; }));
-        HistoryStore::flushSaves();
-        const auto after = HistoryFile::decode(fileContent(history.url()));
-        ASSERT_TRUE(after && after->size() == 1) << noteBlocked;
-        EXPECT_EQ(after->first().files.size(), 40);
-        EXPECT_FALSE(QFileInfo::exists(HistoryJournal::fileFor(history.journalFolder(), after->first().id)));
-    }
+    h.trash.release();
+    ASSERT_TRUE(test::spinUntil([&] { return run->phase().kind == CleanRun::Phase::Kind::done; }));
+    HistoryStore::flushSaves();
+    const auto after = HistoryFile::decode(fileContent(history.url()));
+    ASSERT_TRUE(after && after->size() == 1);
+    EXPECT_EQ(after->first().files.size(), 40);
+    EXPECT_FALSE(QFileInfo::exists(HistoryJournal::fileFor(history.journalFolder(), after->first().id)));
 }

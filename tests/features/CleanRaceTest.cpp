@@ -79,13 +79,19 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
         for (int i = 0; i < kTargets; ++i)
             targets << RunHarness::target(sub + QStringLiteral("/f%1").arg(i), 4096);
 
+        // Half-way the run waits until the swapper has swapped twice more, so whatever the timing every
+        // round has swaps between its first and its last chunk.
+        const qsizetype held = h.trash.batches().size() + kTargets / CleanRun::chunkSize(kTargets) / 2;
+        h.trash.holdAfter(int(held));
         std::atomic<bool> stop{false};
-        std::atomic<int> swaps{0};
+        std::atomic<int> swapsWhileHeld{0};
         std::thread swapper([&] {
             const int dir = ::open(QFile::encodeName(shared).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             while (!stop.load()) {
-                if (::renameat2(dir, "sub", dir, "swapped", RENAME_EXCHANGE) == 0)
-                    ++swaps;
+                const bool holding = swapsWhileHeld < 2 && h.trash.batches().size() >= held;
+                if (::renameat2(dir, "sub", dir, "swapped", RENAME_EXCHANGE) == 0 && holding &&
+                    ++swapsWhileHeld == 2)
+                    h.trash.release();
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
             ::close(dir);
@@ -93,6 +99,8 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
         const auto run = h.runToEnd(h.request(targets));
         stop = true;
         swapper.join();
+        EXPECT_EQ(swapsWhileHeld, 2) << "the folder was swapped while the run was moving";
+        EXPECT_GT(h.trash.batches().size(), held) << "the run went on after the swaps";
         // The real folder back under its name, and the link gone, so tidying never follows it.
         if (QFileInfo(sub).isSymLink()) {
             ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(sub).constData(), AT_FDCWD,

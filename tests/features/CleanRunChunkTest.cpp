@@ -1,5 +1,7 @@
 #include "CleanRunHarness.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -87,5 +89,51 @@ TEST(CleanRunChunks, DependentsFollowTheirApplication)
             EXPECT_TRUE(QFileInfo::exists(support) && QFileInfo::exists(prefs));
             EXPECT_EQ(run->phase(), CleanRun::Phase::done(4096, 3));
         }
+    }
+}
+
+// A chunk whose crash note cannot be written does not move: a kill right after its move would leave
+// it out of undo. It is reported with its reason, and the run goes on as with any failed move.
+TEST(CleanRunChunks, AChunkWhoseNoteCannotBeWrittenStays)
+{
+    const QString reason = QStringLiteral("되돌리기 기록을 남길 수 없어서 옮기지 않았어요");
+    for (const int notedChunks : {0, 1}) {
+        SCOPED_TRACE(notedChunks);
+        RunHarness h;
+        QList<CleanTarget> targets;
+        QStringList paths;
+        for (int i = 0; i < 4; ++i) {
+            paths << h.cache(QStringLiteral("com.example.t%1").arg(i), 100);
+            targets << RunHarness::target(paths.last(), 100);
+        }
+        // A file where the notes' folder belongs: no note can be written from then on, even as root.
+        const QString notes = h.model.history().journalFolder();
+        auto block = [notes] {
+            QDir(notes).removeRecursively();
+            QDir().mkpath(QFileInfo(notes).path());
+            QFile blocker(notes);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        };
+        if (notedChunks == 0)
+            block();
+        else
+            h.trash.afterBatch = [&](qsizetype batches) {
+                if (batches == notedChunks)
+                    block();
+            };
+        const auto run = h.runToEnd(h.request(targets));
+
+        EXPECT_EQ(h.trash.batches().size(), notedChunks) << "a chunk without its note is never sent";
+        QList<CleanRun::Failure> failures;
+        for (int i = notedChunks; i < 4; ++i) {
+            failures << CleanRun::Failure{QStringLiteral("com.example.t%1").arg(i), reason};
+            EXPECT_TRUE(QFileInfo::exists(paths[i])) << i;
+        }
+        EXPECT_EQ(run->failures(), failures);
+        EXPECT_EQ(run->phase(), CleanRun::Phase::done(100LL * notedChunks, 4 - notedChunks));
+        EXPECT_EQ(run->progress(), 1.0);
+        const qsizetype recorded =
+            h.model.history().entries().isEmpty() ? 0 : h.model.history().entries().first().files.size();
+        EXPECT_EQ(recorded, notedChunks);
     }
 }

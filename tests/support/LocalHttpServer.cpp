@@ -8,6 +8,16 @@
 
 namespace tidora::test {
 
+namespace {
+
+// One piece of a chunked transfer; the empty one ends it.
+QByteArray chunk(const QByteArray& data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
+
+} // namespace
+
 LocalHttpServer::LocalHttpServer() : m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, [this] {
@@ -61,22 +71,27 @@ void LocalHttpServer::serve(QTcpSocket* socket)
     if (requestLine.value(0) == "GET" && m_routes.contains(path))
         response = m_routes.value(path);
     const qint64 length = response.claimedLength >= 0 ? response.claimedLength : response.body.size();
+    const QByteArray size = response.chunked ? QByteArray("\r\nTransfer-Encoding: chunked")
+                                             : QByteArray("\r\nContent-Length: " + QByteArray::number(length));
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error") +
-                      "\r\nContent-Type: application/octet-stream" +
-                      "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+                      "\r\nContent-Type: application/octet-stream" + size + "\r\nConnection: close\r\n\r\n";
     if (response.trickleMs > 0) {
         socket->write(head);
-        trickle(socket, response.body, response.trickleMs);
+        trickle(socket, response.body, response.trickleMs, response.chunked);
         return;
     }
-    socket->write(head + response.body);
+    socket->write(head + (response.chunked ? QByteArray(chunk(response.body) + chunk({})) : response.body));
     socket->disconnectFromHost();
 }
 
-void LocalHttpServer::trickle(QTcpSocket* socket, const QByteArray& body, int everyMs)
+void LocalHttpServer::trickle(QTcpSocket* socket, const QByteArray& body, int everyMs, bool chunked)
 {
     auto* timer = new QTimer(socket);
-    connect(timer, &QTimer::timeout, socket, [socket, body, next = qsizetype(0)]() mutable {
+    connect(timer, &QTimer::timeout, socket, [socket, body, chunked, next = qsizetype(0)]() mutable {
+        if (chunked) {
+            socket->write(chunk(body));
+            return;
+        }
         socket->write(body.mid(next % std::max<qsizetype>(body.size(), 1), 1));
         ++next;
     });

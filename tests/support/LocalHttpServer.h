@@ -25,6 +25,10 @@ public:
         /// When above 0 the body goes out one byte at a time, this many milliseconds apart, over and
         /// over without end: a server that keeps a transfer alive without ever finishing it.
         int trickleMs = 0;
+        /// Sent without Content-Length, as a chunked transfer: the body as one chunk, then the last,
+        /// empty one. With `trickleMs` the whole body goes out again as one more chunk at every tick,
+        /// without end: a stream that never says how long it is nor stops.
+        bool chunked = false;
     };
 
     LocalHttpServer();
@@ -40,7 +44,7 @@ public:
 
 private:
     void serve(QTcpSocket* socket);
-    void trickle(QTcpSocket* socket, const QByteArray& body, int everyMs);
+    void trickle(QTcpSocket* socket, const QByteArray& body, int everyMs, bool chunked);
 
     QTcpServer* m_server;
     quint16 m_port = 0;

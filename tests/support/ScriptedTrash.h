@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 namespace tidora::test {
@@ -20,6 +21,8 @@ public:
 
     /// Path → errno, for the batch and the one-by-one pass alike.
     QMap<QString, int> refuse;
+    /// Called on the batch's thread once a batch has moved, with the number of batches so far.
+    std::function<void(qsizetype)> afterBatch;
 
     void holdAfter(int batches)
     {
@@ -42,13 +45,18 @@ public:
     }
     QList<TrashMove> recycle(const QStringList& paths) const override
     {
+        qsizetype count = 0;
         {
             QMutexLocker lock(&m_lock);
             while (m_holdAfter && m_batches.size() >= *m_holdAfter)
                 m_released.wait(&m_lock);
             m_batches << paths;
+            count = m_batches.size();
         }
-        return Trash::recycle(paths);
+        const QList<TrashMove> moves = Trash::recycle(paths);
+        if (afterBatch)
+            afterBatch(count);
+        return moves;
     }
     QList<QStringList> batches() const
     {

@@ -229,8 +229,12 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
             return HistoryJournal::note(folder, header, intents);
         });
         if (!co_await noting) {
-            qCWarning(lcTrash, "could not note the chunk before moving it; a crash now would lose its record");
-            m_journaled = false;
+            // Moved without its note, a crash before the history write would leave these out of undo.
+            const QString unnoted = L("되돌리기 기록을 남길 수 없어서 옮기지 않았어요");
+            for (const CleanTarget& t : chunk)
+                noteLeft(t, unnoted);
+            setProgress(std::min(1.0, double(m_moved.size() + m_left.size()) / double(std::max(m_total, 1))));
+            co_return;
         }
     }
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
@@ -259,9 +263,8 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
     // Recorded after every chunk once anything moved, so a run cut short still knows its items.
     if (!m_moved.isEmpty() && m_model) {
         m_entry.files = m_moved;
-        // Without a complete note the history file itself must hold every chunk at once.
-        m_model->history().upsert(m_entry,
-                                  m_journaled ? HistoryStore::Durability::journaled : HistoryStore::Durability::save);
+        // The chunk's note covers a crash; the file is written once the run ends.
+        m_model->history().upsert(m_entry, HistoryStore::Durability::journaled);
     }
     setProgress(std::min(1.0, double(m_moved.size() + m_left.size()) / double(std::max(m_total, 1))));
 }

@@ -154,8 +154,6 @@ private:
     // Working values of the run.
     HistoryEntry m_entry;
     QList<TrashedFile> m_moved;
-    /// False once a chunk could not be noted before it moved.
-    bool m_journaled = true;
     QList<Failure> m_left;
     int m_total = 0;
     QHash<QString, QString> m_judged;
