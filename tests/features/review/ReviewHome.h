@@ -22,7 +22,7 @@
 
 namespace tidora::test {
 
-/// The review's sample home: something for the review in caches, Downloads, duplicates and
+/// The home of the review's end-to-end tests: something for the review in caches, Downloads, duplicates and
 /// leftovers. `answerAsFound` makes the scanners answer from these files as a test shapes them;
 /// `forRealScanners` adds what the real scanners need to find the same (the applications the
 /// caches belong to, a quiet one with its related files, the stand-in macOS tools and their

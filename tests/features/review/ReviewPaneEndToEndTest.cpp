@@ -33,7 +33,7 @@ using namespace tidora;
 
 namespace {
 
-/// The review's sample home found by the real scanners (the stand-ins answer for the macOS tools),
+/// The review's test home found by the real scanners (the stand-ins answer for the macOS tools),
 /// the pane in a window that presents the confirmation sheet as the main window does.
 struct PaneHome : test::ReviewHome {
     QWidget window;
@@ -51,9 +51,9 @@ struct PaneHome : test::ReviewHome {
         window.show();
     }
 
-    void waitForReview()
+    bool reviewed()
     {
-        ASSERT_TRUE(test::spinUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }, 60000));
+        return test::spinUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }, 60000);
     }
 
     QString tileTotal(const QString& group) const
@@ -81,7 +81,7 @@ TEST(ReviewPaneEndToEnd, StartChooseCleanAndUndoThroughThePane)
     ASSERT_EQ(view.screen(), ReviewView::Screen::start);
     static_cast<QAbstractButton*>(view.heroCard()->button(ReviewStore::Phase::idle))->click();
     EXPECT_EQ(view.screen(), ReviewView::Screen::progress);
-    h.waitForReview();
+    ASSERT_TRUE(h.reviewed());
     EXPECT_EQ(view.screen(), ReviewView::Screen::results);
     for (const char* group : {"basic", "stale", "dups", "orphans"})
         EXPECT_TRUE(h.groupIds().contains(QLatin1String(group))) << group;
@@ -153,7 +153,7 @@ TEST(ReviewPaneEndToEnd, StartChooseCleanAndUndoThroughThePane)
     // The review keeps what it showed until it runs again; then the files and the figure are back.
     ASSERT_TRUE(view.againButton());
     view.againButton()->click();
-    h.waitForReview();
+    ASSERT_TRUE(h.reviewed());
     EXPECT_EQ(h.tileTotal(QStringLiteral("basic")), Fmt::size(basicBefore));
     EXPECT_TRUE(h.groupIds().contains(QStringLiteral("dups")));
 }
@@ -165,7 +165,7 @@ TEST(ReviewPaneEndToEnd, RemoveAQuietApplicationWithItsFilesAndUndo)
     PaneHome h;
     ReviewView& view = *h.view;
     h.model.review().start(h.model);
-    h.waitForReview();
+    ASSERT_TRUE(h.reviewed());
     view.tile(QStringLiteral("stale"))->tile()->click();
     ASSERT_EQ(view.screen(), ReviewView::Screen::detail);
     ASSERT_TRUE(view.shownItem());
