@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace tidora {
 
@@ -32,14 +33,28 @@ double Spring::settlingTime(double epsilon) const
 {
     if (response <= 0)
         return 0;
+    // Every animation start asks and the walk below costs thousands of evaluations, while the
+    // interface uses a handful of springs: each is walked once per thread.
+    struct Known {
+        double response, damping, epsilon, time;
+    };
+    thread_local std::vector<Known> known;
+    for (const Known& k : known)
+        if (k.response == response && k.damping == dampingFraction && k.epsilon == epsilon)
+            return k.time;
     // Walk back from a generous bound in 1 ms steps to the last moment outside the band.
     const double limit = 10.0;
     const double step = 0.001;
+    double settled = 0;
     for (double t = limit; t > 0; t -= step) {
-        if (std::abs(1 - value(t)) > epsilon)
-            return std::min(limit, t + step);
+        if (std::abs(1 - value(t)) > epsilon) {
+            settled = std::min(limit, t + step);
+            break;
+        }
     }
-    return 0;
+    if (known.size() < 64)
+        known.push_back({response, dampingFraction, epsilon, settled});
+    return settled;
 }
 
 } // namespace tidora

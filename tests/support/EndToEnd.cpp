@@ -2,9 +2,15 @@
 
 #include "core/HistoryStore.h"
 #include "features/clean/CleanRun.h"
+#include "features/clean/ConfirmPresenter.h"
+#include "features/clean/ConfirmSheet.h"
 #include "platform/RunningApps.h"
+#include "support/Spin.h"
 #include "ui/Motion.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
 
 namespace tidora::test {
@@ -52,6 +58,35 @@ std::shared_ptr<CleanRun> runPendingRequest(AppModel& model, const Trash* trash)
     QCoro::waitFor(run->run());
     model.setRequest(std::nullopt);
     return run;
+}
+
+SheetOutcome confirmInSheet(const ConfirmPresenter& presenter, int timeoutMs)
+{
+    SheetOutcome out;
+    QPointer<ConfirmSheet> sheet = presenter.sheet();
+    if (!sheet || !spinUntil([&] { return sheet && sheet->isVisible(); }, 5000))
+        return out;
+    const auto text = [&](const char* name) {
+        const auto* label = sheet->phaseView()->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QString();
+    };
+    out.title = text("title");
+    out.message = text("message");
+    auto* confirm = sheet->phaseView()->findChild<QAbstractButton*>(QStringLiteral("confirm"));
+    if (!confirm)
+        return out;
+    // The run keeps itself alive until its end, which outlasts the phase we wait for.
+    QPointer<CleanRun> run(&sheet->run());
+    confirm->click();
+    const auto ended = [&] {
+        const auto kind = run->phase().kind;
+        return kind == CleanRun::Phase::Kind::done || kind == CleanRun::Phase::Kind::failed;
+    };
+    if (spinUntil([&] { return !run || ended(); }, timeoutMs) && run && ended()) {
+        out.end = run->phase();
+        out.failures = run->failures();
+    }
+    return out;
 }
 
 } // namespace tidora::test

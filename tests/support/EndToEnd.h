@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/AppModel.h"
+#include "features/clean/CleanRun.h"
 #include "support/ManualTicks.h"
 #include "support/TestHome.h"
 
@@ -10,7 +11,7 @@
 #include <memory>
 
 namespace tidora {
-class CleanRun;
+class ConfirmPresenter;
 class Trash;
 } // namespace tidora
 
@@ -37,5 +38,18 @@ struct EndToEndModel {
 /// no application running and no pauses, then clears the request. Returns the finished run. `trash`
 /// (kept by the caller) stands in for the home's Trash, e.g. to refuse chosen moves.
 std::shared_ptr<CleanRun> runPendingRequest(AppModel& model, const Trash* trash = nullptr);
+
+/// What the user saw and got in the confirmation sheet the window showed.
+struct SheetOutcome {
+    QString title, message;
+    /// Where the run ended; none when no sheet showed or its run did not end in time.
+    std::optional<CleanRun::Phase> end;
+    QList<CleanRun::Failure> failures;
+};
+
+/// Presses the confirm button of the confirmation sheet `presenter` shows for the model's pending
+/// request, as the user does, and waits for the sheet's run to end (the run uses the home's Trash
+/// and the real look at running applications).
+SheetOutcome confirmInSheet(const ConfirmPresenter& presenter, int timeoutMs = 30000);
 
 } // namespace tidora::test

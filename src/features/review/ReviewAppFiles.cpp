@@ -41,6 +41,8 @@ QCoro::Task<std::optional<QList<Leftover>>> ReviewAppFiles::leftovers(QPointer<R
     if (!app)
         co_return std::nullopt;
     ++self->m_searches;
+    ++self->m_searching;
+    const quint64 since = self->m_prunes;
     Search search = self->m_search;
     if (!search) {
         // The places are read here, on the main thread, where the home is known.
@@ -52,6 +54,12 @@ QCoro::Task<std::optional<QList<Leftover>>> ReviewAppFiles::leftovers(QPointer<R
     auto work = Background::run([search, a = *app] { return search(a); });
     QList<Leftover> found = co_await work;
     if (self) {
+        // A clean-up that ran while the search was out pruned the stored lists before this answer.
+        for (const Moved& m : std::as_const(self->m_movedMeanwhile))
+            if (m.serial > since)
+                found.removeIf([&](const Leftover& file) { return FS::isInside(file.url, m.paths); });
+        if (--self->m_searching == 0)
+            self->m_movedMeanwhile.clear();
         self->m_cache.insert(bundlePath, found);
         Q_EMIT self->changed(bundlePath);
     }
@@ -68,6 +76,9 @@ void ReviewAppFiles::prune(const QSet<QString>& moved)
 {
     if (moved.isEmpty())
         return;
+    ++m_prunes;
+    if (m_searching > 0)
+        m_movedMeanwhile.append({m_prunes, moved});
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
         const qsizetype before = it->size();
         it->removeIf([&](const Leftover& file) { return FS::isInside(file.url, moved); });

@@ -37,7 +37,8 @@ public:
     static QCoro::Task<std::optional<QList<Leftover>>> leftovers(QPointer<ReviewAppFiles> self, QString bundlePath);
     /// Forgets a bundle's list, so its next ask searches again.
     void forget(const QString& bundlePath);
-    /// Drops from every stored list the files a clean-up moved (or that lay inside what moved).
+    /// Drops from every stored list the files a clean-up moved (or that lay inside what moved); a
+    /// search still out drops them from its answer when it lands.
     void prune(const QSet<QString>& moved);
 
     void setSearch(Search search);
@@ -48,10 +49,20 @@ Q_SIGNALS:
     void changed(const QString& bundlePath);
 
 private:
+    /// What clean-ups moved while searches were out, numbered, so an answer drops only what moved
+    /// after its search started. Emptied whenever no search is out.
+    struct Moved {
+        quint64 serial;
+        QSet<QString> paths;
+    };
+
     const InstalledAppsStore& m_installed;
     QHash<QString, QList<Leftover>> m_cache;
     Search m_search;
     int m_searches = 0;
+    int m_searching = 0;
+    quint64 m_prunes = 0;
+    QList<Moved> m_movedMeanwhile;
 };
 
 } // namespace tidora

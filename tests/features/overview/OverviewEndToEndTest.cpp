@@ -4,6 +4,8 @@
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
 #include "features/clean/CleanRun.h"
+#include "features/clean/ConfirmPresenter.h"
+#include "features/clean/ConfirmSheet.h"
 #include "features/downloads/DownloadsFixture.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/finalcut/FCPStore.h"
@@ -97,12 +99,18 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     EXPECT_EQ(view->trashCard()->valueView()->text(), Fmt::size(model.trash().info().total));
     const int readsBefore = f.reads;
 
+    // "안전하게 정리하기" → the window's confirmation sheet → confirm.
+    ConfirmPresenter presenter(model, &f.window);
     view->cleanCard()->button()->click();
     ASSERT_TRUE(model.request());
-    EXPECT_EQ(model.request()->historyTitle, L("안전한 항목 정리"));
-    auto run = test::runPendingRequest(model);
-    ASSERT_EQ(run->phase().kind, CleanRun::Phase::Kind::done);
-    EXPECT_TRUE(run->failures().isEmpty());
+    ASSERT_TRUE(presenter.sheet());
+    EXPECT_EQ(presenter.sheet()->requestId(), model.request()->id);
+    const QString title = model.request()->title;
+    const test::SheetOutcome confirmed = test::confirmInSheet(presenter);
+    EXPECT_EQ(confirmed.title, title);
+    ASSERT_TRUE(confirmed.end);
+    ASSERT_EQ(confirmed.end->kind, CleanRun::Phase::Kind::done);
+    EXPECT_TRUE(confirmed.failures.isEmpty());
     for (const QString& path : {f.cache, f.installer, f.archive})
         EXPECT_FALSE(QFile::exists(path)) << qPrintable(path);
     EXPECT_TRUE(QFile::exists(f.extracted)) << "the archive's folder stays";

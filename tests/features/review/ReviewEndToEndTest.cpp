@@ -15,6 +15,7 @@
 #include "platform/RunningApps.h"
 #include "ui/GradientButton.h"
 
+#include "ReviewHome.h"
 #include "support/EndToEnd.h"
 #include "support/Spin.h"
 
@@ -26,8 +27,8 @@ using namespace tidora;
 
 namespace {
 
-constexpr qint64 kBlob = 64 << 10;
-constexpr qint64 kCopy = 2'000'000;
+constexpr qint64 kBlob = test::ReviewHome::kBlob;
+constexpr qint64 kCopy = test::ReviewHome::kCopy;
 
 CleanTarget target(const QString& path, qint64 size)
 {
@@ -37,80 +38,9 @@ CleanTarget target(const QString& path, qint64 size)
     return t;
 }
 
-/// A home with something for the review in caches, Downloads, duplicates and leftovers; the
-/// scanners answer from these files (the extras and leftovers lists are set as found).
-struct ReviewHome {
-    test::EndToEndModel e2e;
-    test::TestHome& home = e2e.home;
-    AppModel& model = e2e.model;
-    QString cacheA, cacheRunning, cacheUnsure, installer, docKeep, dlCopy, docKeep2, deskCopy, orphanLog;
-
-    ReviewHome()
-    {
-        cacheA = home.dir(QStringLiteral("Library/Caches/com.example.a"));
-        home.file(QStringLiteral("Library/Caches/com.example.a/blob"), kBlob);
-        cacheRunning = home.dir(QStringLiteral("Library/Caches/com.example.run"));
-        home.file(QStringLiteral("Library/Caches/com.example.run/blob"), kBlob);
-        cacheUnsure = home.dir(QStringLiteral("Library/Caches/unsure"));
-        home.file(QStringLiteral("Library/Caches/unsure/blob"), kBlob);
-        installer = home.file(QStringLiteral("Downloads/Setup 2.1.dmg"), kBlob);
-        const QByteArray report(kCopy, 'r');
-        docKeep = home.file(QStringLiteral("Documents/Report.pdf"), report);
-        dlCopy = home.file(QStringLiteral("Downloads/Report.pdf"), report);
-        const QByteArray notes(kCopy, 'n');
-        docKeep2 = home.file(QStringLiteral("Documents/Notes.pdf"), notes);
-        deskCopy = home.file(QStringLiteral("Desktop/Notes copy.pdf"), notes);
-        orphanLog = home.file(QStringLiteral("Library/Logs/com.example.gone/log.txt"), kBlob);
-
-        model.installed().setScanner([] { return QList<InstalledApp>{}; });
-        auto cache = [](const QString& path, const char* app, const char* id, Risk risk) {
-            CacheItem c;
-            c.url = path;
-            c.appName = QString::fromLatin1(app);
-            if (id)
-                c.bundleID = QString::fromLatin1(id);
-            c.risk = risk;
-            c.size = kBlob;
-            return c;
-        };
-        const QList<CacheItem> caches{cache(cacheA, "A", "com.example.a", Risk::safe),
-                                      cache(cacheRunning, "Run", "com.example.run", Risk::safe),
-                                      cache(cacheUnsure, "unsure", nullptr, Risk::check)};
-        model.caches().setScanner([caches](const QList<InstalledApp>&) { return caches; });
-        model.caches().setRunningProbe([] { return RunningApps(); });
-        DLItem dl;
-        dl.url = installer;
-        dl.size = kBlob;
-        dl.risk = Risk::safe;
-        dl.group = DLGroup::installer;
-        model.downloads().setScanner([dl](const QList<InstalledApp>&) { return QList<DLItem>{dl}; });
-        model.fcp().setSearch([]() -> QCoro::Task<QStringList> { co_return QStringList{}; });
-        model.fcp().setScanner([](const QStringList&) { return QList<FCPLibrary>{}; });
-        ExtraStore::Findings extras;
-        extras.duplicates = {DuplicateSet{docKeep, {dlCopy}, kCopy}, DuplicateSet{docKeep2, {deskCopy}, kCopy}};
-        model.extras().setScanner([extras] { return extras; });
-        Orphan gone;
-        gone.bundleID = QStringLiteral("com.example.gone");
-        gone.name = QStringLiteral("Gone");
-        gone.files = {target(home.path(QStringLiteral("Library/Logs/com.example.gone")), kBlob)};
-        model.orphans().setScanner([gone](const QSet<QString>&) { return QList<Orphan>{gone}; });
-        model.review().setRunningSource([] { return RunningApps(); });
-    }
-
-    void review()
-    {
-        model.review().start(model);
-        ASSERT_TRUE(test::spinUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }));
-    }
-
-    const ReviewItem* item(const QString& id) const
-    {
-        for (const ReviewGroup& g : model.review().groups())
-            for (const ReviewItem& i : g.items)
-                if (i.id == id)
-                    return &i;
-        return nullptr;
-    }
+/// The sample home with the scanners answering as found (the extras and leftovers lists are set).
+struct ReviewHome : test::ReviewHome {
+    ReviewHome() { answerAsFound(); }
 
     /// The model's pending request run as the confirmation sheet runs it once confirmed, with
     /// `running` as the applications open at that moment.
