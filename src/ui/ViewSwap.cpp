@@ -4,6 +4,7 @@
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -59,12 +60,54 @@ private:
     AnimatedValue* m_progress;
 };
 
-/// Brings a view in through its layer; a child of the view, found again by `settle`.
+/// The new view's picture on its window colour, laid over the real view while it arrives.
+class Cover : public QWidget {
+public:
+    Cover(QWidget* view, const SwapLeg& leg)
+        : QWidget(view->parentWidget()), m_picture(view->grab()), m_backdrop(view->palette().color(QPalette::Window)),
+          m_leg(leg)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(view->geometry());
+        show();
+        raise();
+    }
+
+    void setProgress(qreal v)
+    {
+        m_done = v;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), m_backdrop);
+        if (m_leg.fades)
+            p.setOpacity(std::clamp<qreal>(m_done, 0, 1));
+        p.drawPixmap(QPointF(m_leg.offset) * (1 - m_done), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    QColor m_backdrop;
+    SwapLeg m_leg;
+    qreal m_done = 0;
+};
+
+/// Brings a view in, through its layer or under a cover; a child of the view, found again by
+/// `settle`.
 class Entrance : public QObject {
 public:
     Entrance(QWidget* view, const SwapLeg& leg) : QObject(view), m_view(view), m_leg(leg)
     {
         setObjectName(QStringLiteral("viewSwapEntrance"));
+        if (leg.pictured && view->parentWidget()) {
+            if (QLayout* layout = view->layout())
+                layout->activate();
+            m_cover = new Cover(view, leg);
+        }
         auto* progress = new AnimatedValue(0, this);
         QObject::connect(progress, &AnimatedValue::changed, this, [this](qreal v) { apply(v); });
         QObject::connect(progress, &AnimatedValue::finished, this, &Entrance::finish);
@@ -74,6 +117,7 @@ public:
 
     void finish()
     {
+        delete m_cover;
         if (auto* layer = qobject_cast<LayerEffect*>(m_view->graphicsEffect())) {
             layer->setOpacity(1);
             layer->setOffset({});
@@ -88,6 +132,10 @@ public:
 private:
     void apply(qreal v)
     {
+        if (m_cover) {
+            m_cover->setProgress(v);
+            return;
+        }
         LayerEffect* layer = LayerEffect::of(m_view);
         if (m_leg.fades)
             layer->setOpacity(std::clamp<qreal>(v, 0, 1));
@@ -96,6 +144,7 @@ private:
 
     QWidget* m_view;
     SwapLeg m_leg;
+    QPointer<Cover> m_cover;
 };
 
 Entrance* entranceOf(const QWidget* view)
@@ -121,6 +170,9 @@ void ViewSwap::play(QWidget* incoming, const SwapLeg& leave, const SwapLeg& ente
     settle(incoming);
     if (!Motion::enabled())
         return;
+    // The new view first, so the old picture lies over a cover.
+    if (incoming && incoming->isVisible() && (enter.fades || !enter.offset.isNull()))
+        new Entrance(incoming, enter);
     if (m_parent && !m_picture.isNull()) {
         // Only the latest picture leaves a place.
         for (QWidget* old : m_parent->findChildren<QWidget*>(kGhostName, Qt::FindDirectChildrenOnly))
@@ -128,14 +180,12 @@ void ViewSwap::play(QWidget* incoming, const SwapLeg& leave, const SwapLeg& ente
         new Ghost(m_picture, m_geometry, leave, m_parent);
         m_picture = QPixmap();
     }
-    if (incoming && incoming->isVisible() && (enter.fades || !enter.offset.isNull()))
-        new Entrance(incoming, enter);
 }
 
 void ViewSwap::play(QWidget* incoming, const Spring& spring, QPoint leaveTo, QPoint enterFrom)
 {
     const SwapTiming timing = SwapTiming::of(spring);
-    play(incoming, SwapLeg{leaveTo, timing, true}, SwapLeg{enterFrom, timing, true});
+    play(incoming, SwapLeg{leaveTo, timing, true, false}, SwapLeg{enterFrom, timing, true, false});
 }
 
 void ViewSwap::settle(QWidget* view)

@@ -30,6 +30,10 @@ struct SwapLeg {
     QPoint offset;
     SwapTiming timing;
     bool fades = true;
+    /// For the new view: bring in its picture, on its own window colour, over the real view until it
+    /// has arrived. For a view holding a scroll area, whose region Qt does not repaint cleanly
+    /// while a layer moves it.
+    bool pictured = false;
 };
 
 /// One view giving way to another, or to a new state of itself: the old view's last picture is

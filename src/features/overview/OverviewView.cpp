@@ -227,11 +227,11 @@ void OverviewView::showAccessCard(bool shown)
     column()->activate();
     const int height = shown ? m_access->height() : before;
     const SwapTiming timing = SwapTiming::of(kAccessSpring);
-    const SwapLeg edge{QPoint(0, -height), timing, true};
+    const SwapLeg edge{QPoint(0, -height), timing, true, false};
     leaving.play(shown ? m_access : nullptr, edge, edge);
     const int travel = height + column()->spacing();
     for (QWidget* block : std::as_const(m_belowAccess))
-        ViewSwap(nullptr).play(block, SwapLeg{}, SwapLeg{QPoint(0, shown ? -travel : travel), timing, false});
+        ViewSwap(nullptr).play(block, SwapLeg{}, SwapLeg{QPoint(0, shown ? -travel : travel), timing, false, false});
 }
 
 void OverviewView::setStorage(const StorageInfo& storage)

@@ -185,7 +185,8 @@ void SafeCleanCard::setState(const State& state)
         m_glow = nullptr;
     }
     const SwapTiming timing = SwapTiming::of(kBusySpring);
-    button.play(first ? nullptr : m_button, SwapLeg{QPoint(), timing, true}, SwapLeg{QPoint(), timing, false});
+    button.play(first ? nullptr : m_button, SwapLeg{QPoint(), timing, true, false},
+                SwapLeg{QPoint(), timing, false, false});
 }
 
 } // namespace tidora

@@ -59,8 +59,10 @@ QWidget* column(const QList<QWidget*>& parts, int width, int narrowest)
 
 // A new phase: the old texts and button fade out quickly, the new ones rise 4 points into place as
 // they fade in, a little later.
-const SwapLeg kLeave{QPoint(), SwapTiming::eased(120, QEasingCurve::InQuad), true};
-const SwapLeg kEnter{QPoint(0, 4), SwapTiming::eased(220, QEasingCurve::OutQuad, 120), true};
+const SwapLeg kLeave{QPoint(), SwapTiming::eased(120, QEasingCurve::InQuad), true, false};
+const SwapLeg kEnter{QPoint(0, 4), SwapTiming::eased(220, QEasingCurve::OutQuad, 120), true, false};
+// The running step's title fades into the next one's as the steps are marked.
+const Spring kStepSpring{0.3, 1.0};
 
 QLabel* wrapped(const QString& text, qreal points)
 {
@@ -222,7 +224,14 @@ void ReviewHeroCard::refresh()
             running = step.title;
             break;
         }
-    m_running->setText(running);
+    if (running != m_running->text()) {
+        // Texts coming in with a new phase bring their line along.
+        const bool fade = !ViewSwap::isEntering(m_texts[size_t(Phase::scanning)]);
+        ViewSwap step(fade ? m_running : nullptr);
+        m_running->setText(running);
+        if (fade)
+            step.play(m_running, kStepSpring);
+    }
     m_running->setToolTip(running.trimmed());
     m_bar->setValue(m_review.progress());
     m_percent->setText(ReviewLook::percent(m_review.progress()));

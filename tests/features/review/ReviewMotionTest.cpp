@@ -45,6 +45,15 @@ ReviewGroup group(const QString& id, const QStringList& items)
     return g;
 }
 
+QList<QWidget*> visibleChildren(const QWidget& parent)
+{
+    QList<QWidget*> shown;
+    for (QWidget* child : parent.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            shown << child;
+    return shown;
+}
+
 LayerEffect* layerOf(QWidget* w)
 {
     return qobject_cast<LayerEffect*>(w->graphicsEffect());
@@ -106,13 +115,18 @@ TEST_F(ReviewMotionTest, AGroupSlidesInFromTheTrailingEdgeAndBack)
     EXPECT_EQ(split->graphicsEffect(), nullptr);
     EXPECT_EQ(split->geometry(), view.rect());
 
+    QList<QWidget*> before = visibleChildren(view);
     view.goBack();
     ASSERT_EQ(stack->currentWidget(), results);
     ASSERT_TRUE(ViewSwap::isEntering(results));
-    EXPECT_LT(layerOf(results)->offset().x(), 0) << "back from the leading edge";
+    EXPECT_EQ(view.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).last(), view.bottomBar());
     ASSERT_TRUE(test::spinUntil([&] { return still(&view, results); }));
     EXPECT_EQ(results->graphicsEffect(), nullptr);
     EXPECT_EQ(results->geometry(), view.rect());
+    QList<QWidget*> shown = visibleChildren(view);
+    shown.removeOne(results);
+    before.removeOne(split);
+    EXPECT_EQ(shown, before) << "no cover or picture is left";
 }
 
 // Another item slides the inspector's content over from the trailing edge; the same item changing
