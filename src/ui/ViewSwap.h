@@ -31,8 +31,8 @@ struct SwapLeg {
     SwapTiming timing;
     bool fades = true;
     /// For the new view: bring in its picture, on its own window colour, over the real view until it
-    /// has arrived. For a view holding a scroll area, whose region Qt does not repaint cleanly
-    /// while a layer moves it.
+    /// has arrived. For a page whose own layout holds a scroll area: Qt leaves smears behind such a
+    /// page while its layer moves it.
     bool pictured = false;
 };
 

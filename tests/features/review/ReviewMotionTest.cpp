@@ -1,5 +1,6 @@
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
+#include "features/review/PulsingSearchIcon.h"
 #include "features/review/ReviewDetail.h"
 #include "features/review/ReviewHeroCard.h"
 #include "features/review/ReviewInspector.h"
@@ -207,4 +208,16 @@ TEST_F(ReviewMotionTest, HeroCardSwapsWithoutResizing)
     EXPECT_TRUE(card.texts(ReviewStore::Phase::idle)->isHidden());
     EXPECT_EQ(card.textColumn()->size(), text);
     EXPECT_EQ(card.buttonColumn()->size(), buttons);
+}
+
+// A badge that stops searching lets its halo settle back to rest instead of dropping it.
+TEST_F(ReviewMotionTest, TheHaloSettlesWhenTheSearchEnds)
+{
+    PulsingSearchIcon icon(74, true);
+    icon.show();
+    ASSERT_TRUE(test::spinUntil([&] { return icon.pulse() > 0.3; }));
+    icon.setAnimating(false);
+    EXPECT_GT(icon.pulse(), 0.2);
+    ASSERT_TRUE(test::spinUntil([&] { return icon.pulse() == 0; }));
+    EXPECT_EQ(icon.symbol(), QStringLiteral("checkmark"));
 }
