@@ -107,6 +107,14 @@ void LayerEffect::setEntrance(qreal opacity, qreal dy)
     changed(true);
 }
 
+void LayerEffect::setOffset(QPointF offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    changed(true);
+}
+
 qreal LayerEffect::shimmerBandWidth(qreal width)
 {
     return std::max(0.45 * width, 40.0);
@@ -141,7 +149,7 @@ void LayerEffect::setShimmer(bool active)
 bool LayerEffect::isIdle() const
 {
     return m_shadows.isEmpty() && m_scale == 1 && m_opacity == 1 && m_entranceOpacity == 1 && m_entranceDy == 0 &&
-           m_brightness == 0 && m_saturation == 1 && !m_shimmer;
+           m_offset.isNull() && m_brightness == 0 && m_saturation == 1 && !m_shimmer;
 }
 
 void LayerEffect::changed(bool boundsToo)
@@ -169,6 +177,8 @@ QRectF LayerEffect::boundingRectFor(const QRectF& rect) const
     }
     if (m_entranceDy != 0)
         out = out.united(out.translated(0, m_entranceDy));
+    if (!m_offset.isNull())
+        out = out.united(out.translated(m_offset));
     return out.adjusted(-1, -1, 1, 1);
 }
 
@@ -217,7 +227,7 @@ void LayerEffect::draw(QPainter* painter)
     }
     painter->save();
     painter->setOpacity(painter->opacity() * opacity);
-    painter->translate(0, m_entranceDy);
+    painter->translate(m_offset + QPointF(0, m_entranceDy));
     if (m_scale != 1) {
         const QPointF c = bounds.center();
         painter->translate(c);

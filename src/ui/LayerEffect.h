@@ -38,6 +38,8 @@ public:
     void setSaturation(qreal saturation);
     /// The entrance's own opacity and downward shift, kept apart from the view's own.
     void setEntrance(qreal opacity, qreal dy);
+    /// Draws the layer moved by `offset`; the view keeps its place in the layout.
+    void setOffset(QPointF offset);
     /// A light violet band sweeping left to right through the drawn pixels, every 1.4 s.
     void setShimmer(bool active);
 
@@ -50,6 +52,7 @@ public:
     bool isIdle() const;
     qreal entranceOpacity() const { return m_entranceOpacity; }
     qreal entranceOffset() const { return m_entranceDy; }
+    QPointF offset() const { return m_offset; }
     QList<ShadowLayer> shadows() const { return m_shadows; }
     /// The band's width and its centre's travel across a view `width` wide.
     static qreal shimmerBandWidth(qreal width);
@@ -68,6 +71,7 @@ private:
     qreal m_saturation = 1;
     qreal m_entranceOpacity = 1;
     qreal m_entranceDy = 0;
+    QPointF m_offset;
     bool m_shimmer = false;
     qreal m_shimmerPhase = 0.5;
     QPointer<QVariantAnimation> m_sweep;

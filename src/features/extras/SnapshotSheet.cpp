@@ -13,6 +13,7 @@
 #include "ui/SecondaryButton.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
+#include "ui/ViewSwap.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -30,6 +31,8 @@ constexpr int kWidth = 440;
 constexpr int kSpacing = 16;
 // Part of the inset lies inside each page, so the glow under a button is not cut off.
 constexpr int kGlowRoom = 12;
+// A new phase: the height follows the new content while the old content cross-fades to it.
+const Spring kPhaseSpring{0.5, 1.0};
 
 QLabel* centred(const QString& text, const QFont& font, const QColor& color)
 {
@@ -59,7 +62,6 @@ SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
     // The height comes from fit(): the layout's own minimum reckons wrapped texts at a narrower width.
     m_column->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&model.extras(), &ExtraStore::snapshotsChanged, this, &SnapshotSheet::updateMessage);
-    // A new phase springs the sheet to its height.
     m_height = new AnimatedValue(0, this);
     connect(m_height, &AnimatedValue::changed, this, [this](qreal h) { resize(kWidth, qRound(h)); });
     m_current = buildConfirm();
@@ -74,7 +76,7 @@ void SnapshotSheet::fit()
     m_column->activate();
     const int height = m_column->totalHeightForWidth(kWidth);
     if (isVisible())
-        m_height->animateTo(height, Spring{0.5, 1.0});
+        m_height->animateTo(height, kPhaseSpring);
     else
         m_height->set(height);
 }
@@ -214,6 +216,7 @@ void SnapshotSheet::setPhase(Phase phase)
         next = buildFailed();
         break;
     }
+    ViewSwap swap(m_current);
     m_column->removeWidget(m_current);
     m_current->hide();
     m_current->deleteLater();
@@ -224,6 +227,7 @@ void SnapshotSheet::setPhase(Phase phase)
     m_column->addWidget(next);
     next->show();
     fit();
+    swap.play(next, kPhaseSpring);
     Q_EMIT phaseChanged(phase);
 }
 

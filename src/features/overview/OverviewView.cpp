@@ -30,6 +30,7 @@
 #include "ui/RiseIn.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
+#include "ui/ViewSwap.h"
 
 #include <QCoroFuture>
 #include <QFontMetrics>
@@ -45,6 +46,8 @@ constexpr int kRecountMs = 600;
 // The call-out's insets, symbol and gap, and the margins of its rich text.
 constexpr int kCalloutChrome = 66;
 constexpr int kCalloutMax = 640;
+// Access granted or lost: the card and the blocks below it move together.
+const Spring kAccessSpring{0.5, 1.0};
 } // namespace
 
 OverviewView::OverviewView(AppModel& model, QWidget* parent) : OverviewView(model, Environment{}, parent) {}
@@ -60,8 +63,9 @@ OverviewView::OverviewView(AppModel& model, Environment environment, QWidget* pa
     // No action bar floats over this page: the same margin all round.
     column->setContentsMargins(28, 28, 28, 28);
     column->addWidget(new PageHeader(L("내 Mac"), L("저장 공간과 정리할 것을 한눈에 보여 드려요")));
+    // Its entrance is given when the page first shows, and only if the card is there then: a card
+    // that comes later moves in from the top instead.
     m_access = new AccessCard(model);
-    riseIn(m_access, 1);
     column->addWidget(m_access);
     m_lowSpace = buildLowSpace();
     riseIn(m_lowSpace, 1);
@@ -88,6 +92,7 @@ OverviewView::OverviewView(AppModel& model, Environment environment, QWidget* pa
     cards->addWidget(m_trash, 1, Qt::AlignTop);
     column->addLayout(cards);
     column->addStretch(1);
+    m_belowAccess = {m_lowSpace, m_hero, lastReview, m_clean, m_trash};
 
     connect(m_clean, &SafeCleanCard::cleanRequested, this, &OverviewView::requestSafe);
     connect(m_clean, &SafeCleanCard::reviewRequested, this, [this] { m_model.setPane(Pane::review); });
@@ -188,7 +193,7 @@ void OverviewView::refresh()
     const TrashStore& trash = model.trash();
     const bool reviewScanning = model.review().phase() == ReviewStore::Phase::scanning;
 
-    m_access->setVisible(!model.access().granted());
+    showAccessCard(!model.access().granted());
     m_lowSpace->setVisible(OverviewFigures::lowSpace(m_storage));
     const QString lowSpace = L("남은 공간이 %1$@뿐이에요. 정리할 것을 찾아볼까요?", Fmt::size(m_storage.available));
     m_lowSpaceNote->setText(lowSpace);
@@ -209,6 +214,24 @@ void OverviewView::refresh()
     clean.reviewScanning = reviewScanning;
     m_clean->setState(clean);
     m_trash->setState({trash.info(), trash.loaded(), trash.freed(), model.cleaningCount() > 0});
+}
+
+void OverviewView::showAccessCard(bool shown)
+{
+    if (m_access->isHidden() != shown)
+        return;
+    const int before = m_access->height();
+    ViewSwap leaving(shown ? nullptr : m_access);
+    m_access->setVisible(shown);
+    // Places now, not on the next pass, so the blocks below start from where they were drawn.
+    column()->activate();
+    const int height = shown ? m_access->height() : before;
+    const SwapTiming timing = SwapTiming::of(kAccessSpring);
+    const SwapLeg edge{QPoint(0, -height), timing, true, false};
+    leaving.play(shown ? m_access : nullptr, edge, edge);
+    const int travel = height + column()->spacing();
+    for (QWidget* block : std::as_const(m_belowAccess))
+        ViewSwap(nullptr).play(block, SwapLeg{}, SwapLeg{QPoint(0, shown ? -travel : travel), timing, false, false});
 }
 
 void OverviewView::setStorage(const StorageInfo& storage)
@@ -240,6 +263,8 @@ void OverviewView::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
+    if (!m_access->isHidden())
+        riseIn(m_access, 1);
     m_hero->countFreeTo(m_storage.available, kFirstCountMs);
     startUp(QPointer<OverviewView>(this), QPointer<AppModel>(&m_model), m_clock);
 }

@@ -5,6 +5,7 @@
 #include "ui/PanePage.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -81,6 +82,9 @@ private:
     QWidget* buildLowSpace();
     QWidget* buildLastReview();
     void refresh();
+    /// Shows or hides the access card: it moves from or to the top edge as it fades, and the blocks
+    /// below glide to their new places.
+    void showAccessCard(bool shown);
     void setStorage(const StorageInfo& storage);
     /// Reads the capacity again on the background pool; only the newest read lands.
     void readStorage();
@@ -99,6 +103,8 @@ private:
     qint64 m_trashTotal = 0;
 
     AccessCard* m_access;
+    /// The blocks under the access card, which move when it comes or goes.
+    QList<QWidget*> m_belowAccess;
     QWidget* m_lowSpace;
     Callout* m_lowSpaceNote = nullptr;
     GradientButton* m_startReview = nullptr;

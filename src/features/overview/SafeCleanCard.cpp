@@ -11,6 +11,7 @@
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
+#include "ui/ViewSwap.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -19,6 +20,11 @@
 #include <QVariantAnimation>
 
 namespace tidora {
+
+namespace {
+// The quick scan starting or ending: the button's busy look and its title dissolve into each other.
+const Spring kBusySpring{0.4, 1.0};
+} // namespace
 
 /// Sparkles on an amber tile; the symbol breathes while the quick scan runs.
 class SparklesIcon : public QWidget {
@@ -149,6 +155,8 @@ void SafeCleanCard::setState(const State& state)
     m_applied = true;
     const bool busyChanged = first || state.smartScanning != m_state.smartScanning;
     m_state = state;
+    // The button stays whole under the old picture, so its fill never dims on the way.
+    ViewSwap button(busyChanged && !first ? m_button : nullptr);
     const qint64 all = state.safeTotal + state.finalCut;
 
     setLabel(state.reviewDone ? L("지난 검토에서 찾은 것") : L("지금 정리할 수 있어요"));
@@ -176,6 +184,9 @@ void SafeCleanCard::setState(const State& state)
         m_glow->deleteLater();
         m_glow = nullptr;
     }
+    const SwapTiming timing = SwapTiming::of(kBusySpring);
+    button.play(first ? nullptr : m_button, SwapLeg{QPoint(), timing, true, false},
+                SwapLeg{QPoint(), timing, false, false});
 }
 
 } // namespace tidora

@@ -1,5 +1,6 @@
 #include "features/review/PulsingSearchIcon.h"
 
+#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
@@ -13,8 +14,12 @@
 namespace tidora {
 
 PulsingSearchIcon::PulsingSearchIcon(qreal size, bool animating, QWidget* parent)
-    : QWidget(parent), m_size(size), m_animating(animating)
+    : QWidget(parent), m_size(size), m_animating(animating), m_settle(new AnimatedValue(0, this))
 {
+    connect(m_settle, &AnimatedValue::changed, this, [this](qreal v) {
+        m_pulse = v;
+        update();
+    });
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -37,7 +42,8 @@ void PulsingSearchIcon::setAnimating(bool animating)
     // Stopping lets the halo settle; starting again waits for the badge to be shown anew.
     if (!animating && m_breath) {
         m_breath->stop();
-        m_pulse = 0;
+        m_settle->set(m_pulse);
+        m_settle->animateTo(0, Spring{0.5, 1.0});
     }
     update();
 }
@@ -60,6 +66,7 @@ void PulsingSearchIcon::showEvent(QShowEvent* event)
             update();
         });
     }
+    m_settle->set(m_pulse); // the breath takes over from a halo still settling
     m_breath->start();
 }
 

@@ -9,6 +9,8 @@ namespace tidora {
 /// The review's magnifier badge: a gradient disc on a halo. While `animating` it shows a magnifier
 /// and the halo breathes (every 2 s, from the moment it comes on screen); otherwise a check mark
 /// with the halo at rest. Still when motion is off. Main thread.
+class AnimatedValue;
+
 class PulsingSearchIcon : public QWidget {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ private:
     bool m_animating;
     qreal m_pulse = 0;
     QVariantAnimation* m_breath = nullptr;
+    /// Brings the halo back to rest when the badge stops searching.
+    AnimatedValue* m_settle;
 };
 
 } // namespace tidora

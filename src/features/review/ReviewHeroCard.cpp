@@ -15,6 +15,7 @@
 #include "ui/RollingLabel.h"
 #include "ui/SecondaryButton.h"
 #include "ui/SystemColors.h"
+#include "ui/ViewSwap.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -55,6 +56,13 @@ QWidget* column(const QList<QWidget*>& parts, int width, int narrowest)
     reserve(box);
     return box;
 }
+
+// A new phase: the old texts and button fade out quickly, the new ones rise 4 points into place as
+// they fade in, a little later.
+const SwapLeg kLeave{QPoint(), SwapTiming::eased(120, QEasingCurve::InQuad), true, false};
+const SwapLeg kEnter{QPoint(0, 4), SwapTiming::eased(220, QEasingCurve::OutQuad, 120), true, false};
+// The running step's title fades into the next one's as the steps are marked.
+const Spring kStepSpring{0.3, 1.0};
 
 QLabel* wrapped(const QString& text, qreal points)
 {
@@ -194,9 +202,19 @@ ReviewStore::Phase ReviewHeroCard::displayedPhase() const
 void ReviewHeroCard::refresh()
 {
     const Phase shown = displayedPhase();
-    for (size_t i = 0; i < m_texts.size(); ++i) {
-        m_texts[i]->setVisible(i == size_t(shown));
-        m_buttons[i]->setVisible(i == size_t(shown));
+    if (m_shown != shown) {
+        const bool swapping = m_shown.has_value();
+        ViewSwap texts(swapping ? m_texts[size_t(*m_shown)] : nullptr);
+        ViewSwap button(swapping ? m_buttons[size_t(*m_shown)] : nullptr);
+        m_shown = shown;
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            m_texts[i]->setVisible(i == size_t(shown));
+            m_buttons[i]->setVisible(i == size_t(shown));
+        }
+        if (swapping) {
+            texts.play(m_texts[size_t(shown)], kLeave, kEnter);
+            button.play(m_buttons[size_t(shown)], kLeave, kEnter);
+        }
     }
     m_icon->setAnimating(!m_options.showsProgress || m_review.phase() != Phase::done);
 
@@ -206,7 +224,14 @@ void ReviewHeroCard::refresh()
             running = step.title;
             break;
         }
-    m_running->setText(running);
+    if (running != m_running->text()) {
+        // Texts coming in with a new phase bring their line along.
+        const bool fade = !ViewSwap::isEntering(m_texts[size_t(Phase::scanning)]);
+        ViewSwap step(fade ? m_running : nullptr);
+        m_running->setText(running);
+        if (fade)
+            step.play(m_running, kStepSpring);
+    }
     m_running->setToolTip(running.trimmed());
     m_bar->setValue(m_review.progress());
     m_percent->setText(ReviewLook::percent(m_review.progress()));

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -58,6 +59,8 @@ private:
 
     ReviewStore& m_review;
     Options m_options;
+    /// The phase whose texts and button show; none before the first refresh.
+    std::optional<ReviewStore::Phase> m_shown;
     PulsingSearchIcon* m_icon;
     QWidget* m_textColumn;
     QWidget* m_buttonColumn;

@@ -3,11 +3,9 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
-#include "features/apps/AppRemoval.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/extras/SnapshotSheet.h"
 #include "features/review/ReviewAppFiles.h"
-#include "features/review/ReviewCleaning.h"
 #include "features/review/ReviewDetail.h"
 #include "features/review/ReviewGroupTile.h"
 #include "features/review/ReviewHeroCard.h"
@@ -28,15 +26,17 @@
 #include "ui/RiseIn.h"
 #include "ui/RollingLabel.h"
 #include "ui/SystemColors.h"
+#include "ui/ViewSwap.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <array>
 
 namespace tidora {
 
@@ -46,6 +46,12 @@ constexpr int kInspectorWidth = 352;
 constexpr int kTileMin = 280;
 constexpr int kTileMax = 420;
 constexpr int kTileGap = 14;
+// Opening and closing a group.
+const Spring kGroupSpring{0.32, 1.0};
+// The phase screens giving way to each other, as the finished review arrives.
+const Spring kPhaseSpring{0.5, 0.85};
+// Another item in the inspector.
+const Spring kFocusSpring{0.22, 1.0};
 
 QScrollArea* scroller(QWidget* content)
 {
@@ -182,7 +188,8 @@ QWidget* ReviewView::buildSplit()
     auto* backColumn = new QVBoxLayout(back);
     backColumn->setContentsMargins(0, 0, 0, 0);
     m_inspector = new ReviewInspector;
-    backColumn->addWidget(scroller(m_inspector));
+    m_inspectorScroll = scroller(m_inspector);
+    backColumn->addWidget(m_inspectorScroll);
     row->addWidget(back);
 
     connect(m_inspector, &ReviewInspector::toggleRequested, this, &ReviewView::toggle);
@@ -272,11 +279,7 @@ void ReviewView::setFocusedItem(const std::optional<QString>& item)
 void ReviewView::refresh()
 {
     const ReviewStore& review = m_model.review();
-    const Screen shown = screen();
-    m_start->setVisible(shown == Screen::start);
-    m_progress->setVisible(shown == Screen::progress);
-    m_results->setVisible(shown == Screen::results);
-    m_stack->setCurrentWidget(shown == Screen::detail ? m_split : m_page);
+    showScreen(screen());
 
     const bool found = !review.groups().isEmpty();
     m_resultsHeader->setSubtitle(found ? L("%1$@를 찾았어요 · 초록 체크만 미리 골라 뒀어요", Fmt::size(review.total()))
@@ -292,6 +295,37 @@ void ReviewView::refresh()
     m_clean->setEnabled(!review.selectedItems().isEmpty());
     m_bar->setVisible(review.phase() == Phase::done && found);
     placeBar();
+}
+
+void ReviewView::showScreen(Screen shown)
+{
+    if (m_screen == shown)
+        return;
+    const std::optional<Screen> was = m_screen;
+    m_screen = shown;
+    const std::array<QWidget*, 3> screens{m_start, m_progress, m_results};
+    auto screenOf = [&](std::optional<Screen> s) -> QWidget* {
+        return s && *s != Screen::detail ? screens[size_t(*s)] : nullptr;
+    };
+    const bool opening = shown == Screen::detail;
+    const bool closing = was == Screen::detail;
+    // The results and an open group slide past each other; the phase screens only cross-fade.
+    ViewSwap swap(opening || closing ? m_stack->currentWidget() : screenOf(was));
+    for (QWidget* s : screens)
+        s->setVisible(s == screenOf(shown));
+    m_stack->setCurrentWidget(opening ? m_split : m_page);
+    if (!was)
+        return;
+    if (opening || closing) {
+        const QPoint edge(width(), 0);
+        const SwapTiming timing = SwapTiming::of(kGroupSpring);
+        // The results page holds a scroll area: it comes back as a picture. The detail comes in live,
+        // as its rows are built after this.
+        swap.play(opening ? m_split : m_page, SwapLeg{opening ? -edge : edge, timing, true, false},
+                  SwapLeg{opening ? edge : -edge, timing, true, closing});
+    } else {
+        swap.play(screenOf(shown), kPhaseSpring);
+    }
 }
 
 void ReviewView::refreshTiles()
@@ -369,6 +403,11 @@ void ReviewView::refreshDetail()
 void ReviewView::refreshInspector()
 {
     const auto item = shownItem();
+    const QString id = item ? item->id : QString();
+    // Another item of the same open group: the old content leaves to the trailing edge as the new
+    // one comes from there. A group just opening brings its inspector along.
+    const bool other = id != m_loadingFor && !m_loadingFor.isEmpty() && !ViewSwap::isEntering(m_split);
+    ViewSwap swap(other ? m_inspectorScroll : nullptr);
     AppFiles files;
     if (item && item->appURL) {
         const auto app = m_files->app(*item->appURL);
@@ -377,8 +416,11 @@ void ReviewView::refreshInspector()
         files.found = m_files->cached(*item->appURL);
     }
     m_inspector->show(item, files);
+    if (other) {
+        const QPoint edge(m_inspectorScroll->width(), 0);
+        swap.play(m_inspectorScroll, kFocusSpring, edge, edge);
+    }
     // One search per shown item; a started one keeps filling the cache after a switch.
-    const QString id = item ? item->id : QString();
     if (id != m_loadingFor) {
         m_loadingFor = id;
         if (item && item->appURL && files.installed && !files.found)
@@ -430,65 +472,6 @@ void ReviewView::toggle(const QString& item)
 void ReviewView::openPane(Pane pane)
 {
     m_model.setPane(pane);
-}
-
-void ReviewView::clean()
-{
-    auto request = ReviewCleaning::request(m_model);
-    if (!request)
-        return;
-    QPointer<ReviewAppFiles> files(m_files);
-    request->onComplete = [prune = request->onComplete, files](const QSet<QString>& moved) {
-        prune(moved);
-        if (files)
-            files->prune(moved);
-    };
-    m_model.setRequest(*request);
-}
-
-namespace {
-QCoro::Task<> startRemoval(QPointer<AppModel> model, QPointer<ReviewAppFiles> files, InstalledApp app)
-{
-    auto search = ReviewAppFiles::leftovers(files, app.url);
-    const std::optional<QList<Leftover>> found = co_await search;
-    // Leaving the pane does not cancel a removal the user asked for; a request waiting for confirmation is
-    // never replaced.
-    if (!found || !model || model->request())
-        co_return;
-    QList<Leftover> chosen;
-    for (const Leftover& file : *found)
-        if (file.selected)
-            chosen << file;
-    const QString bundle = app.url;
-    model->setRequest(AppRemoval::request(app, chosen, found->size() - chosen.size(),
-                                          [model, files, bundle](const QSet<QString>& moved) {
-                                              if (!model || !moved.contains(bundle))
-                                                  return;
-                                              model->installed().remove(moved);
-                                              model->review().remove(moved);
-                                              if (files)
-                                                  files->forget(bundle);
-                                          }));
-}
-} // namespace
-
-void ReviewView::removeApp(const QString& itemId)
-{
-    const auto group = openGroup();
-    if (!group)
-        return;
-    for (const ReviewItem& item : group->items) {
-        if (item.id != itemId)
-            continue;
-        if (!item.appURL)
-            return;
-        const auto app = m_files->app(*item.appURL);
-        if (!app)
-            return;
-        setFocusedItem(item.id);
-        startRemoval(QPointer<AppModel>(&m_model), QPointer<ReviewAppFiles>(m_files), *app);
-        return;
-    }
 }
 
 void ReviewView::placeBar()

@@ -94,6 +94,8 @@ private:
     QWidget* buildSplit();
     QWidget* buildBar();
     void refresh();
+    /// Swaps the phase screens, or the results and an open group, as `shown` asks.
+    void showScreen(Screen shown);
     void refreshTiles();
     void layoutTiles();
     void refreshDetail();
@@ -107,6 +109,8 @@ private:
     AppModel& m_model;
     ReviewAppFiles* m_files;
     std::optional<QString> m_focused;
+    /// The screen on show; none before the first refresh.
+    std::optional<Screen> m_screen;
     bool m_showSnapshots = false;
     QStringList m_groupIds;
     /// The item whose related-file search the inspector started last.
@@ -130,6 +134,7 @@ private:
     int m_columns = 0;
     QWidget* m_split;
     QScrollArea* m_detailScroll;
+    QScrollArea* m_inspectorScroll;
     ReviewDetail* m_detail = nullptr;
     ReviewInspector* m_inspector;
     ActionBar* m_bar;

@@ -7,12 +7,15 @@
 #include "features/extras/FakeTmutil.h"
 #include "features/review/ReviewStore.h"
 #include "ui/GradientButton.h"
+#include "ui/Motion.h"
 #include "ui/SecondaryButton.h"
+#include "ui/ViewSwap.h"
 
 #include "support/EndToEnd.h"
 #include "support/Spin.h"
 
 #include <QCoroTask>
+#include <QLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -146,4 +149,39 @@ TEST(SnapshotSheet, NoToolMeansFailure)
     QCoro::waitFor(sheet.run());
     EXPECT_EQ(sheet.phase(), SnapshotSheet::Phase::failed);
     EXPECT_EQ(f.model.review().groups().size(), 2);
+}
+
+// With motion on a new phase cross-fades over the old one while the height follows; at rest the
+// new page draws straight and the sheet is exactly as high as that page asks, and it still cannot
+// be dismissed while the tool runs.
+TEST(SnapshotSheet, APhaseCrossFadesAndSettlesAtItsContentHeight)
+{
+    test::EndToEndModel f;
+    test::FakeTmutil tmutil(f.home, kDates);
+    tmutil.holdThinningUntil(f.home.path(QStringLiteral(".tmutil/go")));
+    Motion::setEnabled(true);
+    SnapshotSheet sheet(f.model);
+    sheet.show();
+    const int asking = sheet.height();
+    sheet.thinButton()->click();
+    ASSERT_EQ(sheet.phase(), SnapshotSheet::Phase::working);
+    QWidget* page = sheet.layout()->itemAt(0)->widget();
+    EXPECT_EQ(ViewSwap::leavingIn(&sheet), 1) << "the question fades out over the new page";
+    EXPECT_TRUE(ViewSwap::isEntering(page));
+    EXPECT_EQ(sheet.height(), asking) << "the height moves, it does not jump";
+
+    const int wanted = sheet.layout()->totalHeightForWidth(sheet.width());
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return ViewSwap::leavingIn(&sheet) == 0 && !ViewSwap::isEntering(page) && sheet.height() == wanted; }));
+    EXPECT_LT(wanted, asking);
+    EXPECT_EQ(page->graphicsEffect(), nullptr);
+    sheet.reject();
+    EXPECT_TRUE(sheet.isVisible());
+
+    f.home.file(QStringLiteral(".tmutil/go"), QByteArray());
+    ASSERT_TRUE(test::spinUntil([&] { return sheet.phase() == SnapshotSheet::Phase::done; }, 30000));
+    page = sheet.layout()->itemAt(0)->widget();
+    ASSERT_TRUE(test::spinUntil([&] { return ViewSwap::leavingIn(&sheet) == 0 && !ViewSwap::isEntering(page); }));
+    EXPECT_EQ(sheet.height(), sheet.layout()->totalHeightForWidth(sheet.width()));
+    Motion::setEnabled(false);
 }

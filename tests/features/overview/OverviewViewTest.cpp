@@ -7,6 +7,9 @@
 #include "features/settings/AccessCard.h"
 #include "ui/Callout.h"
 #include "ui/GradientButton.h"
+#include "ui/LayerEffect.h"
+#include "ui/Motion.h"
+#include "ui/ViewSwap.h"
 
 #include "support/Spin.h"
 
@@ -99,4 +102,48 @@ TEST(OverviewView, ATrashOfAnotherSizeReadsTheDiskAgain)
     ASSERT_TRUE(spinUntil([&] { return view->storage() == f.disk; }, 5000));
     EXPECT_EQ(f.reads, before + 1);
     EXPECT_EQ(view->shownFree(), double(f.disk.available));
+}
+
+// With motion on the access card moves in from the top edge as it fades in and goes back the same
+// way; the blocks below are laid out in their new places at once but drawn from where they were,
+// and glide there.
+TEST(OverviewView, TheAccessCardComesAndGoesFromTheTopAndTheBlocksBelowGlide)
+{
+    test::OverviewFixture f;
+    auto view = f.open();
+    ASSERT_TRUE(spinUntil([&] { return view->startedUp(); }, 20000));
+    Motion::setEnabled(true);
+    QWidget* card = view->accessCard();
+    QWidget* hero = view->hero();
+    auto drawnTop = [](QWidget* w) {
+        auto* layer = qobject_cast<LayerEffect*>(w->graphicsEffect());
+        return w->geometry().top() + (layer ? layer->offset().y() : 0);
+    };
+    auto settled = [&] {
+        return ViewSwap::leavingIn(card->parentWidget()) == 0 && !ViewSwap::isEntering(card) &&
+               !ViewSwap::isEntering(hero);
+    };
+    ASSERT_TRUE(spinUntil(settled));
+    const int without = hero->geometry().top();
+
+    f.access = false;
+    f.model.access().refresh();
+    ASSERT_TRUE(card->isVisibleTo(view.get()));
+    ASSERT_TRUE(ViewSwap::isEntering(card));
+    EXPECT_LT(qobject_cast<LayerEffect*>(card->graphicsEffect())->offset().y(), 0) << "from the top";
+    const int with = hero->geometry().top();
+    EXPECT_GT(with, without);
+    EXPECT_EQ(drawnTop(hero), without) << "drawn where it was";
+    ASSERT_TRUE(spinUntil(settled));
+    EXPECT_EQ(drawnTop(hero), with);
+
+    f.access = true;
+    f.model.access().refresh();
+    EXPECT_TRUE(card->isHidden());
+    EXPECT_EQ(ViewSwap::leavingIn(card->parentWidget()), 1) << "its picture leaves";
+    EXPECT_EQ(hero->geometry().top(), without);
+    EXPECT_EQ(drawnTop(hero), with);
+    ASSERT_TRUE(spinUntil(settled));
+    EXPECT_EQ(drawnTop(hero), without);
+    Motion::setEnabled(false);
 }
