@@ -12,6 +12,46 @@
 // The ZIP index reader against `zipinfo -1` (bench/zip-vs-zipinfo times the two).
 namespace {
 
+// The names one a line on standard output through one buffer: a name that is ASCII throughout,
+// nearly every one, is narrowed into it directly instead of being encoded into an array of its own.
+class NameOut {
+public:
+    ~NameOut() { flush(); }
+
+    void put(QStringView name)
+    {
+        const size_t n = size_t(name.size()) + 1;
+        if (m_used + n > sizeof m_buffer)
+            flush();
+        if (n <= sizeof m_buffer) {
+            char* to = m_buffer + m_used;
+            qsizetype i = 0;
+            while (i < name.size() && name[i].unicode() < 0x80) {
+                to[i] = char(name[i].unicode());
+                ++i;
+            }
+            if (i == name.size()) {
+                to[i] = '\n';
+                m_used += n;
+                return;
+            }
+        }
+        flush();
+        const QByteArray utf8 = name.toUtf8() + '\n';
+        std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    }
+
+    void flush()
+    {
+        std::fwrite(m_buffer, 1, m_used, stdout);
+        m_used = 0;
+    }
+
+private:
+    char m_buffer[1 << 16];
+    size_t m_used = 0;
+};
+
 // tidora-bench zip FILE: the entry names one a line, as `zipinfo -1` prints them; on stderr the
 // time from opening the archive to the last name written.
 int zipCommand(int argc, char** argv)
@@ -20,18 +60,17 @@ int zipCommand(int argc, char** argv)
         std::fprintf(stderr, "usage: tidora-bench zip FILE\n");
         return 2;
     }
-    static char buffer[1 << 16];
-    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
     qint64 count = 0;
-    QByteArray line;
     QElapsedTimer t;
     t.start();
-    const bool ok = tidora::ZipIndex::visit(QString::fromLocal8Bit(argv[0]), [&](QStringView name, auto) {
-        line = name.toUtf8();
-        line += '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        ++count;
-    });
+    bool ok = false;
+    {
+        NameOut out;
+        ok = tidora::ZipIndex::visit(QString::fromLocal8Bit(argv[0]), [&](QStringView name, auto) {
+            out.put(name);
+            ++count;
+        });
+    }
     std::fflush(stdout);
     const qint64 ns = t.nsecsElapsed();
     if (!ok) {
