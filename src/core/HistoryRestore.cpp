@@ -159,10 +159,11 @@ Result run(const QList<TrashedFile>& files, const QString& home, const Trash& tr
             const bool refused = std::any_of(missing.begin(), missing.end(), [&](const QString& folder) {
                 return isPackageName(nameOf(folder)) || containerFolders.contains(parentOf(folder));
             });
-            // Made through folders opened without following links: one swapped for a link on the way
-            // is refused, not followed to wherever it points.
+            // Made through folders opened without following another user's links: one swapped for such
+            // a link on the way is refused, not followed to wherever it points.
             int error = 0;
-            if (refused || LinkFree::makeFolders(QFile::encodeName(parent), error).get() < 0) {
+            if (refused ||
+                LinkFree::makeFolders(QFile::encodeName(parent), error, LinkFree::Links::ownFollowed).get() < 0) {
                 fail();
                 continue;
             }

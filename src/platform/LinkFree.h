@@ -12,13 +12,18 @@ namespace tidora {
 /// Blocking; any thread; no state.
 namespace LinkFree {
 
+/// Which links on the way are taken: none, or those owned by the user or by the system (the way back
+/// from the Trash runs through the user's own links, e.g. a Documents folder kept on another disk;
+/// nobody else can make a link owned by them).
+enum class Links { refused, ownFollowed };
+
 /// The folder at `path` as an O_PATH handle; none with `error` set on failure (ELOOP when a folder
-/// on the way is a link).
-UniqueFd openFolder(const QByteArray& path, int& error);
+/// on the way is a link that is not taken).
+UniqueFd openFolder(const QByteArray& path, int& error, Links links = Links::refused);
 
 /// The same, making each missing folder on the way with mkdirat inside the folder opened just
 /// before it (mode 0777 less the umask, as mkdir -p does).
-UniqueFd makeFolders(const QByteArray& path, int& error);
+UniqueFd makeFolders(const QByteArray& path, int& error, Links links = Links::refused);
 
 } // namespace LinkFree
 

@@ -313,10 +313,10 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
                          (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
                           nameOf(trashDir) == ".Trash-" + uid ||
                           (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
-    // The way back is opened as the way in was: a folder on it that is a link now is refused, never
-    // followed, and the item stays where it is.
+    // The way back is opened without following a link someone else made: such a folder is refused,
+    // never followed, and the item stays where it is. The user's own links are the way it came.
     int walkError = 0;
-    const UniqueFd toFolder = LinkFree::openFolder(parentOf(to), walkError);
+    const UniqueFd toFolder = LinkFree::openFolder(parentOf(to), walkError, LinkFree::Links::ownFollowed);
     if (toFolder.get() < 0)
         return walkError == ELOOP
                    ? failure(TrashMove::Kind::changed, ELOOP, QStringLiteral("A folder on the way back is a link now"))

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace tidora;
 
@@ -164,7 +165,10 @@ TEST(HistoryRestore, AFolderOnTheWayBackThatIsNowALinkIsNotFollowed)
             QDir(home.path(QString::fromUtf8(c.removed))).removeRecursively();
         ASSERT_TRUE(QFile::rename(swapped, swapped + QStringLiteral(".real")));
         const QString elsewhere = home.dir(QStringLiteral("elsewhere"));
-        home.symlink(QString::fromUtf8(c.swapped), elsewhere);
+        const QString link = home.symlink(QString::fromUtf8(c.swapped), elsewhere);
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can give a link another owner";
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0); // made by someone else
 
         const auto result = run(home, {f});
         EXPECT_EQ(result, (HistoryRestore::Result{1, {false}, 0}));
@@ -174,6 +178,22 @@ TEST(HistoryRestore, AFolderOnTheWayBackThatIsNowALinkIsNotFollowed)
         }
         EXPECT_TRUE(QDir(elsewhere).isEmpty()) << QDir(elsewhere).entryList().join(QLatin1Char(' ')).toStdString();
     }
+}
+
+TEST(HistoryRestore, TheUsersOwnLinkOnTheWayBackIsTheWayItCame)
+{
+    // Documents kept on another disk, reached through the user's own link; a folder below it is gone.
+    test::TestHome home;
+    const QString real = home.dir(QStringLiteral("disk/Documents"));
+    home.symlink(QStringLiteral("Documents"), real);
+    home.file(QStringLiteral("Documents/old/a.txt"), "x");
+    // The clean-up moves the resolved file and records the path as the user sees it.
+    TrashedFile f = trash(real + QStringLiteral("/old/a.txt"));
+    f.original = home.path(QStringLiteral("Documents/old/a.txt"));
+    QDir(real + QStringLiteral("/old")).removeRecursively();
+
+    EXPECT_EQ(run(home, {f}), (HistoryRestore::Result{0, {true}, 0}));
+    EXPECT_EQ(readAll(real + QStringLiteral("/old/a.txt")), "x");
 }
 
 TEST(HistoryRestore, ItemsGoneFromTheTrashOrReplacedThere)

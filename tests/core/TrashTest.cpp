@@ -246,7 +246,10 @@ TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
     ASSERT_TRUE(m.ok());
     ASSERT_TRUE(QFile::rename(home.path(QStringLiteral("Documents")), home.path(QStringLiteral("Documents.real"))));
     const QString elsewhere = home.dir(QStringLiteral("elsewhere"));
-    home.symlink(QStringLiteral("Documents"), elsewhere);
+    const QString link = home.symlink(QStringLiteral("Documents"), elsewhere);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link another owner";
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0); // made by someone else
 
     const TrashMove back = LinuxTrash::instance().putBack(m.path, original);
     EXPECT_EQ(back.kind, TrashMove::Kind::changed);
@@ -254,6 +257,12 @@ TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
     EXPECT_EQ(readAll(m.path), "mine");
     EXPECT_TRUE(QFileInfo::exists(infoOf(m.path)));
     EXPECT_TRUE(namesIn(elsewhere).isEmpty());
+
+    // The user's own link is the way the item came: it goes back through it.
+    ASSERT_TRUE(QFile::remove(link));
+    home.symlink(QStringLiteral("Documents"), home.path(QStringLiteral("Documents.real")));
+    ASSERT_TRUE(LinuxTrash::instance().putBack(m.path, original).ok());
+    EXPECT_EQ(readAll(home.path(QStringLiteral("Documents.real/a.txt"))), "mine");
 }
 
 TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
