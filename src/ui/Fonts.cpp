@@ -2,15 +2,22 @@
 
 #include "core/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
+#include <iterator>
 
 namespace tidora::Fonts {
 
 namespace {
+// The weights the interface draws with.
+constexpr const char* kWeights[] = {"Regular", "Medium", "SemiBold", "Bold"};
+
 qreal pointsFromPixels(qreal pixels)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -36,10 +43,30 @@ void install()
     if (installed)
         return;
     installed = true;
-    // The weights the interface draws with: regular, medium, semibold and bold.
-    const QDir dir(QStringLiteral(TIDORA_FONT_DIR));
-    for (const char* weight : {"Regular", "Medium", "SemiBold", "Bold"})
+    const QString folder = fontFolder(QCoreApplication::applicationDirPath());
+    if (folder.isEmpty()) {
+        qWarning("The interface font (Pretendard) is neither next to the program nor in %s: text falls back to Noto",
+                 TIDORA_FONT_DIR);
+        return;
+    }
+    const QDir dir(folder);
+    for (const char* weight : kWeights)
         QFontDatabase::addApplicationFont(dir.filePath(QStringLiteral("Pretendard-%1.otf").arg(QLatin1String(weight))));
+}
+
+QString fontFolder(const QString& programDir)
+{
+    const QStringList folders{programDir + QStringLiteral("/fonts"), programDir + QStringLiteral("/../fonts"),
+                              QStringLiteral(TIDORA_FONT_DIR)};
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        const bool complete = std::all_of(std::begin(kWeights), std::end(kWeights), [&dir](const char* weight) {
+            return QFileInfo(dir.filePath(QStringLiteral("Pretendard-%1.otf").arg(QLatin1String(weight)))).isFile();
+        });
+        if (complete)
+            return QDir::cleanPath(folder);
+    }
+    return {};
 }
 
 const QStringList& families()

@@ -13,6 +13,10 @@ namespace Fonts {
 /// in every weight the interface uses). Noto stays the fallback for other scripts. Once; later
 /// calls do nothing. Needs the application object.
 void install();
+/// The folder the interface font is loaded from: "fonts" next to the program `programDir` names or one
+/// level above it (the build tree's copy, which moves with the build), else where the build found it.
+/// Only a folder holding every weight counts; empty when none does.
+QString fontFolder(const QString& programDir);
 /// The families a text is drawn in, first choice first.
 const QStringList& families();
 /// The text-size factor: 1.15 when the "largeText" user default is on, else 1. Read from the

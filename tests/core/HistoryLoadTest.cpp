@@ -90,7 +90,7 @@ TEST(HistoryLoad, AFileThatCannotBeReadIsNeverSavedOver)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TestHome home;
+        test::TestHome home{test::TestHome::ForOrdinaryUser{}};
         const QString file = historyFile(home);
         if (c.kind == Kind::folderInItsPlace)
             home.file(QStringLiteral(".local/share/Tidora/history.json/inside"), old);

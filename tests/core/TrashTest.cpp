@@ -382,7 +382,7 @@ TEST(Mounts, ParsesEscapedPointsAndPicksTheInnermost)
 // the user may not change. Run as an ordinary user, where permissions really hold.
 TEST(Trash, RefusalsSayWhatReallyHappened)
 {
-    test::TestHome home;
+    test::TestHome home{test::TestHome::ForOrdinaryUser{}};
     home.file(QStringLiteral("Volumes/Locked/mine/a.txt"));
     home.file(QStringLiteral("Documents/shut/b.txt"));
     home.dir(QStringLiteral(".local/share/Trash"));

@@ -1,8 +1,11 @@
 #include "ChildProcess.h"
 
+#include "support/OrdinaryUser.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace tidora::test {
@@ -46,7 +49,11 @@ std::unique_ptr<QProcess> startChild(const char* name, const QStringList& args, 
     QStringList command{QString::fromUtf8(kFlag) + QString::fromUtf8(name)};
     command << args;
     if (asNobody && ::geteuid() == 0) {
-        command.prepend(self);
+        QString why;
+        const QString program = ordinaryUserProgram(&why);
+        if (program.isEmpty())
+            ADD_FAILURE() << why.toStdString();
+        command.prepend(program.isEmpty() ? self : program);
         command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                               QStringLiteral("--clear-groups"), QStringLiteral("--")} +
                   command;

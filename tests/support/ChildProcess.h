@@ -23,7 +23,9 @@ struct ChildRegistration {
 std::optional<int> runChildIfAsked(int argc, char** argv);
 
 /// Starts the body `name` with `args` and the current environment. With `asNobody` (and when running
-/// as root) it runs as the user nobody through setpriv. The process has started when this returns.
+/// as root) it runs as the user nobody through setpriv, from `ordinaryUserProgram`; the fixtures it is
+/// handed belong in a home that user can reach (`TestHome::ForOrdinaryUser`). The process has started
+/// when this returns.
 std::unique_ptr<QProcess> startChild(const char* name, const QStringList& args, bool asNobody = false);
 
 /// Starts it, waits for its end (at most 60 s) and returns its exit status, -1 when it crashed or was

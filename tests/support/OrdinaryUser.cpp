@@ -1,7 +1,12 @@
 #include "support/OrdinaryUser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +50,27 @@ QString ownTempRoot()
     return root;
 }
 
+/// The program's link, named after the process that made it and removed when that process ends.
+struct ProgramLink {
+    QString path;
+    ~ProgramLink()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+/// Removes the links left by processes that ended without removing theirs (a crash).
+void sweepEndedLinks(const QString& root)
+{
+    const QStringList names = QDir(root).entryList({QStringLiteral("program-*")}, QDir::Files | QDir::System);
+    for (const QString& name : names) {
+        const int pid = name.section(QLatin1Char('-'), 1, 1).toInt();
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(root + QLatin1Char('/') + name);
+    }
+}
+
 } // namespace
 
 QString ordinaryUserRoot(QString* why)
@@ -61,6 +87,33 @@ QString ordinaryUserRoot(QString* why)
                               "and %3 is not usable")
                    .arg(describe(blocked), testRoot, QDir::tempPath());
     return {};
+}
+
+QString ordinaryUserProgram(QString* why)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    if (blockedOn(self).isEmpty())
+        return self;
+    static ProgramLink link;
+    if (!link.path.isEmpty())
+        return link.path;
+    const QString root = ordinaryUserRoot(why);
+    if (root.isEmpty())
+        return {};
+    sweepEndedLinks(root);
+    const QString path = root + QStringLiteral("/program-%1-%2").arg(::getpid()).arg(QFileInfo(self).fileName());
+    QFile::remove(path);
+    // A link costs nothing; a copy only when the two lie on different file systems.
+    if (::link(QFile::encodeName(self).constData(), QFile::encodeName(path).constData()) != 0 &&
+        !(QFile::copy(self, path) && ::chmod(QFile::encodeName(path).constData(), 0755) == 0)) {
+        if (why)
+            *why = QStringLiteral("%1 is out of an ordinary user's reach (%2), and no copy could be placed in %3: %4")
+                       .arg(self, describe(blockedOn(self)), root, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(path);
+        return {};
+    }
+    link.path = path;
+    return path;
 }
 
 } // namespace tidora::test

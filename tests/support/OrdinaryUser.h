@@ -14,4 +14,9 @@ constexpr uid_t kNobody = 65534;
 /// `why` then names the folder that blocks the way.
 QString ordinaryUserRoot(QString* why = nullptr);
 
+/// The running test program at a path that user can reach: itself when every folder above it lets
+/// others through, else a link to it (a copy across file systems) in `ordinaryUserRoot`, removed when
+/// this process ends. Empty when there is none; `why` then says why.
+QString ordinaryUserProgram(QString* why = nullptr);
+
 } // namespace tidora::test

@@ -3,6 +3,9 @@
 #include "core/AppPaths.h"
 #include "ui/Fonts.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 using namespace tidora;
 
 class FontsTest : public tidora::test::UiTest {};
@@ -15,4 +18,28 @@ TEST_F(FontsTest, TextScaleFollowsTheSettingAndDefaultsToOne)
     EXPECT_DOUBLE_EQ(Fonts::scaled(12.5, true), 14.375);
     EXPECT_DOUBLE_EQ(Fonts::scaled(13, true), 14.95);
     EXPECT_DOUBLE_EQ(Fonts::scaled(13.5, false), 13.5);
+}
+
+// The font is looked for next to the program, then one level above it (where the build tree keeps
+// its copy), and only a folder with every weight counts; a build moved away from its sources keeps it.
+TEST_F(FontsTest, FontFolderPrefersTheCopyBesideTheProgram)
+{
+    const auto fill = [this](const QString& folder, const QStringList& weights) {
+        for (const QString& weight : weights)
+            home.file(folder + QStringLiteral("/Pretendard-%1.otf").arg(weight), 16);
+    };
+    const QStringList all{"Regular", "Medium", "SemiBold", "Bold"};
+    fill(QStringLiteral("moved/fonts"), all);
+    fill(QStringLiteral("moved/tests/fonts"), {"Regular", "Bold"});
+    EXPECT_EQ(Fonts::fontFolder(home.path(QStringLiteral("moved/tests"))), home.path(QStringLiteral("moved/fonts")))
+        << "an incomplete folder is passed over";
+    fill(QStringLiteral("moved/tests/fonts"), all);
+    EXPECT_EQ(Fonts::fontFolder(home.path(QStringLiteral("moved/tests"))),
+              home.path(QStringLiteral("moved/tests/fonts")));
+
+    const QString here = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(Fonts::fontFolder(here), QDir::cleanPath(here + QStringLiteral("/../fonts")))
+        << "the build tree carries its own copy";
+    EXPECT_FALSE(Fonts::fontFolder(home.path(QStringLiteral("nowhere"))).isEmpty())
+        << "the sources' folder is the last resort";
 }

@@ -304,7 +304,7 @@ const test::ChildRegistration asUser("identical-groups-as-user", &groupsAsUser);
 // other, nor of a readable file.
 TEST(IdenticalGroups, UnreadableFilesAreNeverCopies)
 {
-    TestHome home;
+    TestHome home{TestHome::ForOrdinaryUser{}};
     home.file(QStringLiteral("Downloads/shut1.bin"), content(14));
     home.file(QStringLiteral("Downloads/shut2.bin"), content(14));
     home.file(QStringLiteral("Downloads/open.bin"), content(14));

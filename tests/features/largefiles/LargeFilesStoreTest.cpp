@@ -1,5 +1,7 @@
-#include "features/apps/AppScan.h"
 #include "features/largefiles/LargeFilesStore.h"
+#include "core/SafetyGuard.h"
+#include "features/apps/AppScan.h"
+#include "platform/LinuxMetadata.h"
 
 #include "support/Gate.h"
 #include "support/Spin.h"
@@ -155,13 +157,21 @@ TEST(LargeFilesStore, PathsCleanedDuringAScanStayOut)
     EXPECT_EQ(paths(store.files()), QStringList{"/h/Movies/gone/x.mov"}) << "later scans start afresh";
 }
 
-// The installed list names the owners of containers.
+// The installed list names the owners of containers, whichever folder the application lies in. The
+// computer's folder is a fixture ("sys"): the real one is never read.
 TEST(LargeFilesStore, CollectNamesOwnersFromTheInstalledList)
 {
     test::TestHome home;
+    const QString sys = home.dir(QStringLiteral("sys/Applications"));
+    home.app(QStringLiteral("sys/Applications/Darkroom.app"), QStringLiteral("com.example.darkroom"));
     home.app(QStringLiteral("Applications/Sketchbook.app"), QStringLiteral("com.example.sketchbook"));
     home.file(QStringLiteral("Library/Containers/com.example.sketchbook/Data/big.bin"), 300'000);
-    const QList<LargeFile> files = LargeFilesStore::collect(300'000, AppScan::enumerate());
-    ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0].owner, QStringLiteral("Sketchbook"));
+    home.file(QStringLiteral("Library/Containers/com.example.darkroom/Data/big.bin"), 400'000);
+    const QList<InstalledApp> apps = AppScan::enumerate({sys, home.path(QStringLiteral("Applications"))},
+                                                        LinuxMetadata::instance(), SafetyGuard::ownBundleId());
+    QStringList owners;
+    for (const LargeFile& f : LargeFilesStore::collect(300'000, apps))
+        owners << f.owner.value_or(QStringLiteral("(none)"));
+    owners.sort();
+    EXPECT_EQ(owners, (QStringList{"Darkroom", "Sketchbook"}));
 }
