@@ -141,7 +141,7 @@ void HistoryView::showExpansion(const QUuid& id)
 
 void HistoryView::scheduleRefresh()
 {
-    // A chunk of a clean-up changes the entries and then their counts: one refresh takes in both.
+    // The store signals several changes of one turn of the event loop one by one: one refresh takes in all.
     if (std::exchange(m_refreshPending, true))
         return;
     QMetaObject::invokeMethod(
