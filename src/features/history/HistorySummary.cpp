@@ -6,7 +6,12 @@ HistorySummary HistorySummary::of(const QList<HistoryEntry>& entries,
                                   const std::function<int(const HistoryEntry&)>& restorableCount, const QDateTime& now)
 {
     HistorySummary s;
+    // The month's bounds as instants, worked out once: turning each entry's date into local time
+    // would cost a time zone lookup per entry.
     const QDate today = now.toLocalTime().date();
+    const QDate first(today.year(), today.month(), 1);
+    const qint64 monthStart = first.startOfDay().toMSecsSinceEpoch();
+    const qint64 monthEnd = first.addMonths(1).startOfDay().toMSecsSinceEpoch();
     for (const HistoryEntry& e : entries) {
         const qint64 bytes = total(e);
         if (restorableCount(e) > 0)
@@ -14,8 +19,8 @@ HistorySummary HistorySummary::of(const QList<HistoryEntry>& entries,
         if (e.restored)
             continue;
         s.soFar += bytes;
-        const QDate d = e.date.toLocalTime().date();
-        if (d.year() == today.year() && d.month() == today.month()) {
+        const qint64 at = e.date.toMSecsSinceEpoch();
+        if (at >= monthStart && at < monthEnd) {
             s.thisMonth += bytes;
             ++s.thisMonthCount;
         }

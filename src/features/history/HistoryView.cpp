@@ -3,12 +3,12 @@
 #include "core/Fmt.h"
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
+#include "features/history/HistoryList.h"
 #include "features/history/HistoryRow.h"
 #include "features/history/HistorySummary.h"
 #include "features/history/HistoryTile.h"
 #include "features/trash/TrashStore.h"
 #include "ui/CardContainer.h"
-#include "ui/Divider.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Fonts.h"
 #include "ui/PageHeader.h"
@@ -17,7 +17,9 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tidora {
 
@@ -52,11 +54,13 @@ HistoryView::HistoryView(HistoryStore& history, TrashStore& trash, Undo undo, QW
     riseIn(tiles, 1);
     column->addWidget(tiles);
 
-    auto* rows = new QWidget;
-    m_listColumn = new QVBoxLayout(rows);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
-    m_card = new CardContainer(6, rows);
+    m_list = new HistoryList(m_scale);
+    connect(m_list, &HistoryList::toggleRequested, this, [this](QUuid id) { toggle(id); });
+    connect(m_list, &HistoryList::restoreRequested, this, [this](QUuid id) {
+        if (m_undo)
+            m_undo(id);
+    });
+    m_card = new CardContainer(6, m_list);
     riseIn(m_card, 3);
     column->addWidget(m_card);
     m_empty = new EmptyStateView(QStringLiteral("clock.arrow.circlepath"), L("아직 정리한 적이 없어요"));
@@ -64,9 +68,16 @@ HistoryView::HistoryView(HistoryStore& history, TrashStore& trash, Undo undo, QW
     column->addStretch(1);
     scroll->setWidget(content);
 
-    connect(&m_history, &HistoryStore::entriesChanged, this, [this] { refresh(); });
-    connect(&m_history, &HistoryStore::restorableCountsChanged, this, [this] { refresh(); });
-    connect(&m_history, &HistoryStore::restoringChanged, this, [this] { refresh(); });
+    // More rows are built as the list nears its end.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value > bar->maximum() - 2 * bar->pageStep())
+            growRows();
+    });
+
+    connect(&m_history, &HistoryStore::entriesChanged, this, [this] { scheduleRefresh(); });
+    connect(&m_history, &HistoryStore::restorableCountsChanged, this, [this] { scheduleRefresh(); });
+    connect(&m_history, &HistoryStore::restoringChanged, this, [this] { scheduleRefresh(); });
     connect(&m_trash, &TrashStore::infoChanged, this, [this] { trashMeasured(); });
     refresh();
 }
@@ -82,10 +93,9 @@ void HistoryView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // Unfolded lists do not outlive the visit.
-    if (!m_expanded.isEmpty()) {
-        m_expanded.clear();
-        refresh();
-    }
+    const QSet<QUuid> unfolded = std::exchange(m_expanded, {});
+    for (const QUuid& id : unfolded)
+        showExpansion(id);
 }
 
 void HistoryView::trashMeasured()
@@ -97,15 +107,67 @@ void HistoryView::trashMeasured()
     m_history.refreshRestorable();
 }
 
+HistoryRow* HistoryView::row(const QUuid& id) const
+{
+    return m_list->row(id);
+}
+
+qsizetype HistoryView::rowCount() const
+{
+    return m_list->rowCount();
+}
+
+HistoryRow::State HistoryView::stateOf(const HistoryEntry& entry) const
+{
+    return {entry, m_history.restorableCount(entry), m_history.restoring().contains(entry.id),
+            m_expanded.contains(entry.id)};
+}
+
 void HistoryView::toggle(const QUuid& id)
 {
     if (!m_expanded.remove(id))
         m_expanded.insert(id);
-    refresh();
+    showExpansion(id);
+}
+
+void HistoryView::showExpansion(const QUuid& id)
+{
+    if (HistoryRow* row = m_list->row(id)) {
+        HistoryRow::State state = row->state();
+        state.expanded = m_expanded.contains(id);
+        row->setState(state);
+    }
+}
+
+void HistoryView::scheduleRefresh()
+{
+    // The store signals several changes of one turn of the event loop one by one: one refresh takes in all.
+    if (std::exchange(m_refreshPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_refreshPending)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void HistoryView::growRows()
+{
+    // The rows built so far must stand for the entries as they are before more join them.
+    if (m_refreshPending)
+        refresh();
+    if (m_list->rowCount() >= m_history.entries().size())
+        return;
+    const auto state = [this](const HistoryEntry& e) { return stateOf(e); };
+    m_list->setEntries(m_history.entries(), state, m_list->rowCount() + HistoryList::kBatch);
 }
 
 void HistoryView::refresh()
 {
+    m_refreshPending = false;
+    ++m_refreshes;
     const QList<HistoryEntry>& entries = m_history.entries();
     const auto count = [this](const HistoryEntry& e) { return m_history.restorableCount(e); };
     const HistorySummary sum = HistorySummary::of(entries, count, QDateTime::currentDateTime());
@@ -119,44 +181,7 @@ void HistoryView::refresh()
 
     m_empty->setVisible(entries.isEmpty());
     m_card->setVisible(!entries.isEmpty());
-
-    // Rows are kept by entry and updated in place; only the dividers between them are made anew.
-    while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && !qobject_cast<HistoryRow*>(w)) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    QHash<QUuid, HistoryRow*> kept;
-    for (const HistoryEntry& e : entries) {
-        const HistoryRow::State state{e, count(e), m_history.restoring().contains(e.id), m_expanded.contains(e.id)};
-        HistoryRow* row = m_rows.take(e.id);
-        if (row) {
-            row->setState(state);
-        } else {
-            row = new HistoryRow(state, m_scale);
-            connect(row, &HistoryRow::toggleRequested, this, [this](QUuid id) { toggle(id); });
-            connect(row, &HistoryRow::restoreRequested, this, [this](QUuid id) {
-                if (m_undo)
-                    m_undo(id);
-            });
-        }
-        if (!kept.isEmpty()) {
-            auto* indent = new QWidget;
-            auto* line = new QHBoxLayout(indent);
-            line->setContentsMargins(70, 0, 0, 0);
-            line->addWidget(new Divider);
-            m_listColumn->addWidget(indent);
-        }
-        m_listColumn->addWidget(row);
-        kept.insert(e.id, row);
-    }
-    for (HistoryRow* gone : std::as_const(m_rows)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    m_rows = std::move(kept);
+    m_list->setEntries(entries, [this](const HistoryEntry& e) { return stateOf(e); });
 }
 
 } // namespace tidora

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QHash>
+#include "features/history/HistoryRow.h"
+
 #include <QSet>
 #include <QUuid>
 #include <QWidget>
 #include <functional>
 
-class QVBoxLayout;
-
 namespace tidora {
 
 class CardContainer;
 class EmptyStateView;
-class HistoryRow;
+class HistoryList;
 class HistoryStore;
 class HistoryTile;
 class TrashStore;
@@ -20,6 +19,8 @@ class TrashStore;
 /// The history pane: three summary tiles, then every recorded clean-up newest first with its status
 /// and, while its files are still in the Trash, the restore action. Keeps the restorable counts fresh
 /// by asking for a recount when shown and whenever the Trash's measured total changes while shown.
+/// Rows are built a batch at a time as the list nears its end, and the store's signals of one turn of
+/// the event loop bring one refresh, so a clean-up running beside a long history stays cheap.
 /// Main thread; reads the stores (which outlive it) and changes nothing itself: restoring goes
 /// through `undo`.
 class HistoryView : public QWidget {
@@ -32,7 +33,12 @@ public:
 
     // Parts, for tests.
     HistoryTile* tile(int index) const { return m_tiles[index]; }
-    HistoryRow* row(const QUuid& id) const { return m_rows.value(id); }
+    HistoryRow* row(const QUuid& id) const;
+    /// Rows built so far.
+    qsizetype rowCount() const;
+    /// Refreshes done since the view was made.
+    int refreshes() const { return m_refreshes; }
+    bool refreshPending() const { return m_refreshPending; }
     EmptyStateView* emptyState() const { return m_empty; }
     CardContainer* list() const { return m_card; }
     const QSet<QUuid>& expanded() const { return m_expanded; }
@@ -42,8 +48,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void scheduleRefresh();
     void refresh();
+    void growRows();
+    HistoryRow::State stateOf(const HistoryEntry& entry) const;
     void toggle(const QUuid& id);
+    /// Folds or unfolds the entry's row as `m_expanded` says.
+    void showExpansion(const QUuid& id);
     void trashMeasured();
 
     HistoryStore& m_history;
@@ -52,11 +63,12 @@ private:
     qreal m_scale;
     HistoryTile* m_tiles[3];
     CardContainer* m_card;
-    QVBoxLayout* m_listColumn;
+    HistoryList* m_list;
     EmptyStateView* m_empty;
-    QHash<QUuid, HistoryRow*> m_rows;
     QSet<QUuid> m_expanded;
     qint64 m_lastTotal = 0;
+    bool m_refreshPending = false;
+    int m_refreshes = 0;
 };
 
 } // namespace tidora

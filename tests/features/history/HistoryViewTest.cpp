@@ -3,8 +3,10 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
+#include "core/HistoryFile.h"
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
+#include "features/history/HistoryList.h"
 #include "features/history/HistoryRow.h"
 #include "features/history/HistoryTile.h"
 #include "features/trash/TrashStore.h"
@@ -14,13 +16,16 @@
 #include "ui/Pill.h"
 
 #include "../trash/TrashFixture.h"
+#include "support/LoadedHistory.h"
 #include "support/Render.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -127,7 +132,7 @@ TEST(HistoryView, RowsShowEachEntrysStatusAndTheTilesSumThem)
     HistoryView view(s.history, s.trash, [&](QUuid id) { undone << id; });
     view.resize(900, 1100);
     view.show();
-    ASSERT_TRUE(spinUntil([&] { return s.counted(); }));
+    ASSERT_TRUE(spinUntil([&] { return s.counted() && !view.refreshPending(); }));
 
     struct Want {
         const HistoryEntry* entry;
@@ -254,4 +259,92 @@ TEST(HistoryView, AnEmptyHistoryShowsZeroTilesAndTheEmptyState)
     EXPECT_EQ(view.tile(1)->caption(), QStringLiteral("휴지통에 남아 있어요"));
     EXPECT_EQ(view.tile(2)->caption(), QStringLiteral("아직 기록이 없어요"));
     settleAndRender(view, QStringLiteral("history-empty.png"));
+}
+
+TEST(HistoryView, ALongHistoryBuildsRowsABatchAtATimeAndKeepsThemAcrossChanges)
+{
+    TestHome home;
+    const QString file = home.path(QStringLiteral("history.json"));
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto entry = [&](int i, const QDateTime& date) {
+        HistoryEntry e;
+        e.id = QUuid::createUuid();
+        e.date = date;
+        e.symbol = QStringLiteral("sparkles");
+        e.title = QStringLiteral("캐시 정리 %1").arg(i);
+        e.detail = QStringLiteral("앱 캐시 1개");
+        e.files << TrashedFile{home.path(QStringLiteral("Library/Caches/%1").arg(i)),
+                               home.path(QStringLiteral("gone/%1").arg(i)), 1000, std::nullopt, std::nullopt};
+        return e;
+    };
+    QList<HistoryEntry> past;
+    for (int i = 0; i < 5000; ++i)
+        past << entry(i, now.addSecs(-600LL * (i + 1)));
+    ASSERT_TRUE(HistoryFile::writeAtomically(file, HistoryFile::encode(past)));
+    HistoryStore history(file);
+    test::loaded(history);
+    TrashStore trash;
+    HistoryView view(history, trash, {});
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(spinUntil([&] { return !view.refreshPending(); }));
+    QCoreApplication::processEvents();
+
+    // Rows stand in the column in the entries' order, each but the first under a divider.
+    HistoryList* list = view.list()->findChild<HistoryList*>();
+    ASSERT_TRUE(list);
+    const auto expectInOrder = [&] {
+        const QList<HistoryEntry>& entries = history.entries();
+        ASSERT_EQ(list->layout()->count(), 2 * view.rowCount() - 1);
+        for (int i = 0; i < list->layout()->count(); ++i) {
+            QWidget* w = list->layout()->itemAt(i)->widget();
+            if (i % 2 == 0)
+                EXPECT_EQ(w, view.row(entries[i / 2].id)) << "row " << i / 2;
+            else
+                EXPECT_FALSE(qobject_cast<HistoryRow*>(w)) << "divider " << i;
+        }
+    };
+
+    EXPECT_EQ(view.rowCount(), HistoryList::kBatch);
+    EXPECT_EQ(view.findChildren<HistoryRow*>().size(), HistoryList::kBatch);
+    EXPECT_TRUE(view.row(past[HistoryList::kBatch - 1].id));
+    EXPECT_FALSE(view.row(past[HistoryList::kBatch].id));
+    EXPECT_EQ(view.tile(2)->value(), Fmt::size(5000 * 1000LL)) << "the tiles sum every entry, built or not";
+    EXPECT_EQ(view.tile(2)->caption(), QStringLiteral("%1부터").arg(Fmt::formatters().date(past.last().date)));
+    expectInOrder();
+
+    // Scrolling to the end of the list builds the next batch.
+    QScrollBar* bar = view.findChild<QScrollArea*>()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.rowCount(), 2 * HistoryList::kBatch);
+    EXPECT_TRUE(view.row(past[2 * HistoryList::kBatch - 1].id));
+    expectInOrder();
+
+    QHash<QUuid, HistoryRow*> built;
+    for (const HistoryEntry& e : history.entries().first(view.rowCount()))
+        built.insert(e.id, view.row(e.id));
+    const QUuid unfolded = past[3].id;
+    view.row(unfolded)->toggle()->click();
+
+    // In one turn: a chunk of a running clean-up grows the newest entry, and a new one comes in front.
+    HistoryEntry grown = past[0];
+    grown.files << TrashedFile{home.path(QStringLiteral("Library/Caches/more")), home.path(QStringLiteral("gone/more")),
+                               500, std::nullopt, std::nullopt};
+    history.upsert(grown, HistoryStore::Durability::journaled);
+    const HistoryEntry fresh = entry(5000, now);
+    history.upsert(fresh, HistoryStore::Durability::journaled);
+    const int refreshes = view.refreshes();
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    EXPECT_EQ(view.refreshes(), refreshes + 1) << "one refresh for the turn";
+
+    EXPECT_EQ(view.rowCount(), 2 * HistoryList::kBatch + 1);
+    ASSERT_TRUE(view.row(fresh.id));
+    EXPECT_EQ(view.row(fresh.id)->state().entry.title, fresh.title);
+    for (auto it = built.cbegin(); it != built.cend(); ++it)
+        EXPECT_EQ(view.row(it.key()), it.value()) << "the row of an entry that stayed is the same widget";
+    EXPECT_EQ(view.row(grown.id)->state().entry.files.size(), 2);
+    EXPECT_TRUE(view.row(unfolded)->fileList()) << "an unfolded entry stays unfolded";
+    EXPECT_EQ(view.tile(2)->value(), Fmt::size(5001 * 1000LL + 500));
+    expectInOrder();
 }
