@@ -15,6 +15,7 @@
 #include "ui/Motion.h"
 
 #include "support/ClippedText.h"
+#include "support/FakeUpdates.h"
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -27,15 +28,6 @@
 using namespace tidora;
 
 namespace {
-
-class FixedUpdates : public UpdateSource {
-public:
-    QString version() const override { return QStringLiteral("1.4 (27)"); }
-    std::optional<QDateTime> lastCheck() const override { return QDateTime(QDate(2026, 3, 2), QTime(9, 41)); }
-    bool installsAutomatically() const override { return true; }
-    void setInstallsAutomatically(bool) override {}
-    void checkForUpdates() override {}
-};
 
 DeviceBackup backup(const QString& name, int monthsAgo)
 {
@@ -87,7 +79,8 @@ TEST_F(SheetsEveryLanguageTest, NoTextIsCutOff)
             model.trash().refresh();
             ASSERT_TRUE(test::spinUntil([&] { return model.trash().loaded() && !model.trash().running(); }));
             HistoryStore history(home.path(QStringLiteral("history.json")));
-            FixedUpdates updates;
+            test::FakeUpdates updates;
+            updates.last = QDateTime(QDate(2026, 3, 2), QTime(9, 41));
 
             const std::pair<const char*, std::function<QWidget*()>> views[] = {
                 {"settings", [&] { return new SettingsView(model, loc, &updates); }},

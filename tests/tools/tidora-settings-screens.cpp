@@ -1,6 +1,7 @@
 // Renders the settings pane, the language sheet, the full-disk-access card and the access guide to
 // PNG, in Korean and English, with motion switched off:
 //   tidora-settings-screens OUT_DIR
+#include "support/FakeUpdates.h"
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
@@ -29,15 +30,6 @@ using namespace tidora;
 namespace {
 
 QString g_out;
-
-class SampleUpdates : public UpdateSource {
-public:
-    QString version() const override { return QStringLiteral("1.4 (27)"); }
-    std::optional<QDateTime> lastCheck() const override { return QDateTime(QDate(2026, 3, 2), QTime(9, 41)); }
-    bool installsAutomatically() const override { return true; }
-    void setInstallsAutomatically(bool) override {}
-    void checkForUpdates() override {}
-};
 
 /// Puts `content` on a plain window-coloured backdrop, as panes and sheets sit (with `margin`
 /// around it), and saves it.
@@ -84,7 +76,8 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
     test::TestHome home;
     test::useLanguage(language, large);
     AppModel model;
-    SampleUpdates updates;
+    test::FakeUpdates updates;
+    updates.last = QDateTime(QDate(2026, 3, 2), QTime(9, 41));
     refuseMail(home, model);
 
     save(new SettingsView(model, Loc::shared(), &updates), QStringLiteral("settings-") + suffix, QSize(980, 1180));

@@ -1,7 +1,7 @@
 #include "features/settings/SettingsView.h"
 
 #include "AccessFixture.h"
-#include "FakeUpdates.h"
+#include "support/FakeUpdates.h"
 #include "core/AppPaths.h"
 #include "core/Fmt.h"
 #include "core/Loc.h"
