@@ -1,5 +1,7 @@
 #include "features/screenshots/JpegTile.h"
 
+#include "features/screenshots/JpegDc.h"
+
 #include <QSysInfo>
 #include <QTransform>
 #include <QtEndian>
@@ -182,11 +184,66 @@ bool readLines(Decoder& d, QImage& out, uchar* cmykRow)
     return true;
 }
 
+// At an eighth of the size each pixel is a block's average, which a plain baseline file gives
+// without decoding the rest of its coefficients; false for anything else, left to libjpeg.
+bool readAverages(const jpeg_decompress_struct& info, QImage& out)
+{
+    if (info.scale_num != 1 || info.progressive_mode || info.arith_code || info.data_precision != 8 ||
+        info.comps_in_scan != info.num_components || info.Ss != 0 || info.Se != 63 || info.Ah != 0 || info.Al != 0 ||
+        info.src->bytes_in_buffer == 0)
+        return false;
+    JpegDc::Scan scan;
+    switch (info.jpeg_color_space) {
+    case JCS_GRAYSCALE:
+        scan.colour = JpegDc::Colour::Grey;
+        break;
+    case JCS_YCbCr:
+        scan.colour = JpegDc::Colour::YCbCr;
+        break;
+    case JCS_RGB:
+        scan.colour = JpegDc::Colour::Rgb;
+        break;
+    default:
+        return false;
+    }
+    for (int i = 0; i < info.comps_in_scan; ++i) {
+        const jpeg_component_info* c = info.cur_comp_info[i];
+        if (c != &info.comp_info[i]) // the colours are told apart by their order in the frame
+            return false;
+        const JHUFF_TBL* dc = unsigned(c->dc_tbl_no) < NUM_HUFF_TBLS ? info.dc_huff_tbl_ptrs[c->dc_tbl_no] : nullptr;
+        const JHUFF_TBL* ac = unsigned(c->ac_tbl_no) < NUM_HUFF_TBLS ? info.ac_huff_tbl_ptrs[c->ac_tbl_no] : nullptr;
+        const JQUANT_TBL* q = unsigned(c->quant_tbl_no) < NUM_QUANT_TBLS ? info.quant_tbl_ptrs[c->quant_tbl_no] : nullptr;
+        if (!dc || !ac || !q)
+            return false;
+        scan.components.push_back({c->h_samp_factor, c->v_samp_factor, {dc->bits + 1, dc->huffval},
+                                   {ac->bits + 1, ac->huffval}, q->quantval[0]});
+    }
+    scan.width = int(info.image_width);
+    scan.height = int(info.image_height);
+    scan.restartInterval = int(info.restart_interval);
+    scan.data = info.src->next_input_byte;
+    scan.size = info.src->bytes_in_buffer;
+    return JpegDc::decode(scan, reinterpret_cast<uint32_t*>(out.bits()), size_t(out.bytesPerLine()) / 4);
+}
+
 } // namespace
 
 bool looksLike(const QByteArray& bytes)
 {
     return bytes.startsWith("\xff\xd8\xff");
+}
+
+QImage averages(const QByteArray& jpeg, qint64 maxRaw)
+{
+    Decoder d;
+    int turn = 1;
+    if (!looksLike(jpeg) || !prepare(d, jpeg, QSize(1, 1), maxRaw, &turn))
+        return {};
+    const qint64 width = d.info.output_width, height = d.info.output_height;
+    if (width <= 0 || height <= 0 || width * height * 4 > maxRaw)
+        return {};
+    QImage out(int(width), int(height), QImage::Format_RGB32);
+    return !out.isNull() && readAverages(d.info, out) ? out : QImage();
 }
 
 QImage decode(const QByteArray& jpeg, QSize atLeast, qint64 maxRaw)
@@ -203,6 +260,8 @@ QImage decode(const QByteArray& jpeg, QSize atLeast, qint64 maxRaw)
     QImage out(int(width), int(height), QImage::Format_RGB32);
     if (out.isNull())
         return {};
+    if (readAverages(d.info, out))
+        return upright(out, turn);
     std::vector<uchar> cmykRow(d.info.out_color_space == JCS_CMYK ? size_t(width) * 4 : 0);
     if (!readLines(d, out, cmykRow.empty() ? nullptr : cmykRow.data()))
         return {};

@@ -127,6 +127,7 @@ TEST(JpegTile, RefusesDamagedAndOutsizedFiles)
     } cases[] = {
         {"truncated", good.left(good.size() / 2), kRoom},
         {"header only", good.left(good.indexOf("\xff\xda")), kRoom},
+        {"no end marker", good.chopped(2), kRoom},
         {"claims 65000 × 65000", claiming(good, 65000, 65000), 256LL * 1024 * 1024},
         {"claims 20000 × 20000", claiming(good, 20000, 20000), kRoom},
         {"more than the room", good, 80 * 50 * 4 - 1},
