@@ -103,8 +103,9 @@ uint64_t loadBigEndian(const uint8_t* p)
 }
 
 // Bits from the most significant end of `buffer`; `bits` of them are valid. A refill takes whole
-// bytes while keeping at most 63, so there are always at least 32 after one: enough for any code
-// with its value.
+// bytes while keeping at most 63, so there are at least 56 after one: enough for any code with its
+// value (31 bits at most), or for two found by the look-up (26 at most each). Refilling every time
+// costs less than the branch deciding whether to.
 struct Bits {
     const uint8_t* start;
     const uint8_t* at;
@@ -118,11 +119,9 @@ struct Bits {
     }
     void refill()
     {
-        if (bits < 32) {
-            buffer |= loadBigEndian(at) >> bits;
-            at += (63 - bits) >> 3;
-            bits |= 56;
-        }
+        buffer |= loadBigEndian(at) >> bits;
+        at += (63 - bits) >> 3;
+        bits |= 56;
     }
     void drop(int n)
     {
@@ -156,15 +155,23 @@ inline bool block(Bits& in, const Huffman& dc, const Huffman& ac, int& differenc
     }
     for (int k = 1; k < 64;) {
         in.refill();
-        if (const uint16_t e = ac.fast[in.buffer >> (64 - kLook)]) {
-            k += e & 0xff;
-            in.drop(e >> 8);
-        } else {
+        uint16_t e = ac.fast[in.buffer >> (64 - kLook)];
+        if (!e) {
             const int symbol = slowSymbol(ac, uint32_t(in.buffer >> 48), length);
             if (symbol < 0)
                 return false;
             k += advance(symbol);
             in.drop(length + (symbol & 15));
+            continue;
+        }
+        k += e & 0xff;
+        in.drop(e >> 8);
+        if (k >= 64)
+            break;
+        // A second code without refilling, when the look-up knows it; a longer one waits.
+        if ((e = ac.fast[in.buffer >> (64 - kLook)])) {
+            k += e & 0xff;
+            in.drop(e >> 8);
         }
     }
     return true;
