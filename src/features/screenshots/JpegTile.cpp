@@ -190,7 +190,8 @@ bool readAverages(const jpeg_decompress_struct& info, QImage& out)
 {
     if (info.scale_num != 1 || info.progressive_mode || info.arith_code || info.data_precision != 8 ||
         info.comps_in_scan != info.num_components || info.Ss != 0 || info.Se != 63 || info.Ah != 0 || info.Al != 0 ||
-        info.src->bytes_in_buffer == 0)
+        info.src->bytes_in_buffer == 0 || out.width() != int((info.image_width + 7) / 8) ||
+        out.height() != int((info.image_height + 7) / 8))
         return false;
     JpegDc::Scan scan;
     switch (info.jpeg_color_space) {
