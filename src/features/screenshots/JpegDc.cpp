@@ -112,11 +112,7 @@ struct Bits {
     uint64_t buffer = 0;
     int bits = 0;
 
-    explicit Bits(const uint8_t* from)
-        : start(from)
-        , at(from)
-    {
-    }
+    explicit Bits(const uint8_t* from) : start(from), at(from) {}
     void refill()
     {
         buffer |= loadBigEndian(at) >> bits;
@@ -268,8 +264,8 @@ struct Plane {
 bool decode(const Scan& scan, uint32_t* pixels, size_t stride)
 {
     const int n = int(scan.components.size());
-    if (scan.width <= 0 || scan.height <= 0 || !scan.data || !pixels ||
-        n != (scan.colour == Colour::Grey ? 1 : 3) || scan.restartInterval < 0)
+    if (scan.width <= 0 || scan.height <= 0 || !scan.data || !pixels || n != (scan.colour == Colour::Grey ? 1 : 3) ||
+        scan.restartInterval < 0)
         return false;
     int hMax = 1, vMax = 1, blocksInMcu = 0;
     for (const Component& c : scan.components) {

@@ -213,11 +213,15 @@ bool readAverages(const jpeg_decompress_struct& info, QImage& out)
             return false;
         const JHUFF_TBL* dc = unsigned(c->dc_tbl_no) < NUM_HUFF_TBLS ? info.dc_huff_tbl_ptrs[c->dc_tbl_no] : nullptr;
         const JHUFF_TBL* ac = unsigned(c->ac_tbl_no) < NUM_HUFF_TBLS ? info.ac_huff_tbl_ptrs[c->ac_tbl_no] : nullptr;
-        const JQUANT_TBL* q = unsigned(c->quant_tbl_no) < NUM_QUANT_TBLS ? info.quant_tbl_ptrs[c->quant_tbl_no] : nullptr;
+        const JQUANT_TBL* q =
+            unsigned(c->quant_tbl_no) < NUM_QUANT_TBLS ? info.quant_tbl_ptrs[c->quant_tbl_no] : nullptr;
         if (!dc || !ac || !q)
             return false;
-        scan.components.push_back({c->h_samp_factor, c->v_samp_factor, {dc->bits + 1, dc->huffval},
-                                   {ac->bits + 1, ac->huffval}, q->quantval[0]});
+        scan.components.push_back({c->h_samp_factor,
+                                   c->v_samp_factor,
+                                   {dc->bits + 1, dc->huffval},
+                                   {ac->bits + 1, ac->huffval},
+                                   q->quantval[0]});
     }
     scan.width = int(info.image_width);
     scan.height = int(info.image_height);
