@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QScrollBar;
+
 namespace tidora {
 
 class CardContainer;
@@ -46,6 +48,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleRefresh();
@@ -64,10 +67,12 @@ private:
     HistoryTile* m_tiles[3];
     CardContainer* m_card;
     HistoryList* m_list;
+    QScrollBar* m_bar;
     EmptyStateView* m_empty;
     QSet<QUuid> m_expanded;
     qint64 m_lastTotal = 0;
     bool m_refreshPending = false;
+    bool m_fillPending = false;
     int m_refreshes = 0;
 };
 

@@ -347,4 +347,11 @@ TEST(HistoryView, ALongHistoryBuildsRowsABatchAtATimeAndKeepsThemAcrossChanges)
     EXPECT_TRUE(view.row(unfolded)->fileList()) << "an unfolded entry stays unfolded";
     EXPECT_EQ(view.tile(2)->value(), Fmt::size(5001 * 1000LL + 500));
     expectInOrder();
+
+    // A window taller than the rows built has no scroll bar to move: rows come until it has one.
+    bar->setValue(0);
+    view.resize(900, 12000);
+    EXPECT_TRUE(spinUntil([&] { return bar->maximum() > 0; }));
+    EXPECT_GT(view.rowCount(), 2 * HistoryList::kBatch + 1);
+    expectInOrder();
 }
