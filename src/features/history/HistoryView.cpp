@@ -10,6 +10,7 @@
 #include "features/trash/TrashStore.h"
 #include "ui/CardContainer.h"
 #include "ui/EmptyStateView.h"
+#include "ui/FillToScroll.h"
 #include "ui/Fonts.h"
 #include "ui/PageHeader.h"
 #include "ui/RiseIn.h"
@@ -68,15 +69,13 @@ HistoryView::HistoryView(HistoryStore& history, TrashStore& trash, Undo undo, QW
     column->addStretch(1);
     scroll->setWidget(content);
 
-    // More rows are built as the list nears its end. A window taller than the rows built has no
-    // scroll bar to move: then more come, each time the list or the window changes size, until it has one.
-    m_bar = scroll->verticalScrollBar();
-    connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (value > m_bar->maximum() - 2 * m_bar->pageStep())
+    // More rows are built as the list nears its end.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value > bar->maximum() - 2 * bar->pageStep())
             growRows();
     });
-    m_list->installEventFilter(this);
-    scroll->viewport()->installEventFilter(this);
+    (new FillToScroll(scroll, [this] { return growRows(); }))->watch(m_list);
 
     connect(&m_history, &HistoryStore::entriesChanged, this, [this] { scheduleRefresh(); });
     connect(&m_history, &HistoryStore::restorableCountsChanged, this, [this] { scheduleRefresh(); });
@@ -90,23 +89,6 @@ void HistoryView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_lastTotal = m_trash.info().total;
     m_history.refreshRestorable();
-}
-
-bool HistoryView::eventFilter(QObject* watched, QEvent* event)
-{
-    // After the layout has settled, which a queued call waits for.
-    if (event->type() == QEvent::Resize && !m_fillPending) {
-        m_fillPending = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_fillPending = false;
-                if (isVisible() && m_bar->maximum() == 0)
-                    growRows();
-            },
-            Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void HistoryView::hideEvent(QHideEvent* event)
@@ -173,15 +155,16 @@ void HistoryView::scheduleRefresh()
         Qt::QueuedConnection);
 }
 
-void HistoryView::growRows()
+bool HistoryView::growRows()
 {
     // The rows built so far must stand for the entries as they are before more join them.
     if (m_refreshPending)
         refresh();
     if (m_list->rowCount() >= m_history.entries().size())
-        return;
+        return false;
     const auto state = [this](const HistoryEntry& e) { return stateOf(e); };
     m_list->setEntries(m_history.entries(), state, m_list->rowCount() + HistoryList::kBatch);
+    return true;
 }
 
 void HistoryView::refresh()

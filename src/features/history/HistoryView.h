@@ -7,8 +7,6 @@
 #include <QWidget>
 #include <functional>
 
-class QScrollBar;
-
 namespace tidora {
 
 class CardContainer;
@@ -48,12 +46,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleRefresh();
     void refresh();
-    void growRows();
+    /// Builds the next batch of rows; false when every entry has its row.
+    bool growRows();
     HistoryRow::State stateOf(const HistoryEntry& entry) const;
     void toggle(const QUuid& id);
     /// Folds or unfolds the entry's row as `m_expanded` says.
@@ -67,12 +65,10 @@ private:
     HistoryTile* m_tiles[3];
     CardContainer* m_card;
     HistoryList* m_list;
-    QScrollBar* m_bar;
     EmptyStateView* m_empty;
     QSet<QUuid> m_expanded;
     qint64 m_lastTotal = 0;
     bool m_refreshPending = false;
-    bool m_fillPending = false;
     int m_refreshes = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/ActionBar.h"
 #include "ui/Divider.h"
 #include "ui/EmptyStateView.h"
+#include "ui/FillToScroll.h"
 #include "ui/GlassButton.h"
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
@@ -181,6 +182,7 @@ QWidget* ReviewView::buildSplit()
         if (m_detail && value > bar->maximum() - 2 * bar->pageStep())
             m_detail->growRows();
     });
+    m_detailFill = new FillToScroll(m_detailScroll, [this] { return m_detail && m_detail->growRows(); });
     row->addWidget(m_detailScroll, 1);
     row->addWidget(new Divider(Qt::Vertical));
     auto* back = new InspectorBack;
@@ -396,6 +398,7 @@ void ReviewView::refreshDetail()
         connect(m_detail, &ReviewDetail::removeRequested, this, &ReviewView::removeApp);
         connect(m_detail, &ReviewDetail::paneRequested, this, &ReviewView::openPane);
         static_cast<QVBoxLayout*>(m_detailScroll->widget()->layout())->addWidget(m_detail);
+        m_detailFill->watch(m_detail);
     }
     refreshInspector();
 }

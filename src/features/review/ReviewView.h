@@ -19,6 +19,7 @@ namespace tidora {
 class ActionBar;
 class AppModel;
 class EmptyStateView;
+class FillToScroll;
 class GlassButton;
 class GradientButton;
 class PageHeader;
@@ -134,6 +135,7 @@ private:
     int m_columns = 0;
     QWidget* m_split;
     QScrollArea* m_detailScroll;
+    FillToScroll* m_detailFill;
     QScrollArea* m_inspectorScroll;
     ReviewDetail* m_detail = nullptr;
     ReviewInspector* m_inspector;

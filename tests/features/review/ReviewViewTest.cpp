@@ -34,6 +34,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -604,6 +606,11 @@ TEST_F(ReviewViewTest, AThousandDuplicatesOpenWithoutAStall)
     const qint64 ms = timer.elapsed();
     RecordProperty("open_ms", int(ms));
     EXPECT_EQ(view.detail()->rows().size(), ReviewDetail::kBatch);
+    // A window taller than the first rows has no scroll bar to move: rows come until it has one.
+    QScrollBar* bar = view.detailScroll()->verticalScrollBar();
+    view.resize(view.width(), 12000);
+    EXPECT_TRUE(test::spinUntil([&] { return bar->maximum() > 0; }));
+    EXPECT_GT(view.detail()->rows().size(), ReviewDetail::kBatch);
     while (view.detail()->growRows()) {
     }
     EXPECT_EQ(view.detail()->rows().size(), 1000);
