@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Loc.h"
 #include "core/Localization.h"
+#include "ui/AppStyle.h"
 #include "ui/Motion.h"
 
 #include <QApplication>
@@ -24,6 +25,23 @@ void prepareScreens()
 {
     QApplication::setApplicationName(QStringLiteral("Tidora"));
     Motion::setEnabled(false);
+}
+
+namespace {
+
+int& beforeApplication(int& argc)
+{
+    prepareOffscreen();
+    qputenv("TIDORA_UNDER_TEST", "1"); // no update checks from a screenshot run
+    return argc;
+}
+
+} // namespace
+
+ScreenToolApp::ScreenToolApp(int& argc, char** argv) : QApplication(beforeApplication(argc), argv)
+{
+    AppStyle::apply(*this);
+    prepareScreens();
 }
 
 std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char* tool, const QString& marker)

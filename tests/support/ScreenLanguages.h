@@ -2,6 +2,7 @@
 
 #include "core/AppLanguage.h"
 
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -14,6 +15,13 @@ void prepareOffscreen();
 /// Once the QApplication exists: the name the settings are filed under, and motion off so every
 /// picture shows views in their final state.
 void prepareScreens();
+
+/// The application of a screen tool, set up as Tidora's own: drawn offscreen (`prepareOffscreen`),
+/// no update checks, the app's style, then `prepareScreens`.
+class ScreenToolApp : public QApplication {
+public:
+    ScreenToolApp(int& argc, char** argv);
+};
 
 /// The output folder (made) and the sample home of a screen tool called `TOOL OUT_DIR SAMPLE_HOME`;
 /// nothing, after saying why on standard error, when the arguments are missing or the home lacks

@@ -6,7 +6,6 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include "app/DetailArea.h"
 #include "app/RootView.h"
@@ -85,11 +84,7 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    qputenv("TIDORA_UNDER_TEST", "1");
-    QApplication app(argc, argv);
-    AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     const auto paths = test::screenToolPaths(argc, argv, "tidora-apps-screens", QStringLiteral("Applications"));
     if (!paths)
         return 2;

@@ -6,7 +6,6 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include "core/AppPaths.h"
 #include "core/Loc.h"
@@ -55,10 +54,7 @@ bool render(const QString& home, const QString& out, AppLanguage language, bool 
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    QApplication app(argc, argv);
-    tidora::AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     const auto paths = test::screenToolPaths(argc, argv, "tidora-caches-screens", QStringLiteral("Library"));
     if (!paths)
         return 2;

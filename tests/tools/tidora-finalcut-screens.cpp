@@ -9,7 +9,6 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include "core/AppPaths.h"
 #include "core/Loc.h"
@@ -108,11 +107,7 @@ bool renderEmpty(const QString& file, const std::function<void(test::TestHome&)>
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    qputenv("TIDORA_UNDER_TEST", "1");
-    QApplication app(argc, argv);
-    AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     const auto paths = test::screenToolPaths(argc, argv, "tidora-finalcut-screens", QStringLiteral("Movies"));
     if (!paths)
         return 2;

@@ -4,7 +4,6 @@
 #include "support/GalleryPages.h"
 #include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +33,7 @@ void renderAll(const QString& dir)
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    QApplication app(argc, argv);
-    tidora::AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-gallery OUT_DIR\n";
         return 2;

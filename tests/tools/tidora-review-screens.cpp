@@ -15,7 +15,6 @@
 #include "features/AppModel.h"
 #include "features/review/ReviewStore.h"
 #include "features/review/ReviewView.h"
-#include "ui/AppStyle.h"
 #include "ui/PanePage.h"
 
 #include <QApplication>
@@ -121,11 +120,7 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    qputenv("TIDORA_UNDER_TEST", "1");
-    QApplication app(argc, argv);
-    AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     const auto paths = test::screenToolPaths(argc, argv, "tidora-review-screens", QStringLiteral("Library"));
     if (!paths)
         return 2;

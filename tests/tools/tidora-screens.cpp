@@ -9,7 +9,6 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include "app/AppDelegate.h"
 #include "app/MainWindow.h"
@@ -84,12 +83,7 @@ bool useSettingsCopy(const QString& home, const QString& copy)
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    // No update checks from a screenshot run.
-    qputenv("TIDORA_UNDER_TEST", "1");
-    QApplication app(argc, argv);
-    tidora::AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
 
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("Renders Tidora's main window on a home, pane by pane."));

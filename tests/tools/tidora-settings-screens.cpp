@@ -5,7 +5,6 @@
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include "core/Loc.h"
 #include "core/Permissions.h"
@@ -128,10 +127,7 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    QApplication app(argc, argv);
-    tidora::AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-settings-screens OUT_DIR\n";
         return 2;

@@ -6,7 +6,6 @@
 #include "support/ScriptedTrash.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include "core/Localization.h"
 #include "features/AppModel.h"
@@ -171,10 +170,7 @@ struct Shots {
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    QApplication app(argc, argv);
-    tidora::AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-sheet-shots OUT_DIR\n";
         return 2;

@@ -5,7 +5,6 @@
 #include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
-#include "ui/AppStyle.h"
 
 #include "features/AppModel.h"
 #include "features/extras/ExtraStore.h"
@@ -77,10 +76,7 @@ void all(const QString& dir, test::TestHome& home, AppModel& model)
 
 int main(int argc, char** argv)
 {
-    test::prepareOffscreen();
-    QApplication app(argc, argv);
-    tidora::AppStyle::apply(app);
-    test::prepareScreens();
+    test::ScreenToolApp app(argc, argv);
     if (argc < 2) {
         QTextStream(stderr) << "usage: tidora-snapshot-shots OUT_DIR\n";
         return 2;
