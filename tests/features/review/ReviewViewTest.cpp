@@ -115,6 +115,15 @@ protected:
         app.size = size;
         model.installed().setApps({app});
     }
+    // Leftover searches wait at `gate`, then find one cache file per application.
+    static void searchAfter(ReviewView& view, test::Gate& gate)
+    {
+        view.appFiles().setSearch([&gate](const InstalledApp& app) {
+            gate.wait();
+            return QList<Leftover>{leftover(app.url + QStringLiteral("-cache"), 10, true)};
+        });
+    }
+
     void show(ReviewView& view)
     {
         view.resize(1240, 800);
@@ -490,10 +499,7 @@ TEST_F(ReviewViewTest, OneSearchPerShownItemAndAStartedOneStillFillsTheCache)
     finish({group("apps", {appItem("app", 1000), item("other", 1)})});
     test::Gate gate;
     ReviewView view(model);
-    view.appFiles().setSearch([&gate](const InstalledApp& app) {
-        gate.wait();
-        return QList<Leftover>{leftover(app.url + QStringLiteral("-cache"), 10, true)};
-    });
+    searchAfter(view, gate);
     show(view);
     model.setReviewGroup(QStringLiteral("apps"));
     EXPECT_EQ(view.appFiles().searches(), 1);
@@ -558,10 +564,7 @@ TEST_F(ReviewViewTest, ARemovalStillAsksAfterThePaneIsLeft)
     test::Gate gate;
     {
         ReviewView view(model);
-        view.appFiles().setSearch([&gate](const InstalledApp& app) {
-            gate.wait();
-            return QList<Leftover>{leftover(app.url + QStringLiteral("-cache"), 10, true)};
-        });
+        searchAfter(view, gate);
         show(view);
         model.setReviewGroup(QStringLiteral("apps"));
         view.removeApp(QStringLiteral("app"));
