@@ -96,7 +96,7 @@ QImage still(const QString& path, QSize target)
     }
     const QByteArray head = file.peek(8);
     if (JpegTile::looksLike(head)) {
-        // Decoded straight at about tile size by the decoder's DCT scaling, from memory.
+        // Decoded straight at about tile size (from the block averages where the file allows), from memory.
         const QByteArray jpeg = file.readAll();
         const QImage small = jpeg.size() == bytes ? JpegTile::decode(jpeg, target, kMaxRawBytes) : QImage();
         return small.isNull() ? QImage() : cropToFill(scaledToCover(small, target), target);

@@ -9,9 +9,10 @@ class QThreadPool;
 namespace tidora {
 
 /// Tile pictures of screenshots and recordings, the stand-in for the system's thumbnail service:
-/// still images are decoded straight to tile size (PNG shrunk while it is decoded, JPEG by libjpeg's
-/// scaled decode; the allocation limit kept), a recording gives one frame through libffmpegthumbnailer (opened on first
-/// use), in memory; either is cropped to fill the tile. Blocking; any thread; `pool()` is where the store runs it.
+/// still images are decoded straight to tile size (PNG shrunk while it is decoded, JPEG at the
+/// smallest covering eighth through `JpegTile`; the allocation limit kept), a recording gives one
+/// frame through libffmpegthumbnailer (opened on first use), in memory; either is cropped to fill
+/// the tile. Blocking; any thread; `pool()` is where the store runs it.
 namespace ShotThumbs {
 
 /// The tile in points; the picture is this times the screen's pixel ratio.
