@@ -54,7 +54,7 @@ clean:
 # Installing like a desktop application: `make package` builds the Debian package from the install
 # rules; `make screenshots` renders the software-centre screenshots kept in resources/screenshots.
 .PHONY: package screenshots
-SCREENSHOTS ?= review caches history
+SCREENSHOTS ?= overview caches downloads
 
 package: build
 	@cd $(BUILD) && cpack -G DEB >/dev/null
@@ -62,7 +62,7 @@ package: build
 
 screenshots: build
 	@[ -d $(DEMO_HOME)/Library ] || scripts/demo-home $(DEMO_HOME)
-	@rm -rf $(BUILD)/screenshots
+	@rm -rf $(BUILD)/screenshots && mkdir -p resources/screenshots
 	@for pane in $(SCREENSHOTS); do \
 		QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tidora-screens --home $(DEMO_HOME) --out $(BUILD)/screenshots \
 			--lang en --pane $$pane >/dev/null || exit 1; \
