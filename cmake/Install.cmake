@@ -87,6 +87,6 @@ if(TIDORA_TESTS)
   add_test(NAME install.metainfo COMMAND ${TIDORA_TOOL_appstreamcli} validate --no-net --explain ${TIDORA_METAINFO_FILE})
   add_test(NAME install.prefix COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
     -DAPP_ID=${TIDORA_APP_ID} -DVERSION=${TIDORA_VERSION} "-DICON_SIZES=${TIDORA_ICON_SIZES}"
-    -DMETAINFO_IN=${desktop_in}/tidora.metainfo.xml.in -P ${CMAKE_CURRENT_LIST_DIR}/InstallCheck.cmake)
+    -P ${CMAKE_CURRENT_LIST_DIR}/InstallCheck.cmake)
   set_tests_properties(install.prefix PROPERTIES TIMEOUT 120)
 endif()
