@@ -54,8 +54,9 @@ TEST(CommandLine, SortsOwnOptionsFromTheToolkitsAndRefusesTheRest)
         const std::string where = c.args.join(u' ').toStdString();
         EXPECT_EQ(line.action, c.action) << where;
         EXPECT_EQ(line.home, c.home) << where;
-        if (c.action == Action::run)
+        if (c.action == Action::run) {
             EXPECT_EQ(line.passOn, c.passOn) << where;
+        }
         if (c.errorHas) {
             EXPECT_TRUE(line.error.contains(QString::fromUtf8(c.errorHas)))
                 << where << ": " << line.error.toStdString();
