@@ -40,6 +40,7 @@ TEST_F(FontsTest, FontFolderPrefersTheCopyBesideTheProgram)
 
     // Installed: the program in bin/, its data in share/tidora/.
     fill(QStringLiteral("usr/share/tidora/fonts"), all);
+    home.dir(QStringLiteral("usr/bin"));
     EXPECT_EQ(Fonts::fontFolder(home.path(QStringLiteral("usr/bin"))),
               home.path(QStringLiteral("usr/share/tidora/fonts")));
 
