@@ -13,9 +13,15 @@ namespace tidora {
 /// order, dates as seconds since 2001-01-01 UTC, identifiers in upper case, and file numbers as exact
 /// 64-bit integers (never through a double). Pure functions, any thread.
 namespace HistoryFile {
+/// 2001-01-01 00:00:00 UTC in milliseconds since 1970: dates are written as seconds since then.
+inline constexpr qint64 kReferenceMs = 978307200000;
+/// Beyond this many seconds the milliseconds no longer fit a signed 64-bit count.
+inline constexpr double kMaxSeconds = 9.0e15;
+
 QByteArray encode(const QList<HistoryEntry>& entries);
 /// The whole list, or nothing when any part of the data is not a valid history: one bad entry
-/// rejects the file, so a half-read history never replaces a whole one.
+/// rejects the file, so a half-read history never replaces a whole one. Read as a stream, without a
+/// document tree: it needs little more memory than the entries it returns.
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data);
 
 /// Where an undecodable file is set aside: its name without the extension, then

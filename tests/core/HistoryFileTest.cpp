@@ -171,6 +171,45 @@ TEST(HistoryFile, RejectsAnythingThatIsNotAWholeHistory)
         EXPECT_FALSE(HistoryFile::decode(c).has_value()) << c.toStdString();
 }
 
+// The reader takes the file as a stream of values, not a tree: a key met twice counts as its last
+// value, and a value under a key of no meaning here is passed over whatever it holds, keys of ours
+// inside it included.
+TEST(HistoryFile, RepeatedKeysAndStrangeValuesReadAsOneValueEach)
+{
+    const QByteArray id = "\"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D\"";
+    const QByteArray file = object(kFile);
+    const struct {
+        const char* what;
+        Fields entry;
+        Fields file;
+        bool read;
+    } cases[] = {
+        {"a stranger holding keys of ours", {{"extra", R"({"id":1,"files":{"a":[{}]},"restored":[null]})"}}, {}, true},
+        {"a stranger array of objects in a file", {}, {{"note", R"([{"size":"x"},[]])"}}, true},
+        {"a bad identifier, then a good one", {{"id", "\"x\""}, {"id", id}}, {}, true},
+        {"a good identifier, then a bad one", {{"id", id}, {"id", "\"x\""}}, {}, false},
+        {"broken files, then whole ones", {{"files", "[1]"}, {"files", "[" + file + "]"}}, {}, true},
+        {"whole files, then broken ones", {{"files", "[" + file + "]"}, {"files", "[{}]"}}, {}, false},
+        {"a file's bad mark, then none", {}, {{"restored", "\"yes\""}, {"restored", "null"}}, true},
+        {"a file's number, then a bad one", {}, {{"fileID", "7"}, {"fileID", "\"x\""}}, false},
+        {"a file's size as an object", {}, {{"size", R"({"size":1})"}}, false},
+    };
+    for (const auto& c : cases) {
+        Fields f = kFile;
+        f += c.file;
+        Fields e = entryFields(object(f));
+        e += c.entry;
+        const QByteArray data = "[" + object(e) + "]";
+        const auto decoded = HistoryFile::decode(data);
+        EXPECT_EQ(decoded.has_value(), c.read) << c.what << ": " << data.toStdString();
+        if (decoded && c.read) {
+            ASSERT_EQ(decoded->size(), 1) << c.what;
+            EXPECT_EQ(decoded->at(0).id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D"));
+            EXPECT_EQ(decoded->at(0).files.size(), 1) << c.what;
+        }
+    }
+}
+
 TEST(HistoryFile, EveryTruncationIsRejectedWhole)
 {
     const QByteArray data = validFile();
