@@ -23,6 +23,10 @@ QByteArray encode(const QList<HistoryEntry>& entries);
 /// rejects the file, so a half-read history never replaces a whole one. Read as a stream, without a
 /// document tree: it needs little more memory than the entries it returns.
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data);
+/// The same read from `fd` as it is parsed, a block at a time, so a long history costs about what
+/// its entries hold and never its text as well. A failed read gives nothing with its errno in
+/// `readError` (0 otherwise): the file could not be read, which is not a file that is broken.
+std::optional<QList<HistoryEntry>> decode(int fd, int& readError);
 
 /// Where an undecodable file is set aside: its name without the extension, then
 /// ".broken-<unixSeconds>.json", in the same folder.

@@ -1,9 +1,15 @@
 #include "core/HistoryFile.h"
 
+#include "platform/FileIo.h"
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace tidora::HistoryFile {
 
@@ -371,15 +377,82 @@ private:
     QString m_string;
 };
 
+// The bytes of a file as the parser asks for them, a block at a time, so the text is never held
+// whole. A failed read ends the input and is kept for the caller.
+class Blocks {
+public:
+    explicit Blocks(int fd) : m_fd(fd), m_buffer(kBlock) {}
+
+    bool atEnd()
+    {
+        if (m_at < m_size)
+            return false;
+        if (m_fd >= 0) {
+            const qsizetype n = FileIo::readSome(m_fd, m_buffer.data(), kBlock);
+            if (n < 0)
+                m_error = errno;
+            if (n <= 0)
+                m_fd = -1;
+            m_at = 0;
+            m_size = std::max<qsizetype>(n, 0);
+        }
+        return m_at >= m_size;
+    }
+    const char& current() const { return m_buffer[size_t(m_at)]; }
+    void next() { ++m_at; }
+    int error() const { return m_error; }
+
+    // What the parser walks: equal to the end once the file has no more bytes.
+    struct Iterator {
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char*;
+        using reference = const char&;
+
+        Blocks* blocks = nullptr;
+
+        reference operator*() const { return blocks->current(); }
+        Iterator& operator++()
+        {
+            blocks->next();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return ended() == other.ended(); }
+        bool operator!=(const Iterator& other) const { return !(*this == other); }
+        bool ended() const { return !blocks || blocks->atEnd(); }
+    };
+
+private:
+    static constexpr qsizetype kBlock = 1 << 20;
+    int m_fd;
+    std::vector<char> m_buffer;
+    qsizetype m_at = 0;
+    qsizetype m_size = 0;
+    int m_error = 0;
+};
+
 } // namespace
 
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data)
 {
     Reader reader;
-    // Every entry has one symbol: room for them all at once saves moving the list as it grows. A
-    // name that holds the same text only makes the room larger.
-    reader.reserve(data.count("\"symbol\":"));
+    // Every entry has one symbol: room for them all at once saves moving the list as it grows. Text
+    // inside the entries can only add to the count, never past one entry for each 90 bytes, the
+    // least an entry takes.
+    reader.reserve(std::min(data.count("\"symbol\":"), data.size() / 90));
     if (!Reader::Json::sax_parse(data.cbegin(), data.cend(), &reader) || !reader.done())
+        return std::nullopt;
+    return reader.take();
+}
+
+std::optional<QList<HistoryEntry>> decode(int fd, int& readError)
+{
+    Reader reader;
+    Blocks blocks(fd);
+    const bool parsed = Reader::Json::sax_parse(Blocks::Iterator{&blocks}, Blocks::Iterator{}, &reader);
+    readError = blocks.error();
+    if (!parsed || readError != 0 || !reader.done())
         return std::nullopt;
     return reader.take();
 }

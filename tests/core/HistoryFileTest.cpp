@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace tidora;
 
@@ -260,4 +263,52 @@ TEST(HistoryFile, StreamedWriteMatchesTheEncoding)
         EXPECT_EQ(written, HistoryFile::encode(entries)) << count;
         EXPECT_EQ(HistoryFile::decode(written), entries) << count;
     }
+}
+
+// Read from a descriptor as it is parsed, a block at a time: a history of several blocks, with a
+// multi-byte character and an escape straddling each seam, reads as the same bytes do in one piece;
+// a file cut short is broken, not unreadable; a descriptor that cannot be read is unreadable, not
+// broken.
+TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
+{
+    test::TestHome home;
+    QList<HistoryEntry> entries;
+    for (int i = 0; i < 9000; ++i) {
+        HistoryEntry e = sampleEntry();
+        e.id = QUuid::createUuid();
+        e.detail = QStringLiteral("항목 \"%1\"\n").arg(i).repeated(1 + i % 7);
+        entries << e;
+    }
+    const QByteArray whole = HistoryFile::encode(entries);
+    ASSERT_GT(whole.size(), 3 << 20) << "the file must span several blocks";
+    const struct {
+        const char* what;
+        QByteArray data;
+        bool read;
+    } cases[] = {
+        {"several blocks", whole, true},
+        {"cut at the first seam", whole.left(1 << 20), false},
+        {"cut a byte before the end", whole.chopped(1), false},
+        {"an empty file", {}, false},
+    };
+    for (const auto& c : cases) {
+        const QString path = home.file(QStringLiteral("history.json"), c.data);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.what;
+        int readError = -1;
+        const auto decoded = HistoryFile::decode(fd, readError);
+        ::close(fd);
+        EXPECT_EQ(readError, 0) << c.what;
+        EXPECT_EQ(decoded.has_value(), c.read) << c.what;
+        if (c.read && decoded) {
+            EXPECT_EQ(*decoded, entries) << c.what;
+        }
+    }
+
+    const int folder = ::open(QFile::encodeName(home.dir(QStringLiteral("folder"))).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    int readError = 0;
+    EXPECT_FALSE(HistoryFile::decode(folder, readError).has_value());
+    EXPECT_EQ(readError, EISDIR);
+    ::close(folder);
 }
