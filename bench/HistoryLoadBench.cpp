@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -27,12 +28,12 @@ qint64 statusKb(const char* key)
     return -1;
 }
 
-// Processor time of the calling thread: on a busy machine the wall clock says more about the
-// neighbours than about the loader.
-double threadCpuSeconds()
+// Processor time of the calling thread or the whole process: on a busy machine the wall clock says
+// more about the neighbours than about the loader.
+double cpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
@@ -44,8 +45,9 @@ bool resetPeak()
 
 // tidora-bench history-load [ENTRIES] [FILES]: a history file of ENTRIES clean-ups (default
 // 100000) of FILES items each (default 1) in a throwaway home below the current folder, then read
-// as at start-up: once by the loader alone, once by the store until it has published. Prints the
-// file's size, each time and the memory each added at its peak.
+// as at start-up: once by the loader alone on this thread (on memory the writing has just freed, so
+// close to the parse alone), once by the store until it has published (on the pool, on fresh memory,
+// as at a real start). Prints the file's size, each time and the memory each added at its peak.
 int historyLoad(int argc, char** argv)
 {
     const int entries = argc > 0 ? std::max(0, std::atoi(argv[0])) : 100000;
@@ -86,34 +88,39 @@ int historyLoad(int argc, char** argv)
     qint64 before = statusKb("VmRSS");
     QElapsedTimer timer;
     timer.start();
-    const double cpuBefore = threadCpuSeconds();
+    const double cpuBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     qsizetype loaded = 0;
     {
         const auto result = tidora::HistoryLoad::run(file, tidora::LinuxTrash::instance());
         loaded = result.entries.size();
     }
     const double loadSeconds = double(timer.nsecsElapsed()) / 1e9;
-    const double loadCpu = threadCpuSeconds() - cpuBefore;
+    const double loadCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
     const qint64 loadPeak = statusKb("VmHWM") - before;
 
     resetPeak();
     before = statusKb("VmRSS");
     timer.restart();
+    const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     tidora::HistoryStore store(file);
-    while (!store.isLoaded())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Waited on, not polled: a spinning main thread would take processor time from the reading one.
+    QEventLoop wait;
+    QObject::connect(&store, &tidora::HistoryStore::loaded, &wait, &QEventLoop::quit);
+    if (!store.isLoaded())
+        wait.exec();
     const double storeSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const double storeCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
     const qint64 storePeak = statusKb("VmHWM") - before;
     // The count of what can be restored follows on the pool; it is not part of loading.
     while (store.restorableCounts().size() < loaded)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     tidora::HistoryStore::flushSaves();
 
     std::printf("history of %d entries x %d items (%lld MB): loader %.2f s (%.2f s of processor), +%lld MB peak; "
-                "store until published %.2f s, +%lld MB peak%s; %lld entries read\n",
+                "store until published %.2f s (%.2f s of processor), +%lld MB peak%s; %lld entries read\n",
                 entries, files, static_cast<long long>(fileMb), loadSeconds, loadCpu,
                 static_cast<long long>(loadPeak / 1024),
-                storeSeconds, static_cast<long long>(storePeak / 1024), peakReset ? "" : " (peak since start)",
+                storeSeconds, storeCpu, static_cast<long long>(storePeak / 1024), peakReset ? "" : " (peak since start)",
                 static_cast<long long>(loaded));
     return 0;
 }
