@@ -74,9 +74,10 @@ int historyLoad(int argc, char** argv)
             e.title = QStringLiteral("캐시 정리");
             e.detail = QStringLiteral("%1개 항목 · 1.2 GB").arg(files);
             for (int f = 0; f < files; ++f)
-                e.files << tidora::TrashedFile{root + QStringLiteral("/Library/Caches/com.example.app/blob-%1-%2").arg(i).arg(f),
-                                               root + QStringLiteral("/.local/share/Trash/files/blob-%1-%2").arg(i).arg(f),
-                                               4096 + f, quint64(1) << 40 | quint64(i), std::nullopt};
+                e.files << tidora::TrashedFile{
+                    root + QStringLiteral("/Library/Caches/com.example.app/blob-%1-%2").arg(i).arg(f),
+                    root + QStringLiteral("/.local/share/Trash/files/blob-%1-%2").arg(i).arg(f), 4096 + f,
+                    quint64(1) << 40 | quint64(i), std::nullopt};
             past << e;
         }
         if (!tidora::HistoryFile::writeAtomically(file, past))
@@ -119,8 +120,8 @@ int historyLoad(int argc, char** argv)
     std::printf("history of %d entries x %d items (%lld MB): loader %.2f s (%.2f s of processor), +%lld MB peak; "
                 "store until published %.2f s (%.2f s of processor), +%lld MB peak%s; %lld entries read\n",
                 entries, files, static_cast<long long>(fileMb), loadSeconds, loadCpu,
-                static_cast<long long>(loadPeak / 1024),
-                storeSeconds, storeCpu, static_cast<long long>(storePeak / 1024), peakReset ? "" : " (peak since start)",
+                static_cast<long long>(loadPeak / 1024), storeSeconds, storeCpu,
+                static_cast<long long>(storePeak / 1024), peakReset ? "" : " (peak since start)",
                 static_cast<long long>(loaded));
     return 0;
 }

@@ -183,21 +183,28 @@ private:
 
     static Key entryKey(const std::string& name)
     {
-        static const std::pair<const char*, Key> keys[] = {
-            {"id", Key::id},         {"date", Key::date},   {"symbol", Key::symbol},    {"title", Key::title},
-            {"detail", Key::detail}, {"files", Key::files}, {"restored", Key::restored}};
-        for (const auto& [text, key] : keys)
-            if (name == text)
-                return key;
+        if (name == "id")
+            return Key::id;
+        if (name == "date")
+            return Key::date;
+        if (name == "symbol")
+            return Key::symbol;
+        if (name == "title")
+            return Key::title;
+        if (name == "detail")
+            return Key::detail;
+        if (name == "files")
+            return Key::files;
+        if (name == "restored")
+            return Key::restored;
         return Key::other;
     }
     static Key fileKey(const std::string& name)
     {
-        static const std::pair<const char*, Key> keys[] = {{"original", Key::original},
-                                                           {"trashed", Key::trashed},
-                                                           {"size", Key::size},
-                                                           {"fileID", Key::fileID},
-                                                           {"restored", Key::restored}};
+        static const std::pair<const char*, Key> keys[] = {
+            {"original", Key::original}, {"trashed", Key::trashed},   {"size", Key::size},
+            {"fileID", Key::fileID},     {"restored", Key::restored},
+        };
         for (const auto& [text, key] : keys)
             if (name == text)
                 return key;
@@ -342,9 +349,9 @@ private:
             f.trashed = m_string;
             break;
         case Key::size: {
-            const bool ok = value == Value::integer ||
-                            (value == Value::unsignedInteger &&
-                             m_unsigned <= std::uint64_t(std::numeric_limits<qint64>::max()));
+            const bool ok =
+                value == Value::integer ||
+                (value == Value::unsignedInteger && m_unsigned <= std::uint64_t(std::numeric_limits<qint64>::max()));
             m_file.size = check(ok);
             f.size = value == Value::integer ? m_integer : qint64(m_unsigned);
             break;

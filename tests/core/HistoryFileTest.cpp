@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <limits>
 #include <unistd.h>
 
@@ -207,7 +207,8 @@ TEST(HistoryFile, RepeatedKeysAndStrangeValuesReadAsOneValueEach)
         EXPECT_EQ(decoded.has_value(), c.read) << c.what << ": " << data.toStdString();
         if (decoded && c.read) {
             ASSERT_EQ(decoded->size(), 1) << c.what;
-            EXPECT_EQ(decoded->at(0).id.toString(QUuid::WithoutBraces).toUpper(), QStringLiteral("0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D"));
+            EXPECT_EQ(decoded->at(0).id.toString(QUuid::WithoutBraces).toUpper(),
+                      QStringLiteral("0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D"));
             EXPECT_EQ(decoded->at(0).files.size(), 1) << c.what;
         }
     }
