@@ -21,6 +21,12 @@ QString script(test::TestHome& home, const QString& rel, const QByteArray& body)
     return path;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Whether process `pid` has ended (gone, or dead and not yet reaped by whoever adopted it).
 bool ended(qint64 pid)
 {
@@ -150,7 +156,8 @@ TEST(ToolRunner, OutputStopsAtTheCap)
     clear.close();
     const qint64 before = statusKb("VmRSS");
     EXPECT_EQ(ToolRunner::run(floods, {}), std::nullopt);
-    if (peakReset && before > 0) {
+    // The address sanitizer keeps freed buffers aside and pads every one, so the peak says nothing there.
+    if (peakReset && before > 0 && !kSanitized) {
         EXPECT_LT(statusKb("VmHWM") - before, 4 * ToolRunner::kOutputLimit / 1024);
     }
 
