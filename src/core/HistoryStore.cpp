@@ -6,8 +6,10 @@
 #include "core/HistoryFile.h"
 #include "core/HistoryLoad.h"
 #include "core/HistoryRestore.h"
+#include "core/Localization.h"
 #include "platform/LinuxTrash.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,8 @@ struct HistoryStore::SaveSlot {
     QStringList notesToDrop;
     bool scheduled = false;
     bool lastWriteLanded = false;
+    /// Hears how each write ended; read on the main thread only.
+    QPointer<HistoryStore> owner;
 };
 
 namespace {
@@ -51,6 +55,7 @@ HistoryStore::HistoryStore(const QString& file, const Trash* trash, QObject* par
 {
     const QString folder = AppPaths::dataDir(); // made on demand; a failure shows up as failed writes
     m_url = file.isEmpty() ? QDir(folder).filePath(QStringLiteral("history.json")) : file;
+    m_slot->owner = this;
     load();
 }
 
@@ -80,10 +85,7 @@ QCoro::Task<> HistoryStore::load()
     reindex();
     m_loaded = true;
     m_writable = result.writable;
-    if (m_problem != result.problem) {
-        m_problem = result.problem;
-        Q_EMIT problemChanged();
-    }
+    setProblem(result.problem);
     Q_EMIT entriesChanged();
     Q_EMIT loaded();
 
@@ -311,10 +313,19 @@ void HistoryStore::write(const std::shared_ptr<SaveSlot>& slot, const QString& u
         slot->notesToDrop.clear();
         slot->scheduled = false;
     }
-    // An encoding or writing error is dropped: the next save writes the complete list again.
+    // A failed write is not tried again: the next save writes the complete list anyway. The user
+    // hears of it, since until then undo lasts only as long as this process.
     bool landed = false;
-    if (entries)
+    if (entries) {
         landed = HistoryFile::writeAtomically(url, *entries);
+        if (auto* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [owner = slot->owner, landed] {
+                    if (owner)
+                        owner->setSaveFailed(!landed);
+                },
+                Qt::QueuedConnection);
+    }
     QMutexLocker lock(&slot->lock);
     if (entries)
         slot->lastWriteLanded = landed;
@@ -365,6 +376,23 @@ void HistoryStore::setRestoring(QSet<QUuid> restoring)
         return;
     m_restoring = std::move(restoring);
     Q_EMIT restoringChanged();
+}
+
+void HistoryStore::setProblem(const QString& problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    Q_EMIT problemChanged();
+}
+
+void HistoryStore::setSaveFailed(bool failed)
+{
+    if (failed == m_saveFailed)
+        return;
+    m_saveFailed = failed;
+    setProblem(failed ? L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.")
+                      : QString());
 }
 
 void HistoryStore::setLastRenamed(int renamed)

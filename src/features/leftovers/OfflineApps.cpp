@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace tidora {
 
@@ -42,17 +43,26 @@ std::optional<QSet<QString>> OfflineApps::get()
 
 std::optional<QSet<QString>> OfflineApps::read(std::chrono::milliseconds limit)
 {
-    const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")}, limit);
-    if (!out || ToolRunner::lines(*out).isEmpty())
+    const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")}, limit, kDumpLimit);
+    if (!out || std::all_of(out->cbegin(), out->cend(), [](char c) { return c == '\n'; }))
         return std::nullopt;
-    return parse(QString::fromUtf8(*out), [](const QString& path) { return QFileInfo::exists(path); });
+    return parse(*out, [](const QString& path) { return QFileInfo::exists(path); });
 }
 
-QSet<QString> OfflineApps::parse(const QString& dump, const std::function<bool(const QString&)>& exists)
+QSet<QString> OfflineApps::parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists)
 {
     QSet<QString> ids;
     std::optional<QString> path;
-    for (QStringView line : QStringView(dump).split(u'\n')) {
+    for (qsizetype from = 0; from < dump.size();) {
+        qsizetype end = dump.indexOf('\n', from);
+        if (end < 0)
+            end = dump.size();
+        const QByteArrayView bytes = dump.sliced(from, end - from);
+        from = end + 1;
+        if (!bytes.startsWith("path:") && !bytes.startsWith("identifier:"))
+            continue;
+        const QString text = QString::fromUtf8(bytes);
+        const QStringView line(text);
         if (line.startsWith(u"path:")) {
             QString p = trimmedHorizontal(line.mid(5));
             const qsizetype cut = p.lastIndexOf(QLatin1String(" (0x"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
 #include <chrono>
@@ -20,6 +21,9 @@ public:
     using Reader = std::function<std::optional<QSet<QString>>()>;
 
     static constexpr std::chrono::seconds kFreshFor{600};
+    /// The dump lists every bundle, type and claim LaunchServices knows, tens of megabytes on a Mac
+    /// with many applications: far more than any other tool's answer, so it has a cap of its own.
+    static constexpr qint64 kDumpLimit = 128LL * 1024 * 1024;
     static constexpr const char* kTool =
         "/System/Library/Frameworks/CoreServices.framework/Frameworks/LaunchServices.framework/Support/lsregister";
 
@@ -38,7 +42,8 @@ public:
     static std::optional<QSet<QString>> read(std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// The identifiers listed after a "path:" line on an unmounted volume: a path below
     /// /Volumes/<name>/ at least two levels deep whose /Volumes/<name> does not exist (`exists`).
-    static QSet<QString> parse(const QString& dump, const std::function<bool(const QString&)>& exists);
+    /// Read as bytes, line by line: only the lines it uses become text.
+    static QSet<QString> parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists);
 
 private:
     Reader m_reader;

@@ -34,7 +34,7 @@ TEST(OfflineApps, DumpLinesOfUnmountedVolumes)
          {"com.b.app"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OfflineApps::parse(QString::fromUtf8(c.dump), exists), c.ids) << c.what;
+        EXPECT_EQ(OfflineApps::parse(c.dump, exists), c.ids) << c.what;
 }
 
 // The cache runs on a steady clock: fresh below 600 s, read again from then on; a failed read
