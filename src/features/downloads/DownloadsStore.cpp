@@ -26,7 +26,7 @@ QList<DLItem> pruned(const QList<DLItem>& items, const QSet<QString>& paths)
     return kept;
 }
 
-struct Found {
+struct DownloadsFound {
     QList<DLItem> items;
     bool readable = true;
 };
@@ -105,7 +105,7 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
     const DirReader* reader = m_reader ? m_reader : &LinuxDirReader::instance();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, apps, reader] {
-        Found found;
+        DownloadsFound found;
         if (scanner) {
             found.items = scanner(apps);
         } else {
@@ -117,7 +117,7 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
         found.readable = FS::canList(downloads, *reader) || !QFileInfo::exists(downloads);
         return found;
     });
-    const Found found = co_await work;
+    const DownloadsFound found = co_await work;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

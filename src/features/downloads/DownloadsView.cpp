@@ -27,7 +27,7 @@
 namespace tidora {
 
 namespace {
-QStringList sortLabels()
+QStringList downloadsSortLabels()
 {
     QStringList labels;
     for (DLSort s : DLSorts::allCases)
@@ -87,7 +87,7 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     m_sortRow = new QWidget;
     auto* sortLayout = new QHBoxLayout(m_sortRow);
     sortLayout->setContentsMargins(0, 0, 0, 0);
-    m_sortPicker = new SegmentedPicker(sortLabels(), sortIndex(m_sort));
+    m_sortPicker = new SegmentedPicker(downloadsSortLabels(), sortIndex(m_sort));
     m_sortPicker->setAccessibleName(L("정렬"));
     sortLayout->addWidget(m_sortPicker);
     sortLayout->addStretch(1);

@@ -27,7 +27,7 @@
 namespace tidora {
 
 namespace {
-QStringList sortLabels()
+QStringList largeSortLabels()
 {
     QStringList labels;
     for (LargeSort s : LargeSorts::allCases)
@@ -63,7 +63,7 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
     auto* controlRow = new QHBoxLayout(controls);
     controlRow->setContentsMargins(0, 0, 0, 0);
     controlRow->setSpacing(12);
-    m_sortPicker = new SegmentedPicker(sortLabels(), indexOf(LargeSorts::allCases, m_sort));
+    m_sortPicker = new SegmentedPicker(largeSortLabels(), indexOf(LargeSorts::allCases, m_sort));
     m_sortPicker->setAccessibleName(L("정렬"));
     controlRow->addWidget(m_sortPicker);
     m_thresholdPicker = new PopUpPicker(thresholdLabels(), indexOf(SizeThresholds::allCases, store.threshold()), 130);

@@ -50,7 +50,7 @@ constexpr int kTileGap = 14;
 // Opening and closing a group.
 const Spring kGroupSpring{0.32, 1.0};
 // The phase screens giving way to each other, as the finished review arrives.
-const Spring kPhaseSpring{0.5, 0.85};
+const Spring kReviewPhaseSpring{0.5, 0.85};
 // Another item in the inspector.
 const Spring kFocusSpring{0.22, 1.0};
 
@@ -326,7 +326,7 @@ void ReviewView::showScreen(Screen shown)
         swap.play(opening ? m_split : m_page, SwapLeg{opening ? -edge : edge, timing, true, false},
                   SwapLeg{opening ? edge : -edge, timing, true, closing});
     } else {
-        swap.play(screenOf(shown), kPhaseSpring);
+        swap.play(screenOf(shown), kReviewPhaseSpring);
     }
 }
 
