@@ -4,6 +4,7 @@
 #include "features/screenshots/PngTile.h"
 #include "platform/SafeRead.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
@@ -25,7 +26,7 @@ namespace tidora::ShotThumbs {
 
 namespace {
 
-// Qt's own allocation limit for a decoded picture, kept for the PNG path too.
+// Qt's own allocation limit for a decoded picture, kept for the libraries' paths too.
 constexpr qint64 kMaxRawBytes = 256LL * 1024 * 1024;
 
 QSize tilePixels(qreal pixelRatio)
@@ -77,10 +78,34 @@ int openPicture(const QString& path, qint64* size = nullptr)
 // Crops the middle of a picture at least as large as the tile, else fills the tile with it.
 QImage cropToFill(const QImage& image, QSize target)
 {
+    if (image.isNull())
+        return image;
     if (image.width() >= target.width() && image.height() >= target.height())
         return image.copy(
             QRect(QPoint((image.width() - target.width()) / 2, (image.height() - target.height()) / 2), target));
     return fill(image, target);
+}
+
+// Qt's readers, asked for no more than covers the tile (those that can decode smaller do).
+QImage viaReader(QIODevice* device, QSize target)
+{
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid() && qint64(stored.width()) * stored.height() * 4 > kMaxRawBytes)
+        return {}; // the libraries' limit: asked for a smaller size, a reader would still decode it all
+    if (stored.isValid() && !stored.isEmpty()) {
+        QSize wanted = target;
+        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            wanted.transpose(); // the size applies before the picture is turned
+        const QSize cover = coverSize(stored, wanted);
+        if (cover.width() < stored.width() || cover.height() < stored.height())
+            reader.setScaledSize(cover);
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {};
+    return cropToFill(scaledToCover(image, target), target);
 }
 
 QImage still(const QString& path, QSize target)
@@ -95,30 +120,23 @@ QImage still(const QString& path, QSize target)
         return {};
     }
     const QByteArray head = file.peek(8);
-    if (JpegTile::looksLike(head)) {
-        // Decoded straight at about tile size (from the block averages where the file allows), from memory.
-        const QByteArray jpeg = file.readAll();
-        const QImage small = jpeg.size() == bytes ? JpegTile::decode(jpeg, target, kMaxRawBytes) : QImage();
-        return small.isNull() ? QImage() : cropToFill(scaledToCover(small, target), target);
-    }
-    if (head.startsWith("\x89PNG")) {
-        // Most captures are PNG, which Qt can only decode in full: read whole, shrunk while decoded.
-        const QByteArray png = file.readAll();
-        if (png.size() == bytes) {
-            const QImage shrunk = PngTile::decode(png, target, kMaxRawBytes);
-            if (!shrunk.isNull())
-                return cropToFill(scaledToCover(shrunk, target), target);
-        }
-        if (!file.seek(0))
-            return {};
-    }
-    // Anything else is read whole and scaled here, which is faster than asking its reader to scale.
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const bool jpeg = JpegTile::looksLike(head), png = head.startsWith("\x89PNG");
+    if (!jpeg && !png)
+        return viaReader(&file, target);
+    // Decoded from memory straight to about tile size: JPEG at the smallest covering eighth, PNG
+    // shrunk row by row as it is decoded.
+    const QByteArray content = file.readAll();
+    if (content.size() != bytes)
         return {};
-    return cropToFill(scaledToCover(image, target), target);
+    const QImage small =
+        jpeg ? JpegTile::decode(content, target, kMaxRawBytes) : PngTile::decode(content, target, kMaxRawBytes);
+    if (!small.isNull())
+        return cropToFill(scaledToCover(small, target), target);
+    QBuffer buffer;
+    buffer.setData(content);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return viaReader(&buffer, target);
 }
 
 #ifdef TIDORA_VIDEO_FRAMES

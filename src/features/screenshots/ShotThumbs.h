@@ -9,10 +9,10 @@ class QThreadPool;
 namespace tidora {
 
 /// Tile pictures of screenshots and recordings, the stand-in for the system's thumbnail service:
-/// still images are decoded straight to tile size (PNG shrunk while it is decoded, JPEG at the
-/// smallest covering eighth through `JpegTile`; the allocation limit kept), a recording gives one
-/// frame through libffmpegthumbnailer (opened on first use), in memory; either is cropped to fill
-/// the tile. Blocking; any thread; `pool()` is where the store runs it.
+/// still images are decoded by libraries straight to about tile size (JPEG by libjpeg at the smallest
+/// covering eighth, PNG by libspng shrunk row by row; what they refuse by Qt's readers asked for a
+/// scaled size), a recording gives one frame through libffmpegthumbnailer (opened on first use), in
+/// memory; either is cropped to fill the tile. Blocking; any thread; `pool()` is where the store runs it.
 namespace ShotThumbs {
 
 /// The tile in points; the picture is this times the screen's pixel ratio.
@@ -21,7 +21,7 @@ inline constexpr QSize kTile{168, 104};
 inline constexpr qint64 kMaxBytes = 256LL * 1024 * 1024;
 
 /// The tile picture of the file at `path` for a screen of `pixelRatio`, or a null image when none can
-/// be made (empty, truncated, too large, undecodable, HEIC, no regular file).
+/// be made (empty, too large, undecodable, HEIC, no regular file).
 QImage make(const QString& path, qreal pixelRatio);
 /// `source` scaled to cover `target` and cropped to it, centred. A null or empty source comes back
 /// unchanged.
