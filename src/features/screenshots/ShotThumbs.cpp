@@ -2,6 +2,8 @@
 
 #include "features/screenshots/JpegTile.h"
 #include "features/screenshots/PngTile.h"
+#include "features/screenshots/ThumbPool.h"
+#include "features/screenshots/VideoFrame.h"
 #include "platform/SafeRead.h"
 
 #include <QBuffer>
@@ -9,18 +11,11 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QThreadPool>
+#include <atomic>
 #include <cmath>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#if __has_include(<libffmpegthumbnailer/videothumbnailerc.h>)
-#include <dlfcn.h>
-#include <libffmpegthumbnailer/videothumbnailerc.h>
-#define TIDORA_VIDEO_FRAMES 1
-#endif
 
 namespace tidora::ShotThumbs {
 
@@ -28,6 +23,9 @@ namespace {
 
 // Qt's own allocation limit for a decoded picture, kept for the libraries' paths too.
 constexpr qint64 kMaxRawBytes = 256LL * 1024 * 1024;
+
+// Set when the application's pool ends: the frames still being read stop.
+std::atomic<bool> g_ending{false};
 
 QSize tilePixels(qreal pixelRatio)
 {
@@ -139,68 +137,17 @@ QImage still(const QString& path, QSize target)
     return viaReader(&buffer, target);
 }
 
-#ifdef TIDORA_VIDEO_FRAMES
-// The frame reader and the hundred-odd codec libraries behind it are loaded the first time a
-// recording needs a tile, not when Tidora starts.
-struct FrameReader {
-    decltype(&video_thumbnailer_create) create = nullptr;
-    decltype(&video_thumbnailer_destroy) destroy = nullptr;
-    decltype(&video_thumbnailer_create_image_data) createData = nullptr;
-    decltype(&video_thumbnailer_destroy_image_data) destroyData = nullptr;
-    decltype(&video_thumbnailer_generate_thumbnail_to_buffer) generate = nullptr;
-    decltype(&video_thumbnailer_set_size) setSize = nullptr;
-
-    bool usable() const { return create && destroy && createData && destroyData && generate && setSize; }
-};
-
-const FrameReader& frameReader()
-{
-    static const FrameReader reader = [] {
-        FrameReader r;
-        void* library = ::dlopen("libffmpegthumbnailer.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return r;
-        const auto bind = [library](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(library, name));
-        };
-        bind(r.create, "video_thumbnailer_create");
-        bind(r.destroy, "video_thumbnailer_destroy");
-        bind(r.createData, "video_thumbnailer_create_image_data");
-        bind(r.destroyData, "video_thumbnailer_destroy_image_data");
-        bind(r.generate, "video_thumbnailer_generate_thumbnail_to_buffer");
-        bind(r.setSize, "video_thumbnailer_set_size");
-        return r; // the library stays loaded for the life of the process
-    }();
-    return reader;
-}
-
 QImage frame(const QString& path, QSize target)
 {
     const int fd = openPicture(path);
     if (fd < 0)
         return {};
+    const VideoFrame::Deadline deadline{std::chrono::steady_clock::now() + kFrameTime,
+                                        [] { return std::chrono::steady_clock::now(); }, &g_ending};
+    const QImage picture = VideoFrame::grab(fd, target, deadline);
     ::close(fd);
-    const FrameReader& reader = frameReader();
-    if (!reader.usable())
-        return {};
-    const std::unique_ptr<video_thumbnailer, decltype(reader.destroy)> thumbnailer(reader.create(), reader.destroy);
-    const std::unique_ptr<image_data, decltype(reader.destroyData)> data(reader.createData(), reader.destroyData);
-    if (!thumbnailer || !data)
-        return {};
-    reader.setSize(thumbnailer.get(), target.width() * 2, 0);
-    thumbnailer->maintain_aspect_ratio = 1;
-    thumbnailer->seek_percentage = 10;
-    thumbnailer->thumbnail_image_type = Rgb;
-    if (reader.generate(thumbnailer.get(), QFile::encodeName(path).constData(), data.get()) != 0)
-        return {};
-    const int width = data->image_data_width, height = data->image_data_height;
-    if (width <= 0 || height <= 0 || !data->image_data_ptr ||
-        qint64(data->image_data_size) < qint64(width) * height * 3)
-        return {};
-    const QImage picture(data->image_data_ptr, width, height, width * 3, QImage::Format_RGB888);
-    return fill(picture, target); // a copy: the buffer goes with the thumbnailer's data
+    return cropToFill(picture, target);
 }
-#endif
 
 } // namespace
 
@@ -226,9 +173,7 @@ QImage make(const QString& path, qreal pixelRatio)
     const QString ext = extensionOf(path);
     QImage image;
     if (ext == QLatin1String("mov")) {
-#ifdef TIDORA_VIDEO_FRAMES
         image = frame(path, target);
-#endif
     } else if (ext != QLatin1String("heic")) {
         // Debian's Qt has no HEIF reader; asking would only try every plug-in in turn.
         image = still(path, target);
@@ -240,10 +185,10 @@ QImage make(const QString& path, qreal pixelRatio)
 
 QThreadPool* pool()
 {
+    // Owned by the application, whose end waits for a still picture being made (a pool left to the
+    // end of the process would race the image plug-ins' teardown) but stops the recordings.
     static QThreadPool* threads = [] {
-        // Owned by the application, whose end waits for a picture still being made; a pool left to
-        // the end of the process would race the image plug-ins' teardown.
-        auto* p = new QThreadPool(QCoreApplication::instance());
+        auto* p = new ThumbPool(g_ending, QCoreApplication::instance());
         p->setMaxThreadCount(2);
         p->setExpiryTimeout(30000);
         return p;

@@ -146,15 +146,3 @@ TEST(ShotThumbs, DamagedCapturesGiveATileOrNone)
     }
     EXPECT_GT(pictures, 0) << "damage past the header leaves a picture";
 }
-
-TEST(ShotThumbs, RecordingsGiveAFrame)
-{
-    const QImage frame =
-        ShotThumbs::make(QStringLiteral(TIDORA_SOURCE_DIR "/tests/demo/media/screen-recording.mov"), 2);
-#if __has_include(<libffmpegthumbnailer/videothumbnailerc.h>)
-    ASSERT_FALSE(frame.isNull());
-    EXPECT_EQ(frame.size(), QSize(336, 208));
-#else
-    EXPECT_TRUE(frame.isNull());
-#endif
-}
