@@ -3,7 +3,9 @@
 // Built with clang on request:
 //   cmake --build build --target tidora-frame-fuzz
 //   build/tests/frame-fuzz -max_len=60000 -timeout=30 FINDINGS_DIR tests/fuzz/frames tests/demo/media
-// The seeds: a concat list and an HLS playlist posing as recordings, a cut-off recording.
+// The seeds: concat lists and HLS playlists posing as recordings (naming a path, or a neighbour by
+// its name), a cut-off recording, its header alone, with its movie atom claiming 2 GB, and with a
+// quarter of a billion samples claimed.
 #include "features/screenshots/VideoFrame.h"
 
 #include <cstddef>

@@ -24,6 +24,9 @@ namespace {
 // Qt's own allocation limit for a decoded picture, kept for the libraries' paths too.
 constexpr qint64 kMaxRawBytes = 256LL * 1024 * 1024;
 
+// Longer than any tile needs, short enough that a covering strip stays a small picture.
+constexpr int kMaxSide = 8192;
+
 // Set when the application's pool ends: the frames still being read stop.
 std::atomic<bool> g_ending{false};
 
@@ -39,12 +42,15 @@ QString extensionOf(const QString& path)
     return dot < 0 ? QString() : path.mid(dot + 1).toLower();
 }
 
-// The smallest size with the picture's aspect that covers the tile.
+// The smallest size with the picture's aspect that covers the tile. A strip (a PNG may be 1 pixel by
+// 60 million) would cover it only at a length past any integer: its length stops at kMaxSide.
 QSize coverSize(QSize source, QSize target)
 {
     const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
-    return {std::max(target.width(), int(std::ceil(source.width() * factor))),
-            std::max(target.height(), int(std::ceil(source.height() * factor)))};
+    const auto side = [factor](int length, int least) {
+        return std::max(least, int(std::min(std::ceil(length * factor), qreal(kMaxSide))));
+    };
+    return {side(source.width(), target.width()), side(source.height(), target.height())};
 }
 
 // The picture shrunk to just cover the tile; one already no larger is kept as it is.

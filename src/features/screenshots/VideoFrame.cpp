@@ -34,6 +34,8 @@ constexpr const char* kContainers = "mov,mp4,m4a,3gp,3g2,mj2";
 // A picture larger than this is no screen; the still pictures keep the same bound.
 constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
 constexpr int kReadBuffer = 64 * 1024;
+// Longer than any tile needs, short enough that a covering strip stays a small picture.
+constexpr double kMaxSide = 8192;
 
 // Every function used, each bound from its library by name.
 #define TIDORA_AV_FUNCTIONS(X)                                                                                         \
@@ -252,8 +254,12 @@ QImage picture(Session& s, QSize atLeast)
     const AVRational aspect = f->sample_aspect_ratio;
     const double shownWidth = aspect.num > 0 && aspect.den > 0 ? f->width * double(aspect.num) / aspect.den : f->width;
     const double factor = std::max(atLeast.width() / shownWidth, atLeast.height() / double(f->height));
-    const int width = std::max(1, int(std::ceil(shownWidth * factor)));
-    const int height = std::max(1, int(std::ceil(f->height * factor)));
+    // A frame, or a pixel shape, far from any screen's would cover the tile only at a length past
+    // any picture or integer: the length stops at kMaxSide.
+    const auto side = [factor](double length) {
+        return std::max(1, int(std::min(std::ceil(length * factor), kMaxSide)));
+    };
+    const int width = side(shownWidth), height = side(f->height);
     s.scaler = s.av.sws_getContext(f->width, f->height, AVPixelFormat(f->format), width, height, AV_PIX_FMT_RGB32,
                                    SWS_AREA, nullptr, nullptr, nullptr);
     if (!s.scaler)

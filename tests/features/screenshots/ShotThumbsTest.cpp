@@ -62,6 +62,16 @@ TEST(ShotThumbs, ScaledAtDecodeAndCroppedToFill)
     const QString tiny = home.file(QStringLiteral("Desktop/tiny.png"), encoded(bands(40, 40), "png"));
     EXPECT_EQ(ShotThumbs::make(tiny, 1).size(), QSize(168, 104));
 
+    // So is a strip, though no picture could be as long as its covering size.
+    for (const char* format : {"png", "jpg"})
+        for (const QSize strip : {QSize(1, 20000), QSize(20000, 1)}) {
+            SCOPED_TRACE(std::string(format) + " strip " + std::to_string(strip.width()));
+            const QString path =
+                home.file(QStringLiteral("Desktop/strip %1.").arg(strip.width()) + QLatin1String(format),
+                          encoded(bands(strip.width(), strip.height()), format));
+            EXPECT_EQ(ShotThumbs::make(path, 1).size(), QSize(168, 104));
+        }
+
     EXPECT_EQ(ShotThumbs::fill(QImage(), QSize(168, 104)), QImage()) << "nothing to fill with comes back as it is";
 }
 

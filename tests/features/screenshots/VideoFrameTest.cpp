@@ -1,7 +1,9 @@
 #include "features/screenshots/VideoFrame.h"
+#include "features/screenshots/ScreenshotsStore.h"
 #include "features/screenshots/ShotThumbs.h"
 #include "features/screenshots/ThumbPool.h"
 
+#include "support/ChildProcess.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -50,6 +52,30 @@ QImage grab(const QString& path, const VideoFrame::Deadline& deadline)
     return frame;
 }
 
+// A session of the screenshots pane in a process of its own, started in the folder `args[0]`: it asks
+// for the tiles of the files that follow up to "--then", waits until each has come back, asks for the
+// rest and quits at once, leaving those to the picture pool's end. 0 when the first ones all came back
+// without a picture.
+int tilesThenQuit(const QStringList& args)
+{
+    if (!QDir::setCurrent(args.value(0)))
+        return 4;
+    ScreenshotsStore store;
+    const qsizetype split = args.indexOf(QStringLiteral("--then"));
+    const QStringList awaited = args.mid(1, split - 1), left = args.mid(split + 1);
+    for (const QString& path : awaited)
+        store.thumb(Shot{path, {}, 0, false}, 2);
+    if (!test::spinUntil([&] { return store.thumbsPending() == 0; }, 50000))
+        return 2;
+    for (const QString& path : awaited)
+        if (!store.thumbs().value(path).isNull())
+            return 3;
+    for (const QString& path : left)
+        store.thumb(Shot{path, {}, 0, false}, 2);
+    return 0;
+}
+const test::ChildRegistration quits("tiles-then-quit", &tilesThenQuit);
+
 } // namespace
 
 TEST(VideoFrame, RecordingsGiveAFrame)
@@ -70,7 +96,7 @@ TEST(VideoFrame, HostileContainersFinishAndOpenNothingElse)
     if (!VideoFrame::available())
         GTEST_SKIP() << "the FFmpeg libraries are not installed";
     test::TestHome home;
-    const QString fifo = home.path(QStringLiteral("Desktop/waiting"));
+    const QString fifo = home.path(QStringLiteral("Desktop/waiting.mp4"));
     ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("Desktop"))));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QByteArray fifoPath = QFile::encodeName(fifo);
@@ -89,6 +115,7 @@ TEST(VideoFrame, HostileContainersFinishAndOpenNothingElse)
         Expect expect;
     } cases[] = {
         {"concat list", "ffconcat version 1.0\nfile '" + fifoPath + "'\n", Nothing},
+        {"concat list naming a neighbour", "ffconcat version 1.0\nfile 'waiting.mp4'\n", Nothing},
         {"concat list through a protocol", "ffconcat version 1.0\nfile 'file:" + fifoPath + "'\n", Nothing},
         {"HLS playlist", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n" + fifoPath + "\n#EXT-X-ENDLIST\n",
          Nothing},
@@ -96,6 +123,7 @@ TEST(VideoFrame, HostileContainersFinishAndOpenNothingElse)
          "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\nfile://" + fifoPath +
              "\n#EXTINF:10.0,\nhttp://127.0.0.1:9/x.ts\n#EXT-X-ENDLIST\n",
          Nothing},
+        {"HLS playlist naming a neighbour", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\nwaiting.mp4\n", Nothing},
         {"M3U list", "#EXTM3U\n" + fifoPath + "\n", Nothing},
         {"SDP description", "v=0\nc=IN IP4 127.0.0.1\nm=video 9 RTP/AVP 96\n", Nothing},
         {"only the file type", good.left(20), Nothing},
@@ -125,6 +153,40 @@ TEST(VideoFrame, HostileContainersFinishAndOpenNothingElse)
     ASSERT_FALSE(seeds.entryList(QDir::Files).isEmpty());
     for (const QString& name : seeds.entryList(QDir::Files))
         grab(seeds.filePath(name), after(std::chrono::seconds(30))); // finishes, whatever it gives
+}
+
+// Recordings that are playlists or concat lists naming a FIFO (with a name a media reader would take)
+// beside them or by its full path, and the FIFO itself named as a recording, as the pane meets them
+// from a program started in that folder: each tile comes back (as the file icon), and quitting with
+// recordings still being read ends the process.
+TEST(VideoFrame, PlaylistsNamingAFifoHoldUpNeitherTheTilesNorTheQuit)
+{
+    test::TestHome home;
+    const QString desktop = home.dir(QStringLiteral("Desktop"));
+    const QByteArray fifo = QFile::encodeName(desktop + QStringLiteral("/waiting.mp4"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(desktop + QStringLiteral("/Screen Recording fifo.mov")).constData(), 0600), 0);
+    const auto hls = [](const QByteArray& entry) -> QByteArray {
+        return "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\n" + entry + "\n#EXT-X-ENDLIST\n";
+    };
+    QStringList args{
+        desktop,
+        home.file(QStringLiteral("Desktop/Screen Recording concat.mov"), "ffconcat version 1.0\nfile 'waiting.mp4'\n"),
+        home.file(QStringLiteral("Desktop/Screen Recording concat path.mov"),
+                  "ffconcat version 1.0\nfile '" + fifo + "'\n"),
+        home.file(QStringLiteral("Desktop/Screen Recording hls.mov"), hls("waiting.mp4")),
+        home.file(QStringLiteral("Desktop/Screen Recording hls path.mov"), hls(fifo)),
+        home.file(QStringLiteral("Desktop/Screen Recording hls url.mov"), hls("file:" + fifo)),
+        desktop + QStringLiteral("/Screen Recording fifo.mov"),
+        QStringLiteral("--then"),
+    };
+    const QByteArray real = recording();
+    ASSERT_FALSE(real.isEmpty());
+    for (int i = 0; i < 8; ++i)
+        args << home.file(QStringLiteral("Desktop/Screen Recording %1.mov").arg(i), real);
+
+    QString errors;
+    EXPECT_EQ(test::runChild("tiles-then-quit", args, false, &errors), 0) << errors.toStdString();
 }
 
 // The deadline is consulted while the libraries work: passed, or stopped from outside, there is no
