@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "core/HistoryStore.h"
 #include "features/AppModel.h"
 
@@ -8,7 +9,6 @@
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QEvent>
-#include <QPointer>
 #include <chrono>
 
 namespace tidora {
@@ -93,20 +93,20 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 
 QCoro::Task<> AppDelegate::waitThenProceed(AppModel* model, std::function<void()> proceed)
 {
-    QPointer<AppDelegate> self(this);
-    QPointer<AppModel> watched(model);
-    while (watched && watched->cleaningCount() > 0) {
+    const Guarded self(this);
+    const Guarded watched(model);
+    while (!watched.lost() && watched->cleaningCount() > 0) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(kPollMs));
-        if (!self)
+        if (self.lost())
             co_return;
     }
     // The barrier waits on the save queue off the main thread, so the window keeps drawing.
-    auto flush = self->m_flush;
+    auto flush = m_flush;
     auto flushed = Background::run([flush] { flush(); });
     co_await flushed;
-    if (!self)
+    if (self.lost())
         co_return;
-    self->m_pending = false;
+    m_pending = false;
     if (proceed)
         proceed();
 }

@@ -1,6 +1,7 @@
 #include "features/extras/ExtraStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/extras/ExtraScan.h"
 
 #include <QCoroFuture>
@@ -88,12 +89,15 @@ qint64 ExtraStore::duplicatesTotal() const
 
 QCoro::Task<> ExtraStore::scan()
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
     Findings found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -427,7 +427,7 @@ void ReviewView::refreshInspector()
     if (id != m_loadingFor) {
         m_loadingFor = id;
         if (item && item->appURL && files.installed && !files.found)
-            ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(m_files), *item->appURL);
+            ReviewAppFiles::leftovers(m_files, *item->appURL);
     }
 }
 
