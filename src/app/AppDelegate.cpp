@@ -16,7 +16,8 @@ namespace tidora {
 AppDelegate::AppDelegate(std::function<void()> flushHistory, QObject* parent)
     : QObject(parent),
       m_flush(flushHistory ? std::move(flushHistory) : std::function<void()>(&HistoryStore::flushSaves)),
-      m_end([] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); })
+      m_end([] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); }),
+      m_pause([]() -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(kPollMs)); })
 {
 }
 
@@ -36,6 +37,11 @@ void AppDelegate::applicationDidFinishLaunching() {}
 void AppDelegate::setEndAction(std::function<void()> end)
 {
     m_end = std::move(end);
+}
+
+void AppDelegate::setPause(Pause pause)
+{
+    m_pause = std::move(pause);
 }
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(std::function<void()> proceed)
@@ -96,7 +102,9 @@ QCoro::Task<> AppDelegate::waitThenProceed(AppModel* model, std::function<void()
     const Guarded self(this);
     const Guarded watched(model);
     while (!watched.lost() && watched->cleaningCount() > 0) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(kPollMs));
+        // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+        auto pausing = m_pause();
+        co_await pausing;
         if (self.lost())
             co_return;
     }

@@ -99,7 +99,7 @@ TEST(OverviewView, ATrashOfAnotherSizeReadsTheDiskAgain)
     f.disk.available += 3'000'000'000;
     f.trash.info.total = 3'000'000'000;
     QCoro::waitFor(f.model.trash().measureNow());
-    ASSERT_TRUE(spinUntil([&] { return view->storage() == f.disk; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return view->storage() == f.disk; }));
     EXPECT_EQ(f.reads, before + 1);
     EXPECT_EQ(view->shownFree(), double(f.disk.available));
 }

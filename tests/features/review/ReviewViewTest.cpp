@@ -30,7 +30,6 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -594,7 +593,8 @@ TEST_F(ReviewViewTest, ACleanUpFromTheScreenPrunesTheCachedFiles)
     EXPECT_EQ(view.appFiles().cached(kApp)->first().url, QStringLiteral("/lib/pref"));
 }
 
-TEST_F(ReviewViewTest, AThousandDuplicatesOpenWithoutAStall)
+// Opening builds one batch of rows, not the thousand (the time it takes is `tidora-bench review-group`).
+TEST_F(ReviewViewTest, AThousandDuplicatesOpenOneBatchAtATime)
 {
     QList<ReviewItem> items;
     for (int i = 0; i < 1000; ++i)
@@ -602,18 +602,19 @@ TEST_F(ReviewViewTest, AThousandDuplicatesOpenWithoutAStall)
     finish({group("dups", items)});
     ReviewView view(model);
     show(view);
-    QElapsedTimer timer;
-    timer.start();
     model.setReviewGroup(QStringLiteral("dups"));
     QCoreApplication::processEvents();
-    const qint64 ms = timer.elapsed();
-    RecordProperty("open_ms", int(ms));
     EXPECT_EQ(view.detail()->rows().size(), ReviewDetail::kBatch);
-    // A window taller than the first rows has no scroll bar to move: rows come until it has one.
+    // A window taller than the first rows has no scroll bar to move: batches come until it has one,
+    // each after the layout of the one before.
     QScrollBar* bar = view.detailScroll()->verticalScrollBar();
     view.resize(view.width(), 12000);
-    EXPECT_TRUE(test::spinUntil([&] { return bar->maximum() > 0; }));
+    for (int round = 0; round < 1000 && bar->maximum() == 0; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_GT(bar->maximum(), 0);
     EXPECT_GT(view.detail()->rows().size(), ReviewDetail::kBatch);
+    EXPECT_LT(view.detail()->rows().size(), 1000) << "no more than fill the window";
+    EXPECT_EQ(view.detail()->rows().size() % ReviewDetail::kBatch, 0);
     while (view.detail()->growRows()) {
     }
     EXPECT_EQ(view.detail()->rows().size(), 1000);
