@@ -31,6 +31,8 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
         {"exactly a tenth free", {1000, 100}, false, QStringLiteral("90%")},
         {"just under a tenth", {1000, 99}, true, QStringLiteral("90%")},
         {"capacities unreadable", {0, 0}, false, QStringLiteral("0%")},
+        // As df shows it: 650 used of the 950 the user can fill; the 50 kept for the superuser is neither.
+        {"reserved blocks", {1000, 300, 50}, false, QStringLiteral("68%")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,8 +41,8 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
         auto view = f.open(false);
         EXPECT_EQ(view->lowSpaceRow()->isVisibleTo(view.get()), c.row);
         EXPECT_EQ(view->hero()->percentLabel()->text(), c.percent);
-        EXPECT_EQ(view->hero()->totalsLine()->text(), L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(c.disk.total),
-                                                        Fmt::size(c.disk.total - c.disk.available)));
+        EXPECT_EQ(view->hero()->totalsLine()->text(),
+                  L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(c.disk.total), Fmt::size(c.disk.used())));
         if (c.row) {
             const auto* note = view->lowSpaceRow()->findChild<Callout*>();
             ASSERT_TRUE(note);
