@@ -201,7 +201,8 @@ void OverviewView::refresh()
     const int oneLine = QFontMetrics(m_lowSpaceNote->textLabel()->font()).horizontalAdvance(lowSpace) + kCalloutChrome;
     m_lowSpaceNote->setMinimumWidth(std::min(oneLine, kCalloutMax));
     m_startReview->setEnabled(!reviewScanning);
-    m_hero->setFigures(m_storage, OverviewFigures::of(m_storage, safe, finalCut, trash.info().total));
+    m_hero->setFigures(m_storage, OverviewFigures::of(m_storage, safe, finalCut, trash.info().total),
+                       !trash.loaded() || trash.info().readable);
     const auto& finished = model.review().finishedAt();
     m_lastReview->setText(finished ? L("마지막 검토 · %1$@", Fmt::dateTime(*finished)) : L("아직 검토한 적이 없어요"));
 

@@ -9,6 +9,7 @@
 #include "ui/GradientButton.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
+#include "ui/RollingLabel.h"
 #include "ui/ViewSwap.h"
 
 #include "support/Spin.h"
@@ -50,6 +51,19 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
                       L("남은 공간이 %1$@뿐이에요. 정리할 것을 찾아볼까요?", Fmt::size(c.disk.available)));
         }
     }
+}
+
+// A Trash that could not be measured is no empty one: its legend line says so instead of 0.
+TEST(OverviewView, TheLegendSaysWhenTheTrashCannotBeMeasured)
+{
+    test::OverviewFixture f;
+    f.trash.info.readable = false;
+    auto view = f.open();
+    ASSERT_TRUE(spinUntil([&] { return view->startedUp() && f.model.trash().loaded(); }));
+    EXPECT_EQ(view->hero()->legendValue(1)->text(), L("확인 불가"));
+    f.trash.info.readable = true;
+    QCoro::waitFor(f.model.trash().measureNow());
+    EXPECT_EQ(view->hero()->legendValue(1)->text(), Fmt::size(0));
 }
 
 TEST(OverviewView, HeadlineCountsFromZeroOnEveryVisit)

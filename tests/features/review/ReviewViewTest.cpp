@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
+#include "features/extras/ExtraStore.h"
 #include "features/review/PulsingSearchIcon.h"
 #include "features/review/ReviewAppFiles.h"
 #include "features/review/ReviewDetail.h"
@@ -275,6 +276,14 @@ TEST_F(ReviewViewTest, ScreensFollowThePhase)
     model.review().setFinishedAt(QDateTime::currentDateTime());
     EXPECT_FALSE(view.finishedLabel()->isHidden());
     model.review().setFinishedAt(std::nullopt);
+
+    // Snapshots that could not be listed are said to be unknown, not left out as if there were none.
+    EXPECT_TRUE(view.snapshotsUnknownLabel()->isHidden());
+    model.extras().setSnapshotsKnown(false);
+    EXPECT_FALSE(view.snapshotsUnknownLabel()->isHidden());
+    EXPECT_EQ(view.snapshotsUnknownLabel()->text(), L("Time Machine 임시 백업은 이 시스템에서 확인할 수 없어요"));
+    model.extras().setSnapshotsKnown(true);
+    EXPECT_TRUE(view.snapshotsUnknownLabel()->isHidden());
 }
 
 TEST_F(ReviewViewTest, HeroCardReservesItsLargestVariantAcrossPhases)
