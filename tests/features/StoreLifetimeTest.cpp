@@ -42,10 +42,12 @@ InstalledApp someApp()
     return app;
 }
 
-// The held work finishes and its answer reaches the main thread, where the scan resumes.
-void letTheWorkLand(Gate& gate, const std::atomic<bool>& entered)
+// Once the scan waits on the held work, `destroy` takes its object away; then the work finishes and
+// its answer reaches the main thread, where the scan resumes.
+template <typename Destroy> void destroyWhileHeld(Gate& gate, const std::atomic<bool>& entered, Destroy destroy)
 {
-    ASSERT_TRUE(test::spinUntil([&] { return entered.load(); })) << "the scan reached the pool";
+    ASSERT_TRUE(test::spinUntil([&] { return entered.load(); })) << "the scan reached the held work";
+    destroy();
     gate.open();
     Background::workPool()->waitForDone();
     for (int i = 0; i < 5; ++i)
@@ -66,8 +68,7 @@ void scrapWhileScanning(std::function<void(Store&, std::function<void()> hold)> 
         gate.wait();
     });
     start(*store);
-    store.scrap();
-    letTheWorkLand(gate, entered);
+    destroyWhileHeld(gate, entered, [&] { store.scrap(); });
 }
 
 } // namespace
@@ -207,8 +208,7 @@ TEST(StoreLifetime, CatalogueDestroyedWhileItIsMeasured)
         return QList<CatalogItem>{};
     });
     store->scan();
-    store.scrap();
-    letTheWorkLand(gate, entered);
+    destroyWhileHeld(gate, entered, [&] { store.scrap(); });
 }
 
 // Both of its waits: the search, then the measuring on the pool.
@@ -238,8 +238,7 @@ TEST(StoreLifetime, FinalCutStoreDestroyedDuringItsSearchOrItsMeasuring)
             return QList<FCPLibrary>{};
         });
         store->scan();
-        store.scrap();
-        letTheWorkLand(gate, entered);
+        destroyWhileHeld(gate, entered, [&] { store.scrap(); });
     }
 }
 
@@ -261,8 +260,7 @@ TEST(StoreLifetime, InstalledApplicationsDestroyedBeforeTheListLands)
         return QtFuture::makeReadyFuture(qint64(1));
     });
     store->scanIfNeeded();
-    store.scrap();
-    letTheWorkLand(gate, entered);
+    destroyWhileHeld(gate, entered, [&] { store.scrap(); });
     EXPECT_EQ(sized, 0);
 }
 
@@ -284,7 +282,6 @@ TEST(StoreLifetime, ModelDestroyedDuringItsQuickScanOrAReview)
             model->review().start(*model);
         else
             model->smartScan();
-        model.scrap();
-        letTheWorkLand(gate, entered);
+        destroyWhileHeld(gate, entered, [&] { model.scrap(); });
     }
 }
