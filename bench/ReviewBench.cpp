@@ -94,11 +94,10 @@ private:
 // the home's .demo-tools/ and .demo/. Made once; a tree of this version already there is kept.
 int reviewHomeCommand(int argc, char** argv)
 {
-    if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench review-home DIR\n");
+    const auto folder = bench::outputFolder(argc, argv, "tidora-bench review-home DIR");
+    if (!folder)
         return 2;
-    }
-    const QString home = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    const QString home = *folder;
     if (QFile marker(home + QStringLiteral("/.tree"));
         marker.open(QIODevice::ReadOnly) && marker.readAll() == kTreeVersion)
         return 0;

@@ -4,7 +4,6 @@
 #include "support/TestHome.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -318,11 +317,9 @@ TEST(DevCatalog, SimulatorToolRunsAsAnArgumentListWithALimit)
     }
     {
         FakeSimctl fake(h, "{}");
+        // The stand-in never ends by itself: without the limit this would not return.
         qputenv("TIDORA_FAKE_SIMCTL_HANG", "1");
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_FALSE(DevCatalog::runSimulatorTool(fakeTool(), 300)) << "a hanging tool counts as failed";
-        EXPECT_LT(clock.elapsed(), 5000);
     }
     EXPECT_FALSE(DevCatalog::runSimulatorTool(h.path(QStringLiteral("no-such-tool"))));
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/caches/CacheScan.h"
 
 #include <QCoroFuture>
@@ -97,6 +98,7 @@ void CacheStore::setSelected(const QString& path, bool selected)
 
 QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -107,6 +109,8 @@ QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
         return std::make_pair(std::move(found), running());
     });
     auto result = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

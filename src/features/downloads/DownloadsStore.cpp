@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Guarded.h"
 #include "platform/LinuxDirReader.h"
 
 #include <QCoroFuture>
@@ -99,6 +100,7 @@ void DownloadsStore::setFolderReadable(bool readable)
 
 QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -118,6 +120,8 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
         return found;
     });
     const Found found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -98,17 +98,18 @@ ToolOutput run(const QString& path, const QStringList& arguments);
 
 /// The lines of a snapshot listing that are a date such as "2025-01-02-030405", trimmed, in order.
 QStringList parseSnapshotDates(const QString& listing);
-/// The local snapshot dates of the startup volume; none when the tool is absent or fails to list.
-QStringList snapshotDates();
+/// The local snapshot dates of the startup volume; nothing (no answer, not "none") when the tool is
+/// absent, cannot run or fails without naming a snapshot, as on a machine without Time Machine.
+std::optional<QStringList> snapshotDates();
 /// Thins the local snapshots as far as they go; true exactly when the tool exits with status 0.
 bool thinSnapshots();
 
 /// What the system could free on demand: the capacity for important use minus the plain available
 /// capacity (missing values count 0), never below 0.
 qint64 purgeable(std::optional<qint64> important, std::optional<qint64> available);
-/// The home volume's purgeable bytes. Linux frees nothing on demand, so both capacities are the
-/// available bytes and this is 0.
-qint64 purgeableBytes();
+/// The home volume's purgeable bytes: nothing on Linux, where no tool tells what the system could free
+/// on demand (the figure is unknown there, not 0).
+std::optional<qint64> purgeableBytes();
 
 } // namespace ExtraScan
 

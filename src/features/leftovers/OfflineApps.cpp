@@ -41,6 +41,12 @@ std::optional<QSet<QString>> OfflineApps::get()
     return fresh;
 }
 
+void OfflineApps::forget()
+{
+    std::lock_guard guard(m_lock);
+    m_cache.reset();
+}
+
 std::optional<QSet<QString>> OfflineApps::read(std::chrono::milliseconds limit)
 {
     const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")}, limit, kDumpLimit);

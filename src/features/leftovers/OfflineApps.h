@@ -36,6 +36,8 @@ public:
     /// Lower-cased bundle identifiers; the cached set while it is fresh, else a new read (which
     /// replaces the cache only when it succeeds). Nothing when no set could be read. Blocking.
     std::optional<QSet<QString>> get();
+    /// Drops the kept set: the next `get` reads anew (a test starts from a process without one).
+    void forget();
 
     /// Runs `lsregister -dump` (its system path when present, else the name on PATH) and parses it.
     /// An empty dump is no answer: the tool always lists something, its own services at least.

@@ -307,9 +307,12 @@ ReviewItem snapshotsItem(const ExtraStore& extras)
 {
     ReviewItem i = item(QStringLiteral("snapshots"), Risk::check);
     i.title = L("Time Machine 임시 백업 %1$@개", count(extras.snapshots().size()));
-    if (extras.purgeable() > 0)
-        i.sub = L("최대 %1$@를 비울 수 있어요", Fmt::size(extras.purgeable()));
-    i.size = extras.purgeable();
+    // Where the system cannot tell what it could free, the size says so rather than showing 0.
+    const std::optional<qint64> purgeable = extras.purgeable();
+    if (purgeable.value_or(0) > 0)
+        i.sub = L("최대 %1$@를 비울 수 있어요", Fmt::size(*purgeable));
+    i.size = purgeable.value_or(0);
+    i.sizeKnown = purgeable.has_value();
     i.infoOnly = true;
     return i;
 }

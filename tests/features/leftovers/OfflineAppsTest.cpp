@@ -83,6 +83,8 @@ TEST(OfflineApps, SharedCacheRunsTheToolOnce)
     const QString log = home.path(QStringLiteral("runs.log"));
     qputenv("TIDORA_FAKE_LSREGISTER_OUT", QFile::encodeName(out));
     qputenv("TIDORA_FAKE_LSREGISTER_LOG", QFile::encodeName(log));
+    // Another test in this process may have filled the shared cache within its 600 s.
+    OfflineApps::shared().forget();
 
     EXPECT_EQ(OrphanStore::appsOnOfflineVolumes(), QSet<QString>{QStringLiteral("com.foo.app")});
     EXPECT_EQ(OrphanStore::appsOnOfflineVolumes(), QSet<QString>{QStringLiteral("com.foo.app")});
