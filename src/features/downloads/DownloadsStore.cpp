@@ -4,6 +4,7 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "platform/LinuxDirReader.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -37,7 +38,7 @@ DownloadsStore::DownloadsStore(QObject* parent) : CategoryStore(parent) {}
 
 QString DownloadsStore::folder()
 {
-    return AppPaths::home() + QStringLiteral("/Downloads");
+    return LinuxPlaces::read(AppPaths::home()).userDir(LinuxPlaces::UserDir::downloads);
 }
 
 QList<DownloadsStore::AppKey> DownloadsStore::appKeys(const QList<InstalledApp>& apps)
