@@ -27,7 +27,7 @@ QStringList installerFolders()
 {
     const QString home = AppPaths::home();
     return {QStringLiteral("/Applications"), QDir::cleanPath(home + QStringLiteral("/Applications")),
-            QDir::cleanPath(home + QStringLiteral("/Downloads"))};
+            UserFolders::current().downloads};
 }
 
 QString firmwareParent()
