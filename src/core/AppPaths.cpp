@@ -6,6 +6,13 @@
 namespace tidora::AppPaths {
 
 namespace {
+// Set once at start-up by a tool that shows a home without writing the home's own settings.
+QString& chosenDefaultsFile()
+{
+    static QString file;
+    return file;
+}
+
 QString xdg(const char* var, const QString& fallbackUnderHome)
 {
     const QString v = qEnvironmentVariable(var);
@@ -31,8 +38,16 @@ QString dataDir()
 
 std::unique_ptr<QSettings> defaults()
 {
-    const QString file = xdg("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Tidora/Tidora.conf");
+    const QString& chosen = chosenDefaultsFile();
+    const QString file =
+        !chosen.isEmpty() ? chosen
+                          : xdg("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Tidora/Tidora.conf");
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+void useDefaultsFile(const QString& file)
+{
+    chosenDefaultsFile() = QDir::isAbsolutePath(file) ? QDir::cleanPath(file) : QString();
 }
 
 } // namespace tidora::AppPaths

@@ -68,14 +68,15 @@ bool settle(const AppModel& model)
     return done;
 }
 
-// The settings of the home, copied aside so what this tool writes stays out of the home.
+// The settings of the home, copied aside so what this tool writes stays out of the home; the rest of
+// its config folder (a Linux desktop's user-dirs.dirs, applications' caches) is read where it is.
 bool useSettingsCopy(const QString& home, const QString& copy)
 {
     const QString from = home + QStringLiteral("/.config/Tidora/Tidora.conf");
-    QDir().mkpath(copy + QStringLiteral("/Tidora"));
-    if (QFile::exists(from) && !QFile::copy(from, copy + QStringLiteral("/Tidora/Tidora.conf")))
+    const QString to = copy + QStringLiteral("/Tidora.conf");
+    if (QFile::exists(from) && !QFile::copy(from, to))
         return false;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(copy));
+    AppPaths::useDefaultsFile(to);
     return true;
 }
 
