@@ -401,6 +401,7 @@ TEST(DevCatalog, RowsShowTheirLinuxPlaces)
     h.file(QStringLiteral("go/pkg/mod/cache/download/a"), 4096);
     h.file(QStringLiteral("Library/Caches/Yarn/v6/a"), 4096);
     h.file(QStringLiteral(".cache/yarn/v6/a"), 4096);
+    h.file(QStringLiteral(".local/share/docker/overlay2/a"), 4096);
     const QList<CatalogItem> items = DevCatalog::items();
     ASSERT_EQ(items.size(), 14);
     QHash<QString, CatalogItem> byName;
@@ -411,7 +412,8 @@ TEST(DevCatalog, RowsShowTheirLinuxPlaces)
         QString path;
         QStringList folders;
     } rows[] = {
-        {L("pip 캐시"), "~/.cache/pip", {h.path("Library/Caches/pip"), h.path(".cache/pip")}},
+        // The folder shown comes first: the one the info card reveals.
+        {L("pip 캐시"), "~/.cache/pip", {h.path(".cache/pip"), h.path("Library/Caches/pip")}},
         {L("Yarn 캐시"),
          "~/Library/Caches/Yarn · ~/.cache/yarn",
          {h.path("Library/Caches/Yarn"), h.path(".cache/yarn")}},
@@ -422,8 +424,8 @@ TEST(DevCatalog, RowsShowTheirLinuxPlaces)
          "~/Library/Caches/Homebrew",
          {h.path("Library/Caches/Homebrew"), h.path(".cache/Homebrew")}},
         {L("Docker 데이터"),
-         "~/Library/Containers/com.docker.docker/Data",
-         {h.path("Library/Containers/com.docker.docker/Data"), h.path(".local/share/docker")}},
+         "~/.local/share/docker",
+         {h.path(".local/share/docker"), h.path("Library/Containers/com.docker.docker/Data")}},
         {L("npm 캐시"), "~/.npm/_cacache", {h.path(".npm/_cacache")}},
     };
     for (const auto& r : rows) {

@@ -82,11 +82,17 @@ CatalogItem onLinux(CatalogItem item, const LinuxPlaces& places)
     const auto linuxFolder = places.devFolder(item.path);
     if (!linuxFolder)
         return item;
-    item.folders << *linuxFolder;
     const bool mac = QFileInfo(item.folders.first()).isDir();
-    if (QFileInfo(*linuxFolder).isDir())
-        item.path =
-            mac ? QString(item.path + QStringLiteral(" · ") + FS::tilde(*linuxFolder)) : FS::tilde(*linuxFolder);
+    if (!QFileInfo(*linuxFolder).isDir()) {
+        item.folders << *linuxFolder;
+        return item;
+    }
+    item.path = mac ? QString(item.path + QStringLiteral(" · ") + FS::tilde(*linuxFolder)) : FS::tilde(*linuxFolder);
+    // The folder the row shows comes first: it is the one the info card reveals.
+    if (mac)
+        item.folders << *linuxFolder;
+    else
+        item.folders.prepend(*linuxFolder);
     return item;
 }
 
