@@ -8,10 +8,10 @@
 
 // The Downloads folder for the Downloads pane: installers of the installed applications (the same
 // and another major version, a beta, one copied from a disk without a where-from address, Linux
-// packages and an AppImage), real ZIP
-// archives beside their extracted folders (complete, one of them stored by a Mac with decomposed
-// Korean names; a file missing; a size changed; never extracted; a ZIP64 archive whose sizes only
-// its ZIP64 fields hold), a .tar.gz with its folder, and old files and an old folder.
+// packages and an AppImage), real ZIP archives beside their extracted folders (complete, one of them
+// stored by a Mac with decomposed Korean names; a file missing; a size changed; never extracted; a
+// ZIP64 archive whose sizes only its ZIP64 fields hold), a .tar.gz with its folder, and old files
+// and an old folder.
 using tidora::test::TestHome;
 using tidora::test::ZipEntry;
 

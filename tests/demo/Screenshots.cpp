@@ -11,9 +11,9 @@
 #include <sys/xattr.h>
 
 // Screenshots for the screenshots pane: real PNG and JPEG pictures of made-up windows in the capture
-// folder the settings name (~/Pictures/Captures), in GNOME's Pictures/Screenshots and on the Desktop, a short real
-// screen recording, a capture flagged by its metadata but named otherwise, a decomposed Korean name, and a lower-case
-// decoy that is no capture. Dates run from today back several months.
+// folder the settings name (~/Pictures/Captures), in GNOME's Pictures/Screenshots and on the Desktop,
+// a short real screen recording, a capture flagged by its metadata but named otherwise, a decomposed
+// Korean name, and a lower-case decoy that is no capture. Dates run from today back several months.
 using tidora::test::TestHome;
 
 namespace {
