@@ -5,6 +5,7 @@
 #include "core/FS.h"
 #include "core/Guarded.h"
 #include "platform/LinuxDirReader.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ DownloadsStore::DownloadsStore(QObject* parent) : CategoryStore(parent) {}
 
 QString DownloadsStore::folder()
 {
-    return AppPaths::home() + QStringLiteral("/Downloads");
+    return LinuxPlaces::read(AppPaths::home()).userDir(LinuxPlaces::UserDir::downloads);
 }
 
 QList<DownloadsStore::AppKey> DownloadsStore::appKeys(const QList<InstalledApp>& apps)

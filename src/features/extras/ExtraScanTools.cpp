@@ -26,7 +26,7 @@ QStringList installerFolders()
 {
     const QString home = AppPaths::home();
     return {QStringLiteral("/Applications"), QDir::cleanPath(home + QStringLiteral("/Applications")),
-            QDir::cleanPath(home + QStringLiteral("/Downloads"))};
+            UserFolders::current().downloads};
 }
 
 QString firmwareParent()
