@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Guarded.h"
 #include "core/HistoryFile.h"
 #include "core/HistoryLoad.h"
 #include "core/HistoryRestore.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <algorithm>
@@ -61,12 +61,12 @@ HistoryStore::HistoryStore(const QString& file, const Trash* trash, QObject* par
 
 QCoro::Task<> HistoryStore::load()
 {
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<HistoryLoad::Result> reading =
         Background::run([url = m_url, trash = m_trash] { return HistoryLoad::run(url, *trash); });
     HistoryLoad::Result result = co_await reading;
-    if (!self)
+    if (self.lost())
         co_return;
 
     // Clean-ups recorded while the file was read stay in front of what it held.
@@ -117,14 +117,14 @@ void HistoryStore::upsert(const HistoryEntry& entry, Durability durability)
 
 QCoro::Task<void> HistoryStore::refreshRestorable()
 {
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     const quint64 serial = ++m_countSerial;
     m_latestFullCount = serial;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<QHash<QUuid, int>> counting = Background::run([snapshot = m_entries] { return countRestorable(snapshot); });
     QHash<QUuid, int> counts = co_await counting;
     // Counts finish in any order; one taken from an older list must not replace a newer one.
-    if (!self || serial != self->m_latestFullCount)
+    if (self.lost() || serial != self->m_latestFullCount)
         co_return;
     for (auto it = self->m_latestEntryCount.cbegin(); it != self->m_latestEntryCount.cend(); ++it) {
         if (it.value() <= serial)
@@ -142,13 +142,13 @@ QCoro::Task<void> HistoryStore::refreshRestorable(QUuid id)
     const auto i = entryIndex(id);
     if (!i)
         co_return;
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     const quint64 serial = ++m_countSerial;
     m_latestEntryCount.insert(id, serial);
     QFuture<QHash<QUuid, int>> counting =
         Background::run([entry = m_entries.at(*i)] { return countRestorable({entry}); });
     const QHash<QUuid, int> counts = co_await counting;
-    if (!self || self->m_latestEntryCount.value(id) != serial || self->m_latestFullCount > serial)
+    if (self.lost() || self->m_latestEntryCount.value(id) != serial || self->m_latestFullCount > serial)
         co_return;
     // Changed in place: a copy of every entry's count per chunk would grow with the history.
     const auto counted = counts.constFind(id);
@@ -201,14 +201,14 @@ QCoro::Task<int> HistoryStore::restore(QUuid id)
     setRestoring(std::move(restoring));
     tellBusy(+1);
 
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<HistoryRestore::Result> work =
         Background::run([files = m_entries.at(*found).files, home = AppPaths::home(), trash = m_trash] {
             return HistoryRestore::run(files, home, *trash);
         });
     const HistoryRestore::Result result = co_await work;
-    if (!self) {
+    if (self.lost()) {
         tellBusy(-1);
         co_return result.failed;
     }

@@ -48,21 +48,21 @@ QString movedMessage(qsizetype count, qint64 bytes)
 // Keeps the busy count raised for as long as it lives; lowering it is the last thing a run does.
 class BusyHold {
 public:
-    explicit BusyHold(QPointer<AppModel> model) : m_model(std::move(model))
+    explicit BusyHold(Guarded<AppModel> model) : m_model(std::move(model))
     {
-        if (m_model)
+        if (!m_model.lost())
             m_model->setCleaningCount(m_model->cleaningCount() + 1);
     }
     ~BusyHold()
     {
-        if (m_model)
+        if (!m_model.lost())
             m_model->setCleaningCount(m_model->cleaningCount() - 1);
     }
     BusyHold(const BusyHold&) = delete;
     BusyHold& operator=(const BusyHold&) = delete;
 
 private:
-    QPointer<AppModel> m_model;
+    Guarded<AppModel> m_model;
 };
 
 } // namespace
@@ -157,7 +157,7 @@ QCoro::Task<> CleanRun::run()
     bool dependentsScheduled = dependents.isEmpty();
 
     for (qsizetype index = 0;;) {
-        if (m_model && m_model->stopping()) {
+        if (!m_model.lost() && m_model->stopping()) {
             // The process is ending: what has not started moving stays, and the run records what did.
             const QString quitting = L("Tidora를 종료하느라 옮기지 않았어요");
             for (qsizetype rest = index; rest < chunks.size(); ++rest)
@@ -221,7 +221,7 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         paths << m_judged.value(t.url, t.url);
     // Written down before anything moves: should the process die before the history write below,
     // the next start finds these items in the Trash and records them, so undo still reaches them.
-    if (m_model) {
+    if (!m_model.lost()) {
         QList<HistoryJournal::Intent> intents;
         for (qsizetype i = 0; i < chunk.size(); ++i)
             intents << HistoryJournal::Intent{chunk.at(i).url, paths.at(i), chunk.at(i).size};
@@ -261,7 +261,7 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         m_moved << file;
     }
     // Recorded after every chunk once anything moved, so a run cut short still knows its items.
-    if (!m_moved.isEmpty() && m_model) {
+    if (!m_moved.isEmpty() && !m_model.lost()) {
         m_entry.files = m_moved;
         // The chunk's note covers a crash; the file is written once the run ends.
         m_model->history().upsert(m_entry, HistoryStore::Durability::journaled);
@@ -271,7 +271,7 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
 
 QCoro::Task<> CleanRun::finish()
 {
-    if (m_model)
+    if (!m_model.lost())
         m_model->history().closeJournal(m_entry.id);
     const std::optional<QUuid> undo = m_moved.isEmpty() ? std::nullopt : std::optional<QUuid>(m_entry.id);
     qint64 bytes = 0;
@@ -285,7 +285,7 @@ QCoro::Task<> CleanRun::finish()
     const QSet<QString> cleaned = originals(m_moved);
     if (m_request.onComplete)
         m_request.onComplete(cleaned);
-    if (m_model)
+    if (!m_model.lost())
         m_model->didClean(cleaned);
 
     if (notMoved == 0) {
@@ -294,7 +294,7 @@ QCoro::Task<> CleanRun::finish()
         Q_EMIT dismissRequested();
         auto second = wait(300ms);
         co_await second;
-        if (m_model)
+        if (!m_model.lost())
             m_model->show(Toast::make(movedMessage(m_moved.size(), bytes), Toast::Style::success, undo));
         co_return;
     }
@@ -332,7 +332,7 @@ void CleanRun::sheetClosed()
 
 void CleanRun::showPendingOnce()
 {
-    if (!m_pendingToast || m_pendingShown || !m_model)
+    if (!m_pendingToast || m_pendingShown || m_model.lost())
         return;
     m_pendingShown = true;
     m_model->show(Toast::make(movedMessage(m_pendingToast->count, m_pendingToast->bytes), Toast::Style::warning,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CleanRequest.h"
+#include "core/Guarded.h"
 #include "core/HistoryEntry.h"
 #include "core/TrashedFile.h"
 
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -139,7 +139,8 @@ private:
     void showPendingOnce();
 
     CleanRequest m_request;
-    QPointer<AppModel> m_model;
+    /// Checked after every resume: the run holds itself alive, the model it reports to may go.
+    Guarded<AppModel> m_model;
     Environment m_environment;
 
     Phase m_phase;

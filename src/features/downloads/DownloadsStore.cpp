@@ -3,7 +3,9 @@
 #include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Guarded.h"
 #include "platform/LinuxDirReader.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -37,7 +39,7 @@ DownloadsStore::DownloadsStore(QObject* parent) : CategoryStore(parent) {}
 
 QString DownloadsStore::folder()
 {
-    return AppPaths::home() + QStringLiteral("/Downloads");
+    return LinuxPlaces::read(AppPaths::home()).userDir(LinuxPlaces::UserDir::downloads);
 }
 
 QList<DownloadsStore::AppKey> DownloadsStore::appKeys(const QList<InstalledApp>& apps)
@@ -99,6 +101,7 @@ void DownloadsStore::setFolderReadable(bool readable)
 
 QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -118,6 +121,8 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
         return found;
     });
     const DownloadsFound found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -1,5 +1,6 @@
 #include "features/extras/SnapshotSheet.h"
 
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/extras/ExtraStore.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tidora {
@@ -183,7 +183,7 @@ QCoro::Task<> SnapshotSheet::run()
         co_return;
     setPhase(Phase::working);
     // The stores outlive the sheet; the sheet itself is checked after each wait.
-    QPointer<SnapshotSheet> self(this);
+    const Guarded self(this);
     ExtraStore& extras = m_model.extras();
     ReviewStore& review = m_model.review();
     auto thinning = extras.thinSnapshots();
@@ -191,8 +191,8 @@ QCoro::Task<> SnapshotSheet::run()
     // Fresh figures either way: what is left of the snapshots, and the rest of the extras.
     auto rescan = extras.scan();
     co_await rescan;
-    if (self)
-        self->setPhase(ok ? Phase::done : Phase::failed);
+    if (!self.lost())
+        setPhase(ok ? Phase::done : Phase::failed);
     if (ok)
         review.removeItem(QStringLiteral("snapshots"));
 }

@@ -1,5 +1,6 @@
 #include "features/leftovers/OfflineApps.h"
 
+#include "platform/LinuxPlaces.h"
 #include "platform/ToolRunner.h"
 
 #include <QFileInfo>
@@ -41,6 +42,12 @@ std::optional<QSet<QString>> OfflineApps::get()
     return fresh;
 }
 
+void OfflineApps::forget()
+{
+    std::lock_guard guard(m_lock);
+    m_cache.reset();
+}
+
 std::optional<QSet<QString>> OfflineApps::read(std::chrono::milliseconds limit)
 {
     const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")}, limit, kDumpLimit);
@@ -50,6 +57,12 @@ std::optional<QSet<QString>> OfflineApps::read(std::chrono::milliseconds limit)
 }
 
 QSet<QString> OfflineApps::parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists)
+{
+    return parse(dump, exists, LinuxPlaces::volumeParentsFor(QStringLiteral("/"), LinuxPlaces::currentUser()));
+}
+
+QSet<QString> OfflineApps::parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists,
+                                 const QStringList& volumeParents)
 {
     QSet<QString> ids;
     std::optional<QString> path;
@@ -71,8 +84,12 @@ QSet<QString> OfflineApps::parse(QByteArrayView dump, const std::function<bool(c
             path = p;
         } else if (line.startsWith(u"identifier:") && path) {
             const QStringList parts = path->split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            if (path->startsWith(QLatin1String("/Volumes/")) && parts.size() >= 4 &&
-                !exists(QStringLiteral("/Volumes/") + parts.at(1)))
+            // At least a folder on the volume above the application, as /Volumes/Disk/Apps/Foo.app.
+            const auto volume = LinuxPlaces::volumeOf(*path, volumeParents);
+            const bool offline = (path->startsWith(QLatin1String("/Volumes/")) && parts.size() >= 4 &&
+                                  !exists(QStringLiteral("/Volumes/") + parts.at(1))) ||
+                                 (volume && volume->inside.size() >= 3 && !exists(volume->root));
+            if (offline)
                 ids.insert(trimmedHorizontal(line.mid(11)).toLower());
             path.reset();
         }

@@ -36,14 +36,18 @@ public:
     /// Lower-cased bundle identifiers; the cached set while it is fresh, else a new read (which
     /// replaces the cache only when it succeeds). Nothing when no set could be read. Blocking.
     std::optional<QSet<QString>> get();
+    /// Drops the kept set: the next `get` reads anew (a test starts from a process without one).
+    void forget();
 
     /// Runs `lsregister -dump` (its system path when present, else the name on PATH) and parses it.
     /// An empty dump is no answer: the tool always lists something, its own services at least.
     static std::optional<QSet<QString>> read(std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// The identifiers listed after a "path:" line on an unmounted volume: a path below
-    /// /Volumes/<name>/ at least two levels deep whose /Volumes/<name> does not exist (`exists`).
-    /// Read as bytes, line by line: only the lines it uses become text.
+    /// /Volumes/<name>/, or below a Linux volume parent (/media/$USER/<name>…), at least two levels deep
+    /// whose volume folder does not exist (`exists`). Read as bytes, line by line: only the lines it uses become text.
     static QSet<QString> parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists);
+    static QSet<QString> parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists,
+                               const QStringList& volumeParents);
 
 private:
     Reader m_reader;

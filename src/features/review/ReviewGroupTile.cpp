@@ -118,7 +118,7 @@ void ReviewGroupTile::setGroup(const ReviewGroup& group)
     m_tile->setTint(ReviewLook::color(group.color));
     m_title->setText(group.title);
     m_sub->setText(group.sub);
-    m_total->setText(Fmt::size(ReviewLook::groupTotal(group)));
+    m_total->setText(ReviewLook::groupTotalText(group));
     m_box->setVisible(!group.selectable().isEmpty());
     m_box->setState(group.allSelected(), group.anySelected());
     m_selection->setText(ReviewLook::selectionLine(group));

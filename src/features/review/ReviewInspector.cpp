@@ -126,7 +126,7 @@ QWidget* ReviewInspector::header(const ReviewItem& item) const
     column->addSpacing(4);
     QFont sizeFont = ReviewLook::font(32, QFont::Bold);
     sizeFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
-    QLabel* size = Labels::make(Fmt::size(item.size), sizeFont, SystemColors::primary());
+    QLabel* size = Labels::make(ReviewLook::sizeText(item), sizeFont, SystemColors::primary());
     size->setObjectName(QStringLiteral("size"));
     column->addWidget(size);
     return box;
