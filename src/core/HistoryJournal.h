@@ -20,7 +20,7 @@ namespace HistoryJournal {
 /// One item a run is about to move.
 struct Intent {
     QString original; ///< the target as the run records it
-    QString judged;   ///< the path the move opens, which the Trash's record will name
+    QString judged;   ///< where the item is, its folders' links resolved: what the Trash's record will name
     qint64 size = 0;
 
     bool operator==(const Intent&) const = default;

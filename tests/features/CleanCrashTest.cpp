@@ -43,9 +43,9 @@ QString target(const test::TestHome& home, int i)
 // record it: what kill -9 or a power cut does at the worst moment.
 class DyingTrash final : public LinuxTrash {
 public:
-    TrashMove put(const QString& path) const override
+    TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const override
     {
-        const TrashMove m = LinuxTrash::put(path);
+        const TrashMove m = LinuxTrash::putReviewed(path, reviewed);
         if (m.ok() && ++m_moves == kDiesAfter)
             ::kill(::getpid(), SIGKILL);
         return m;
