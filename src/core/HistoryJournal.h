@@ -53,6 +53,13 @@ QList<Note> read(const QString& folder);
 /// and gains the items; a run with no entry becomes a new one. Runs with nothing to add give nothing.
 QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>& history, const Trash& trash);
 
+/// Removes the records a crash left in the Trash folders of `trash` without their item: the record
+/// is written before the item is renamed in, so a process killed in between leaves one whose item
+/// never moved. Only a record that names an item of `notes` (its judged path), written no earlier
+/// than that run began, with nothing under its name in the Trash while the item is still in its
+/// place, is removed. Returns how many went.
+int removeStrayRecords(const QList<Note>& notes, const Trash& trash);
+
 } // namespace HistoryJournal
 
 } // namespace tidora

@@ -323,6 +323,7 @@ TrashMove LinuxTrash::moveFrom(int parentFd, const QByteArray& parent, const QBy
             ::unlinkat(infoFd.get(), infoName.constData(), 0);
             return failure(TrashMove::Kind::noTrashFolder, writeError ? writeError : EIO);
         }
+        recordWritten();
         // The last look: the folder handle must still be the folder at the judged path.
         if (const auto now = pathOfFd(parentFd); now && *now != parent) {
             ::unlinkat(infoFd.get(), infoName.constData(), 0);

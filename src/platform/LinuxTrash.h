@@ -39,6 +39,9 @@ public:
 protected:
     /// The mount table; tests hand in one with an extra volume.
     virtual QList<Mounts::Mount> mounts() const;
+    /// Called when an item's record is written and the item is about to be renamed into the Trash;
+    /// tests stop the process here.
+    virtual void recordWritten() const {}
 
 private:
     struct Place;
