@@ -130,7 +130,7 @@ QCoro::Task<> CleanRun::run()
         co_return;
     }
     m_total = int(checked.heldBack.size() + toMove.size() + checked.elsewhere.size() + checked.guarded.size() +
-                  blockedTargets.size());
+                  checked.cloud.size() + blockedTargets.size());
 
     const BusyHold busy(m_model);
 
@@ -147,6 +147,9 @@ QCoro::Task<> CleanRun::run()
         noteLeft(t, L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
     for (const CleanTarget& t : checked.guarded)
         noteLeft(t, L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"));
+    // Said, not dropped: the user chose it and would otherwise read that everything went.
+    for (const CleanTarget& t : checked.cloud)
+        noteLeft(t, L("클라우드와 동기화되는 곳이라 그대로 뒀어요"));
     for (const CleanTarget& t : blockedTargets)
         noteLeft(t, blocked.value(t.url));
 

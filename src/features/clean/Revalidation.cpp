@@ -69,8 +69,10 @@ Revalidation Revalidation::of(const QList<CleanTarget>& requested)
     QList<CleanTarget> unique;
     const SafetyGuard::Places places = SafetyGuard::Places::current();
     for (const CleanTarget& t : FS::outermost(targets, [](const CleanTarget& c) { return c.url; })) {
-        if (FS::isCloud(t.url))
+        if (FS::isCloud(t.url)) {
+            r.cloud << t;
             continue;
+        }
         if (ledElsewhere.contains(t.url)) {
             SafetyGuard::logKept(t.url, QStringLiteral("leads to another item than the one reviewed"));
             r.elsewhere << t;

@@ -9,16 +9,17 @@ namespace tidora {
 
 /// The last look at a request's targets before anything moves, made off the main thread: what may
 /// move, what changed since the pane looked (held back), what its path no longer leads to (another
-/// item or way than the one reviewed) and what the safety guard refuses. Nested targets and cloud
-/// items are in none of the lists. Each list keeps the request's order; every target's `url` is
-/// cleaned, so a trailing or doubled slash compares like the plain path, and carries what it led to
-/// when reviewed (recorded now for a target that has nothing yet). The guard judges the place the
-/// review found the item at, spelled without links.
+/// item or way than the one reviewed), what the safety guard refuses and what lies in cloud-synced
+/// storage. Nested targets are in none of the lists. Each list keeps the request's order; every
+/// target's `url` is cleaned, so a trailing or doubled slash compares like the plain path, and
+/// carries what it led to when reviewed (recorded now for a target that has nothing yet). The guard
+/// judges the place the review found the item at, spelled without links.
 struct Revalidation {
     QList<CleanTarget> movable;
     QList<CleanTarget> heldBack;
     QList<CleanTarget> elsewhere;
     QList<CleanTarget> guarded;
+    QList<CleanTarget> cloud;
     /// Bundle identifiers of the applications the request removes, for the guard's second look.
     QSet<QString> removingApps;
 
