@@ -98,6 +98,7 @@ Result run(const QString& file, const Trash& trash)
         r.changed = true;
     }
     r.entries = fresh + r.entries;
+    HistoryJournal::removeStrayRecords(pending, trash);
     for (const HistoryJournal::Note& n : pending)
         r.settledNotes << n.file;
     return r;
