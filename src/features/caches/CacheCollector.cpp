@@ -146,6 +146,26 @@ QStringList Collector::internalCaches(const QString& folder, int depth, const QS
     return result;
 }
 
+void Collector::addInternalCaches(const QString& entry, const QString& name, const InstalledApp* app,
+                                  const QStringList& extraNames, const QStringList& programs)
+{
+    const QList<const InstalledApp*> vendor = app ? QList<const InstalledApp*>{} : m_index.vendorApps(name);
+    for (const QString& cache : internalCaches(entry, 3, extraNames)) {
+        const QStringList parts = cache.mid(entry.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!vendor.isEmpty()) {
+            const InstalledApp* owner = parts.size() >= 2 ? m_index.pick(parts.first(), name) : nullptr;
+            if (isOfflineData(owner, parts))
+                continue;
+            add(cache, CacheKind::internalCache, name, owner, std::nullopt, owner ? Risk::safe : Risk::check,
+                owner ? QList<const InstalledApp*>{} : vendor);
+        } else {
+            if (isOfflineData(app, parts))
+                continue;
+            add(cache, CacheKind::internalCache, name, app, idOf(app), app ? Risk::safe : Risk::check, {}, programs);
+        }
+    }
+}
+
 bool isOfflineData(const InstalledApp* owner, const QStringList& parts)
 {
     if (!owner || !kBrowsers.contains(owner->bundleID.toLower()))

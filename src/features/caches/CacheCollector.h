@@ -66,6 +66,11 @@ public:
     /// folder/a/b, folder/a/b/c, folder/a/b/c/d), not entering a cache folder or a large game or
     /// user-data tree. `extraNames` (lowercased) count as cache folder names too.
     QStringList internalCaches(const QString& folder, int depth, const QStringList& extraNames = {}) const;
+    /// Adds the internal caches of an application's data folder `entry` (named `name`), owned by `app`;
+    /// in a vendor's folder that no app matched, each cache belongs to the app its subfolder names.
+    /// `programs` go with the caches `app` owns.
+    void addInternalCaches(const QString& entry, const QString& name, const InstalledApp* app,
+                           const QStringList& extraNames = {}, const QStringList& programs = {});
 
 private:
     const CacheAppIndex& m_index;

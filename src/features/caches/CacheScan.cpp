@@ -117,21 +117,7 @@ void scanSupport(Collector& c, const CacheAppIndex& index, const QString& lib)
             name == QLatin1String("Tidora"))
             continue;
         const InstalledApp* app = index.match(name);
-        const QList<const InstalledApp*> vendor = app ? QList<const InstalledApp*>{} : index.vendorApps(name);
-        for (const QString& cache : c.internalCaches(entry, 3)) {
-            const QStringList parts = cache.mid(entry.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            if (!vendor.isEmpty()) {
-                const InstalledApp* owner = parts.size() >= 2 ? index.pick(parts.first(), name) : nullptr;
-                if (isOfflineData(owner, parts))
-                    continue;
-                c.add(cache, CacheKind::internalCache, name, owner, std::nullopt, owner ? Risk::safe : Risk::check,
-                      owner ? QList<const InstalledApp*>{} : vendor);
-            } else {
-                if (isOfflineData(app, parts))
-                    continue;
-                c.add(cache, CacheKind::internalCache, name, app, idOf(app), app ? Risk::safe : Risk::check);
-            }
-        }
+        c.addInternalCaches(entry, name, app);
     }
 }
 

@@ -65,22 +65,7 @@ void scanConfigHome(Collector& c, const LinuxPlaces& places, LinuxOwners& owners
             continue;
         const LinuxOwners::Fixed fixed = owners.of(name);
         const InstalledApp* app = fixed.app ? fixed.app : c.index().match(name);
-        const QList<const InstalledApp*> vendor = app ? QList<const InstalledApp*>{} : c.index().vendorApps(name);
-        for (const QString& cache : c.internalCaches(entry, 3, LinuxPlaces::extraInternalCacheNames())) {
-            const QStringList parts = cache.mid(entry.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            if (!vendor.isEmpty()) {
-                const InstalledApp* owner = parts.size() >= 2 ? c.index().pick(parts.first(), name) : nullptr;
-                if (isOfflineData(owner, parts))
-                    continue;
-                c.add(cache, CacheKind::internalCache, name, owner, std::nullopt, owner ? Risk::safe : Risk::check,
-                      owner ? QList<const InstalledApp*>{} : vendor);
-            } else {
-                if (isOfflineData(app, parts))
-                    continue;
-                c.add(cache, CacheKind::internalCache, name, app, idOf(app), app ? Risk::safe : Risk::check, {},
-                      fixed.programs);
-            }
-        }
+        c.addInternalCaches(entry, name, app, LinuxPlaces::extraInternalCacheNames(), fixed.programs);
     }
 }
 
