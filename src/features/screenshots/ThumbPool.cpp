@@ -6,9 +6,10 @@ ThumbPool::ThumbPool(std::atomic<bool>& ending, QObject* parent) : QThreadPool(p
 
 ThumbPool::~ThumbPool()
 {
-    // Before the base class waits for the threads: what still runs stops at its next look.
-    m_ending = true;
+    // Queue dropped first, or a thread freed by the flag could still take a tile from it; then, before
+    // the base class waits for the threads, what still runs stops at its next look.
     clear();
+    m_ending = true;
 }
 
 } // namespace tidora
