@@ -1,5 +1,6 @@
 #include "core/Fmt.h"
 
+#include "core/IcuWallTime.h"
 #include "core/Localization.h"
 
 #include <QMutex>
@@ -34,10 +35,6 @@ icu::Locale icuLocale(const QString& code)
     return U_FAILURE(status) ? icu::Locale("ko") : locale;
 }
 
-UDate toUDate(const QDateTime& d)
-{
-    return UDate(d.toMSecsSinceEpoch());
-}
 
 QString formatWith(const QString& localeId, const QString& pattern, const QDateTime& when)
 {
@@ -45,8 +42,9 @@ QString formatWith(const QString& localeId, const QString& pattern, const QDateT
     icu::SimpleDateFormat fmt(toIcu(pattern), icuLocale(localeId), status);
     if (U_FAILURE(status))
         return QLocale(localeId).toString(when, QLocale::ShortFormat);
+    fmt.setTimeZone(*icu::TimeZone::getGMT());
     icu::UnicodeString out;
-    fmt.format(toUDate(when), out);
+    fmt.format(wallTimeForIcu(when), out);
     return fromIcu(out);
 }
 
@@ -210,8 +208,9 @@ QString dateTime(const QDateTime& when)
         icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, icuLocale(code)));
     if (!fmt || U_FAILURE(status))
         return QLocale(code).toString(when, QLocale::ShortFormat);
+    fmt->setTimeZone(*icu::TimeZone::getGMT());
     icu::UnicodeString out;
-    fmt->format(toUDate(when), out);
+    fmt->format(wallTimeForIcu(when), out);
     return fromIcu(out);
 }
 
@@ -221,8 +220,9 @@ QString time(const QDateTime& when)
     std::unique_ptr<icu::DateFormat> fmt(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icuLocale(code)));
     if (!fmt)
         return QLocale(code).toString(when.time(), QLocale::ShortFormat);
+    fmt->setTimeZone(*icu::TimeZone::getGMT());
     icu::UnicodeString out;
-    fmt->format(toUDate(when), out);
+    fmt->format(wallTimeForIcu(when), out);
     return fromIcu(out);
 }
 
