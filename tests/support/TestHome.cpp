@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -98,7 +99,8 @@ void TestHome::pointEnvironment()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir(QStringLiteral(".config"))));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(dir(QStringLiteral(".cache"))));
     qputenv("XDG_STATE_HOME", QFile::encodeName(dir(QStringLiteral(".local/state"))));
-    const QString runtime = dir(QStringLiteral(".runtime"));
+    m_runtime = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tidora-run-XXXXXX"));
+    const QString runtime = m_runtime->path();
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     m_pointed = true;

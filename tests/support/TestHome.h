@@ -5,8 +5,11 @@
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <utility>
+
+class QTemporaryDir;
 
 namespace tidora::test {
 
@@ -62,6 +65,9 @@ private:
     bool m_owned = true;
     bool m_pointed = false;
     QMap<QByteArray, std::optional<QByteArray>> m_savedEnv;
+    // Outside the home, under the temporary folder: a socket path has room for 107 bytes, which a
+    // home deep in a build tree can use up.
+    std::unique_ptr<QTemporaryDir> m_runtime;
 };
 
 /// Puts tests/support/bin in front of PATH while it lives.
