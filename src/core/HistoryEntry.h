@@ -25,3 +25,7 @@ struct HistoryEntry {
 };
 
 } // namespace tidora
+
+// Every member moves as plain bytes, so a growing list of a long history is moved with realloc
+// rather than entry by entry.
+Q_DECLARE_TYPEINFO(tidora::HistoryEntry, Q_RELOCATABLE_TYPE);

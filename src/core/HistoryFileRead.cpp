@@ -6,28 +6,55 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace tidora::HistoryFile {
 
 namespace {
 
-// 8-4-4-4-12 hexadecimal digits; either case is read, upper case is written.
-std::optional<QUuid> uuid(const QString& text)
+// 8-4-4-4-12 hexadecimal digits; either case is read, upper case is written. Checked on the bytes
+// as read, so no text is made for a value that is only looked at.
+std::optional<QUuid> uuid(const std::string& text)
 {
     if (text.size() != 36)
         return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char lower = char(c | 0x20);
         const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != QLatin1Char('-') : !isxdigit(c.toLatin1()) || c.unicode() > 0x7f)
+        const bool hex = (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'f');
+        if (dash ? c != '-' : !hex)
             return std::nullopt;
     }
-    return QUuid::fromString(text);
+    return QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
 }
+
+// The last text read for one field and the text made of it. Symbols, titles and often details
+// repeat from entry to entry: an equal value shares that text instead of making another.
+class Repeated {
+public:
+    const QString& text(const std::string& bytes)
+    {
+        if (!m_made || bytes != m_bytes) {
+            m_bytes = bytes;
+            m_text = QString::fromStdString(bytes);
+            m_made = true;
+        }
+        return m_text;
+    }
+
+private:
+    std::string m_bytes;
+    QString m_text;
+    bool m_made = false;
+};
 
 // Reads the history as a stream of JSON events straight into entries, with no document tree in
 // between: a long history costs about what its entries hold, not several times its text. Follows
@@ -39,6 +66,13 @@ public:
     using Json = nlohmann::ordered_json;
 
     void reserve(qsizetype entries) { m_entries.reserve(entries); }
+    /// Sizes the list once the first entries have shown how many bytes an entry takes, so a long
+    /// history is not moved again and again as it grows.
+    void sizeFrom(qint64 totalBytes, std::function<qint64()> bytesRead)
+    {
+        m_totalBytes = totalBytes;
+        m_bytesRead = std::move(bytesRead);
+    }
     QList<HistoryEntry> take() { return std::move(m_entries); }
 
     bool null() { return scalar(Value::null); }
@@ -66,7 +100,9 @@ public:
     }
     bool string(Json::string_t& value)
     {
-        m_string = QString::fromStdString(value);
+        // Made into text only where a field keeps it: most strings are keys' values passed over or
+        // repeats of the entry before.
+        m_string = &value;
         return scalar(Value::string);
     }
     bool binary(Json::binary_t&) { return false; }
@@ -127,6 +163,8 @@ public:
         if (!m_entry.complete())
             return false;
         m_entries.push_back(std::move(m_entry.value));
+        if (m_entries.size() == kSample && m_bytesRead)
+            reserveRest();
         return true;
     }
     bool end_array()
@@ -181,29 +219,25 @@ private:
         }
     };
 
-    static Key entryKey(const std::string& name)
+    // Asked for every key of the file: lengths are compared before any bytes.
+    static Key entryKey(std::string_view name)
     {
-        if (name == "id")
-            return Key::id;
-        if (name == "date")
-            return Key::date;
-        if (name == "symbol")
-            return Key::symbol;
-        if (name == "title")
-            return Key::title;
-        if (name == "detail")
-            return Key::detail;
-        if (name == "files")
-            return Key::files;
-        if (name == "restored")
-            return Key::restored;
+        using namespace std::string_view_literals;
+        static constexpr std::pair<std::string_view, Key> keys[] = {
+            {"id"sv, Key::id},         {"date"sv, Key::date},   {"symbol"sv, Key::symbol},     {"title"sv, Key::title},
+            {"detail"sv, Key::detail}, {"files"sv, Key::files}, {"restored"sv, Key::restored},
+        };
+        for (const auto& [text, key] : keys)
+            if (name == text)
+                return key;
         return Key::other;
     }
-    static Key fileKey(const std::string& name)
+    static Key fileKey(std::string_view name)
     {
-        static const std::pair<const char*, Key> keys[] = {
-            {"original", Key::original}, {"trashed", Key::trashed},   {"size", Key::size},
-            {"fileID", Key::fileID},     {"restored", Key::restored},
+        using namespace std::string_view_literals;
+        static constexpr std::pair<std::string_view, Key> keys[] = {
+            {"original"sv, Key::original}, {"trashed"sv, Key::trashed},   {"size"sv, Key::size},
+            {"fileID"sv, Key::fileID},     {"restored"sv, Key::restored},
         };
         for (const auto& [text, key] : keys)
             if (name == text)
@@ -268,12 +302,19 @@ private:
 
     static Field check(bool ok) { return ok ? Field::valid : Field::invalid; }
 
-    // Symbols and titles repeat from entry to entry: an equal text shares the previous entry's copy.
-    QString shared(const QString& text, QString HistoryEntry::*field) const
+    static constexpr qsizetype kSample = 512;
+    // No whole entry is shorter than this many bytes.
+    static constexpr qint64 kLeastEntryBytes = 90;
+
+    void reserveRest()
     {
-        if (!m_entries.isEmpty() && m_entries.constLast().*field == text)
-            return m_entries.constLast().*field;
-        return text;
+        const qint64 read = m_bytesRead();
+        if (read <= 0 || m_totalBytes <= read)
+            return;
+        const qint64 expected = std::min(m_totalBytes / read * kSample + (m_totalBytes % read) * kSample / read,
+                                         m_totalBytes / kLeastEntryBytes);
+        // An eighth more for entries a little shorter than the first ones.
+        m_entries.reserve(qsizetype(expected + expected / 8));
     }
 
     bool scalar(Value value)
@@ -297,7 +338,7 @@ private:
         HistoryEntry& e = m_entry.value;
         switch (m_key) {
         case Key::id: {
-            const auto id = value == Value::string ? uuid(m_string) : std::nullopt;
+            const auto id = value == Value::string ? uuid(*m_string) : std::nullopt;
             m_entry.id = check(id.has_value());
             if (id)
                 e.id = *id;
@@ -313,15 +354,18 @@ private:
         }
         case Key::symbol:
             m_entry.symbol = check(value == Value::string);
-            e.symbol = shared(m_string, &HistoryEntry::symbol);
+            if (value == Value::string)
+                e.symbol = m_symbols.text(*m_string);
             break;
         case Key::title:
             m_entry.title = check(value == Value::string);
-            e.title = shared(m_string, &HistoryEntry::title);
+            if (value == Value::string)
+                e.title = m_titles.text(*m_string);
             break;
         case Key::detail:
             m_entry.detail = check(value == Value::string);
-            e.detail = m_string;
+            if (value == Value::string)
+                e.detail = m_details.text(*m_string);
             break;
         case Key::files:
             m_entry.files = Field::invalid;
@@ -342,11 +386,13 @@ private:
         switch (m_key) {
         case Key::original:
             m_file.original = check(value == Value::string);
-            f.original = m_string;
+            if (value == Value::string)
+                f.original = QString::fromStdString(*m_string);
             break;
         case Key::trashed:
             m_file.trashed = check(value == Value::string);
-            f.trashed = m_string;
+            if (value == Value::string)
+                f.trashed = QString::fromStdString(*m_string);
             break;
         case Key::size: {
             const bool ok =
@@ -381,7 +427,11 @@ private:
     qint64 m_integer = 0;
     std::uint64_t m_unsigned = 0;
     double m_number = 0;
-    QString m_string;
+    /// The parser's own buffer, valid while its value is handled.
+    const std::string* m_string = nullptr;
+    Repeated m_symbols, m_titles, m_details;
+    qint64 m_totalBytes = 0;
+    std::function<qint64()> m_bytesRead;
 };
 
 // The bytes of a file as the parser asks for them, a block at a time, so the text is never held
@@ -390,24 +440,13 @@ class Blocks {
 public:
     explicit Blocks(int fd) : m_fd(fd), m_buffer(kBlock) {}
 
-    bool atEnd()
-    {
-        if (m_at < m_size)
-            return false;
-        if (m_fd >= 0) {
-            const qsizetype n = FileIo::readSome(m_fd, m_buffer.data(), kBlock);
-            if (n < 0)
-                m_error = errno;
-            if (n <= 0)
-                m_fd = -1;
-            m_at = 0;
-            m_size = std::max<qsizetype>(n, 0);
-        }
-        return m_at >= m_size;
-    }
+    // Asked for every byte: the refill stays out of line so this stays small enough to inline.
+    bool atEnd() { return m_at < m_size ? false : refill(); }
     const char& current() const { return m_buffer[size_t(m_at)]; }
     void next() { ++m_at; }
     int error() const { return m_error; }
+    /// Bytes handed to the parser so far.
+    qint64 position() const { return m_base + m_at; }
 
     // What the parser walks: equal to the end once the file has no more bytes.
     struct Iterator {
@@ -431,11 +470,28 @@ public:
     };
 
 private:
+    // The next block; true when there is none.
+    [[gnu::noinline]] bool refill()
+    {
+        if (m_fd >= 0) {
+            m_base += m_size;
+            const qsizetype n = FileIo::readSome(m_fd, m_buffer.data(), kBlock);
+            if (n < 0)
+                m_error = errno;
+            if (n <= 0)
+                m_fd = -1;
+            m_at = 0;
+            m_size = std::max<qsizetype>(n, 0);
+        }
+        return m_at >= m_size;
+    }
+
     static constexpr qsizetype kBlock = 1 << 20;
     int m_fd;
     std::vector<char> m_buffer;
     qsizetype m_at = 0;
     qsizetype m_size = 0;
+    qint64 m_base = 0;
     int m_error = 0;
 };
 
@@ -457,6 +513,8 @@ std::optional<QList<HistoryEntry>> decode(int fd, int& readError)
 {
     Reader reader;
     Blocks blocks(fd);
+    if (struct stat info{}; ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        reader.sizeFrom(info.st_size, [&blocks] { return blocks.position(); });
     const bool parsed = Reader::Json::sax_parse(Blocks::Iterator{&blocks}, Blocks::Iterator{}, &reader);
     readError = blocks.error();
     if (!parsed || readError != 0 || !reader.done())

@@ -35,6 +35,7 @@ QString asidePath(const QString& file, const char* why, qint64 seconds)
 bool makeIdsUnique(QList<HistoryEntry>& entries)
 {
     QSet<QUuid> seen;
+    seen.reserve(entries.size());
     bool changed = false;
     for (HistoryEntry& e : entries) {
         if (seen.contains(e.id)) {

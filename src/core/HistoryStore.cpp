@@ -62,27 +62,37 @@ HistoryStore::HistoryStore(const QString& file, const Trash* trash, QObject* par
 QCoro::Task<> HistoryStore::load()
 {
     const Guarded self(this);
+    // The index of a long history is built on the pool too: the main thread only takes both over.
+    struct Loaded {
+        HistoryLoad::Result result;
+        QHash<QUuid, qsizetype> positions;
+    };
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
-    QFuture<HistoryLoad::Result> reading =
-        Background::run([url = m_url, trash = m_trash] { return HistoryLoad::run(url, *trash); });
-    HistoryLoad::Result result = co_await reading;
+    QFuture<Loaded> reading = Background::run([url = m_url, trash = m_trash] {
+        Loaded read{HistoryLoad::run(url, *trash), {}};
+        read.positions = positionsOf(read.result.entries);
+        return read;
+    });
+    Loaded read = co_await reading;
     if (self.lost())
         co_return;
+    HistoryLoad::Result& result = read.result;
 
     // Clean-ups recorded while the file was read stay in front of what it held.
     const bool recordedMeanwhile = !m_entries.isEmpty();
-    QSet<QUuid> meanwhile;
-    for (const HistoryEntry& e : std::as_const(m_entries))
-        meanwhile.insert(e.id);
-    if (m_entries.isEmpty()) {
+    if (!recordedMeanwhile) {
         m_entries = std::move(result.entries);
+        m_positions = std::move(read.positions);
     } else {
+        QSet<QUuid> meanwhile;
+        for (const HistoryEntry& e : std::as_const(m_entries))
+            meanwhile.insert(e.id);
         m_entries.reserve(m_entries.size() + result.entries.size());
         for (HistoryEntry& e : result.entries)
             if (!meanwhile.contains(e.id))
                 m_entries << std::move(e);
+        reindex();
     }
-    reindex();
     m_loaded = true;
     m_writable = result.writable;
     setProblem(result.problem);
@@ -356,10 +366,16 @@ std::optional<qsizetype> HistoryStore::entryIndex(const QUuid& id) const
 
 void HistoryStore::reindex()
 {
-    m_positions.clear();
-    m_positions.reserve(m_entries.size());
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        m_positions.insert(m_entries.at(i).id, m_entries.size() - 1 - i);
+    m_positions = positionsOf(m_entries);
+}
+
+QHash<QUuid, qsizetype> HistoryStore::positionsOf(const QList<HistoryEntry>& entries)
+{
+    QHash<QUuid, qsizetype> positions;
+    positions.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        positions.insert(entries.at(i).id, entries.size() - 1 - i);
+    return positions;
 }
 
 void HistoryStore::setRestorableCounts(QHash<QUuid, int> counts)

@@ -121,6 +121,8 @@ private:
     std::optional<qsizetype> entryIndex(const QUuid& id) const;
     /// Rebuilds m_positions after the list was replaced.
     void reindex();
+    /// Entry identifier → place counted from the oldest entry. Any thread.
+    static QHash<QUuid, qsizetype> positionsOf(const QList<HistoryEntry>& entries);
     void setRestorableCounts(QHash<QUuid, int> counts);
     void setRestoring(QSet<QUuid> restoring);
     void setLastRenamed(int renamed);

@@ -27,3 +27,5 @@ inline size_t qHash(const TrashedFile& f, size_t seed = 0) noexcept
 }
 
 } // namespace tidora
+
+Q_DECLARE_TYPEINFO(tidora::TrashedFile, Q_RELOCATABLE_TYPE);

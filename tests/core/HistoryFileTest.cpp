@@ -268,8 +268,8 @@ TEST(HistoryFile, StreamedWriteMatchesTheEncoding)
 
 // Read from a descriptor as it is parsed, a block at a time: a history of several blocks, with a
 // multi-byte character and an escape straddling each seam, reads as the same bytes do in one piece;
-// a file cut short is broken, not unreadable; a descriptor that cannot be read is unreadable, not
-// broken.
+// a file cut short, or with one bad entry far into it, is broken, not unreadable; a descriptor that
+// cannot be read is unreadable, not broken.
 TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
 {
     test::TestHome home;
@@ -282,6 +282,11 @@ TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
     }
     const QByteArray whole = HistoryFile::encode(entries);
     ASSERT_GT(whole.size(), 3 << 20) << "the file must span several blocks";
+    QByteArray badMiddle = whole;
+    const QByteArray entryEnd = R"(],"restored":false})";
+    const qsizetype middle = badMiddle.indexOf(entryEnd, badMiddle.size() / 2);
+    ASSERT_GT(middle, 0);
+    badMiddle.replace(middle, entryEnd.size(), R"(],"restored":0})");
     const struct {
         const char* what;
         QByteArray data;
@@ -290,6 +295,7 @@ TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
         {"several blocks", whole, true},
         {"cut at the first seam", whole.left(1 << 20), false},
         {"cut a byte before the end", whole.chopped(1), false},
+        {"one bad entry in the middle", badMiddle, false},
         {"an empty file", {}, false},
     };
     for (const auto& c : cases) {
