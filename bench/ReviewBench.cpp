@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -92,16 +93,43 @@ int reviewHomeCommand(int argc, char** argv)
     return 0;
 }
 
-// tidora-bench review HOME: one review of HOME as the application runs it (the nine steps one after
-// another through the stores, then the groups). Prints each step's time and what it found, the time
-// to the first figure (step 1 done) and the total. HOME and its XDG folders point into HOME, as in
-// its user's session.
+// Everything a finished review shows and may move, one line each, in its own order: what each
+// step found, then every group, item and target with its size, grade and choice. Two runs over one
+// unchanged home print the same lines.
+void printFindings(const ReviewStore& review)
+{
+    for (const ReviewStep& s : review.steps())
+        std::printf("step\t%s\t%lld\n", qPrintable(s.id), static_cast<long long>(s.found));
+    for (const ReviewGroup& g : review.groups()) {
+        std::printf("group\t%s\t%s\t%s\n", qPrintable(g.id), qPrintable(g.title), qPrintable(g.sub));
+        for (const ReviewItem& i : g.items) {
+            std::printf("item\t%s\t%s\t%s\t%lld\t%d\t%d\t%d\t%d\t%s\t%s\n", qPrintable(i.id), qPrintable(i.title),
+                        qPrintable(i.sub), static_cast<long long>(i.size), int(i.sizeKnown), int(i.risk),
+                        int(i.selected), int(i.infoOnly), qPrintable(i.appURL.value_or(QString())),
+                        qPrintable(i.consequence));
+            for (const CleanTarget& t : i.targets)
+                std::printf("target\t%s\t%lld\t%s\t%s\t%s\n", qPrintable(t.url), static_cast<long long>(t.size),
+                            qPrintable(t.dependsOn.value_or(QString())),
+                            qPrintable(t.sameContentAs.value_or(QString())),
+                            qPrintable(t.requiresPath.value_or(QString())));
+        }
+    }
+    std::printf("total\t%lld\tselected\t%lld\n", static_cast<long long>(review.total()),
+                static_cast<long long>(review.selectedSize()));
+}
+
+// tidora-bench review HOME [--items]: one review of HOME as the application runs it (the nine steps
+// one after another through the stores, then the groups). Prints each step's time and what it found,
+// the time to the first figure (step 1 done) and the total; with --items, what it found instead
+// (printFindings), to compare two builds. HOME and its XDG folders point into HOME, as in its
+// user's session.
 int reviewCommand(int argc, char** argv)
 {
-    if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench review HOME\n");
+    if (argc < 1 || (argc > 1 && std::strcmp(argv[1], "--items") != 0)) {
+        std::fprintf(stderr, "usage: tidora-bench review HOME [--items]\n");
         return 2;
     }
+    const bool items = argc > 1;
     const QString home = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
     int qtArgc = 1;
     char name[] = "tidora-bench";
@@ -138,6 +166,11 @@ int reviewCommand(int argc, char** argv)
     if (review.phase() == ReviewStore::Phase::scanning)
         loop.exec();
     const qint64 total = timer.nsecsElapsed();
+    if (items) {
+        printFindings(review);
+        AppModel::setCurrent(nullptr);
+        return 0;
+    }
 
     qint64 before = 0;
     for (int i = 0; i < doneAt.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/ScanSizes.h"
 #include "platform/FileWalk.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxMetadata.h"
@@ -9,9 +10,12 @@
 
 #include <QFile>
 #include <QUuid>
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +32,22 @@ bool exists(const QString& path)
     struct stat st {};
     // A dangling link still takes the name: a move onto it would replace it.
     return lstatPath(path, &st);
+}
+
+// Absolute, without empty, "." or ".." parts and without a trailing slash: the spelling the walks
+// give the folders below a root, so one folder has one key.
+bool isPlainPath(std::string_view path)
+{
+    if (path.size() < 2 || path.front() != '/' || path.back() == '/')
+        return false;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 QString parentOf(const QString& path)
@@ -75,7 +95,19 @@ qint64 nativeSize(const QByteArray& path, const DirReader& reader)
     FileWalk::Options options;
     options.reader = &reader;
     options.pool = Background::workPool();
-    return FileWalk::run({path.toStdString()}, nullptr, options);
+    std::string root = path.toStdString();
+    // A scan under way keeps what its walks measured; a test's own reader measures for itself.
+    const std::shared_ptr<ScanSizes> sizes =
+        &reader == &LinuxDirReader::instance() && isPlainPath(root) ? ScanSizes::current() : nullptr;
+    if (!sizes)
+        return FileWalk::run({root}, nullptr, options);
+    if (const std::optional<qint64> known = sizes->find(root))
+        return *known;
+    ScanSizes::Walk walk(*sizes);
+    options.tally = &walk;
+    const qint64 total = FileWalk::run({root}, nullptr, options);
+    walk.keep(root, total);
+    return total;
 }
 
 QString uniqueURL(const QString& path)

@@ -79,6 +79,7 @@ struct Walk {
     WalkVisitor* visitor;
     const std::atomic<bool>* stop;
     bool statuses = true;
+    FolderTally* tally = nullptr;
 
     std::mutex lock;
     std::condition_variable wake;
@@ -136,6 +137,12 @@ struct Walk {
                     if (child.path.back() != '/')
                         child.path.push_back('/');
                     child.path.append(nameView);
+                    if (tally) {
+                        if (const std::optional<qint64> known = tally->known(child.path)) {
+                            sum += *known;
+                            continue;
+                        }
+                    }
                     found.push_back(std::move(child));
                     continue;
                 }
@@ -145,6 +152,8 @@ struct Walk {
                     visitor->visit({item.path, nameView, type, stated ? &est : nullptr});
             }
         }
+        if (tally)
+            tally->measured(item.path, sum);
         return sum;
     }
 
@@ -217,6 +226,7 @@ qint64 FileWalk::run(const std::vector<std::string>& roots, WalkVisitor* visitor
     walk->visitor = visitor;
     walk->stop = options.stop;
     walk->statuses = options.statuses;
+    walk->tally = options.statuses && !visitor ? options.tally : nullptr;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         walk->stack.push_back(Item{nullptr, {}, *it, 0, true});
     const int maxThreads = options.maxThreads > 0 ? options.maxThreads : QThread::idealThreadCount();

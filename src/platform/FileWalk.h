@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,19 @@ public:
     virtual bool visit(const WalkEntry& entry) = 0;
 };
 
+/// Sizes of folder trees known before a size walk and the folders it measures, for a caller that
+/// keeps them between walks. Called from several walk threads at once: must guard its own state.
+class FolderTally {
+public:
+    virtual ~FolderTally() = default;
+    /// The allocated bytes of the whole tree below the folder `path` when already known: the walk adds
+    /// them and does not go in.
+    virtual std::optional<qint64> known(std::string_view path) = 0;
+    /// A folder read to its end: its own blocks and those of every entry in it that is no folder
+    /// (folders it skipped as known included). Folders that could not be opened are not told.
+    virtual void measured(std::string_view path, qint64 ownBytes) = 0;
+};
+
 /// The file-system walk under every size and search: getdents64 and fstatat relative to open folder
 /// descriptors, links never followed, procfs/sysfs and their kind never entered, folders opened
 /// without updating their access time where the kernel allows it. A large tree is spread over idle
@@ -47,6 +61,8 @@ public:
         /// tell its kind; what is visited without a status adds nothing to the total. For searches by
         /// name: one stat call less per file.
         bool statuses = true;
+        /// Consulted and told about every folder; only for a size walk (no visitor, statuses read).
+        FolderTally* tally = nullptr;
     };
 
     /// Walks the folders `roots` (absolute paths; a root that is a link or not a folder adds nothing)

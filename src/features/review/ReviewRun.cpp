@@ -4,6 +4,7 @@
 #include "core/Fmt.h"
 #include "core/Guarded.h"
 #include "core/Localization.h"
+#include "core/ScanSizes.h"
 #include "features/AppModel.h"
 #include "features/addons/AddonStore.h"
 #include "features/apps/InstalledAppsStore.h"
@@ -96,6 +97,9 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
 {
     const Guarded self(this);
     const Guarded model(modelPtr);
+    // The steps measure some of the same folders (a cache folder is also a leftover, a developer
+    // cache or an add-on's); each is walked once for the whole review.
+    const ScanSizes::Scope sizes;
     const auto watch = model->watchScans();
     struct Unwatch {
         Guarded<AppModel> model;

@@ -1,5 +1,7 @@
+#include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "core/ScanSizes.h"
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
@@ -318,4 +320,31 @@ TEST(ReviewRun, QuietApplicationsWithoutASizeAreMeasuredInTheFirstStep)
     EXPECT_EQ(*f.sized, 1);
     EXPECT_EQ(f.found()[0], 77);
     EXPECT_EQ(f.model.installed().apps().value(0).size, 77);
+}
+
+TEST(ReviewRun, KeepsItsFolderSizesWhileItRunsAndForgetsThemWhenTheDiskChanges)
+{
+    RunFixture f;
+    const QString folder = f.home.dir(QStringLiteral("Library/Caches/a"));
+    f.home.file(QStringLiteral("Library/Caches/a/one.bin"), 40000);
+    auto gate = std::make_shared<Gate>();
+    f.setCaches({cache(folder, 30)}, gate);
+    EXPECT_FALSE(ScanSizes::current());
+    f.review().start(f.model);
+    ASSERT_TRUE(test::spinUntil([&] { return f.stepIs(2, State::running); }));
+    const std::shared_ptr<ScanSizes> sizes = ScanSizes::current();
+    ASSERT_TRUE(sizes);
+    const auto measured = [&] {
+        FS::size(folder);
+        return sizes->count();
+    };
+    EXPECT_GT(measured(), 0);
+    f.model.didClean({QStringLiteral("/h/elsewhere")});
+    EXPECT_EQ(sizes->count(), 0);
+    EXPECT_GT(measured(), 0);
+    f.model.invalidateAll();
+    EXPECT_EQ(sizes->count(), 0);
+    gate->open();
+    ASSERT_TRUE(test::spinUntil([&] { return f.finished(); }));
+    EXPECT_FALSE(ScanSizes::current());
 }
