@@ -1,5 +1,5 @@
 // The screenshot tile decoders under libFuzzer: any bytes, read as a JPEG by libjpeg and as a PNG by
-// libpng through the code that shrinks their rows, must give a picture or nothing, never a crash, a
+// libspng through the code that shrinks their rows, must give a picture or nothing, never a crash, a
 // read or write outside a buffer, or a hang. Built with clang on request:
 //   cmake --build build --target tidora-tile-fuzz
 //   build/tests/tile-fuzz -max_len=20000 -timeout=5 FINDINGS_DIR tests/fuzz/jpeg tests/fuzz/png

@@ -1,22 +1,20 @@
 #include "features/screenshots/PngTile.h"
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstring>
+#include <memory>
 #include <vector>
 
-#include <png.h>
+#include <spng.h>
 
 namespace tidora::PngTile {
 
 namespace {
 
 // Room for the text, Exif and colour-profile chunks a capture carries, and far below memory.
-constexpr png_alloc_size_t kMaxChunk = 4 * 1024 * 1024;
+constexpr size_t kMaxChunk = 4 * 1024 * 1024;
+constexpr size_t kMaxChunks = 16 * 1024 * 1024;
 
-// Chunks a tile never uses: skipped unread instead of parsed (the profile and compressed text would
-// each be inflated for nothing).
-constexpr png_byte kIgnored[] = "iCCP\0iTXt\0tEXt\0zTXt\0eXIf\0sPLT\0tIME\0pHYs\0sBIT\0hIST\0bKGD\0cHRM\0gAMA\0sRGB";
+using Context = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
 
 // A box row of the tile, summed as its rows arrive: first down each column (one add per byte, colours
 // weighed by their opacity where there is one), then across each box when its last row is in. The
@@ -30,9 +28,9 @@ public:
     {
     }
 
-    void add(const uchar* __restrict row)
+    void add(const uchar* row)
     {
-        quint32* __restrict column = m_columns.data();
+        quint32* column = m_columns.data();
         const size_t values = m_columns.size();
         if (!m_alpha) {
             for (size_t i = 0; i < values; ++i)
@@ -76,143 +74,65 @@ private:
     std::vector<quint32> m_columns;
 };
 
-struct Source {
-    const png_byte* data;
-    size_t size;
-    size_t at;
-};
-
-[[noreturn]] void fail(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void quiet(png_structp, png_const_charp) {}
-
-void readFrom(png_structp png, png_bytep into, size_t length)
-{
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->at)
-        png_error(png, "cut short");
-    std::memcpy(into, source->data + source->at, length);
-    source->at += length;
-}
-
-// Owns libpng's state; errors leave through `fail` to the setjmp of the step that ran.
-struct Decoder {
-    Source source;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-
-    explicit Decoder(const QByteArray& bytes)
-        : source{reinterpret_cast<const png_byte*>(bytes.constData()), size_t(bytes.size()), 0}
-    {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, quiet);
-        if (png)
-            info = png_create_info_struct(png);
-    }
-    ~Decoder() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
-};
-
-struct Layout {
-    png_uint_32 width = 0, height = 0;
-    int channels = 0;
-    bool alpha = false;
-    bool interlaced = false;
-};
-
-// Reads the header and asks libpng for rows the boxes can sum: eight-bit grey, RGB and their alpha
-// forms (every capture) as stored; a palette, other depths or a colour key as RGBA.
-// Nothing here may own resources: a failure jumps back into this frame.
-bool prepare(Decoder& d, Layout& layout)
-{
-    if (setjmp(png_jmpbuf(d.png)))
-        return false;
-    png_set_read_fn(d.png, &d.source, readFrom);
-    // The chunks' own checksums cover every byte of the compressed data already.
-    png_set_option(d.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    // Bounded by `maxRaw` instead: a strip a pixel wide may be longer than libpng's default limit.
-    png_set_user_limits(d.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_chunk_malloc_max(d.png, kMaxChunk);
-    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, kIgnored, int(sizeof kIgnored / 5));
-    png_read_info(d.png, d.info);
-    layout.width = png_get_image_width(d.png, d.info);
-    layout.height = png_get_image_height(d.png, d.info);
-    layout.interlaced = png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_NONE;
-    const int type = png_get_color_type(d.png, d.info);
-    const bool asStored = png_get_bit_depth(d.png, d.info) == 8 && type != PNG_COLOR_TYPE_PALETTE &&
-                          !png_get_valid(d.png, d.info, PNG_INFO_tRNS);
-    if (!asStored) {
-        png_set_expand(d.png);
-        png_set_strip_16(d.png);
-        png_set_gray_to_rgb(d.png);
-        png_set_add_alpha(d.png, 0xff, PNG_FILLER_AFTER);
-    }
-    png_read_update_info(d.png, d.info);
-    layout.channels = png_get_channels(d.png, d.info);
-    layout.alpha = !asStored || type == PNG_COLOR_TYPE_GRAY_ALPHA || type == PNG_COLOR_TYPE_RGB_ALPHA;
-    return png_get_bit_depth(d.png, d.info) == 8 &&
-           png_get_rowbytes(d.png, d.info) == size_t(layout.width) * size_t(layout.channels);
-}
-
-// Sums every row into the boxes, flushing each finished box row into `out`. The boxes past the last
-// whole one are dropped.
-bool readRows(Decoder& d, const Layout& layout, BoxRows& sums, QImage& out, int box, uchar* row)
-{
-    volatile png_uint_32 y = 0;
-    const auto take = [&](png_uint_32 at) {
-        if (at < png_uint_32(out.height() * box)) {
-            sums.add(row);
-            if ((at + 1) % png_uint_32(box) == 0)
-                sums.flush(reinterpret_cast<QRgb*>(out.scanLine(int(at / png_uint_32(box)))));
-        }
-    };
-    if (setjmp(png_jmpbuf(d.png))) {
-        // The last row is complete when libpng stumbled only past it, looking for the end of the
-        // compressed data (a file cut right after its pixels): the picture is whole.
-        if (y + 1 != layout.height || png_get_current_row_number(d.png) != layout.height)
-            return false;
-        take(y);
-        return true;
-    }
-    while (y < layout.height) {
-        png_read_row(d.png, row, nullptr);
-        take(y);
-        y = y + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
 {
     if (!png.startsWith("\x89PNG") || atLeast.isEmpty())
         return {};
-    Decoder d(png);
-    if (!d.png || !d.info)
+    // The chunks' own checksums cover every byte of the compressed data already.
+    const Context ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32), &spng_ctx_free);
+    if (!ctx || spng_set_png_buffer(ctx.get(), png.constData(), size_t(png.size())) != 0 ||
+        spng_set_chunk_limits(ctx.get(), kMaxChunk, kMaxChunks) != 0)
         return {};
-    Layout layout;
-    if (!prepare(d, layout) || layout.width == 0 || layout.height == 0)
+    spng_ihdr header{};
+    if (spng_get_ihdr(ctx.get(), &header) != 0 || header.width == 0 || header.height == 0)
         return {};
     // Passes of an interlaced file each fill a scattering of pixels: left to the general reader.
-    const qint64 width = layout.width, height = layout.height;
-    if (layout.interlaced || width * height * 4 > maxRaw)
+    const qint64 width = header.width, height = header.height;
+    if (header.interlace_method != SPNG_INTERLACE_NONE || width * height * 4 > maxRaw)
         return {};
-    // The largest whole box that still leaves the tile covered.
+    // The largest whole box that still leaves the tile covered; the columns and rows past the last
+    // whole box are dropped.
     const int box = int(std::max<qint64>(1, std::min(width / atLeast.width(), height / atLeast.height())));
-    QImage out(int(width / box), int(height / box),
-               layout.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const int outWidth = int(width / box), outHeight = int(height / box);
+
+    // Eight-bit grey, RGB and their alpha forms (every capture) are summed as stored; a palette, other
+    // depths or a colour key are turned into RGBA by libspng first.
+    spng_trns trns{};
+    const bool keyed = spng_get_trns(ctx.get(), &trns) == 0;
+    const int type = header.color_type;
+    const bool asStored = header.bit_depth == 8 && !keyed && type != SPNG_COLOR_TYPE_INDEXED;
+    const int channels = !asStored                                 ? 4
+                         : type == SPNG_COLOR_TYPE_GRAYSCALE       ? 1
+                         : type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
+                         : type == SPNG_COLOR_TYPE_TRUECOLOR       ? 3
+                                                                   : 4;
+    const bool alpha = !asStored || channels == 2 || channels == 4;
+    const int format = asStored ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+    if (spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
+        return {};
+    QImage out(outWidth, outHeight, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (out.isNull())
         return {};
-    std::vector<uchar> row(size_t(width) * size_t(layout.channels));
-    BoxRows sums(box, out.width(), layout.channels, layout.alpha);
-    if (!readRows(d, layout, sums, out, box, row.data()))
-        return {};
-    return out;
+    std::vector<uchar> row(size_t(width) * channels);
+    BoxRows sums(box, outWidth, channels, alpha);
+    for (;;) {
+        spng_row_info info{};
+        if (spng_get_row_info(ctx.get(), &info) != 0)
+            return {};
+        const int decoded = spng_decode_row(ctx.get(), row.data(), row.size());
+        if (decoded != 0 && decoded != SPNG_EOI)
+            return {}; // damaged or cut short
+        const int y = int(info.row_num);
+        if (y < outHeight * box) {
+            sums.add(row.data());
+            if ((y + 1) % box == 0)
+                sums.flush(reinterpret_cast<QRgb*>(out.scanLine(y / box)));
+        }
+        if (decoded == SPNG_EOI)
+            return out;
+    }
 }
 
 } // namespace tidora::PngTile
