@@ -1,8 +1,10 @@
 // Screenshot tiles: 300 screen-sized captures (2880 × 1800, PNG and JPEG) made into 336 × 208 tiles
 // (168 × 104 points at a pixel ratio of 2), the way the screenshots pane does it and the naive way:
 //   tidora-bench shots-home DIR            writes the captures once
-//   tidora-bench thumbs DIR MODE [THREADS]  MODE: tidora (scaled decode) or naive (full decode, then
-//                                           QImage::scaled); THREADS 1 unless given (the pane uses 2)
+//   tidora-bench thumbs DIR MODE [THREADS [png|jpg]]
+//                                           MODE: tidora (scaled decode) or naive (full decode, then
+//                                           QImage::scaled); THREADS 1 unless given (the pane uses 2);
+//                                           png or jpg: only the captures of that format
 // Prints the seconds to stderr and the number of tiles made to stdout. bench/thumbs-vs-peers runs both
 // against vipsthumbnail in one go.
 #include "BenchCommands.h"
@@ -78,15 +80,17 @@ QImage naive(const QString& path, qreal ratio)
 int thumbs(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tidora-bench thumbs DIR tidora|naive [THREADS]\n");
+        std::fprintf(stderr, "usage: tidora-bench thumbs DIR tidora|naive [THREADS [png|jpg]]\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
     const QString dir = QString::fromLocal8Bit(argv[0]);
     const bool isNaive = std::strcmp(argv[1], "naive") == 0;
     const int threads = argc >= 3 ? std::atoi(argv[2]) : 1;
+    const QStringList formats = argc >= 4 ? QStringList{QStringLiteral("*.") + QString::fromLatin1(argv[3])}
+                                          : QStringList{QStringLiteral("*.png"), QStringLiteral("*.jpg")};
     QStringList files;
-    for (const QString& name : QDir(dir).entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files))
+    for (const QString& name : QDir(dir).entryList(formats, QDir::Files))
         files << dir + QLatin1Char('/') + name;
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, threads));
