@@ -42,7 +42,7 @@ void ShadowCaster::follow()
         return;
     }
     // The nearest ancestor whose rectangle holds the whole shadow; the window at the latest.
-    const int reach = int(std::ceil(m_shadow.reach())) + 1;
+    const int reach = int(std::ceil(this->reach())) + 1;
     QWidget* host = m_target->parentWidget();
     QWidget* under = m_target;
     while (!host->isWindow() && host->parentWidget() &&
@@ -71,7 +71,10 @@ void ShadowCaster::follow()
         return;
     }
     setGeometry(targetIn(host).adjusted(-reach, -reach, reach, reach));
-    stackUnder(under);
+    if (liesOver())
+        raise();
+    else
+        stackUnder(under);
     show();
 }
 
@@ -100,7 +103,18 @@ void ShadowCaster::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF target(targetIn(parentWidget()).translated(-pos()));
+    paintAround(p, QRectF(targetRect()));
+}
+
+QRect ShadowCaster::targetRect() const
+{
+    if (!m_target || !parentWidget())
+        return {};
+    return targetIn(parentWidget()).translated(-pos());
+}
+
+void ShadowCaster::paintAround(QPainter& p, const QRectF& target)
+{
     m_shadow.paint(p, target, m_radius);
 }
 
