@@ -21,6 +21,7 @@
 #include "ui/RiseIn.h"
 #include "ui/RowTransitions.h"
 #include "ui/ScanningView.h"
+#include "ui/SheetLayer.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -181,7 +182,7 @@ void FinalCutView::openIncludeAlert(FCPKind kind)
     // However the sheet goes (a button, Return, Escape), nothing is pending any more.
     connect(sheet, &QDialog::finished, this, [this] { m_pending.reset(); });
     m_alert = alert;
-    sheet->open();
+    SheetLayer::open(sheet);
 }
 
 QList<FCPLibrary> FinalCutView::selectedLibraries() const

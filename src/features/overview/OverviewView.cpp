@@ -28,6 +28,7 @@
 #include "ui/Labels.h"
 #include "ui/PageHeader.h"
 #include "ui/RiseIn.h"
+#include "ui/SheetLayer.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 #include "ui/ViewSwap.h"
@@ -321,7 +322,7 @@ void OverviewView::setShowEmptyTrash(bool show)
         m_showEmptyTrash = false;
         readStorage();
     });
-    sheet->open();
+    SheetLayer::open(sheet);
 }
 
 } // namespace tidora
