@@ -184,8 +184,6 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
     const QPainterPath thumbShape = Shapes::rounded(thumb, kThumbRadius);
     p.fillPath(thumbShape.translated(0, 0.5), QColor(0, 0, 0, dark ? 60 : 18));
     p.fillPath(thumbShape, dark ? QColor(0x63, 0x63, 0x66) : QColor(Qt::white));
-    if (hasFocus())
-        Shapes::strokeInside(p, thumb, kThumbRadius, Palette::withOpacity(SystemColors::accent(), 0.6), 1.5);
 
     p.setFont(font());
     for (int i = 0; i < m_labels.size(); ++i) {
