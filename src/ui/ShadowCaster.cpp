@@ -12,7 +12,9 @@ ShadowCaster* ShadowCaster::attach(QWidget* target, qreal radius, const Shadow& 
 }
 
 ShadowCaster::ShadowCaster(QWidget* target, qreal radius, const Shadow& shadow)
-    : QWidget(target->parentWidget()), m_target(target), m_radius(radius), m_shadow(shadow)
+    // Under the target until it has a parent: never a window of its own, not even for a moment.
+    : QWidget(target->parentWidget() ? target->parentWidget() : target), m_target(target), m_radius(radius),
+      m_shadow(shadow)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
