@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QThreadPool>
@@ -34,6 +35,16 @@ QColor menuPlate()
 class Style : public QProxyStyle {
 public:
     Style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        // A page's scroll area is no stop of the Tab key: it has no name of its own, and it scrolls
+        // to whichever of its controls takes the focus.
+        if (qobject_cast<QScrollArea*>(widget))
+            widget->setFocusPolicy(Qt::NoFocus);
+    }
+    using QProxyStyle::polish;
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -72,8 +83,7 @@ public:
         case SH_Menu_Mask:
             // A menu window takes its rounded plate's shape.
             if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(ret); mask && option) {
-                mask->region =
-                    QRegion(Shapes::rounded(QRectF(option->rect), kMenuRadius).toFillPolygon().toPolygon());
+                mask->region = QRegion(Shapes::rounded(QRectF(option->rect), kMenuRadius).toFillPolygon().toPolygon());
                 return 1;
             }
             return 0;
@@ -184,13 +194,13 @@ public:
         if (open || hovered) {
             p->setRenderHint(QPainter::Antialiasing);
             const QRectF r = QRectF(item.rect).adjusted(1, 3, -1, -3);
-            p->fillPath(Shapes::rounded(r, kMenuItemRadius),
-                        open ? Palette::withOpacity(SystemColors::accent(), 0.9)
-                             : Palette::withOpacity(SystemColors::primary(), 0.08));
+            p->fillPath(Shapes::rounded(r, kMenuItemRadius), open
+                                                                 ? Palette::withOpacity(SystemColors::accent(), 0.9)
+                                                                 : Palette::withOpacity(SystemColors::primary(), 0.08));
         }
         const QColor ink = !(item.state & State_Enabled) ? SystemColors::tertiary()
-                           : open                         ? QColor(Qt::white)
-                                                          : SystemColors::primary();
+                           : open                        ? QColor(Qt::white)
+                                                         : SystemColors::primary();
         p->setPen(ink);
         p->setFont(item.font);
         p->drawText(item.rect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, item.text);
@@ -211,10 +221,10 @@ public:
         const bool selected = (item.state & State_Selected) && (item.state & State_Enabled);
         // Text in the palette's inks; the selection is a rounded accent plate with white text.
         const QColor ink = !(item.state & State_Enabled) ? SystemColors::tertiary()
-                           : selected                     ? QColor(Qt::white)
-                                                          : SystemColors::primary();
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
-                                               QPalette::HighlightedText})
+                           : selected                    ? QColor(Qt::white)
+                                                         : SystemColors::primary();
+        for (const QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
             plain.palette.setColor(role, ink);
         plain.palette.setColor(QPalette::Disabled, QPalette::Text, ink);
         plain.palette.setColor(QPalette::Disabled, QPalette::WindowText, ink);
@@ -235,7 +245,8 @@ public:
         if (element == PE_PanelMenu || element == PE_FrameMenu) {
             p->save();
             p->setRenderHint(QPainter::Antialiasing);
-            const QPainterPath plate = Shapes::rounded(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), kMenuRadius);
+            const QPainterPath plate =
+                Shapes::rounded(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), kMenuRadius);
             if (element == PE_PanelMenu)
                 p->fillPath(plate, menuPlate());
             p->setPen(QPen(Palette::withOpacity(SystemColors::primary(), 0.16), 1));

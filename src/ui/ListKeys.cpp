@@ -163,8 +163,9 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event)
         // A list without rows is no stop: the key that brought the focus here takes it on.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (!m_current && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
-            QCoreApplication::postEvent(m_list, new QKeyEvent(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
-                                                              Qt::NoModifier));
+            QCoreApplication::postEvent(
+                m_list, new QKeyEvent(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
+                                      Qt::NoModifier));
         return false;
     }
     if (event->type() != QEvent::KeyPress)

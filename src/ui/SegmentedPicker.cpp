@@ -32,6 +32,8 @@ SegmentedPicker::SegmentedPicker(const QStringList& labels, int current, QWidget
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_thumb, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    // Read out as the segment chosen.
+    setAccessibleName(m_labels.value(m_current));
 }
 
 void SegmentedPicker::setCurrent(int index)
@@ -39,6 +41,7 @@ void SegmentedPicker::setCurrent(int index)
     if (index < 0 || index >= m_labels.size() || index == m_current)
         return;
     m_current = index;
+    setAccessibleName(m_labels.value(m_current));
     m_thumb->animateTo(index, Motion::row());
     update();
 }

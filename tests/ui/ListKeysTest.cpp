@@ -69,7 +69,7 @@ TEST_F(ListKeysTest, ArrowsWalkAColumnAndSpaceTicks)
         int key;
         int expected;
     };
-    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},  {Qt::Key_End, 3},
+    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, 3},
                           {Qt::Key_Down, 3}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0}};
     for (const Step& s : steps) {
         press(s.key);
@@ -90,8 +90,8 @@ TEST_F(ListKeysTest, ArrowsWalkAGridByPlace)
     const struct {
         int key;
         int expected;
-    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 4}, {Qt::Key_Down, 6}, {Qt::Key_Left, 5},
-                 {Qt::Key_Up, 2},    {Qt::Key_Right, 3}};
+    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Down, 4}, {Qt::Key_Down, 6},
+                 {Qt::Key_Left, 5},  {Qt::Key_Up, 2},   {Qt::Key_Right, 3}};
     for (const auto& s : steps) {
         press(s.key);
         EXPECT_EQ(current(), s.expected) << "after key " << s.key;

@@ -240,8 +240,9 @@ TEST_F(ReviewMotionTest, TheHaloIsNeverCutByItsSquare)
     ASSERT_TRUE(test::spinUntil([&] { return icon->pulse() > 0.9; }));
     const QImage shot = outer.grab().toImage();
     const QRect square(tight->pos(), tight->size());
-    for (const QPoint p : {QPoint(square.center().x(), square.top() - 2), QPoint(square.center().x(), square.bottom() + 3),
-                           QPoint(square.left() - 2, square.center().y()), QPoint(square.right() + 2, square.center().y())}) {
+    for (const QPoint p :
+         {QPoint(square.center().x(), square.top() - 2), QPoint(square.center().x(), square.bottom() + 3),
+          QPoint(square.left() - 2, square.center().y()), QPoint(square.right() + 2, square.center().y())}) {
         const QColor c = shot.pixelColor(p);
         EXPECT_LT(c.red() + c.green() + c.blue(), 3 * 255 - 6) << "halo at " << p.x() << "," << p.y();
     }
