@@ -38,6 +38,8 @@ FinalCutView::FinalCutView(AppModel& model, QWidget* parent)
       m_terminate(&RunningApps::terminate), m_reveal(&Reveal::show)
 {
     scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A narrow window scrolls the table sideways rather than cut off its last columns.
+    scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QVBoxLayout* column = this->column();
     FCPStore& store = m_model.fcp();
 
