@@ -4,6 +4,7 @@
 #include "features/apps/AppIndex.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 #include <algorithm>
 
 namespace tidora {
@@ -97,7 +98,11 @@ QCoro::Task<> AddonStore::scan(QList<InstalledApp> apps)
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
+    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
+    const QPointer<QObject> self(this);
     AddonScan::Found found = co_await work;
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -3,6 +3,7 @@
 #include "core/Background.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 
 namespace tidora {
 
@@ -47,7 +48,11 @@ QCoro::Task<> BackupStore::scan()
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
+    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
+    const QPointer<QObject> self(this);
     const QList<DeviceBackup> found = co_await work;
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

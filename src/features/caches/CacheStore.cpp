@@ -5,6 +5,7 @@
 #include "features/caches/CacheScan.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 #include <algorithm>
 #include <utility>
 
@@ -106,7 +107,11 @@ QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
         QList<CacheItem> found = scanner(apps);
         return std::make_pair(std::move(found), running());
     });
+    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
+    const QPointer<QObject> self(this);
     auto result = co_await work;
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -7,6 +7,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <algorithm>
 
 namespace tidora {
@@ -115,7 +116,11 @@ QCoro::Task<> CatalogStore::scan()
                          [](const CatalogItem& a, const CatalogItem& b) { return a.size > b.size; });
         return result;
     });
+    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
+    const QPointer<QObject> self(this);
     const ScanResult result = co_await work;
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -7,6 +7,7 @@
 
 #include <QCoroFuture>
 #include <QFileInfo>
+#include <QPointer>
 
 // The classification itself lives in DownloadsCollect.cpp, the name rules in DownloadsNames.cpp and
 // the archive check in DownloadsExtraction.cpp.
@@ -117,7 +118,11 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
         found.readable = FS::canList(downloads, *reader) || !QFileInfo::exists(downloads);
         return found;
     });
+    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
+    const QPointer<QObject> self(this);
     const Found found = co_await work;
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -5,6 +5,7 @@
 #include "features/largefiles/LargeFileScan.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 
 namespace tidora {
 
@@ -61,7 +62,11 @@ QCoro::Task<> LargeFilesStore::scan(QList<InstalledApp> apps)
     const qint64 min = SizeThresholds::raw(m_threshold);
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, min, apps] { return scanner(min, apps); });
+    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
+    const QPointer<QObject> self(this);
     const QList<LargeFile> found = co_await work;
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -81,7 +81,11 @@ QCoro::Task<> ScreenshotsStore::scan()
         const QString folder = currentLocation();
         return Found{scanner(), folder, !QFileInfo::exists(folder) || FS::canList(folder)};
     });
+    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
+    const QPointer<QObject> self(this);
     const Found found = co_await work;
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;
