@@ -141,9 +141,10 @@ TEST_F(MainWindowTest, ConfirmationSheetOutlivesARebuiltContent)
     EXPECT_EQ(window.confirmPresenter()->sheet(), sheet) << "the same sheet, not a second offer of the clean-up";
     EXPECT_TRUE(sheet->isVisible());
     int sheets = 0;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        sheets += qobject_cast<ConfirmSheet*>(top) && top->isVisible();
+    for (const ConfirmSheet* shown : window.findChildren<ConfirmSheet*>())
+        sheets += shown->isVisible();
     EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(sheet->window(), &window) << "inside the window";
 
     sheet->reject();
     EXPECT_FALSE(model.request()) << "dismissing the sheet clears the request";
