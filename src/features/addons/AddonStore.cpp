@@ -1,10 +1,10 @@
 #include "features/addons/AddonStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/apps/AppIndex.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 #include <algorithm>
 
 namespace tidora {
@@ -93,15 +93,14 @@ int AddonStore::knownVendorCount() const
 
 QCoro::Task<> AddonStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
-    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
-    const QPointer<QObject> self(this);
     AddonScan::Found found = co_await work;
-    if (!self)
+    if (self.lost())
         co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();

@@ -1,9 +1,9 @@
 #include "features/backups/BackupStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 
 namespace tidora {
 
@@ -43,15 +43,14 @@ void BackupStore::toggle(const QString& path)
 
 QCoro::Task<> BackupStore::scan()
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
-    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
-    const QPointer<QObject> self(this);
     const QList<DeviceBackup> found = co_await work;
-    if (!self)
+    if (self.lost())
         co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();

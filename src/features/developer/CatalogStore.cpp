@@ -2,12 +2,12 @@
 
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Guarded.h"
 #include "platform/LinuxDirReader.h"
 
 #include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <algorithm>
 
 namespace tidora {
@@ -100,6 +100,7 @@ void CatalogStore::toggle(const QString& id)
 
 QCoro::Task<> CatalogStore::scan()
 {
+    const Guarded self(this);
     const quint64 generation = beginScan();
     auto work = Background::run([build = m_build, probe = m_accessProbe] {
         ScanResult result;
@@ -116,10 +117,8 @@ QCoro::Task<> CatalogStore::scan()
                          [](const CatalogItem& a, const CatalogItem& b) { return a.size > b.size; });
         return result;
     });
-    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
-    const QPointer<QObject> self(this);
     const ScanResult result = co_await work;
-    if (!self)
+    if (self.lost())
         co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();

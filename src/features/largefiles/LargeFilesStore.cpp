@@ -2,10 +2,10 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/largefiles/LargeFileScan.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 
 namespace tidora {
 
@@ -56,16 +56,15 @@ void LargeFilesStore::setThreshold(SizeThreshold threshold)
 
 QCoro::Task<> LargeFilesStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     const qint64 min = SizeThresholds::raw(m_threshold);
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, min, apps] { return scanner(min, apps); });
-    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
-    const QPointer<QObject> self(this);
     const QList<LargeFile> found = co_await work;
-    if (!self)
+    if (self.lost())
         co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();

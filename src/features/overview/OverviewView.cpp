@@ -271,20 +271,20 @@ void OverviewView::showEvent(QShowEvent* event)
     if (!m_access->isHidden())
         riseIn(m_access, 1);
     m_hero->countFreeTo(m_storage.available, kFirstCountMs);
-    startUp(QPointer<OverviewView>(this), QPointer<AppModel>(&m_model), m_clock);
+    startUp(this, &m_model, m_clock);
 }
 
-QCoro::Task<> OverviewView::startUp(QPointer<OverviewView> self, QPointer<AppModel> model,
+QCoro::Task<> OverviewView::startUp(Guarded<OverviewView> self, Guarded<AppModel> model,
                                     std::shared_ptr<StartupClock> clock)
 {
-    if (!self || !model)
+    if (self.lost() || model.lost())
         co_return;
     model->access().refresh();
     model->trash().start();
     self->m_watchingTrash = true;
-    auto work = OverviewStartup::waitThenScan(model, QPointer<QObject>(self.data()), clock);
+    auto work = OverviewStartup::waitThenScan(model, self.get(), clock);
     co_await work;
-    if (!self)
+    if (self.lost())
         co_return;
     self->m_startedUp = true;
     self->readStorage();

@@ -4,6 +4,7 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/screenshots/ScreenshotScan.h"
 #include "features/screenshots/ShotThumbs.h"
@@ -11,7 +12,6 @@
 
 #include <QCoroFuture>
 #include <QFileInfo>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace tidora {
@@ -65,6 +65,7 @@ void ScreenshotsStore::setShots(const QList<Shot>& shots)
 
 QCoro::Task<> ScreenshotsStore::scan()
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -81,10 +82,8 @@ QCoro::Task<> ScreenshotsStore::scan()
         const QString folder = currentLocation();
         return Found{scanner(), folder, !QFileInfo::exists(folder) || FS::canList(folder)};
     });
-    // The model may go while the scan runs (a test's, or at quit): nothing to publish to then.
-    const QPointer<QObject> self(this);
     const Found found = co_await work;
-    if (!self)
+    if (self.lost())
         co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
