@@ -168,6 +168,8 @@ void SafeCleanCard::setState(const State& state)
     m_button->setEnabled(state.safeTotal > 0 || state.smartScanning);
     m_button->setAttribute(Qt::WA_TransparentForMouseEvents, !takesClicks());
     m_button->setTitle(state.smartScanning ? QString() : L("안전하게 정리하기 · %1$@", Fmt::size(state.safeTotal)));
+    // While it counts the button has no words of its own: it reads out as what shows over it.
+    m_button->setAccessibleName(state.smartScanning ? L("계산 중…") : QString());
     m_button->setSymbol(state.smartScanning ? QString() : QStringLiteral("sparkles"));
     if (!busyChanged)
         return;
