@@ -7,6 +7,7 @@
 #include "ui/ToastView.h"
 #include "ui/ToolbarSlot.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -114,8 +115,39 @@ void DetailArea::placeToast()
     const int w = std::min(width(), shown ? hint.width() : std::max(hint.width(), m_toast->width()));
     const int h = shown ? hint.height() : std::max(hint.height(), m_toast->height());
     const int bottom = height() - kToastBottom + ToastView::kBottomRoom;
-    m_toast->setGeometry((width() - w) / 2, bottom - h, w, h);
+    QRect place((width() - w) / 2, bottom - h, w, h);
+    if (shown)
+        place = clearOfButtons(place);
+    m_toast->setGeometry(place);
     m_toast->raise();
+}
+
+QRect DetailArea::clearOfButtons(QRect place) const
+{
+    if (!m_pane)
+        return place;
+    // The capsule lies inside the notice's view, which keeps room around it for its shadow.
+    const int room = ToastView::kBottomRoom;
+    const auto capsuleOf = [room](const QRect& r) {
+        return r.adjusted(ToastView::kSideRoom, ToastView::kTopRoom, -ToastView::kSideRoom, -room);
+    };
+    QList<QRect> buttons;
+    const auto found = m_pane->findChildren<QAbstractButton*>();
+    for (const QAbstractButton* b : found)
+        // Only what shows: a button scrolled out of its page is no reason to move.
+        if (const QRegion seen = b->visibleRegion(); b->isVisible() && !seen.isEmpty())
+            buttons << seen.boundingRect().translated(b->mapTo(this, QPoint(0, 0))).adjusted(-8, -8, 8, 8);
+    // Lift the notice above every button of the page it would cover, never above the upper third.
+    const int highest = height() / 3;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& b : std::as_const(buttons))
+            if (capsuleOf(place).intersects(b) && place.top() > highest) {
+                place.moveBottom(b.top() + room - 1);
+                moved = true;
+            }
+    }
+    return place;
 }
 
 void DetailArea::resizeEvent(QResizeEvent* event)

@@ -12,7 +12,8 @@ class UpdaterStore;
 
 /// The right column of the window: the current pane's view filling it, the update pill in its top
 /// trailing corner (where the window's toolbar item goes; it hides itself while there is no update),
-/// and the notice floating over the pane with its bottom edge 86 points above the bottom. A new pane
+/// and the notice floating over the pane with its bottom edge 86 points above the bottom, or higher
+/// where it would cover a button of the page (the notice's undo must not hide "Open Trash"). A new pane
 /// view replaces the old one with a short cross-fade. Main thread; owns the views.
 class DetailArea : public QWidget {
     Q_OBJECT
@@ -42,6 +43,8 @@ protected:
 private:
     void placePill();
     void placeToolbar();
+    /// `place` moved up until the notice in it covers none of the pane's buttons.
+    QRect clearOfButtons(QRect place) const;
 
     UpdatePill* m_pill = nullptr;
     ToolbarSlot* m_toolbar;

@@ -18,6 +18,7 @@
 #include "features/clean/ConfirmSheet.h"
 #include "features/language/LanguagePresenter.h"
 #include "features/settings/AccessGuidePresenter.h"
+#include "ui/SystemColors.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,21 +41,31 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     m_confirm = new ConfirmPresenter(m_model, this);
     m_guide = new AccessGuidePresenter(m_model, this);
 
-    const auto queueRebuild = [this] {
-        if (m_rebuildQueued)
-            return;
-        m_rebuildQueued = true;
-        // Later, not inside the change: the control that made it may belong to the old content.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_rebuildQueued = false;
-                rebuildIfNeeded();
-            },
-            Qt::QueuedConnection);
-    };
-    connect(m_loc, &Loc::languageChanged, this, queueRebuild);
-    connect(&TextSize::shared(), &TextSize::largeChanged, this, queueRebuild);
+    connect(m_loc, &Loc::languageChanged, this, &MainWindow::queueRebuild);
+    connect(&TextSize::shared(), &TextSize::largeChanged, this, &MainWindow::queueRebuild);
+}
+
+void MainWindow::queueRebuild()
+{
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    // Later, not inside the change: the control that made it may belong to the old content.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildQueued = false;
+            rebuildIfNeeded();
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // Light or dark: the views took their colours when they were built.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        queueRebuild();
+    return QMainWindow::event(event);
 }
 
 MainWindow::~MainWindow() = default;
@@ -67,7 +78,8 @@ RootView* MainWindow::rootView() const
 QString MainWindow::contentIdentity() const
 {
     return AppLanguages::code(m_loc->language()) + QLatin1Char('-') +
-           (TextSize::large() ? QStringLiteral("true") : QStringLiteral("false"));
+           (TextSize::large() ? QStringLiteral("true") : QStringLiteral("false")) +
+           (SystemColors::isDark() ? QStringLiteral("-dark") : QString());
 }
 
 void MainWindow::buildContent()

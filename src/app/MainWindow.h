@@ -17,7 +17,8 @@ class UpdaterStore;
 
 /// The one window, "Tidora": its menus, the content (the root view), and around it the sheets: the
 /// language sheet, the confirmation sheet for the model's pending request and the access guide. The content is
-/// identified by the chosen language and the text-size setting; when either changes it is built anew, so every text is
+/// identified by the chosen language, the text-size setting and the light or dark appearance; when one
+/// changes it is built anew, so every text is
 /// looked up and every size computed again, while open sheets stay where they are (a clean-up is never offered twice).
 /// Closing the window is a quit request to the delegate. Main thread; the model and the delegate outlive it.
 class MainWindow : public QMainWindow {
@@ -43,7 +44,8 @@ public:
     LanguagePresenter* languagePresenter() const { return m_language; }
     ConfirmPresenter* confirmPresenter() const { return m_confirm; }
     AccessGuidePresenter* guidePresenter() const { return m_guide; }
-    /// "<language>-<true|false>", e.g. "system-false" or "ja-true".
+    /// "<language>-<true|false>", e.g. "system-false" or "ja-true", with "-dark" after it in the dark
+    /// appearance.
     QString contentIdentity() const;
 
     /// Builds the content again when its identity changed; returns whether it did.
@@ -54,9 +56,11 @@ public:
     void showAbout();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void queueRebuild();
     void buildContent();
     void buildMenus();
 

@@ -2,6 +2,7 @@
 
 #include "features/settings/SheetHost.h"
 #include "ui/MessageCard.h"
+#include "ui/SheetLayer.h"
 
 namespace tidora::MessageSheet {
 
@@ -10,7 +11,7 @@ SheetHost* open(MessageCard* card, QWidget* window)
     auto* sheet = new SheetHost(card, window);
     sheet->setWindowTitle(QStringLiteral("Tidora"));
     QObject::connect(card, &MessageCard::dismissRequested, sheet, &QDialog::accept);
-    sheet->open();
+    SheetLayer::open(sheet);
     return sheet;
 }
 

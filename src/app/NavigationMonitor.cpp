@@ -1,6 +1,7 @@
 #include "app/NavigationMonitor.h"
 
 #include "features/AppModel.h"
+#include "ui/SheetLayer.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -65,8 +66,11 @@ bool NavigationMonitor::keysBlocked(const QWidget* window)
         return false;
     if (isTextInput(window->focusWidget()))
         return true;
-    // A sheet is a modal dialog; the window may be the dialog or the one it covers.
+    // A sheet is a modal dialog; the window may be the dialog or the one it covers. Inside the main
+    // window a sheet lies on a layer over the content.
     if (qobject_cast<const QDialog*>(window) || window->windowType() == Qt::Sheet || window->windowType() == Qt::Popup)
+        return true;
+    if (SheetLayer::isOpenIn(window))
         return true;
     return QApplication::activeModalWidget() != nullptr;
 }

@@ -14,6 +14,7 @@
 #include "features/largefiles/LargeFilesStore.h"
 #include "features/review/ReviewStore.h"
 #include "features/screenshots/ScreenshotsStore.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
@@ -90,7 +91,8 @@ private:
 Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model), m_largeText(TextSize::large())
 {
     setFixedWidth(qRound(widthFor(m_largeText)));
-    setFocusPolicy(Qt::ClickFocus);
+    // One stop of the Tab key; the arrow keys move between its rows.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* column = new QVBoxLayout(this);
@@ -225,6 +227,10 @@ void Sidebar::refresh()
         r->setSelected(r->pane() == m_model.pane());
     }
     static_cast<SettingsButton*>(m_settings)->setCurrent(m_model.pane() == Pane::settings);
+    // The ring and the name the keyboard meets are those of the current row.
+    SidebarRow* current = row(m_model.pane());
+    FocusRing::setTarget(this, current);
+    setAccessibleName(Panes::title(m_model.pane()));
 }
 
 void Sidebar::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 
 #include "ui/ActivityIndicator.h"
 #include "ui/AnimatedValue.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/LayerEffect.h"
 #include "ui/Palette.h"
@@ -31,6 +32,8 @@ SidebarRow::SidebarRow(Pane pane, bool largeText, QWidget* parent)
       m_spinner(new ActivityIndicator(ActivityIndicator::Size::mini, this)), m_busyShown(new AnimatedValue(0, this))
 {
     setFocusPolicy(Qt::NoFocus);
+    // The sidebar's ring goes round the current row.
+    FocusRing::setRadius(this, kRadius);
     setCursor(Qt::ArrowCursor);
     const QString title = Panes::title(pane);
     setToolTip(title);

@@ -210,13 +210,6 @@ void UpdatePill::paintEvent(QPaintEvent*)
     p.setPen(QPen(rim, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(dot.adjusted(0.75, 0.75, -0.75, -0.75));
-
-    // A ring only for keyboard focus, as plain toolbar buttons do.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        QPen ring(palette().color(QPalette::Highlight), 2);
-        p.setPen(ring);
-        p.drawRoundedRect(capsule.adjusted(-1, -1, 1, 1), kHeight / 2 + 1, kHeight / 2 + 1);
-    }
 }
 
 } // namespace tidora

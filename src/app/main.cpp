@@ -2,6 +2,7 @@
 #include "app/TidoraApp.h"
 #include "core/AppInfo.h"
 #include "ui/AppStyle.h"
+#include "ui/DesktopScheme.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -44,6 +45,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Tidora"));
     QApplication::setDesktopFileName(id);
     tidora::AppStyle::apply(app);
+    // The desktop's light or dark preference, as it is now and whenever it changes.
+    QObject::connect(&tidora::DesktopScheme::shared(), &tidora::DesktopScheme::schemeChanged, &app,
+                     [](tidora::DesktopScheme::Scheme scheme) {
+                         tidora::AppStyle::setDark(scheme == tidora::DesktopScheme::Scheme::dark);
+                     });
 
     tidora::TidoraApp tidora;
     if (!tidora.start())

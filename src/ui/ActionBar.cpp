@@ -52,6 +52,9 @@ void ActionBar::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = capsuleRect();
     Shadow{QColor(0, 0, 0, 20), 10, QPointF(0, 3)}.paint(p, r, r.height() / 2);
+    // Without a blur behind it the bar must hide the rows that scroll under it completely, or their
+    // text would run into its own.
+    p.fillPath(Shapes::capsule(r), SystemColors::windowBackground());
     Glass::paint(p, Shapes::capsule(r));
 }
 

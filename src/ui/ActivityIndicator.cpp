@@ -1,10 +1,10 @@
 #include "ui/ActivityIndicator.h"
 
+#include "ui/Loop.h"
 #include "ui/Motion.h"
 #include "ui/SystemColors.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace tidora {
@@ -43,38 +43,33 @@ QSize ActivityIndicator::sizeHint() const
     return {s, s};
 }
 
+int ActivityIndicator::spokes() const
+{
+    return m_size == Size::large ? 12 : 8;
+}
+
 void ActivityIndicator::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!Motion::enabled() || m_spin)
         return;
-    auto* spin = new QVariantAnimation(this);
-    spin->setStartValue(0.0);
-    spin->setEndValue(1.0);
-    spin->setDuration(1000);
-    spin->setLoopCount(-1);
-    connect(spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_phase = v.toReal();
-        update();
+    // The loop rests by itself while the spinner is hidden.
+    m_spin = new Loop(this, 1000);
+    connect(m_spin, &Loop::advanced, this, [this](qreal phase) {
+        // The spokes step: a frame that leaves the leading one in place changes no pixel.
+        const bool moved = int(std::floor(phase * spokes())) != int(std::floor(m_phase * spokes()));
+        m_phase = phase;
+        if (moved)
+            update();
     });
-    m_spin = spin;
-    spin->start();
-}
-
-void ActivityIndicator::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    if (m_spin) {
-        m_spin->stop();
-        m_spin->deleteLater();
-    }
+    m_spin->start(0);
 }
 
 void ActivityIndicator::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const int spokes = m_size == Size::large ? 12 : 8;
+    const int spokes = this->spokes();
     const qreal s = std::min(width(), height());
     const qreal outer = s / 2;
     const qreal inner = outer * 0.46;

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
-
-class QVariantAnimation;
 
 namespace tidora {
 
+class Loop;
+
 /// The spinning indeterminate indicator of the desktop: grey spokes whose brightness runs round
 /// once a second. Sizes follow the platform's control sizes. Stands still (one fixed frame) when
-/// motion is off. Main thread.
+/// motion is off, and rests while hidden. Main thread.
 class ActivityIndicator : public QWidget {
     Q_OBJECT
 public:
@@ -29,13 +28,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
+    int spokes() const;
+
     Size m_size;
     qreal m_phase = 0;
     QColor m_ink;
-    QPointer<QVariantAnimation> m_spin;
+    Loop* m_spin = nullptr;
 };
 
 } // namespace tidora

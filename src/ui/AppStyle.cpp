@@ -1,6 +1,7 @@
 #include "ui/AppStyle.h"
 
 #include "core/Localization.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
@@ -9,8 +10,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollArea>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QTranslator>
 
@@ -20,10 +23,28 @@ namespace {
 
 constexpr int kBarExtent = 10;
 constexpr qreal kTipRadius = 7;
+constexpr qreal kMenuRadius = 8;
+constexpr qreal kMenuItemRadius = 5;
+
+// Menus lie on the card colour, a little lifted from the window in the dark.
+QColor menuPlate()
+{
+    return SystemColors::isDark() ? QColor(44, 44, 46) : QColor(252, 252, 252);
+}
 
 class Style : public QProxyStyle {
 public:
     Style() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        // A page's scroll area is no stop of the Tab key: it has no name of its own, and it scrolls
+        // to whichever of its controls takes the focus.
+        if (qobject_cast<QScrollArea*>(widget))
+            widget->setFocusPolicy(Qt::NoFocus);
+    }
+    using QProxyStyle::polish;
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
@@ -37,6 +58,12 @@ public:
             return 0;
         case PM_ToolTipLabelFrameWidth:
             return 6;
+        // Room inside a menu's rounded corners, so no item reaches them.
+        case PM_MenuHMargin:
+        case PM_MenuVMargin:
+            return 5;
+        case PM_MenuPanelWidth:
+            return 0;
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
@@ -50,6 +77,13 @@ public:
             // The tooltip window takes the rounded shape it is drawn in.
             if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(ret); mask && option) {
                 mask->region = QRegion(Shapes::rounded(QRectF(option->rect), kTipRadius).toFillPolygon().toPolygon());
+                return 1;
+            }
+            return 0;
+        case SH_Menu_Mask:
+            // A menu window takes its rounded plate's shape.
+            if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(ret); mask && option) {
+                mask->region = QRegion(Shapes::rounded(QRectF(option->rect), kMenuRadius).toFillPolygon().toPolygon());
                 return 1;
             }
             return 0;
@@ -124,9 +158,106 @@ public:
         p->restore();
     }
 
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override
+    {
+        switch (element) {
+        case CE_MenuBarEmptyArea:
+            p->fillRect(option->rect, SystemColors::windowBackground());
+            return;
+        case CE_MenuBarItem:
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                drawMenuBarItem(*item, p, widget);
+                return;
+            }
+            break;
+        case CE_MenuItem:
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                drawMenuItem(*item, p, widget);
+                return;
+            }
+            break;
+        case CE_MenuEmptyArea:
+            return; // the plate is already there
+        default:
+            break;
+        }
+        QProxyStyle::drawControl(element, option, p, widget);
+    }
+
+    void drawMenuBarItem(const QStyleOptionMenuItem& item, QPainter* p, const QWidget* widget) const
+    {
+        p->save();
+        p->fillRect(item.rect, SystemColors::windowBackground());
+        const bool open = (item.state & State_Selected) && (item.state & (State_Sunken | State_HasFocus));
+        const bool hovered = (item.state & State_Selected) && !open;
+        if (open || hovered) {
+            p->setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(item.rect).adjusted(1, 3, -1, -3);
+            p->fillPath(Shapes::rounded(r, kMenuItemRadius), open
+                                                                 ? Palette::withOpacity(SystemColors::accent(), 0.9)
+                                                                 : Palette::withOpacity(SystemColors::primary(), 0.08));
+        }
+        const QColor ink = !(item.state & State_Enabled) ? SystemColors::tertiary()
+                           : open                        ? QColor(Qt::white)
+                                                         : SystemColors::primary();
+        p->setPen(ink);
+        p->setFont(item.font);
+        p->drawText(item.rect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, item.text);
+        p->restore();
+        Q_UNUSED(widget);
+    }
+
+    void drawMenuItem(const QStyleOptionMenuItem& item, QPainter* p, const QWidget* widget) const
+    {
+        if (item.menuItemType == QStyleOptionMenuItem::Separator) {
+            p->save();
+            const int y = item.rect.center().y();
+            p->fillRect(QRect(item.rect.left() + 6, y, item.rect.width() - 12, 1), SystemColors::separator());
+            p->restore();
+            return;
+        }
+        QStyleOptionMenuItem plain = item;
+        const bool selected = (item.state & State_Selected) && (item.state & State_Enabled);
+        // Text in the palette's inks; the selection is a rounded accent plate with white text.
+        const QColor ink = !(item.state & State_Enabled) ? SystemColors::tertiary()
+                           : selected                    ? QColor(Qt::white)
+                                                         : SystemColors::primary();
+        for (const QPalette::ColorRole role :
+             {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
+            plain.palette.setColor(role, ink);
+        plain.palette.setColor(QPalette::Disabled, QPalette::Text, ink);
+        plain.palette.setColor(QPalette::Disabled, QPalette::WindowText, ink);
+        plain.state &= ~State_Selected;
+        if (selected) {
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing);
+            p->fillPath(Shapes::rounded(QRectF(item.rect).adjusted(0, 0.5, 0, -0.5), kMenuItemRadius),
+                        SystemColors::accent());
+            p->restore();
+        }
+        QProxyStyle::drawControl(CE_MenuItem, &plain, p, widget);
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
                        const QWidget* widget) const override
     {
+        if (element == PE_PanelMenu || element == PE_FrameMenu) {
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing);
+            const QPainterPath plate =
+                Shapes::rounded(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), kMenuRadius);
+            if (element == PE_PanelMenu)
+                p->fillPath(plate, menuPlate());
+            p->setPen(QPen(Palette::withOpacity(SystemColors::primary(), 0.16), 1));
+            p->drawPath(plate);
+            p->restore();
+            return;
+        }
+        if (element == PE_PanelMenuBar) {
+            p->fillRect(option->rect, SystemColors::windowBackground());
+            return;
+        }
         if (element != PE_PanelTipLabel) {
             QProxyStyle::drawPrimitive(element, option, p, widget);
             return;
@@ -176,13 +307,60 @@ void applyToolTips()
 
 } // namespace
 
+QPalette darkPalette()
+{
+    QPalette pal;
+    const QColor window(50, 50, 50), base(30, 30, 30), button(62, 62, 64);
+    const QColor ink = QColor::fromRgbF(1, 1, 1, 0.85f), faint = QColor::fromRgbF(1, 1, 1, 0.3f);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool off = group == QPalette::Disabled;
+        pal.setColor(group, QPalette::Window, window);
+        pal.setColor(group, QPalette::WindowText, off ? faint : ink);
+        pal.setColor(group, QPalette::Base, base);
+        pal.setColor(group, QPalette::AlternateBase, QColor(40, 40, 40));
+        pal.setColor(group, QPalette::Text, off ? faint : ink);
+        pal.setColor(group, QPalette::PlaceholderText, QColor::fromRgbF(1, 1, 1, 0.35f));
+        pal.setColor(group, QPalette::Button, button);
+        pal.setColor(group, QPalette::ButtonText, off ? faint : ink);
+        pal.setColor(group, QPalette::BrightText, Qt::white);
+        pal.setColor(group, QPalette::Highlight, QColor(10, 132, 255));
+        pal.setColor(group, QPalette::HighlightedText, Qt::white);
+        pal.setColor(group, QPalette::Link, QColor(10, 132, 255));
+        pal.setColor(group, QPalette::LinkVisited, QColor(191, 90, 242));
+        pal.setColor(group, QPalette::Light, QColor(90, 90, 92));
+        pal.setColor(group, QPalette::Midlight, QColor(74, 74, 76));
+        pal.setColor(group, QPalette::Mid, QColor(40, 40, 42));
+        pal.setColor(group, QPalette::Dark, QColor(24, 24, 26));
+        pal.setColor(group, QPalette::Shadow, Qt::black);
+        pal.setColor(group, QPalette::ToolTipBase, QColor(44, 44, 46));
+        pal.setColor(group, QPalette::ToolTipText, ink);
+    }
+    return pal;
+}
+
 void apply(QApplication& app)
 {
+    // Qt 6.4 splits every larger fill of its raster engine across the global thread pool and waits
+    // for the pieces. On a busy machine every wait is a trip through the scheduler for each thread it
+    // woke, and a whole repaint of the window held it still for hundreds of milliseconds. One pool
+    // thread, kept alive, makes each fill a single hand-over. Tidora's own work has pools of its own.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     Fonts::install();
     QApplication::setStyle(new Style);
     QApplication::setFont(Fonts::body());
     applyToolTips();
     app.installTranslator(new QtTexts(&app));
+    FocusRing::install();
+}
+
+void setDark(bool dark)
+{
+    if (dark == SystemColors::isDark())
+        return;
+    // The light palette is the style's own, the one the interface was designed on.
+    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    applyToolTips();
 }
 
 } // namespace tidora::AppStyle

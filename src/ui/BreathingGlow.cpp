@@ -1,13 +1,17 @@
 #include "ui/BreathingGlow.h"
 
-#include "ui/Motion.h"
+#include "ui/Loop.h"
 #include "ui/Shapes.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace tidora {
+
+namespace {
+constexpr int kBreathMs = 2400;
+}
 
 BreathingGlow* BreathingGlow::over(QWidget* control, std::optional<qreal> cornerRadius)
 {
@@ -22,26 +26,25 @@ BreathingGlow::BreathingGlow(QWidget* control, std::optional<qreal> cornerRadius
     setFocusPolicy(Qt::NoFocus);
     setGeometry(control->rect());
     control->installEventFilter(this);
-    if (Motion::enabled()) {
-        auto* breathe = new QVariantAnimation(this);
-        breathe->setStartValue(0.04);
-        breathe->setKeyValueAt(0.5, 0.34);
-        breathe->setEndValue(0.04);
-        breathe->setDuration(2400);
-        breathe->setEasingCurve(QEasingCurve::Linear);
-        breathe->setLoopCount(-1);
-        connect(breathe, &QVariantAnimation::valueChanged, this, [this](const QVariant&) {
-            // Ease in and out on each half of the breath.
-            const qreal t = m_breathe->currentTime() / 2400.0;
-            const qreal half = t < 0.5 ? t * 2 : (1 - t) * 2;
-            m_opacity = 0.04 + 0.30 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
-            update();
-        });
-        m_breathe = breathe;
-        breathe->start();
-    }
+    m_breathe = new Loop(this, kBreathMs);
+    connect(m_breathe, &Loop::advanced, this, [this](qreal phase) {
+        // Ease in and out on each half of the breath.
+        const qreal half = phase < 0.5 ? phase * 2 : (1 - phase) * 2;
+        m_opacity = 0.04 + 0.30 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
+        update();
+    });
+    m_breathe->start(0);
     raise();
     show();
+}
+
+void BreathingGlow::setFade(qreal fade)
+{
+    fade = std::clamp<qreal>(fade, 0, 1);
+    if (fade == m_fade)
+        return;
+    m_fade = fade;
+    update();
 }
 
 void BreathingGlow::setCornerRadius(std::optional<qreal> radius)
@@ -72,7 +75,7 @@ void BreathingGlow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(m_opacity);
+    p.setOpacity(m_opacity * m_fade);
     p.fillPath(Shapes::rounded(QRectF(rect()), effectiveRadius()), Qt::white);
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <optional>
 
-class QVariantAnimation;
-
 namespace tidora {
+
+class Loop;
 
 /// A white wash laid over a control whose opacity slowly rises from 4 % to 34 % and falls back,
 /// a breath every 2.4 s, to draw the eye to it. It never takes a click, is not exposed to
-/// accessibility, follows the control's size and keeps breathing in phase when resized. With
-/// motion off it holds at the middle of its breath. Main thread; owned by the control.
+/// accessibility, follows the control's size and keeps breathing in phase when resized; it rests
+/// while hidden. With motion off it holds at the middle of its breath. Main thread; owned by the
+/// control.
 class BreathingGlow : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +23,8 @@ public:
     qreal effectiveRadius() const;
     static qreal effectiveRadius(std::optional<qreal> wanted, qreal height);
     qreal glowOpacity() const { return m_opacity; }
+    /// Fades the whole glow in or out (1: as it breathes), without a graphics effect of its own.
+    void setFade(qreal fade);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,7 +35,8 @@ private:
 
     std::optional<qreal> m_cornerRadius;
     qreal m_opacity = 0.19;
-    QPointer<QVariantAnimation> m_breathe;
+    qreal m_fade = 1;
+    Loop* m_breathe;
 };
 
 } // namespace tidora

@@ -24,7 +24,9 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
     m_title->setAlignment(Qt::AlignCenter);
     m_message = Labels::make(message, Fonts::body(), SystemColors::secondary(), true);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setVisible(!message.isEmpty());
+    // Only ever hidden here: shown before it has a parent, it would be a window of its own.
+    if (message.isEmpty())
+        m_message->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);

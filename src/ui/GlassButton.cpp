@@ -6,12 +6,14 @@
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
 #include "ui/PressableStyle.h"
+#include "ui/RefreshLabel.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 
 namespace tidora {
@@ -35,6 +37,19 @@ GlassButton::GlassButton(QWidget* label, QWidget* parent)
     label->setParent(this);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     setUp();
+    nameFromLabel();
+}
+
+void GlassButton::nameFromLabel()
+{
+    // A button without a title of its own is read out as what its label view shows.
+    QString name;
+    if (auto* refresh = qobject_cast<RefreshLabel*>(m_label))
+        name = refresh->shownText();
+    else if (auto* text = m_label ? m_label->findChild<QLabel*>() : nullptr)
+        name = text->text();
+    // A symbol alone is read out as its tooltip.
+    setAccessibleName(name.isEmpty() ? toolTip() : name);
 }
 
 void GlassButton::setUp()
@@ -80,6 +95,16 @@ QSize GlassButton::sizeHint() const
 QSize GlassButton::minimumSizeHint() const
 {
     return sizeHint();
+}
+
+bool GlassButton::event(QEvent* event)
+{
+    // The label view asked for another size (its text changed): the layout gives the button one.
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::ToolTipChange) && m_label) {
+        updateGeometry();
+        nameFromLabel();
+    }
+    return QAbstractButton::event(event);
 }
 
 void GlassButton::resizeEvent(QResizeEvent* event)

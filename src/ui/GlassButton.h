@@ -8,7 +8,8 @@ class AnimatedValue;
 
 /// The desktop's glass button: a small glass capsule (28 points high) with a symbol and a title,
 /// or with a label view of the caller's (such as a `RefreshLabel`), which then takes the button's
-/// font and text colour. `clicked()` is the action. Main thread.
+/// font and text colour; the button takes a new width whenever its title or its label view's
+/// text changes. `clicked()` is the action. Main thread.
 class GlassButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -32,6 +34,7 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    void nameFromLabel();
     void setUp();
 
     QString m_symbol;

@@ -2,13 +2,13 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/LayerEffect.h"
+#include "ui/Loop.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace tidora {
@@ -68,17 +68,12 @@ void GradientProgressBar::showEvent(QShowEvent* event)
     m_appeared = true;
     m_shown->animateTo(m_value, Spring{0.7, 1.0}, 150);
     if (Motion::enabled()) {
-        auto* sheen = new QVariantAnimation(this);
-        sheen->setStartValue(0.0);
-        sheen->setEndValue(1.0);
-        sheen->setDuration(kSheenPeriodMs);
-        sheen->setLoopCount(-1);
-        connect(sheen, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            m_sheenPhase = v.toReal();
+        m_sheen = new Loop(this, kSheenPeriodMs);
+        connect(m_sheen, &Loop::advanced, this, [this](qreal phase) {
+            m_sheenPhase = phase;
             update();
         });
-        m_sheen = sheen;
-        sheen->start();
+        m_sheen->start(0);
     }
 }
 

@@ -2,15 +2,13 @@
 
 #include <QColor>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
-
-class QVariantAnimation;
 
 namespace tidora {
 
 class AnimatedValue;
 class LayerEffect;
+class Loop;
 
 /// A capsule progress bar whose fill is a gradient with a sheen gliding across it without end.
 /// The fill grows from a dot when the bar first shows and springs to each new value without
@@ -46,7 +44,7 @@ private:
     bool m_appeared = false;
     double m_sheenPhase = 0;
     AnimatedValue* m_shown;
-    QPointer<QVariantAnimation> m_sheen;
+    Loop* m_sheen = nullptr;
     LayerEffect* m_layer;
 };
 

@@ -1,11 +1,11 @@
 #include "ui/LayerEffect.h"
 
 #include "ui/AnimatedValue.h"
+#include "ui/Loop.h"
 #include "ui/Motion.h"
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <QWidget>
 #include <cmath>
 
@@ -41,7 +41,11 @@ void adjust(QImage& img, qreal delta, qreal saturation)
 }
 } // namespace
 
-LayerEffect::LayerEffect(QObject* parent) : QGraphicsEffect(parent) {}
+LayerEffect::LayerEffect(QObject* parent) : QGraphicsEffect(parent)
+{
+    // Nothing to add yet: see changed().
+    setEnabled(false);
+}
 
 LayerEffect* LayerEffect::of(QWidget* widget)
 {
@@ -130,18 +134,15 @@ void LayerEffect::setShimmer(bool active)
         m_sweep->deleteLater();
     }
     m_shimmerPhase = 0.5;
-    if (active && Motion::enabled()) {
-        auto* sweep = new QVariantAnimation(this);
-        sweep->setStartValue(0.0);
-        sweep->setEndValue(1.0);
-        sweep->setDuration(kShimmerPeriodMs);
-        sweep->setLoopCount(-1);
-        connect(sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            m_shimmerPhase = v.toReal();
+    auto* view = qobject_cast<QWidget*>(parent());
+    if (active && view && Motion::enabled()) {
+        auto* sweep = new Loop(view, kShimmerPeriodMs);
+        connect(sweep, &Loop::advanced, this, [this](qreal phase) {
+            m_shimmerPhase = phase;
             update();
         });
         m_sweep = sweep;
-        sweep->start();
+        sweep->start(0);
     }
     changed(false);
 }
@@ -154,6 +155,11 @@ bool LayerEffect::isIdle() const
 
 void LayerEffect::changed(bool boundsToo)
 {
+    // An idle layer steps aside: the view then draws straight into the window, and a child that
+    // repaints (a spinner, a breathing halo) no longer makes the whole view render into a pixmap.
+    const bool needed = !isIdle();
+    if (needed != isEnabled())
+        setEnabled(needed);
     if (boundsToo)
         updateBoundingRect();
     update();

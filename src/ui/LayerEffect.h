@@ -6,15 +6,17 @@
 #include <QList>
 #include <QPointer>
 
-class QVariantAnimation;
 class QWidget;
 
 namespace tidora {
 
+class Loop;
+
 /// What a view's layer adds around and over its own drawing: shadows that reach past the view's
 /// bounds, a scale about its centre, opacity, a shift, brightness and saturation, the entrance
 /// fade-and-rise and the shimmer band through its opaque pixels. The view is drawn into a pixmap
-/// first. Main thread; owned by the widget it is installed on.
+/// first, but only while there is something to add: an idle layer is switched off. Main thread;
+/// owned by the widget it is installed on.
 class LayerEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
@@ -74,7 +76,7 @@ private:
     QPointF m_offset;
     bool m_shimmer = false;
     qreal m_shimmerPhase = 0.5;
-    QPointer<QVariantAnimation> m_sweep;
+    QPointer<Loop> m_sweep;
 };
 
 } // namespace tidora

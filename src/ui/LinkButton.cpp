@@ -1,5 +1,6 @@
 #include "ui/LinkButton.h"
 
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -21,6 +22,7 @@ LinkButton::LinkButton(const QString& title, qreal points, const QString& symbol
     setFont(Fonts::system(points));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setRadius(this, 4);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -22,7 +22,10 @@ PageHeader::PageHeader(const QString& title, const QString& subtitle, QWidget* t
     m_title = Labels::make(title, titleFont, SystemColors::primary());
     m_subtitle = new RollingLabel(subtitle, Fonts::system(13.5 * scale), SystemColors::secondary());
     m_subtitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_subtitle->setVisible(!subtitle.isEmpty());
+    // Only ever hidden here: shown before it has a parent, it would flash up as a window of its own
+    // and take the keyboard from the main window.
+    if (subtitle.isEmpty())
+        m_subtitle->hide();
 
     m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_row->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "ui/PopUpPicker.h"
 
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
@@ -26,6 +27,7 @@ PopUpPicker::PopUpPicker(const QStringList& entries, int current, qreal width, Q
 {
     setFont(Fonts::system(13 * m_textScale));
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setRadius(this, kPopUpRadius);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &PopUpPicker::popUp);
@@ -84,8 +86,6 @@ void PopUpPicker::paintEvent(QPaintEvent*)
         fill = fill.darker(106);
     p.fillPath(shape, fill);
     Shapes::strokeInside(p, plate, kPopUpRadius, SystemColors::separator(), 0.5);
-    if (hasFocus())
-        Shapes::strokeInside(p, plate, kPopUpRadius, Palette::withOpacity(SystemColors::accent(), 0.6), 1.5);
 
     const qreal side = Symbols::side(kChevron * m_textScale);
     const QRectF chevron(plate.right() - kPopUpPadX * 0.7 - side, plate.center().y() - side / 2, side, side);

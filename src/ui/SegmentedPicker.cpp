@@ -32,6 +32,8 @@ SegmentedPicker::SegmentedPicker(const QStringList& labels, int current, QWidget
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_thumb, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    // Read out as the segment chosen.
+    setAccessibleName(m_labels.value(m_current));
 }
 
 void SegmentedPicker::setCurrent(int index)
@@ -39,6 +41,7 @@ void SegmentedPicker::setCurrent(int index)
     if (index < 0 || index >= m_labels.size() || index == m_current)
         return;
     m_current = index;
+    setAccessibleName(m_labels.value(m_current));
     m_thumb->animateTo(index, Motion::row());
     update();
 }
@@ -184,8 +187,6 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
     const QPainterPath thumbShape = Shapes::rounded(thumb, kThumbRadius);
     p.fillPath(thumbShape.translated(0, 0.5), QColor(0, 0, 0, dark ? 60 : 18));
     p.fillPath(thumbShape, dark ? QColor(0x63, 0x63, 0x66) : QColor(Qt::white));
-    if (hasFocus())
-        Shapes::strokeInside(p, thumb, kThumbRadius, Palette::withOpacity(SystemColors::accent(), 0.6), 1.5);
 
     p.setFont(font());
     for (int i = 0; i < m_labels.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "ui/AnimatedValue.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
@@ -25,6 +26,7 @@ SelectBox::SelectBox(bool isOn, bool isPartial, bool disabled, QWidget* parent)
     setFixedSize(18, 18);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setRadius(this, 6);
     PressableStyle::apply(this, 0.85);
     connect(m_fill, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(m_markShown, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));

@@ -64,6 +64,34 @@ QImage blurredMask(const QSizeF& size, qreal radius, qreal blur, qreal dpr)
     return mask;
 }
 
+// The tinted, blurred shadow of a rounded rectangle of `size`, from the cache.
+const QImage& tintedShadow(const QSizeF& size, qreal radius, qreal blur, qreal dpr, const QColor& color)
+{
+    const QString key = QStringLiteral("%1x%2 r%3 b%4 @%5 #%6")
+                            .arg(size.width(), 0, 'f', 2)
+                            .arg(size.height(), 0, 'f', 2)
+                            .arg(radius, 0, 'f', 2)
+                            .arg(blur, 0, 'f', 2)
+                            .arg(dpr, 0, 'f', 2)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    static QCache<QString, QImage> cache(64);
+    if (QImage* tinted = cache.object(key))
+        return *tinted;
+    const QImage mask = blurredMask(size, radius, blur, dpr);
+    auto* img = new QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    img->fill(color);
+    {
+        QPainter tp(img);
+        tp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QImage plain = mask;
+        plain.setDevicePixelRatio(1);
+        tp.drawImage(0, 0, plain);
+    }
+    img->setDevicePixelRatio(dpr);
+    cache.insert(key, img);
+    return *cache.object(key);
+}
+
 } // namespace
 
 void Shadow::paint(QPainter& p, const QRectF& rect, qreal radius) const
@@ -71,32 +99,33 @@ void Shadow::paint(QPainter& p, const QRectF& rect, qreal radius) const
     if (!isVisible() || rect.isEmpty())
         return;
     const qreal dpr = std::clamp<qreal>(std::sqrt(std::abs(p.deviceTransform().determinant())), 1.0, 4.0);
-    const QString key = QStringLiteral("%1x%2 r%3 b%4 @%5 #%6")
-                            .arg(rect.width(), 0, 'f', 2)
-                            .arg(rect.height(), 0, 'f', 2)
-                            .arg(radius, 0, 'f', 2)
-                            .arg(blur, 0, 'f', 2)
-                            .arg(dpr, 0, 'f', 2)
-                            .arg(color.rgba(), 8, 16, QLatin1Char('0'));
-    static QCache<QString, QImage> cache(64);
-    QImage* tinted = cache.object(key);
-    if (!tinted) {
-        const QImage mask = blurredMask(rect.size(), radius, blur, dpr);
-        auto* img = new QImage(mask.size(), QImage::Format_ARGB32_Premultiplied);
-        img->fill(color);
-        {
-            QPainter tp(img);
-            tp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            QImage plain = mask;
-            plain.setDevicePixelRatio(1);
-            tp.drawImage(0, 0, plain);
-        }
-        img->setDevicePixelRatio(dpr);
-        cache.insert(key, img);
-        tinted = img;
+    const qreal r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
+    // Beyond a corner's radius and the blur's reach, a side's shadow is the same all along it. So a
+    // large shape's shadow is blurred once for a small one of the same corners and its middle
+    // stretched: blurring a whole card took the main thread hundreds of milliseconds on a busy
+    // machine, and the picture is the same for every size.
+    const int corner = int(std::ceil((r + blur * 1.5) * dpr)) + 1;
+    constexpr int kMiddle = 2;
+    const qreal small = qreal(2 * corner + kMiddle) / dpr;
+    if (rect.width() <= small + 1 || rect.height() <= small + 1) {
+        const QImage& tinted = tintedShadow(rect.size(), radius, blur, dpr, color);
+        const qreal pad = (tinted.width() / dpr - rect.width()) / 2;
+        p.drawImage(QPointF(rect.left() - pad + offset.x(), rect.top() - pad + offset.y()), tinted);
+        return;
     }
-    const qreal pad = (tinted->width() / dpr - rect.width()) / 2;
-    p.drawImage(QPointF(rect.left() - pad + offset.x(), rect.top() - pad + offset.y()), *tinted);
+    const QImage& tinted = tintedShadow(QSizeF(small, small), r, blur, dpr, color);
+    const qreal padPx = (tinted.width() - (2 * corner + kMiddle)) / 2.0;
+    const qreal edge = padPx + corner; // pixels of the picture on each side of the middle
+    const QRectF out = rect.translated(offset).adjusted(-padPx / dpr, -padPx / dpr, padPx / dpr, padPx / dpr);
+    const qreal xs[4] = {out.left(), out.left() + edge / dpr, out.right() - edge / dpr, out.right()};
+    const qreal ys[4] = {out.top(), out.top() + edge / dpr, out.bottom() - edge / dpr, out.bottom()};
+    const qreal full = tinted.width();
+    const qreal sx[4] = {0, edge, full - edge, full};
+    const qreal sy[4] = {0, edge, full - edge, full};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            p.drawImage(QRectF(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1])), tinted,
+                        QRectF(QPointF(sx[i], sy[j]), QPointF(sx[i + 1], sy[j + 1])));
 }
 
 } // namespace tidora

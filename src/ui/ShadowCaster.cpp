@@ -12,7 +12,9 @@ ShadowCaster* ShadowCaster::attach(QWidget* target, qreal radius, const Shadow& 
 }
 
 ShadowCaster::ShadowCaster(QWidget* target, qreal radius, const Shadow& shadow)
-    : QWidget(target->parentWidget()), m_target(target), m_radius(radius), m_shadow(shadow)
+    // Under the target until it has a parent: never a window of its own, not even for a moment.
+    : QWidget(target->parentWidget() ? target->parentWidget() : target), m_target(target), m_radius(radius),
+      m_shadow(shadow)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -42,7 +44,7 @@ void ShadowCaster::follow()
         return;
     }
     // The nearest ancestor whose rectangle holds the whole shadow; the window at the latest.
-    const int reach = int(std::ceil(m_shadow.reach())) + 1;
+    const int reach = int(std::ceil(this->reach())) + 1;
     QWidget* host = m_target->parentWidget();
     QWidget* under = m_target;
     while (!host->isWindow() && host->parentWidget() &&
@@ -71,7 +73,10 @@ void ShadowCaster::follow()
         return;
     }
     setGeometry(targetIn(host).adjusted(-reach, -reach, reach, reach));
-    stackUnder(under);
+    if (liesOver())
+        raise();
+    else
+        stackUnder(under);
     show();
 }
 
@@ -100,7 +105,18 @@ void ShadowCaster::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF target(targetIn(parentWidget()).translated(-pos()));
+    paintAround(p, QRectF(targetRect()));
+}
+
+QRect ShadowCaster::targetRect() const
+{
+    if (!m_target || !parentWidget())
+        return {};
+    return targetIn(parentWidget()).translated(-pos());
+}
+
+void ShadowCaster::paintAround(QPainter& p, const QRectF& target)
+{
     m_shadow.paint(p, target, m_radius);
 }
 

@@ -1,16 +1,20 @@
 #include "ui/ShimmerBand.h"
 
 #include "ui/LayerEffect.h"
+#include "ui/Loop.h"
 #include "ui/Motion.h"
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace tidora {
 
-ShimmerBand::ShimmerBand(QWidget* parent) : QWidget(parent)
+ShimmerBand::ShimmerBand(QWidget* parent) : QWidget(parent), m_sweep(new Loop(this, kPeriodMs))
 {
+    connect(m_sweep, &Loop::advanced, this, [this](qreal phase) {
+        m_phase = phase;
+        update();
+    });
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -34,26 +38,13 @@ void ShimmerBand::resizeEvent(QResizeEvent* event)
 
 void ShimmerBand::restart()
 {
-    if (m_sweep) {
-        m_sweep->stop();
-        m_sweep->deleteLater();
-    }
     if (!Motion::enabled()) {
+        m_sweep->stop();
         m_phase = 0.5;
         return;
     }
-    auto* sweep = new QVariantAnimation(this);
-    sweep->setStartValue(0.0);
-    sweep->setEndValue(1.0);
-    sweep->setDuration(kPeriodMs);
-    sweep->setLoopCount(-1);
-    connect(sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_phase = v.toReal();
-        update();
-    });
-    m_sweep = sweep;
     m_phase = 0;
-    sweep->start();
+    m_sweep->start(0);
 }
 
 void ShimmerBand::paintEvent(QPaintEvent*)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
-class QVariantAnimation;
-
 namespace tidora {
+
+class Loop;
 
 /// A soft light-violet band sweeping left to right across its area every 1.4 s, restarting from
 /// the left whenever it is resized. It never takes a click and is not exposed to accessibility.
@@ -29,7 +28,7 @@ private:
     void restart();
 
     double m_phase = 0.5;
-    QPointer<QVariantAnimation> m_sweep;
+    Loop* m_sweep;
 };
 
 /// Lets the band sweep through the drawn pixels of `view` (inside the glyphs of a text) while

@@ -1,6 +1,7 @@
 #include "ui/TileButton.h"
 
 #include "ui/AnimatedValue.h"
+#include "ui/FocusRing.h"
 #include "ui/LayerEffect.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
@@ -29,6 +30,7 @@ TileButton::TileButton(const QColor& tint, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setRadius(this, kRadius);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(m_hover, &AnimatedValue::changed, this, &TileButton::refreshLayer);
     connect(m_press, &AnimatedValue::changed, this, &TileButton::refreshLayer);

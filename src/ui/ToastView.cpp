@@ -21,8 +21,6 @@
 namespace tidora {
 
 namespace {
-constexpr int kSideRoom = 24; // room beside the capsule for its shadow
-constexpr int kTopRoom = 8;
 const Spring kMove{0.4, 0.85};
 
 class Capsule : public QWidget {

@@ -19,6 +19,9 @@ public:
     /// Room below the capsule for its shadow (it hangs 8 points low with a 16-point blur); a host
     /// that places the capsule's bottom edge lowers the view by this much.
     static constexpr int kBottomRoom = 30;
+    /// Room beside and above the capsule.
+    static constexpr int kSideRoom = 24;
+    static constexpr int kTopRoom = 8;
 
     explicit ToastView(QWidget* parent = nullptr);
 

@@ -22,6 +22,7 @@
 #include "support/Spin.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,15 @@ protected:
     Loc loc;
     MainWindow window;
 };
+
+/// The sheet that holds `content`.
+QDialog* sheetAround(const QWidget* content)
+{
+    for (QWidget* w = content ? content->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            return dialog;
+    return nullptr;
+}
 } // namespace
 
 TEST_F(MainWindowTest, ChangingTheLanguageRebuildsTheContentBehindTheOpenLanguageSheet)
@@ -51,8 +61,10 @@ TEST_F(MainWindowTest, ChangingTheLanguageRebuildsTheContentBehindTheOpenLanguag
     model.setPickingLanguage(true);
     const LanguageSheet* picker = window.languagePresenter()->sheet();
     ASSERT_TRUE(picker);
-    QWidget* sheet = picker->window();
+    QDialog* sheet = sheetAround(picker);
+    ASSERT_TRUE(sheet);
     ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->window(), &window) << "inside the window, not a window of its own";
     const RootView* before = window.rootView();
 
     loc.setLanguage(AppLanguage::en);
@@ -74,9 +86,11 @@ TEST_F(MainWindowTest, AccessGuideShowsOverTheWindowWhileAskedFor)
     model.access().setShowGuide(true);
     const AccessGuide* guide = window.guidePresenter()->guide();
     ASSERT_TRUE(guide);
-    EXPECT_TRUE(guide->window()->isVisible());
-    EXPECT_EQ(guide->window()->parentWidget(), &window);
-    guide->window()->close();
+    QDialog* sheet = sheetAround(guide);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->window(), &window);
+    sheet->close();
     EXPECT_FALSE(model.access().showGuide());
 }
 
@@ -127,9 +141,10 @@ TEST_F(MainWindowTest, ConfirmationSheetOutlivesARebuiltContent)
     EXPECT_EQ(window.confirmPresenter()->sheet(), sheet) << "the same sheet, not a second offer of the clean-up";
     EXPECT_TRUE(sheet->isVisible());
     int sheets = 0;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        sheets += qobject_cast<ConfirmSheet*>(top) && top->isVisible();
+    for (const ConfirmSheet* shown : window.findChildren<ConfirmSheet*>())
+        sheets += shown->isVisible();
     EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(sheet->window(), &window) << "inside the window";
 
     sheet->reject();
     EXPECT_FALSE(model.request()) << "dismissing the sheet clears the request";

@@ -16,6 +16,7 @@
 
 #include "support/Spin.h"
 
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -73,6 +74,9 @@ TEST_F(RootViewTest, EachPaneShownGetsAFreshView)
 TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
 {
     auto root = shownRoot();
+    // A page with no button where the notice goes.
+    model.setPane(Pane::history);
+    test::spinUntil([] { return false; }, 20);
     model.show(Toast::make(QStringLiteral("정리했어요"), Toast::Style::success));
     DetailArea* detail = root->detail();
     QWidget* capsule = detail->toastView()->capsule();
@@ -83,6 +87,21 @@ TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
 
     model.setPane(Pane::caches);
     EXPECT_EQ(detail->toastView()->capsule(), capsule) << "the notice stays while the pane changes";
+
+    // Over the overview the notice and its undo lie clear of the page's buttons ("Open Trash").
+    model.setPane(Pane::overview);
+    test::spinUntil([] { return false; }, 50);
+    model.show(Toast::make(QStringLiteral("옮겼어요"), Toast::Style::success));
+    QWidget* over = detail->toastView()->capsule();
+    ASSERT_TRUE(over);
+    const QRect placed(over->mapTo(detail, QPoint(0, 0)), over->size());
+    for (const QAbstractButton* b : detail->paneView()->findChildren<QAbstractButton*>()) {
+        const QRegion seen = b->visibleRegion();
+        if (b->isVisible() && !seen.isEmpty()) {
+            EXPECT_FALSE(placed.intersects(seen.boundingRect().translated(b->mapTo(detail, QPoint(0, 0)))))
+                << b->metaObject()->className() << " " << b->text().toStdString();
+        }
+    }
     EXPECT_FALSE(detail->toastView()->testAttribute(Qt::WA_TransparentForMouseEvents));
     model.setToast(std::nullopt);
     EXPECT_TRUE(detail->toastView()->testAttribute(Qt::WA_TransparentForMouseEvents))

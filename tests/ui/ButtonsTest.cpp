@@ -2,16 +2,21 @@
 
 #include "core/AppPaths.h"
 #include "ui/CleanButton.h"
+#include "ui/GlassButton.h"
 #include "ui/GradientButton.h"
 #include "ui/LayerEffect.h"
 #include "ui/Palette.h"
+#include "ui/RefreshLabel.h"
 #include "ui/SecondaryButton.h"
 #include "ui/ShadowCaster.h"
 #include "ui/TileButton.h"
 #include "ui/TintedButton.h"
 
+#include "support/Spin.h"
+
 #include <QApplication>
 #include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -195,4 +200,25 @@ TEST_F(ButtonView, GradientGlowIsNotCutByATightParent)
         EXPECT_LT(c.red() + c.green() + c.blue(), 3 * 255 - 6)
             << "glow at " << p.x() << "," << p.y() << " beside the tight parent";
     }
+}
+
+// A rescan button made while its scan ran shows the short busy text first; once the scan ends its
+// title is longer, and the button grows to hold it whole instead of cutting it off.
+TEST_F(ButtonView, GlassButtonTakesTheWidthOfItsLabelsNewText)
+{
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    auto* label = new RefreshLabel(QStringLiteral("Search Again and Again"), true);
+    auto* button = new GlassButton(label);
+    row->addWidget(button);
+    row->addStretch(1);
+    host.resize(600, 60);
+    host.show();
+    QApplication::processEvents();
+    const int busyWidth = button->width();
+
+    label->setBusy(false);
+    ASSERT_TRUE(test::spinUntil([&] { return button->width() != busyWidth; }));
+    EXPECT_EQ(button->width(), button->sizeHint().width());
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole title fits";
 }

@@ -321,3 +321,35 @@ TEST_F(Furniture, ALayerOfAnEmptyViewPaintsNothingAndWarnsOfNothing)
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_paintWarnings.isEmpty()) << g_paintWarnings.join(QLatin1Char('\n')).toStdString();
 }
+
+// A large shape's shadow is put together from the blur of a small one with the same corners: it must
+// look as if the whole shape had been blurred, along its sides, at its corners and beyond its reach.
+TEST_F(Furniture, ALargeShadowMatchesTheWholeShapeBlurred)
+{
+    const Shadow shadow{QColor(20, 0, 60, 120), 16, QPointF(0, 6)};
+    const QRectF card(60.3, 50.6, 420, 260);
+    QImage drawn(600, 420, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        shadow.paint(p, card, 18);
+    }
+    // The reference: the same shadow cut in two across each axis never changes what a pixel shows
+    // on either side, so compare with a shape just too small to be pieced together.
+    const QRectF small(60.3, 50.6, 70, 70);
+    QImage whole(600, 420, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&whole);
+        shadow.paint(p, small, 18);
+    }
+    // The top-left corner of both lies on the same pixels (same corners, same blur).
+    for (int y = 20; y < 100; y += 3)
+        for (int x = 30; x < 95; x += 3)
+            EXPECT_NEAR(qGray(drawn.pixel(x, y)), qGray(whole.pixel(x, y)), 2) << x << "," << y;
+    // Along a side the shadow is even, and it fades out beyond its reach.
+    const int below = int(card.bottom() + 6 + 8);
+    EXPECT_NEAR(qGray(drawn.pixel(200, below)), qGray(drawn.pixel(350, below)), 1);
+    EXPECT_LT(qGray(drawn.pixel(270, below)), 250) << "a shadow below the middle";
+    EXPECT_EQ(qGray(drawn.pixel(270, int(card.bottom() + 6 + 16 * 1.5 + 4))), 255) << "nothing past its reach";
+}

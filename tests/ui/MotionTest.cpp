@@ -100,9 +100,12 @@ TEST_F(Motion_, EntranceFadesAndRisesOnceWithoutMovingTheLayout)
     ASSERT_NE(layer, nullptr);
     EXPECT_LT(layer->entranceOpacity(), 0.5);
     EXPECT_GT(layer->entranceOffset(), 5);
+    EXPECT_TRUE(layer->isEnabled());
     ASSERT_TRUE(tidora::test::spinUntil([&] { return layer->entranceOpacity() == 1 && layer->entranceOffset() == 0; }));
     // Only the drawing moved: the view's geometry is what it was.
     EXPECT_EQ(view->geometry(), QRect(10, 20, 100, 40));
+    // At rest the layer steps aside, so a child that repaints does not render the whole view again.
+    EXPECT_FALSE(layer->isEnabled());
     view->hide();
     view->show();
     EXPECT_EQ(layer->entranceOpacity(), 1) << "a view that stays does not rise again";

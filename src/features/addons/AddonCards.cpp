@@ -7,6 +7,7 @@
 #include "ui/ClampedLabel.h"
 #include "ui/Divider.h"
 #include "ui/ElidedLabel.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/LinkButton.h"
@@ -188,6 +189,10 @@ QWidget* vendorCard(const AddonVendor& vendor, bool open, bool generic, qreal sc
 
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("vendorHeader"));
+    // A row of the pane's list: the arrows reach it, Space and Return open or close it.
+    header->setProperty(kRowKey, vendor.id());
+    header->setAccessibleName(vendor.name);
+    FocusRing::setRadius(header, CardContainer::kRadius);
     auto* h = row(header, 12, {14, 14, 14, 14});
     h->addWidget(new Tile(vendor.items.isEmpty() ? QStringLiteral("puzzlepiece.extension")
                                                  : kindSymbol(vendor.items.first().kind),
@@ -278,8 +283,14 @@ QWidget* leftoverCard(const ManagerLeftovers& group, qreal scale, const AddonCar
     column->addWidget(new Divider);
     for (const AddonLeftover& file : group.files) {
         auto* r = new QWidget;
+        r->setObjectName(QStringLiteral("leftoverRow"));
+        r->setProperty(kRowKey, file.url);
+        r->setAccessibleName(FS::tilde(file.url));
+        FocusRing::setRadius(r, 8);
         auto* l = row(r, 12, {14, 8, 14, 8});
         auto* box = new SelectBox(file.selected, false);
+        // Space ticks the row from the pane's list; the box is no stop of its own for the Tab key.
+        box->setFocusPolicy(Qt::NoFocus);
         QObject::connect(
             box, &SelectBox::clicked, box,
             [toggle = actions.toggleLeftover, manager = group.manager, path = file.url] { toggle(manager, path); });

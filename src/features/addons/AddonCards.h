@@ -24,6 +24,9 @@ struct AddonCardActions {
 /// The cards of the three tabs, built from plain values. Names and paths are shown as plain text.
 namespace AddonCards {
 
+/// The property that names a row of the cards for the keyboard: a maker's id or a leftover's path.
+inline constexpr char kRowKey[] = "addonRowKey";
+
 /// The symbol of an add-on's kind.
 QString kindSymbol(const AddonKind& kind);
 /// A maker's card: its header (gradient tile, kind pills, count, size, chevron) and, only while open,

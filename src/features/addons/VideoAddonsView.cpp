@@ -14,11 +14,13 @@
 #include "ui/EmptyStateView.h"
 #include "ui/Fonts.h"
 #include "ui/GlassButton.h"
+#include "ui/ListKeys.h"
 #include "ui/PageHeader.h"
 #include "ui/RefreshLabel.h"
 #include "ui/Reveal.h"
 #include "ui/ScanningView.h"
 #include "ui/SegmentedPicker.h"
+#include "ui/SelectBox.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 
@@ -27,8 +29,10 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tidora {
 
@@ -128,6 +132,34 @@ VideoAddonsView::VideoAddonsView(AppModel& model, QWidget* parent)
     m_cardsLayout->setContentsMargins(0, 0, 0, 0);
     m_cardsLayout->setSpacing(10);
     column->addWidget(m_cardsHost);
+    // The cards are one stop of the Tab key: the arrows walk the makers (or the leftover files),
+    // Space and Return open a maker, Space ticks a file.
+    ListKeys::Hooks keys;
+    keys.rows = [this] {
+        QList<QWidget*> rows;
+        const auto found = m_cardsHost->findChildren<QWidget*>();
+        for (QWidget* w : found)
+            if (w->property(AddonCards::kRowKey).isValid())
+                rows << w;
+        std::stable_sort(rows.begin(), rows.end(), [this](QWidget* a, QWidget* b) {
+            return a->mapTo(m_cardsHost, QPoint(0, 0)).y() < b->mapTo(m_cardsHost, QPoint(0, 0)).y();
+        });
+        return rows;
+    };
+    auto openOrTick = [this](QWidget* row) {
+        const QString key = row->property(AddonCards::kRowKey).toString();
+        if (row->objectName() == QLatin1String("vendorHeader")) {
+            toggleVendor(key);
+        } else if (auto* box = row->findChild<SelectBox*>(); box && box->isEnabled()) {
+            box->click();
+        }
+    };
+    keys.toggle = openOrTick;
+    keys.open = [this](QWidget* row) {
+        if (row->objectName() == QLatin1String("vendorHeader"))
+            toggleVendor(row->property(AddonCards::kRowKey).toString());
+    };
+    ListKeys::install(m_cardsHost, keys);
 
     m_noAddons = new EmptyStateView(QStringLiteral("puzzlepiece.extension"), L("설치된 템플릿·플러그인이 없어요"),
                                     L("Motion Templates 폴더와 플러그인 폴더에서 아무것도 찾지 못했어요."));
@@ -305,6 +337,23 @@ void VideoAddonsView::refresh()
 }
 
 void VideoAddonsView::rebuildCards()
+{
+    // The rows are built anew: the keyboard keeps its place on the row with the same key once the
+    // new cards are shown (their layout shows them from the event loop, before this runs).
+    ListKeys* keys = ListKeys::of(m_cardsHost);
+    const QString currentKey = keys->current() ? keys->current()->property(AddonCards::kRowKey).toString() : QString();
+    buildCards();
+    QTimer::singleShot(0, keys, [keys, currentKey] {
+        const QList<QWidget*> rows = keys->rows();
+        QWidget* found = nullptr;
+        for (QWidget* r : rows)
+            if (r->property(AddonCards::kRowKey).toString() == currentKey)
+                found = r;
+        keys->setCurrent(found ? found : rows.value(0));
+    });
+}
+
+void VideoAddonsView::buildCards()
 {
     const AddonStore& store = m_model.addons();
     // A card's header and tick boxes rebuild the cards from inside their own click: the old cards go

@@ -73,6 +73,8 @@ public:
     QWidget* clearButton() const { return m_clear; }
     /// The cards shown for the current tab, in order.
     QList<QWidget*> cards() const;
+    /// What holds the cards: the one stop of the Tab key for their rows.
+    QWidget* cardsList() const { return m_cardsHost; }
     /// The empty state shown now, if any.
     EmptyStateView* shownEmptyState() const;
     ActionBar* actionBar() const { return m_bar; }
@@ -84,6 +86,7 @@ protected:
 private:
     void refresh();
     void rebuildCards();
+    void buildCards();
     QList<AddonLeftover> chosenLeftovers() const;
 
     AppModel& m_model;

@@ -79,6 +79,14 @@ void AppList::setApps(const QList<InstalledApp>& apps, const std::optional<QStri
         [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate);
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
         it.value()->setSelected(selection == it.key());
+    // The list reads out as the app chosen in it, or as its first one.
+    const QList<AppRow*> shown = rows();
+    const AppRow* named = selection ? m_rows.value(*selection) : nullptr;
+    if (!named && !shown.isEmpty())
+        named = shown.first();
+    setAccessibleName(named ? named->app().name : QString());
+    // An empty list is no stop of the Tab key.
+    setFocusPolicy(shown.isEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 void AppList::reveal(const QString& path)

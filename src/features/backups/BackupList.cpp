@@ -1,6 +1,7 @@
 #include "features/backups/BackupList.h"
 
 #include "features/backups/BackupRow.h"
+#include "ui/ListKeys.h"
 #include "ui/RowTransitions.h"
 
 #include <QBoxLayout>
@@ -14,6 +15,8 @@ BackupList::BackupList(QWidget* parent) : CardContainer(8, nullptr, parent)
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(2);
     body()->addLayout(m_rowsLayout);
+    // One stop of the Tab key; the arrows walk the rows, Space ticks one.
+    ListKeys::install(this);
 }
 
 void BackupList::setBackups(const QList<DeviceBackup>& backups, bool animate)

@@ -27,6 +27,8 @@ BackupRow::BackupRow(const DeviceBackup& backup, const QDateTime& now, QWidget* 
     row->setSpacing(12);
 
     m_box = new SelectBox(backup.selected, false);
+    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
+    m_box->setFocusPolicy(Qt::NoFocus);
     connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_backup.url); });
     row->addWidget(m_box, 0, Qt::AlignVCenter);
 

@@ -50,6 +50,8 @@ CacheRow::CacheRow(const CacheItem& item, double largest, QWidget* parent)
     auto* selectionLayout = new QHBoxLayout(selection);
     selectionLayout->setContentsMargins(0, 0, 0, 0);
     m_box = new SelectBox(item.selected, false, item.running);
+    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
+    m_box->setFocusPolicy(Qt::NoFocus);
     m_hand = new SymbolView(QStringLiteral("hand.raised"), 14 * m_textScale, SystemColors::secondary());
     selectionLayout->addWidget(m_box, 0, Qt::AlignCenter);
     selectionLayout->addWidget(m_hand, 0, Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "features/caches/CacheRow.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
+#include "ui/ListKeys.h"
 #include "ui/Palette.h"
 #include "ui/SelectBox.h"
 #include "ui/Shapes.h"
@@ -91,6 +92,8 @@ CacheSectionCard::CacheSectionCard(CacheKind kind, QWidget* parent) : CardContai
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(2);
     body()->addWidget(rows);
+    // One stop of the Tab key; the arrows walk the rows, Space ticks one.
+    ListKeys::install(rows);
 }
 
 QList<CacheRow*> CacheSectionCard::rows() const

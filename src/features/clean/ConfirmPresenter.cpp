@@ -2,6 +2,7 @@
 
 #include "features/AppModel.h"
 #include "features/clean/ConfirmSheet.h"
+#include "ui/SheetLayer.h"
 
 #include <QWidget>
 
@@ -27,7 +28,7 @@ void ConfirmPresenter::follow()
     auto* sheet = new ConfirmSheet(*request, &m_model, m_window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
-    sheet->open();
+    SheetLayer::open(sheet);
 }
 
 } // namespace tidora

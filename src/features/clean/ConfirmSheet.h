@@ -13,11 +13,11 @@ class AnimatedValue;
 class AppModel;
 class CleanRun;
 
-/// The window-modal sheet every clean request passes through: it shows what the request will do
-/// and risks, starts the clean-up run on confirmation, follows it, and ends with what moved, what
-/// stayed and why, or why nothing could start. It may be closed by the user only before the run
-/// starts; afterwards only the run or its own buttons close it. Closing it, whichever way, clears
-/// the model's pending request when that is still this request.
+/// The sheet every clean request passes through, presented inside the window (`SheetLayer`): it
+/// shows what the request will do and risks, starts the clean-up run on confirmation, follows it,
+/// and ends with what moved, what stayed and why, or why nothing could start. It may be closed by
+/// the user only before the run starts; afterwards only the run or its own buttons close it.
+/// Closing it, whichever way, clears the model's pending request when that is still this request.
 ///
 /// Main thread. The sheet holds its run through a shared pointer; a started run keeps itself
 /// alive, so closing the sheet never stops it. The model is not owned.

@@ -4,6 +4,7 @@
 #include "ui/CountingSize.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
+#include "ui/ListKeys.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/PathLabel.h"
@@ -48,6 +49,8 @@ CatalogTable::CatalogTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::te
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_rows = TableHeading::stack(column, headerRow());
+    // One stop of the Tab key; the arrows walk the rows, Space ticks one.
+    ListKeys::install(this);
 }
 
 QWidget* CatalogTable::headerRow()
@@ -98,6 +101,8 @@ CatalogTable::Row CatalogTable::makeRow(const CatalogItem& item)
     line->setSpacing(12);
 
     r.box = new SelectBox(item.selected, false);
+    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
+    r.box->setFocusPolicy(Qt::NoFocus);
     const QString id = item.id();
     connect(r.box, &SelectBox::clicked, this, [this, id] { Q_EMIT toggleRequested(id); });
     line->addWidget(r.box, 0, Qt::AlignVCenter);

@@ -29,6 +29,8 @@ DownloadsRow::DownloadsRow(const DLItem& item, QWidget* parent) : RowContainer(n
     row->setSpacing(12);
 
     m_box = new SelectBox(item.selected, false);
+    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
+    m_box->setFocusPolicy(Qt::NoFocus);
     connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_item.url); });
     row->addWidget(m_box, 0, Qt::AlignVCenter);
 

@@ -5,6 +5,7 @@
 #include "features/downloads/DownloadsRow.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
+#include "ui/ListKeys.h"
 #include "ui/Motion.h"
 #include "ui/RowTransitions.h"
 #include "ui/SelectBox.h"
@@ -76,6 +77,8 @@ DownloadsSection::DownloadsSection(DLGroup group, QWidget* parent) : CardContain
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(4);
     body()->addWidget(rows);
+    // One stop of the Tab key; the arrows walk the rows, Space ticks one.
+    ListKeys::install(rows);
 }
 
 QList<DownloadsRow*> DownloadsSection::rows() const

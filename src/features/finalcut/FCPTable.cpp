@@ -7,6 +7,7 @@
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Labels.h"
+#include "ui/ListKeys.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/RowContainer.h"
@@ -15,10 +16,12 @@
 #include "ui/TableHeading.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace tidora {
 
@@ -26,17 +29,80 @@ namespace {
 
 constexpr int kLocationKept = 80;
 
-/// `view` in a cell of `width`, held at its trailing edge.
-QWidget* trailingCell(QWidget* view, int width)
+/// A column of the table: `width` wide while the table has room, narrower (down to `least`) before
+/// the library column gives way. Its wish is the same in every row and in the heading, so the
+/// columns line up whatever the content of a row.
+class Column : public QWidget {
+public:
+    Column(int width, int least) : m_width(width)
+    {
+        setMinimumWidth(least);
+        setMaximumWidth(width);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {m_width, QWidget::sizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+/// `view` in a column of `width` (at least `least`), held at its trailing edge.
+QWidget* trailingCell(QWidget* view, int width, int least)
 {
-    auto* box = new QWidget;
-    box->setFixedWidth(width);
+    auto* box = new Column(width, least);
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     layout->addWidget(view, 0, Qt::AlignVCenter);
     return box;
 }
+
+/// `heading` filling a column of `width` (at least `least`); it aligns its own text.
+QWidget* headingCell(QLabel* heading, int width, int least)
+{
+    auto* box = new Column(width, least);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading, 1);
+    return box;
+}
+
+/// A heading over a column: its one line shrinks to `minScale` of its size, then is cut, at
+/// whatever width the column has.
+class Heading : public QLabel {
+public:
+    Heading(const QString& text, const QFont& font, qreal minScale) : m_text(text), m_font(font), m_minScale(minScale)
+    {
+        setToolTip(text);
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, SystemColors::secondary());
+        setPalette(pal);
+        setTextFormat(Qt::PlainText);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const int w = std::max(1, width());
+        const QFont fitted = Fonts::fitted(m_font, m_text, w, m_minScale);
+        setFont(fitted);
+        setText(Fonts::elided(fitted, m_text, w));
+    }
+
+    QString m_text;
+    QFont m_font;
+    qreal m_minScale;
+};
 
 } // namespace
 
@@ -45,6 +111,8 @@ FCPTable::FCPTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::textScale(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_rows = TableHeading::stack(column, headerRow());
+    // One stop of the Tab key; the arrows walk the rows, Space ticks one.
+    ListKeys::install(this);
 }
 
 QWidget* FCPTable::headerRow()
@@ -55,16 +123,17 @@ QWidget* FCPTable::headerRow()
     m_headerBox = new SelectBox(false, false);
     connect(m_headerBox, &SelectBox::clicked, this, [this] { Q_EMIT toggleAllRequested(); });
     row->addWidget(m_headerBox, 0, Qt::AlignVCenter);
-    auto* name = Labels::make(L("라이브러리"), font, SystemColors::secondary());
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(name, 1);
+    m_headerName = Labels::make(L("라이브러리"), font, SystemColors::secondary());
+    m_headerName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_headerName, 1);
+    const int least = leastColumnWidth();
     for (FCPKind kind : FCPKinds::allCases) {
-        m_headerCells << TableHeading::cell(FCPKinds::label(kind), font, kColumnWidth, 0.65, Qt::AlignRight);
-        row->addWidget(m_headerCells.last());
+        m_headerCells << new Heading(FCPKinds::label(kind), font, 0.65);
+        row->addWidget(headingCell(m_headerCells.last(), kColumnWidth, least));
     }
     // As wide as the rows' total cell, so every heading stands over its own figures.
-    m_headerCells << TableHeading::cell(L("정리 가능"), font, kTotalWidth, 0.7, Qt::AlignRight);
-    row->addWidget(m_headerCells.last());
+    m_headerCells << new Heading(L("정리 가능"), font, 0.7);
+    row->addWidget(headingCell(m_headerCells.last(), kTotalWidth, least));
     return header;
 }
 
@@ -81,6 +150,7 @@ void FCPTable::setLibraries(const QList<FCPLibrary>& libraries, const QSet<FCPKi
     if (paths == m_paths) {
         for (qsizetype i = 0; i < libraries.size(); ++i)
             fill(m_rowWidgets[i], libraries[i], enabled, true);
+        keepLibraryWidth();
         return;
     }
     for (Row& row : m_rowWidgets)
@@ -96,6 +166,30 @@ void FCPTable::setLibraries(const QList<FCPLibrary>& libraries, const QSet<FCPKi
         m_rowWidgets << row;
         m_rows->addWidget(row.container);
     }
+    keepLibraryWidth();
+}
+
+int FCPTable::leastColumnWidth() const
+{
+    // Room for a large figure in bold; never below what the heading may shrink to.
+    const QFontMetrics bold(Fonts::system(13.5 * m_scale, QFont::Bold));
+    return std::max(int(std::ceil(kColumnWidth * 0.65)), bold.horizontalAdvance(QStringLiteral("888.8 MB")) + 8);
+}
+
+void FCPTable::keepLibraryWidth()
+{
+    // The widest library's name, or location with its note, whole, up to a cap: the size columns
+    // narrow first, then the pane scrolls sideways, before a name or a note is cut.
+    int wanted = 0;
+    for (const Row& r : std::as_const(m_rowWidgets)) {
+        const int note = r.offline->isVisibleTo(r.container) ? 4 + r.offline->sizeHint().width() : 0;
+        const int place = r.location->sizeHint().width() + note;
+        wanted = std::max({wanted, r.name->sizeHint().width(), place});
+    }
+    const int width = std::min(kLibraryWidthCap, 30 + 10 + wanted);
+    for (const Row& r : std::as_const(m_rowWidgets))
+        r.group->setMinimumWidth(width);
+    m_headerName->setMinimumWidth(width);
 }
 
 FCPTable::Row FCPTable::makeRow(const FCPLibrary& library)
@@ -107,6 +201,8 @@ FCPTable::Row FCPTable::makeRow(const FCPLibrary& library)
     line->setSpacing(12);
 
     r.box = new SelectBox(library.selected, false);
+    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
+    r.box->setFocusPolicy(Qt::NoFocus);
     const QString path = library.url;
     connect(r.box, &SelectBox::clicked, this, [this, path] { Q_EMIT toggleRequested(path); });
     line->addWidget(r.box, 0, Qt::AlignVCenter);
@@ -143,15 +239,19 @@ FCPTable::Row FCPTable::makeRow(const FCPLibrary& library)
     place->addStretch(1);
     texts->addLayout(place);
     groupLine->addLayout(texts, 1);
+    // The same wish in every row and in the heading (see keepLibraryWidth()), so the columns line up.
+    group->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    r.group = group;
     line->addWidget(group, 1, Qt::AlignVCenter);
 
     const QFont figures = Fonts::system(13.5 * m_scale);
+    const int least = leastColumnWidth();
     for (int i = 0; i < int(FCPKinds::allCases.size()); ++i) {
         r.sizes << new FCPSizeCell(figures);
-        line->addWidget(trailingCell(r.sizes.last(), kColumnWidth));
+        line->addWidget(trailingCell(r.sizes.last(), kColumnWidth, least));
     }
     r.total = new CountingSize(0, Fonts::system(13.5 * m_scale, QFont::Bold));
-    line->addWidget(trailingCell(r.total, kTotalWidth));
+    line->addWidget(trailingCell(r.total, kTotalWidth, least));
 
     r.container = new RowContainer(content, library.selected);
     auto* reveal = new QAction(L("Finder에서 보기"), r.container);
@@ -171,6 +271,7 @@ void FCPTable::fill(Row& r, const FCPLibrary& library, const QSet<FCPKind>& enab
     r.offline->setVisible(library.offlineEvents > 0);
     if (library.offlineEvents > 0)
         r.offline->setText(L("· 원본 없는 이벤트 %1$@개 건너뜀", QString::number(library.offlineEvents)));
+
     for (qsizetype i = 0; i < r.sizes.size(); ++i) {
         const FCPKind kind = FCPKinds::allCases[size_t(i)];
         r.sizes[i]->setBytes(library.sizes.value(kind, 0), enabled.contains(kind));

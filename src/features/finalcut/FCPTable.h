@@ -48,6 +48,10 @@ public:
 
     static constexpr int kColumnWidth = 132;
     static constexpr int kTotalWidth = 112;
+    /// The most the library column keeps for itself before it too gives way.
+    static constexpr int kLibraryWidthCap = 320;
+    /// The narrowest a size column becomes when room is short.
+    int leastColumnWidth() const;
 
 Q_SIGNALS:
     /// The box of the library with this path was pressed.
@@ -64,6 +68,7 @@ private:
         ElidedLabel* name;
         ElidedLabel* location;
         ElidedLabel* offline;
+        QWidget* group;
         QList<FCPSizeCell*> sizes;
         CountingSize* total;
     };
@@ -71,9 +76,11 @@ private:
     QWidget* headerRow();
     Row makeRow(const FCPLibrary& library);
     void fill(Row& row, const FCPLibrary& library, const QSet<FCPKind>& enabled, bool animated);
+    void keepLibraryWidth();
 
     qreal m_scale;
     SelectBox* m_headerBox;
+    QLabel* m_headerName;
     QList<QLabel*> m_headerCells;
     QVBoxLayout* m_rows;
     QList<Row> m_rowWidgets;

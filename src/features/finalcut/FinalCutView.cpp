@@ -22,6 +22,7 @@
 #include "ui/RiseIn.h"
 #include "ui/RowTransitions.h"
 #include "ui/ScanningView.h"
+#include "ui/SheetLayer.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -38,6 +39,8 @@ FinalCutView::FinalCutView(AppModel& model, QWidget* parent)
       m_terminate(&RunningApps::terminate), m_reveal(&Reveal::show)
 {
     scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A narrow window scrolls the table sideways rather than cut off its last columns.
+    scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QVBoxLayout* column = this->column();
     FCPStore& store = m_model.fcp();
 
@@ -182,7 +185,7 @@ void FinalCutView::openIncludeAlert(FCPKind kind)
     // However the sheet goes (a button, Return, Escape), nothing is pending any more.
     connect(sheet, &QDialog::finished, this, [this] { m_pending.reset(); });
     m_alert = alert;
-    sheet->open();
+    SheetLayer::open(sheet);
 }
 
 QList<FCPLibrary> FinalCutView::selectedLibraries() const

@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/KeyedRows.h"
 #include "ui/Labels.h"
+#include "ui/ListKeys.h"
 #include "ui/SystemColors.h"
 #include "ui/TableHeading.h"
 
@@ -16,6 +17,8 @@ namespace tidora {
 LargeFileList::LargeFileList(QWidget* parent) : CardContainer(10, nullptr, parent), m_textScale(Fonts::textScale())
 {
     m_rowsLayout = TableHeading::stack(body(), heading());
+    // One stop of the Tab key; the arrows walk the rows, Space ticks one.
+    ListKeys::install(this);
 }
 
 QWidget* LargeFileList::heading()

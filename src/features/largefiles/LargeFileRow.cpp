@@ -94,6 +94,8 @@ LargeFileRow::LargeFileRow(const LargeFile& file, double largest, QWidget* paren
     row->setSpacing(12);
 
     m_box = new SelectBox(file.selected, false);
+    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
+    m_box->setFocusPolicy(Qt::NoFocus);
     connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_file.url); });
     row->addWidget(m_box, 0, Qt::AlignVCenter);
 

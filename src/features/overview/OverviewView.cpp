@@ -28,6 +28,7 @@
 #include "ui/Labels.h"
 #include "ui/PageHeader.h"
 #include "ui/RiseIn.h"
+#include "ui/SheetLayer.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 #include "ui/ViewSwap.h"
@@ -201,8 +202,11 @@ void OverviewView::refresh()
     const int oneLine = QFontMetrics(m_lowSpaceNote->textLabel()->font()).horizontalAdvance(lowSpace) + kCalloutChrome;
     m_lowSpaceNote->setMinimumWidth(std::min(oneLine, kCalloutMax));
     m_startReview->setEnabled(!reviewScanning);
-    m_hero->setFigures(m_storage, OverviewFigures::of(m_storage, safe, finalCut, trash.info().total),
-                       !trash.loaded() || trash.info().readable);
+    // The legend says of the Trash what its card says: not a zero it never measured.
+    const QString trashNote = !trash.loaded()         ? L("계산 중…")
+                              : !trash.info().readable ? L("확인 불가")
+                                                       : QString();
+    m_hero->setFigures(m_storage, OverviewFigures::of(m_storage, safe, finalCut, trash.info().total), trashNote);
     const auto& finished = model.review().finishedAt();
     m_lastReview->setText(finished ? L("마지막 검토 · %1$@", Fmt::dateTime(*finished)) : L("아직 검토한 적이 없어요"));
 
@@ -322,7 +326,7 @@ void OverviewView::setShowEmptyTrash(bool show)
         m_showEmptyTrash = false;
         readStorage();
     });
-    sheet->open();
+    SheetLayer::open(sheet);
 }
 
 } // namespace tidora

@@ -8,16 +8,17 @@
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
 #include "ui/LinkButton.h"
+#include "ui/Loop.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/ViewSwap.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
 
 namespace tidora {
 
@@ -29,18 +30,13 @@ const Spring kBusySpring{0.4, 1.0};
 /// Sparkles on an amber tile; the symbol breathes while the quick scan runs.
 class SparklesIcon : public QWidget {
 public:
-    SparklesIcon() : m_breath(new QVariantAnimation(this))
+    SparklesIcon() : m_breath(new Loop(this, 1600))
     {
         setFixedSize(BigCard::kIconSide, BigCard::kIconSide);
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_breath->setStartValue(1.0);
-        m_breath->setKeyValueAt(0.5, 0.4);
-        m_breath->setEndValue(1.0);
-        m_breath->setDuration(1600);
-        m_breath->setEasingCurve(QEasingCurve::InOutSine);
-        m_breath->setLoopCount(-1);
-        connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-            m_opacity = v.toReal();
+        connect(m_breath, &Loop::advanced, this, [this](qreal phase) {
+            const qreal half = phase < 0.5 ? phase * 2 : (1 - phase) * 2;
+            m_opacity = 1 - 0.6 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half);
             update();
         });
     }
@@ -48,8 +44,8 @@ public:
     void setBreathing(bool on)
     {
         if (on && Motion::enabled()) {
-            if (m_breath->state() != QAbstractAnimation::Running)
-                m_breath->start();
+            if (!m_breath->isStarted())
+                m_breath->start(0);
             return;
         }
         m_breath->stop();
@@ -72,7 +68,7 @@ protected:
     }
 
 private:
-    QVariantAnimation* m_breath;
+    Loop* m_breath;
     qreal m_opacity = 1;
 };
 
@@ -172,6 +168,8 @@ void SafeCleanCard::setState(const State& state)
     m_button->setEnabled(state.safeTotal > 0 || state.smartScanning);
     m_button->setAttribute(Qt::WA_TransparentForMouseEvents, !takesClicks());
     m_button->setTitle(state.smartScanning ? QString() : L("안전하게 정리하기 · %1$@", Fmt::size(state.safeTotal)));
+    // While it counts the button has no words of its own: it reads out as what shows over it.
+    m_button->setAccessibleName(state.smartScanning ? L("계산 중…") : QString());
     m_button->setSymbol(state.smartScanning ? QString() : QStringLiteral("sparkles"));
     if (!busyChanged)
         return;

@@ -25,9 +25,10 @@ class StorageHero : public HeroCard {
 public:
     explicit StorageHero(QWidget* parent = nullptr);
 
-    /// Ring, percentage, totals and legend for `storage` and `figures` (at once, no counting). Without
-    /// `trashMeasured` the Trash's legend says it could not be measured instead of showing 0.
-    void setFigures(const StorageInfo& storage, const OverviewFigures& figures, bool trashMeasured = true);
+    /// Ring, percentage, totals and legend for `storage` and `figures` (at once, no counting).
+    /// `trashNote`, when given, stands in the legend for a Trash size that is not known (not
+    /// measured yet, or unreadable), as the Trash card says it, rather than a zero.
+    void setFigures(const StorageInfo& storage, const OverviewFigures& figures, const QString& trashNote = {});
     /// Counts the headline from what it shows to `available` in `durationMs`, easing out.
     void countFreeTo(qint64 available, int durationMs);
     /// Puts `card` (taken over) under the disk figures; null leaves the slot empty.

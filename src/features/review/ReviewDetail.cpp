@@ -8,6 +8,8 @@
 #include "ui/Divider.h"
 #include "ui/GlassButton.h"
 #include "ui/Labels.h"
+#include "ui/LinkButton.h"
+#include "ui/ListKeys.h"
 #include "ui/Palette.h"
 #include "ui/RollingLabel.h"
 #include "ui/SelectBox.h"
@@ -95,6 +97,29 @@ ReviewDetail::ReviewDetail(const ReviewGroup& group, QWidget* parent) : QWidget(
     column->addWidget(m_card);
     column->addStretch(1);
 
+    // One stop of the Tab key for the whole list: the arrows move the focused item (the inspector
+    // follows), Space ticks it, Return opens its pane.
+    ListKeys::Hooks keys;
+    keys.rows = [this] { return QList<QWidget*>(m_rows.cbegin(), m_rows.cend()); };
+    keys.current = [this](QWidget* row) {
+        const auto* r = static_cast<ReviewItemRow*>(row);
+        // The last row built: the next batch comes, so Down goes on.
+        if (r == m_rows.constLast())
+            growRows();
+        Q_EMIT focusRequested(r->item().id);
+    };
+    keys.toggle = [](QWidget* row) {
+        if (SelectBox* box = static_cast<ReviewItemRow*>(row)->selectBox(); box && box->isEnabled())
+            box->click();
+    };
+    keys.open = [](QWidget* row) {
+        if (LinkButton* link = static_cast<ReviewItemRow*>(row)->paneLink())
+            link->click();
+    };
+    keys.name = [](QWidget* row) { return static_cast<ReviewItemRow*>(row)->item().title; };
+    ListKeys::install(m_card, keys);
+    m_card->setAccessibleName(group.title);
+
     setGroup(group);
 }
 
@@ -142,6 +167,9 @@ void ReviewDetail::setFocusedItem(const QString& item)
     m_focused = item;
     for (ReviewItemRow* r : m_rows)
         r->setFocused(r->item().id == item);
+    // A click on a row makes it the keyboard's row too.
+    if (ReviewItemRow* r = row(item))
+        ListKeys::of(m_card)->setCurrent(r);
 }
 
 void ReviewDetail::rebuildRows()

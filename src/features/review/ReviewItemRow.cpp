@@ -54,6 +54,8 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
         m_leading = holder;
     } else {
         m_box = new SelectBox;
+        // Space ticks the row from its list; the box is no stop of its own for the Tab key.
+        m_box->setFocusPolicy(Qt::NoFocus);
         connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_item.id); });
         m_leading = m_box;
     }

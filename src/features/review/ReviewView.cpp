@@ -27,6 +27,7 @@
 #include "ui/Reveal.h"
 #include "ui/RiseIn.h"
 #include "ui/RollingLabel.h"
+#include "ui/SheetLayer.h"
 #include "ui/SystemColors.h"
 #include "ui/ViewSwap.h"
 
@@ -93,7 +94,7 @@ ReviewView::ReviewView(AppModel& model, QWidget* parent)
             if (view)
                 view->setShowsSnapshots(false);
         });
-        sheet->open();
+        SheetLayer::open(sheet);
     };
     m_stack = new QStackedLayout(this);
 

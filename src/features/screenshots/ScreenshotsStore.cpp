@@ -12,7 +12,6 @@
 
 #include <QCoroFuture>
 #include <QFileInfo>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace tidora {

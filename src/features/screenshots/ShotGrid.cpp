@@ -5,11 +5,14 @@
 #include "features/screenshots/ScreenshotsStore.h"
 #include "features/screenshots/ShotTileDelegate.h"
 #include "ui/Fonts.h"
+#include "ui/FocusRing.h"
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 
 namespace tidora {
@@ -51,7 +54,8 @@ public:
 };
 
 ShotGrid::ShotGrid(ScreenshotsStore& store, bool largeText, QWidget* parent)
-    : QListView(parent), m_store(store), m_largeText(largeText), m_model(new Model(this))
+    : QListView(parent), m_store(store), m_largeText(largeText), m_model(new Model(this)),
+      m_current(new QWidget(viewport()))
 {
     auto* delegate = new ShotTileDelegate(*this, store);
     setItemDelegate(delegate);
@@ -68,7 +72,7 @@ ShotGrid::ShotGrid(ScreenshotsStore& store, bool largeText, QWidget* parent)
     setViewportMargins(0, 0, kPad, 0);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -81,6 +85,12 @@ ShotGrid::ShotGrid(ScreenshotsStore& store, bool largeText, QWidget* parent)
     verticalScrollBar()->setEnabled(false);
 
     connect(&store, &ScreenshotsStore::thumbReady, this, &ShotGrid::repaintPath);
+
+    m_current->setObjectName(QStringLiteral("currentTile"));
+    m_current->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_current->hide();
+    FocusRing::setRadius(m_current, ShotTileDelegate::kTileRadius);
+    FocusRing::setTarget(this, m_current);
 }
 
 void ShotGrid::setShots(const QList<Shot>& shots)
@@ -165,6 +175,86 @@ void ShotGrid::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = menuFor(index.row());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void ShotGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return QListView::keyPressEvent(event);
+    CursorAction action;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        action = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        action = MoveRight;
+        break;
+    case Qt::Key_Up:
+        action = MoveUp;
+        break;
+    case Qt::Key_Down:
+        action = MoveDown;
+        break;
+    case Qt::Key_Home:
+        action = MoveHome;
+        break;
+    case Qt::Key_End:
+        action = MoveEnd;
+        break;
+    case Qt::Key_Space:
+        if (const int row = currentRow(); row >= 0)
+            Q_EMIT toggled(m_model->shots[row].url);
+        event->accept();
+        return;
+    default:
+        return QListView::keyPressEvent(event);
+    }
+    // The grid never scrolls itself: the pane's scroll area keeps the tile in view.
+    if (const QModelIndex next = moveCursor(action, event->modifiers()); next.isValid())
+        setCurrentIndex(next);
+    event->accept();
+}
+
+void ShotGrid::focusInEvent(QFocusEvent* event)
+{
+    if (!currentIndex().isValid() && !m_model->shots.isEmpty())
+        setCurrentIndex(m_model->index(0));
+    QListView::focusInEvent(event);
+    placeCurrent();
+}
+
+void ShotGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    placeCurrent();
+}
+
+void ShotGrid::updateGeometries()
+{
+    QListView::updateGeometries();
+    // The tiles wrap anew when the width changes.
+    placeCurrent();
+}
+
+void ShotGrid::placeCurrent()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_model->shots.size()) {
+        m_current->hide();
+        setAccessibleName(QString());
+        return;
+    }
+    const QRect tile = tileRect(row);
+    m_current->setGeometry(tile);
+    m_current->show();
+    setAccessibleName(m_model->shots[row].url.section(QLatin1Char('/'), -1));
+    if (!hasFocus())
+        return;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(m_current, 0, 24);
+            break;
+        }
 }
 
 void ShotGrid::repaintPath(const QString& path)

@@ -16,7 +16,9 @@ class ScreenshotsStore;
 /// selection box, border, hover lift and shadow, time caption), so only the tiles on screen are ever
 /// drawn and only those ask the store for their picture. The view does not scroll: it is as tall as
 /// its rows and lives in the pane's scroll area; it reaches `kPad` past the section on every side so
-/// the hover shadow is not cut. Main thread.
+/// the hover shadow is not cut. The grid is one stop of the Tab key: the arrows move its current tile
+/// by place, Home and End go to the ends, Space ticks the current tile, and the focus ring goes round
+/// it. Main thread.
 class ShotGrid : public QListView {
     Q_OBJECT
 
@@ -41,6 +43,8 @@ public:
     QString caption(int row) const;
     bool largeText() const { return m_largeText; }
     int pressedRow() const { return m_pressed.isValid() ? m_pressed.row() : -1; }
+    /// The tile the keys act on, -1 when none.
+    int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 
 Q_SIGNALS:
     void toggled(const QString& path);
@@ -50,15 +54,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
 
 private:
     void repaintPath(const QString& path);
+    /// Puts the ring's stand-in over the current tile and names the grid after it.
+    void placeCurrent();
 
     ScreenshotsStore& m_store;
     bool m_largeText;
     class Model;
     Model* m_model;
     QPersistentModelIndex m_pressed;
+    /// An empty widget over the current tile: the focus ring goes round it.
+    QWidget* m_current;
     mutable QHash<QString, QString> m_captions;
 };
 

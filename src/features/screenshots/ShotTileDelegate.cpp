@@ -17,7 +17,6 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kRadius = 12;
 constexpr int kCaptionGap = 5;
 constexpr qreal kBoxSide = 18;
 constexpr qreal kBoxInset = 7;
@@ -86,9 +85,9 @@ void ShotTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     shadow.color = QColor(0, 0, 0, hovered ? 38 : 13);
     shadow.blur = hovered ? 10 : 3;
     shadow.offset = QPointF(0, hovered ? 5 : 1);
-    shadow.paint(p, tile, kRadius);
+    shadow.paint(p, tile, kTileRadius);
 
-    const QPainterPath shape = Shapes::rounded(tile, kRadius);
+    const QPainterPath shape = Shapes::rounded(tile, kTileRadius);
     p.save();
     p.setClipPath(shape);
     const auto found = m_store.thumbs().constFind(shot.url);
@@ -107,9 +106,9 @@ void ShotTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     p.restore();
 
     if (shot.selected)
-        Shapes::strokeInside(p, tile, kRadius, SystemColors::accent(), 2.5);
+        Shapes::strokeInside(p, tile, kTileRadius, SystemColors::accent(), 2.5);
     else
-        Shapes::strokeInside(p, tile, kRadius, Palette::withOpacity(SystemColors::secondary(), 0.2), 0.5);
+        Shapes::strokeInside(p, tile, kTileRadius, Palette::withOpacity(SystemColors::secondary(), 0.2), 0.5);
 
     const QRectF box(tile.right() - kBoxInset * scale - kBoxSide, tile.top() + kBoxInset * scale, kBoxSide, kBoxSide);
     paintSelectBox(p, box, shot.selected);

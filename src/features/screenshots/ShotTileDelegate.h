@@ -14,6 +14,8 @@ class ShotGrid;
 /// of day below. A tile without a picture asks the store for one while it is being painted. Main thread.
 class ShotTileDelegate : public QStyledItemDelegate {
 public:
+    static constexpr qreal kTileRadius = 12;
+
     ShotTileDelegate(ShotGrid& grid, ScreenshotsStore& store);
 
     /// The cell of one tile: the tile, 5 points, the caption, with the grid's pads and gaps.

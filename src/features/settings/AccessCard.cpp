@@ -9,7 +9,7 @@
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
 #include "ui/LayerEffect.h"
-#include "ui/Motion.h"
+#include "ui/Loop.h"
 #include "ui/Overlay.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tidora {
@@ -40,13 +39,10 @@ public:
         layout->addWidget(symbol, 0, Qt::AlignCenter);
         LayerEffect::of(this)->setShadows(
             {{QRectF(0, 0, 56, 56), 28, Shadow{Palette::withOpacity(Palette::amber(), 0.45), 10, QPointF(0, 4)}}});
-        if (Motion::enabled()) {
-            // A bounce, then 1.4 s of rest, over and over.
-            auto* again = new QTimer(this);
-            again->setInterval(500 + 1400);
-            connect(again, &QTimer::timeout, symbol, &SymbolView::bounce);
-            again->start();
-        }
+        // A bounce, then 1.4 s of rest, over and over; resting too while the card is hidden.
+        auto* again = new Loop(this, 500 + 1400);
+        connect(again, &Loop::wrapped, symbol, &SymbolView::bounce);
+        again->start(0);
     }
 
     SymbolView* symbol;

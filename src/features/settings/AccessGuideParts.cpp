@@ -5,6 +5,7 @@
 #include "features/settings/TextLines.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
+#include "ui/Loop.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/Plate.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -22,7 +24,6 @@
 #include <QPainter>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace tidora::AccessGuideParts {
 
@@ -177,16 +178,12 @@ void pulse(SymbolView* symbol)
     if (!Motion::enabled())
         return;
     const QColor base = symbol->color();
-    auto* anim = new QVariantAnimation(symbol);
-    anim->setStartValue(1.0);
-    anim->setKeyValueAt(0.5, 0.35);
-    anim->setEndValue(1.0);
-    anim->setDuration(1600);
-    anim->setEasingCurve(QEasingCurve::InOutSine);
-    anim->setLoopCount(-1);
-    QObject::connect(anim, &QVariantAnimation::valueChanged, symbol,
-                     [symbol, base](const QVariant& v) { symbol->setColor(Palette::withOpacity(base, v.toReal())); });
-    anim->start();
+    auto* loop = new Loop(symbol, 1600);
+    QObject::connect(loop, &Loop::advanced, symbol, [symbol, base](qreal phase) {
+        const qreal half = phase < 0.5 ? phase * 2 : (1 - phase) * 2;
+        symbol->setColor(Palette::withOpacity(base, 1 - 0.65 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half)));
+    });
+    loop->start(0);
 }
 
 } // namespace tidora::AccessGuideParts

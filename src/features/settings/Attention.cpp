@@ -4,7 +4,6 @@
 #include "ui/AnimatedValue.h"
 #include "ui/BreathingGlow.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QWidget>
 
 namespace tidora {
@@ -31,8 +30,8 @@ Attention::Attention(QWidget* control) : QObject(control), m_control(control), m
 {
     control->setProperty(kProperty, QVariant::fromValue(this));
     connect(m_shown, &AnimatedValue::changed, this, [this](qreal v) {
-        if (m_fade)
-            m_fade->setOpacity(v);
+        if (m_glow)
+            m_glow->setFade(v);
     });
     connect(m_shown, &AnimatedValue::finished, this, [this] {
         if (!m_on && m_glow)
@@ -68,9 +67,7 @@ void Attention::setOn(bool on)
     if (on) {
         if (!m_glow) {
             m_glow = BreathingGlow::over(m_control);
-            m_fade = new QGraphicsOpacityEffect(m_glow);
-            m_fade->setOpacity(m_shown->value());
-            m_glow->setGraphicsEffect(m_fade);
+            m_glow->setFade(m_shown->value());
         }
         m_ring = new PingRing(m_control);
         m_shown->animateTo(1, Spring{0.4, 1.0});

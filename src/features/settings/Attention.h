@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QGraphicsOpacityEffect;
 class QWidget;
 
 namespace tidora {
@@ -38,7 +37,6 @@ private:
     QWidget* m_control;
     bool m_on = false;
     QPointer<BreathingGlow> m_glow;
-    QPointer<QGraphicsOpacityEffect> m_fade;
     QPointer<PingRing> m_ring;
     AnimatedValue* m_shown;
 };

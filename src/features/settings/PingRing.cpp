@@ -1,17 +1,20 @@
 #include "features/settings/PingRing.h"
 
+#include "ui/Loop.h"
 #include "ui/Motion.h"
 #include "ui/Shapes.h"
 
+#include <QEasingCurve>
 #include <QEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace tidora {
 
 PingRing::PingRing(QWidget* control)
-    : QWidget(control->parentWidget() ? control->parentWidget() : control), m_control(control)
+    : QWidget(control->parentWidget() ? control->parentWidget() : control), m_control(control),
+      m_ping(new Loop(this, kPeriodMs))
 {
+    connect(m_ping, &Loop::advanced, this, [this] { update(); });
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -47,7 +50,7 @@ QRectF PingRing::edge() const
 
 bool PingRing::isPinging() const
 {
-    return m_ping && m_ping->state() == QAbstractAnimation::Running;
+    return m_ping->isStarted();
 }
 
 QWidget* PingRing::hostFor() const
@@ -102,21 +105,12 @@ void PingRing::follow()
 void PingRing::restart()
 {
     // Every new size starts the ping over from the control's edge.
-    if (m_ping)
-        m_ping->deleteLater();
-    m_ping = nullptr;
     if (!Motion::enabled() || edge().width() <= 0) {
+        m_ping->stop();
         update();
         return;
     }
-    auto* ping = new QVariantAnimation(this);
-    ping->setStartValue(0.0);
-    ping->setEndValue(1.0);
-    ping->setDuration(kPeriodMs);
-    ping->setLoopCount(-1);
-    connect(ping, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    m_ping = ping;
-    ping->start();
+    m_ping->start(0);
 }
 
 bool PingRing::eventFilter(QObject* watched, QEvent* event)
@@ -149,7 +143,7 @@ void PingRing::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     Frame f{r, 1, 2.5};
     if (isPinging())
-        f = frameAt(r, m_ping->currentValue().toReal());
+        f = frameAt(r, m_ping->phase());
     p.setOpacity(f.opacity);
     p.setPen(QPen(color(), f.lineWidth));
     p.setBrush(Qt::NoBrush);

@@ -6,14 +6,15 @@
 #include <QRectF>
 #include <QWidget>
 
-class QVariantAnimation;
-
 namespace tidora {
+
+class Loop;
 
 /// The sonar ring of the attention highlight: every 1.4 s a ring leaves the edge of the control,
 /// grows 12 points outwards, thins from 3.5 to 1 point and fades. It lies behind the control on the
 /// nearest ancestor with room for its 16-point reach, follows the control's place and size, and
-/// never takes a click. With motion off it is a still 2.5-point outline on the control's edge.
+/// never takes a click; it rests while hidden. With motion off it is a still 2.5-point outline on
+/// the control's edge.
 /// Main thread; owned by its host, gone with the control.
 class PingRing : public QWidget {
     Q_OBJECT
@@ -51,7 +52,7 @@ private:
 
     QPointer<QWidget> m_control;
     QList<QPointer<QWidget>> m_watched;
-    QPointer<QVariantAnimation> m_ping;
+    Loop* m_ping;
     QSize m_lastSize;
 };
 

@@ -44,7 +44,11 @@ Row row(const QString& title, const QString& subtitle, QWidget* control, qreal s
 void setSubtitle(QLabel* subtitle, const QString& text)
 {
     subtitle->setText(Labels::boldMarkup(text));
-    subtitle->setVisible(!text.isEmpty());
+    // Shown only once it lies in its row: shown before, it would flash up as a window of its own.
+    if (text.isEmpty())
+        subtitle->hide();
+    else if (subtitle->parentWidget())
+        subtitle->show();
 }
 
 QWidget* section(const QString& title, const QString& symbol, int index, QWidget* content)

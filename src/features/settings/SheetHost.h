@@ -4,9 +4,10 @@
 
 namespace tidora {
 
-/// A window-modal sheet around one view (the access guide, the language sheet): the view decides
-/// the size, and the sheet follows when the view's size hint changes. Escape and the window's own
-/// close reject it. Main thread; deletes itself once closed.
+/// A sheet around one view (the access guide, the language sheet, a message), presented inside its
+/// window through `SheetLayer`: the view decides the size, and the sheet follows when the view's
+/// size hint changes. Escape and the window's own close reject it. Main thread; deletes itself once
+/// closed.
 class SheetHost : public QDialog {
     Q_OBJECT
 public:

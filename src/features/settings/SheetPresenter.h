@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/settings/SheetHost.h"
+#include "ui/SheetLayer.h"
 
 #include <QPointer>
 #include <functional>
@@ -28,7 +29,7 @@ public:
         auto* content = make();
         using Content = std::remove_pointer_t<decltype(content)>;
         QObject::connect(content, &Content::dismissRequested, host(content), &QDialog::accept);
-        m_sheet->open();
+        SheetLayer::open(m_sheet);
     }
 
     /// The content of the sheet on screen, if any.

@@ -69,11 +69,6 @@ void SwitchToggle::paintEvent(QPaintEvent*)
     p.setBrush(Qt::white);
     p.setPen(Qt::NoPen);
     p.drawEllipse(knob);
-    if (hasFocus() && focusPolicy() != Qt::NoFocus) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Palette::withOpacity(SystemColors::accent(), 0.5), 2));
-        p.drawPath(Shapes::capsule(track.adjusted(1, 1, -1, -1)));
-    }
 }
 
 } // namespace tidora

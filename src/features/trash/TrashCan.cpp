@@ -3,6 +3,7 @@
 #include "features/trash/TrashCanGeometry.h"
 #include "features/trash/TrashTone.h"
 #include "ui/AnimatedValue.h"
+#include "ui/SystemColors.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,9 +14,16 @@
 namespace tidora {
 
 namespace {
-QColor white(qreal opacity)
+// White over the dark window (50 of 255) gains 205 per unit of opacity; black over a white card
+// loses 255, so the same contrast takes four fifths of the opacity.
+constexpr qreal kLightInk = 205.0 / 255.0;
+
+// The drawing's lines and glass are white on a dark plate. On a light one white would vanish, so
+// they are drawn in black with the same difference in lightness from what lies behind.
+QColor ink(qreal opacity)
 {
-    return QColor::fromRgbF(1, 1, 1, float(opacity));
+    return SystemColors::isDark() ? QColor::fromRgbF(1, 1, 1, float(opacity))
+                                  : QColor::fromRgbF(0, 0, 0, float(opacity * kLightInk));
 }
 } // namespace
 
@@ -123,9 +131,9 @@ void TrashCan::paint(QPainter& p, const QRectF& frame, qreal level, const QList<
     const QPainterPath body = G::bodyPath(frame);
 
     QLinearGradient glass(frame.topLeft(), frame.topRight());
-    glass.setColorAt(0, white(0.14));
-    glass.setColorAt(0.5, white(0.05));
-    glass.setColorAt(1, white(0.11));
+    glass.setColorAt(0, ink(0.14));
+    glass.setColorAt(0.5, ink(0.05));
+    glass.setColorAt(1, ink(0.11));
     p.fillPath(body, glass);
 
     const QRectF fill = G::fillRect(frame, level);
@@ -142,12 +150,12 @@ void TrashCan::paint(QPainter& p, const QRectF& frame, qreal level, const QList<
     }
 
     p.setBrush(Qt::NoBrush);
-    QPen rib(white(0.18), 2);
+    QPen rib(ink(0.18), 2);
     rib.setCapStyle(Qt::RoundCap);
     p.setPen(rib);
     p.drawLines(G::ribs(frame));
 
-    QPen outline(white(0.3), 1.2);
+    QPen outline(ink(0.3), 1.2);
     outline.setCapStyle(Qt::FlatCap);
     outline.setJoinStyle(Qt::MiterJoin);
     p.setPen(outline);
@@ -155,10 +163,10 @@ void TrashCan::paint(QPainter& p, const QRectF& frame, qreal level, const QList<
 
     p.setTransform(G::lidTransform(frame, lidDegrees), true);
     const QPainterPath plate = G::lidPlate(frame);
-    p.fillPath(plate, white(0.18));
-    p.setPen(QPen(white(0.35), 1.1));
+    p.fillPath(plate, ink(0.18));
+    p.setPen(QPen(ink(0.35), 1.1));
     p.drawPath(plate);
-    QPen handle(white(0.4), 2);
+    QPen handle(ink(0.4), 2);
     handle.setCapStyle(Qt::RoundCap);
     handle.setJoinStyle(Qt::RoundJoin);
     p.setPen(handle);

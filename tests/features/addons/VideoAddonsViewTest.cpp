@@ -4,17 +4,21 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
+#include "features/addons/AddonCards.h"
 #include "features/addons/AddonStore.h"
 #include "ui/ClampedLabel.h"
 #include "ui/CleanButton.h"
 #include "ui/EmptyStateView.h"
 #include "ui/LinkButton.h"
+#include "ui/ListKeys.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/SelectBox.h"
 #include "ui/TintedButton.h"
 
+#include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -259,4 +263,63 @@ TEST(VideoAddonsView, ClicksThatRebuildTheirOwnCard)
         EXPECT_TRUE(box) << "deleted while handling its own click";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The cards are one stop of the Tab key. The arrows walk the makers and Return opens one; the card
+// is built anew and the keys stay on it. On the leftovers tab Space ticks the current file.
+TEST(VideoAddonsView, ArrowsWalkTheCardsAcrossRebuilds)
+{
+    test::TestHome h;
+    AppModel model;
+    VideoAddonsView view(model);
+    fill(model.addons());
+    view.resize(900, 700);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    QWidget* list = view.cardsList();
+    ListKeys* keys = ListKeys::of(list);
+    ASSERT_TRUE(keys);
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    auto current = [&] {
+        settle();
+        QWidget* row = keys->current();
+        return row && row->isVisible() ? row->property(AddonCards::kRowKey).toString() : QString();
+    };
+    auto keyOf = [&](int card) {
+        return view.cards()[card]->findChild<QWidget*>(QStringLiteral("vendorHeader"))->property(AddonCards::kRowKey).toString();
+    };
+    auto press = [&](Qt::Key key) {
+        QTest::keyClick(list, key);
+        settle();
+    };
+
+    list->setFocus(Qt::TabFocusReason);
+    settle();
+    const QString first = keyOf(0), second = keyOf(1);
+    EXPECT_EQ(current(), first);
+    press(Qt::Key_Down);
+    EXPECT_EQ(current(), second);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(view.expanded().contains(second));
+    EXPECT_EQ(current(), second) << "the rebuilt card stays current";
+    EXPECT_EQ(list->accessibleName(), view.cards()[1]->findChild<QWidget*>(QStringLiteral("vendorHeader"))->accessibleName());
+    press(Qt::Key_Up);
+    EXPECT_EQ(current(), first);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(view.expanded().contains(first));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+
+    view.setTab(Tab::leftovers);
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(current(), QStringLiteral("/c/a"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(current(), QStringLiteral("/c/b"));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(model.addons().leftovers()[0].files[1].selected);
+    EXPECT_EQ(current(), QStringLiteral("/c/b"));
+    press(Qt::Key_Space);
+    EXPECT_FALSE(model.addons().leftovers()[0].files[1].selected);
 }

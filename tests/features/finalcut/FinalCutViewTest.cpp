@@ -31,8 +31,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -279,7 +282,12 @@ TEST_F(FinalCutViewTest, ProxiesAndOptimisedMediaAskFirst)
     view->kindCard(FCPKind::optimized)->click();
     ASSERT_TRUE(view->includeAlert());
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(view->includeAlert()->window(), &escape);
+    // The sheet around the alert takes the key (it lies inside the window, not a window itself).
+    QWidget* sheet = view->includeAlert();
+    while (sheet && !qobject_cast<QDialog*>(sheet))
+        sheet = sheet->parentWidget();
+    ASSERT_TRUE(sheet);
+    QApplication::sendEvent(sheet, &escape);
     ASSERT_TRUE(test::spinUntil([&] { return !view->includeAlert(); }));
     EXPECT_FALSE(model.fcp().enabled().contains(FCPKind::optimized));
     EXPECT_FALSE(view->pending());
@@ -419,19 +427,41 @@ TEST_F(FinalCutViewTest, RowMenuShowsTheLibraryInTheFileManager)
     EXPECT_EQ(shown, QStringList{"/m/A.fcpbundle"});
 }
 
-TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFigures)
+// At every width the library column keeps its name, place and note whole (the size columns narrow
+// first, then the page scrolls sideways), and every heading stands over its figures. 832 is the pane
+// at the window's smallest.
+TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFiguresAndTheLibraryKeepsItsWidth)
 {
-    publish({library("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}})});
+    publish({library("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
+             library("/m/Trip.fcpbundle", {{FCPKind::analysis, 900 * MB}})});
     auto view = makeView();
     show(*view);
     FCPTable* table = view->table();
     const QList<QLabel*> headings = table->headerCells();
     ASSERT_EQ(headings.size(), qsizetype(FCPKinds::allCases.size()) + 1);
     const auto rightEdge = [table](const QWidget* w) { return w->mapTo(table, QPoint(w->width(), 0)).x(); };
-    for (size_t i = 0; i < FCPKinds::allCases.size(); ++i) {
-        SCOPED_TRACE(FCPKinds::label(FCPKinds::allCases[i]).toStdString());
-        EXPECT_EQ(rightEdge(headings[qsizetype(i)]),
-                  rightEdge(table->sizeCell(0, FCPKinds::allCases[i])->parentWidget()));
+    for (const int width : {1400, 1100, 832, 700}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 800);
+        QCoreApplication::processEvents();
+        for (QLabel* heading : headings) {
+            EXPECT_FALSE(heading->text().isEmpty());
+            EXPECT_GE(heading->width(), table->leastColumnWidth()) << "a heading shows its text";
+        }
+        for (int row = 0; row < 2; ++row) {
+            for (size_t i = 0; i < FCPKinds::allCases.size(); ++i)
+                EXPECT_EQ(rightEdge(headings[qsizetype(i)]),
+                          rightEdge(table->sizeCell(row, FCPKinds::allCases[i])->parentWidget()))
+                    << FCPKinds::label(FCPKinds::allCases[i]).toStdString();
+            EXPECT_EQ(rightEdge(headings.last()), rightEdge(table->totalCell(row)->parentWidget()));
+            for (ElidedLabel* label : {table->nameLabel(row), table->locationLabel(row)})
+                EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+        }
+        EXPECT_GE(table->offlineLabel(0)->width(), table->offlineLabel(0)->sizeHint().width());
+        // Nothing of the table lies past the page's right edge, where nobody could scroll to it.
+        QWidget* page = view->scrollArea()->widget();
+        EXPECT_LE(table->mapTo(page, QPoint(table->width(), 0)).x(), page->width());
+        const bool tooNarrow = page->width() > view->scrollArea()->viewport()->width();
+        EXPECT_EQ(view->scrollArea()->horizontalScrollBar()->maximum() > 0, tooNarrow);
     }
-    EXPECT_EQ(rightEdge(headings.last()), rightEdge(table->totalCell(0)->parentWidget()));
 }

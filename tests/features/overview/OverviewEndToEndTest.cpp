@@ -139,7 +139,7 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     ASSERT_TRUE(view->showEmptyTrash());
     QPointer<EmptyTrashSheet> sheet = view->emptyTrashSheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->parentWidget(), &f.window);
+    EXPECT_EQ(sheet->window(), &f.window);
     ASSERT_TRUE(spinUntil([&] { return sheet->isVisible(); }));
     sheet->emptyButton()->click();
     view.reset();

@@ -3,6 +3,7 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/overview/StorageHero.h"
+#include "features/overview/TrashCard.h"
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessCard.h"
 #include "ui/Callout.h"
@@ -118,6 +119,34 @@ TEST(OverviewView, ATrashOfAnotherSizeReadsTheDiskAgain)
     ASSERT_TRUE(spinUntil([&] { return view->storage() == f.disk; }));
     EXPECT_EQ(f.reads, before + 1);
     EXPECT_EQ(view->shownFree(), double(f.disk.available));
+}
+
+// The ring's legend says of the Trash what the Trash card says: a size only once one was measured,
+// never a zero for a Trash it could not read.
+TEST(OverviewView, TheLegendAndTheTrashCardAgreeOnTheTrash)
+{
+    struct Case {
+        const char* name;
+        bool readable, measured;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"not measured yet", true, false, L("계산 중…")},
+        {"unreadable", false, true, L("확인 불가")},
+        {"measured", true, true, Fmt::size(2'000'000'000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::OverviewFixture f;
+        f.trash.info.total = c.readable ? 2'000'000'000 : 0;
+        f.trash.info.readable = c.readable;
+        auto view = f.open(false);
+        if (c.measured)
+            QCoro::waitFor(f.model.trash().measureNow());
+        ASSERT_EQ(f.model.trash().loaded(), c.measured);
+        EXPECT_EQ(view->hero()->legendValue(1)->text(), c.shown);
+        EXPECT_EQ(view->trashCard()->valueView()->text(), c.shown);
+    }
 }
 
 // With motion on the access card moves in from the top edge as it fades in and goes back the same

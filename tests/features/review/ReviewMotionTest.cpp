@@ -221,3 +221,30 @@ TEST_F(ReviewMotionTest, TheHaloSettlesWhenTheSearchEnds)
     ASSERT_TRUE(test::spinUntil([&] { return icon.pulse() == 0; }));
     EXPECT_EQ(icon.symbol(), QStringLiteral("checkmark"));
 }
+
+// Inside a parent no larger than itself, the badge's grown halo and its disc's shadow still reach
+// past the square on every side instead of ending flat at its edges; the breath repaints only the
+// halo's square, not the page around it.
+TEST_F(ReviewMotionTest, TheHaloIsNeverCutByItsSquare)
+{
+    QWidget outer;
+    outer.resize(300, 300);
+    outer.setAutoFillBackground(true);
+    QPalette white = outer.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    outer.setPalette(white);
+    auto* tight = new QWidget(&outer);
+    tight->setGeometry(100, 100, 74, 74);
+    auto* icon = new PulsingSearchIcon(74, true, tight);
+    outer.show();
+    ASSERT_TRUE(test::spinUntil([&] { return icon->pulse() > 0.9; }));
+    const QImage shot = outer.grab().toImage();
+    const QRect square(tight->pos(), tight->size());
+    for (const QPoint p :
+         {QPoint(square.center().x(), square.top() - 2), QPoint(square.center().x(), square.bottom() + 3),
+          QPoint(square.left() - 2, square.center().y()), QPoint(square.right() + 2, square.center().y())}) {
+        const QColor c = shot.pixelColor(p);
+        EXPECT_LT(c.red() + c.green() + c.blue(), 3 * 255 - 6) << "halo at " << p.x() << "," << p.y();
+    }
+    EXPECT_GE(PulsingSearchIcon::reach(74), 74 * 0.12 / 2);
+}

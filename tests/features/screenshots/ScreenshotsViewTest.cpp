@@ -11,12 +11,14 @@
 #include "ui/EmptyStateView.h"
 #include "ui/RollingLabel.h"
 #include "ui/SecondaryButton.h"
+#include "ui/FocusRing.h"
 #include "ui/SelectBox.h"
 
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -109,6 +111,51 @@ TEST(ScreenshotsView, SectionsSelectionAndBar)
     menu->actions()[0]->trigger();
     EXPECT_EQ(revealed, pane.model.screenshots().shots()[0].url);
     delete menu;
+}
+
+// A section's tiles are one stop of the Tab key: the arrows move the current tile by place, Space
+// ticks it, the focus ring goes round it and the grid reads out as its file.
+TEST(ScreenshotsView, ArrowsWalkTheTilesAndSpaceTicks)
+{
+    FocusRing::install();
+    ShotPane pane(fixtureShots(9, 0));
+    ShotGrid* grid = pane.view->sections()[0]->grid();
+    QApplication::setActiveWindow(pane.view);
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    auto press = [&](Qt::Key key) {
+        QTest::keyClick(grid, key);
+        settle();
+    };
+    grid->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(grid->currentRow(), 0);
+    int columns = 0;
+    while (columns < 9 && grid->tileRect(columns).top() == grid->tileRect(0).top())
+        ++columns;
+    ASSERT_GE(columns, 2);
+    ASSERT_LT(columns, 8) << "the fixture needs a second and a third line";
+
+    const struct {
+        Qt::Key key;
+        int expected;
+    } steps[] = {{Qt::Key_Left, 0},           {Qt::Key_Right, 1},          {Qt::Key_Down, 1 + columns},
+                 {Qt::Key_Up, 1},             {Qt::Key_End, 8},            {Qt::Key_Home, 0},
+                 {Qt::Key_Down, columns}};
+    for (const auto& s : steps) {
+        press(s.key);
+        EXPECT_EQ(grid->currentRow(), s.expected) << "after key " << s.key;
+    }
+    const int row = grid->currentRow();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(grid->shots()[row].selected);
+    EXPECT_EQ(grid->accessibleName(), grid->shots()[row].url.section(QLatin1Char('/'), -1));
+    QWidget* ringed = FocusRing::shared()->ringed();
+    ASSERT_TRUE(ringed);
+    EXPECT_EQ(QRect(ringed->mapTo(grid->viewport(), QPoint(0, 0)), ringed->size()), grid->tileRect(row));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
 // Five thousand captures: the pane asks for the pictures of the tiles on screen, not for all.

@@ -1,0 +1,206 @@
+#include "ui/ListKeys.h"
+
+#include "ui/FocusRing.h"
+#include "ui/RowContainer.h"
+#include "ui/SelectBox.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <algorithm>
+
+namespace tidora {
+
+namespace {
+const char* const kProperty = "tidoraListKeys";
+
+// The centre of `row` in `list`'s coordinates.
+QPointF centreIn(const QWidget* list, const QWidget* row)
+{
+    return QRectF(QRect(row->mapTo(list, QPoint(0, 0)), row->size())).center();
+}
+} // namespace
+
+ListKeys* ListKeys::install(QWidget* list, Hooks hooks)
+{
+    if (ListKeys* existing = of(list))
+        return existing;
+    return new ListKeys(list, std::move(hooks));
+}
+
+ListKeys* ListKeys::of(const QWidget* list)
+{
+    return list->property(kProperty).value<ListKeys*>();
+}
+
+ListKeys::ListKeys(QWidget* list, Hooks hooks) : QObject(list), m_list(list), m_hooks(std::move(hooks))
+{
+    list->setProperty(kProperty, QVariant::fromValue(this));
+    list->setFocusPolicy(Qt::StrongFocus);
+    list->installEventFilter(this);
+}
+
+QList<QWidget*> ListKeys::rows() const
+{
+    QList<QWidget*> rows;
+    if (m_hooks.rows) {
+        rows = m_hooks.rows();
+    } else {
+        const auto found = m_list->findChildren<RowContainer*>();
+        for (RowContainer* r : found)
+            rows << r;
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](QWidget* r) { return !r || !r->isVisibleTo(m_list); }),
+               rows.end());
+    if (!m_hooks.rows) {
+        // Reading order: line by line, then left to right.
+        std::stable_sort(rows.begin(), rows.end(), [this](QWidget* a, QWidget* b) {
+            const QPoint pa = a->mapTo(m_list, QPoint(0, 0)), pb = b->mapTo(m_list, QPoint(0, 0));
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
+    }
+    return rows;
+}
+
+void ListKeys::setCurrent(QWidget* row)
+{
+    if (row == m_current)
+        return;
+    m_current = row;
+    FocusRing::setTarget(m_list, row);
+    refreshName();
+}
+
+void ListKeys::refreshName()
+{
+    QString name;
+    if (m_current) {
+        if (m_hooks.name) {
+            name = m_hooks.name(m_current);
+        } else if (!m_current->accessibleName().isEmpty()) {
+            name = m_current->accessibleName();
+        } else {
+            const auto labels = m_current->findChildren<QLabel*>();
+            for (const QLabel* l : labels)
+                if (l->isVisibleTo(m_current) && !l->text().isEmpty()) {
+                    name = l->text();
+                    break;
+                }
+        }
+    }
+    m_list->setAccessibleName(name);
+}
+
+QWidget* ListKeys::step(int key) const
+{
+    const QList<QWidget*> all = rows();
+    if (all.isEmpty())
+        return nullptr;
+    const qsizetype at = m_current ? all.indexOf(m_current.data()) : -1;
+    switch (key) {
+    case Qt::Key_Home:
+        return all.first();
+    case Qt::Key_End:
+        return all.last();
+    case Qt::Key_Left:
+        return at > 0 ? all[at - 1] : at < 0 ? all.first() : nullptr;
+    case Qt::Key_Right:
+        return at < 0 ? all.first() : at + 1 < all.size() ? all[at + 1] : nullptr;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (at < 0)
+            return key == Qt::Key_Down ? all.first() : all.last();
+        // The nearest row on the next line up or down, the one most nearly above or below in a grid.
+        const QPointF from = centreIn(m_list, all[at]);
+        const bool down = key == Qt::Key_Down;
+        QWidget* best = nullptr;
+        qreal bestDy = 0, bestDx = 0;
+        for (QWidget* r : all) {
+            const QPointF c = centreIn(m_list, r);
+            const qreal dy = down ? c.y() - from.y() : from.y() - c.y();
+            if (dy < 1)
+                continue;
+            const qreal dx = std::abs(c.x() - from.x());
+            if (!best || dy < bestDy - 1 || (std::abs(dy - bestDy) <= 1 && dx < bestDx)) {
+                best = r;
+                bestDy = dy;
+                bestDx = dx;
+            }
+        }
+        return best;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void ListKeys::moveTo(QWidget* row)
+{
+    if (!row)
+        return;
+    setCurrent(row);
+    // Keep it in view in the scroll area around the list.
+    for (QWidget* w = m_list->parentWidget(); w; w = w->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            scroll->ensureWidgetVisible(row, 0, 24);
+            break;
+        }
+    if (m_hooks.current)
+        m_hooks.current(row);
+}
+
+bool ListKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_list)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // Arriving by Tab: the ring goes round a row at once.
+        if (!m_current || !m_current->isVisibleTo(m_list))
+            setCurrent(rows().value(0));
+        // A list without rows is no stop: the key that brought the focus here takes it on.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!m_current && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            QCoreApplication::postEvent(
+                m_list, new QKeyEvent(QEvent::KeyPress, reason == Qt::TabFocusReason ? Qt::Key_Tab : Qt::Key_Backtab,
+                                      Qt::NoModifier));
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        moveTo(step(key->key()));
+        return true; // the arrows never scroll the list by themselves
+    case Qt::Key_Space:
+        if (m_current) {
+            if (m_hooks.toggle) {
+                m_hooks.toggle(m_current);
+            } else if (auto* box = m_current->findChild<SelectBox*>(); box && box->isEnabled()) {
+                box->click();
+            }
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_current && m_hooks.open) {
+            m_hooks.open(m_current);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace tidora
