@@ -1,5 +1,7 @@
 #include "ui/Icons.h"
 
+#include "platform/AppIconHints.h"
+#include "platform/AppSources.h"
 #include "platform/BundleInfo.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -23,8 +25,48 @@ QString bundleIconFile(const QString& bundle)
     return QFileInfo(file).isFile() ? file : QString();
 }
 
+// A desktop entry's icon: a file of its own, else a name of the icon theme (the user's, the
+// system's, the Flatpak exports'), else a picture of that name among the old pixmaps.
+QIcon entryIcon(const QString& hint)
+{
+    if (hint.isEmpty())
+        return {};
+    if (hint.startsWith(QLatin1Char('/'))) {
+        QIcon icon(hint);
+        return icon.pixmap(32).isNull() ? QIcon() : icon;
+    }
+    if (hint.contains(QLatin1Char('/')))
+        return {};
+    static const bool searchable = [] {
+        const AppSources s = AppSources::current();
+        QStringList paths = QIcon::themeSearchPaths();
+        QStringList pixmaps;
+        QStringList dataDirs{s.dataHome, s.flatpakUser + QStringLiteral("/exports/share"),
+                             s.flatpakSystem + QStringLiteral("/exports/share")};
+        dataDirs << s.dataDirs;
+        for (const QString& dir : dataDirs) {
+            if (!paths.contains(dir + QStringLiteral("/icons")))
+                paths << dir + QStringLiteral("/icons");
+            pixmaps << dir + QStringLiteral("/pixmaps");
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty())
+            QIcon::setThemeName(QStringLiteral("hicolor"));
+        QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() + pixmaps);
+        return true;
+    }();
+    Q_UNUSED(searchable)
+    QIcon icon = QIcon::fromTheme(hint);
+    return icon.isNull() || icon.pixmap(32).isNull() ? QIcon() : icon;
+}
+
 QIcon lookUp(const QString& path)
 {
+    // A Linux application: the icon its desktop entry names, or the neutral application symbol.
+    if (const auto hint = AppIconHints::of(path)) {
+        const QIcon icon = entryIcon(*hint);
+        return icon.isNull() ? Symbols::icon(QStringLiteral("app.fill"), SystemColors::gray()) : icon;
+    }
     const QFileInfo info(path);
     // An application row may name a bundle this Mac does not have: it still shows an application.
     const bool bundle = info.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;

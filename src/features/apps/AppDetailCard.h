@@ -57,13 +57,22 @@ public:
     QAbstractButton* filesToggle() const { return m_toggle; }
     QScrollArea* fileList() const { return m_files; }
     QList<LeftoverRow*> fileRows() const { return m_rows; }
+    /// Null for an application its package manager removes.
     CleanButton* deleteButton() const { return m_delete; }
+    /// For an application its package manager removes: the line that says so, and the button that
+    /// moves the chosen related files alone. Null for the others.
+    QLabel* packagedLine() const { return m_packaged; }
+    CleanButton* moveFilesButton() const { return m_moveFiles; }
+    /// The pill naming where the application comes from (AppImage, Flatpak, Snap); hidden for others.
+    Pill* kindPill() const { return m_kind; }
 
 Q_SIGNALS:
     void revealRequested();
     void fileToggled(const QString& path);
     void showFilesToggled();
     void deleteRequested();
+    /// The chosen related files of a packaged application are to move.
+    void moveFilesRequested();
 
 private:
     QWidget* header();
@@ -95,7 +104,10 @@ private:
     QScrollArea* m_files;
     QVBoxLayout* m_rowsLayout;
     QList<LeftoverRow*> m_rows;
-    CleanButton* m_delete;
+    CleanButton* m_delete = nullptr;
+    QLabel* m_packaged = nullptr;
+    CleanButton* m_moveFiles = nullptr;
+    Pill* m_kind;
 };
 
 } // namespace tidora

@@ -62,8 +62,10 @@ QCoro::Task<> InstalledAppsStore::runScan()
             known.insert(app.url, *app.size);
     QList<InstalledApp> published = found;
     for (InstalledApp& app : published) {
+        // A size the listing brought (a package's, from its database) stands; others carry over.
         const auto it = known.constFind(app.url);
-        app.size = it == known.constEnd() ? std::nullopt : std::optional(*it);
+        if (!app.size)
+            app.size = it == known.constEnd() ? std::nullopt : std::optional(*it);
     }
     setApps(published);
     setScanned(true);
@@ -78,9 +80,9 @@ QCoro::Task<> InstalledAppsStore::measure(QList<InstalledApp> found, QHash<QStri
     QPointer<InstalledAppsStore> self(this);
     const Sizer sizer = m_sizer;
     for (const InstalledApp& app : found) {
-        if (known.contains(app.url))
+        if (app.size || known.contains(app.url))
             continue;
-        const QFuture<qint64> measuring = sizer(app.url);
+        const QFuture<qint64> measuring = sizer(app.measuredPath());
         // Awaited as a plain future: a measurement that was given up has no value to read.
         co_await QFuture<void>(measuring);
         if (!self || self->m_sizeGeneration != generation)
@@ -124,7 +126,7 @@ void InstalledAppsStore::remove(const QSet<QString>& paths)
 
 bool InstalledAppsStore::isQuiet(const InstalledApp& app, const RunningApps& running, const QDateTime& now)
 {
-    return app.lastUsed && Months::between(*app.lastUsed, now) >= quietMonths && !running.isRunning(app.bundleID);
+    return app.lastUsed && Months::between(*app.lastUsed, now) >= quietMonths && !running.runs(app.runningMatch());
 }
 
 QList<InstalledApp> InstalledAppsStore::quietApps(const RunningApps& running, const QDateTime& now) const

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+namespace tidora {
+
+/// What the Debian package database says, from one run of `dpkg-query -W` (through the tool runner):
+/// every installed package with its version and size, which package owns each desktop entry, and
+/// which reverse-domain names its files carry. Value type, read-only once made; any thread.
+class PackageDatabase {
+public:
+    struct Package {
+        QString name;
+        QString version;
+        /// Installed-Size, in bytes.
+        qint64 bytes = 0;
+        bool operator==(const Package&) const = default;
+    };
+
+    static constexpr const char* kTool = "dpkg-query";
+    /// The fields asked for: one header line per package, then its files, each line starting with a
+    /// space.
+    static constexpr const char* kFormat =
+        "${binary:Package}\\t${Version}\\t${Installed-Size}\\t${db:Status-Abbrev}\\n${db-fsys:Files}";
+
+    /// Runs the query once; nothing when dpkg-query is absent, fails or outlives `limit`. Blocking.
+    static std::optional<PackageDatabase> query(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    /// The database from the query's output. Packages that are not installed (only their
+    /// configuration left, or never unpacked) are left out.
+    static PackageDatabase parse(const QByteArray& output);
+
+    /// The installed package that owns the file at `path` (a desktop entry); nothing for none.
+    std::optional<Package> owner(const QString& path) const;
+    /// The installed package named `name` (its architecture suffix may be left off).
+    std::optional<Package> package(const QString& name) const;
+    /// Whether an installed file's name, in lower case, is `id` or begins with `id` and a dot
+    /// ("org.gnome.nautilus" for ".../org.gnome.Nautilus.desktop"). `id` in lower case.
+    bool knowsId(const QString& id) const;
+    qsizetype size() const { return m_packages.size(); }
+
+private:
+    QList<Package> m_packages;
+    QHash<QString, qsizetype> m_byName;
+    QHash<QString, qsizetype> m_desktopOwner;
+    QSet<QString> m_idStems;
+};
+
+} // namespace tidora
