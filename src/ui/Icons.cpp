@@ -57,7 +57,23 @@ QIcon entryIcon(const QString& hint)
     }();
     Q_UNUSED(searchable)
     QIcon icon = QIcon::fromTheme(hint);
-    return icon.isNull() || icon.pixmap(32).isNull() ? QIcon() : icon;
+    if (!icon.isNull() && !icon.pixmap(32).isNull())
+        return icon;
+    // A desktop without a theme of its own still has hicolor's folders: the largest picture there.
+    for (const QString& base : QIcon::themeSearchPaths()) {
+        for (const char* size : {"scalable", "512x512", "256x256", "128x128", "96x96", "64x64", "48x48", "32x32"}) {
+            for (const char* ext : {".svg", ".png"}) {
+                const QString file = base + QStringLiteral("/hicolor/") + QLatin1String(size) + QStringLiteral("/apps/") +
+                                     hint + QLatin1String(ext);
+                if (QFileInfo(file).isFile()) {
+                    QIcon found(file);
+                    if (!found.pixmap(32).isNull())
+                        return found;
+                }
+            }
+        }
+    }
+    return {};
 }
 
 QIcon lookUp(const QString& path)

@@ -69,25 +69,6 @@ private:
     bool m_open = false;
 };
 
-// Where a Linux application comes from, as its pill names it; none for bundles and packages.
-QString kindLabel(AppKind kind)
-{
-    switch (kind) {
-    case AppKind::appImage:
-        return L("AppImage");
-    case AppKind::flatpakUser:
-    case AppKind::flatpakSystem:
-        return L("Flatpak");
-    case AppKind::snap:
-        return L("Snap");
-    case AppKind::bundle:
-    case AppKind::package:
-    case AppKind::launcher:
-        break;
-    }
-    return {};
-}
-
 QWidget* hbox(int spacing, QHBoxLayout** layout)
 {
     auto* w = new QWidget;
@@ -146,9 +127,6 @@ QWidget* AppDetailCard::header()
     line->addWidget(m_version, 0, Qt::AlignVCenter);
     m_store = new Pill(L("App Store"), SystemColors::blue());
     line->addWidget(m_store, 0, Qt::AlignVCenter);
-    m_kind = new Pill(kindLabel(m_app.kind), SystemColors::blue());
-    m_kind->setVisible(!kindLabel(m_app.kind).isEmpty());
-    line->addWidget(m_kind, 0, Qt::AlignVCenter);
     m_running = new Pill(L("실행 중"), SystemColors::green());
     m_running->hide();
     line->addWidget(m_running, 0, Qt::AlignVCenter);

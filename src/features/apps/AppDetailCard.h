@@ -63,8 +63,6 @@ public:
     /// moves the chosen related files alone. Null for the others.
     QLabel* packagedLine() const { return m_packaged; }
     CleanButton* moveFilesButton() const { return m_moveFiles; }
-    /// The pill naming where the application comes from (AppImage, Flatpak, Snap); hidden for others.
-    Pill* kindPill() const { return m_kind; }
 
 Q_SIGNALS:
     void revealRequested();
@@ -107,7 +105,6 @@ private:
     CleanButton* m_delete = nullptr;
     QLabel* m_packaged = nullptr;
     CleanButton* m_moveFiles = nullptr;
-    Pill* m_kind;
 };
 
 } // namespace tidora

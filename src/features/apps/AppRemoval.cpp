@@ -123,8 +123,8 @@ CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chos
             QUuid::createUuid(), Risk::check,
             L("그 앱에서 만든 대화·메모·설정이 들어 있을 수 있어요. 앱을 다시 설치할 거라면 두세요.")};
     r.historySymbol = QStringLiteral("square.grid.2x2");
-    r.historyTitle = L("관련 파일 정리 · %1$@", app.name);
-    r.historyDetail = L("%1$@개", QString::number(chosen.size()));
+    r.historyTitle = L("관련 파일 %1$@개", QString::number(chosen.size()));
+    r.historyDetail = app.name;
     r.confirmLabel = L("휴지통으로 이동");
     if (onComplete)
         r.onComplete = std::move(onComplete);

@@ -50,7 +50,7 @@ Leftover make(const QString& path, Place place)
         l.risk = Risk::safe;
         break;
     case Place::launcher:
-        l.kind = L("앱 실행 항목");
+        l.kind = L("기타");
         l.risk = Risk::safe;
         break;
     }
@@ -154,8 +154,11 @@ QList<Other> others(const InstalledApp& app, const AppSources& sources, const QS
         const auto entry = DesktopEntry::read(f.path, language);
         const QString flatpak = entry ? entry->value(QStringLiteral("X-Flatpak")) : QString();
         const QString snap = entry ? entry->value(QStringLiteral("X-SnapInstanceName")) : QString();
-        // An application's second entry is still the same application.
-        if ((!flatpak.isEmpty() && flatpak == app.bundleID) || (!snap.isEmpty() && snap == app.bundleID))
+        const QString program =
+            entry ? QDir::cleanPath(DesktopEntry::resolveProgram(entry->program(), sources.searchPath)) : QString();
+        // An application's second entry, or a launcher of it, is still the same application.
+        if ((!flatpak.isEmpty() && flatpak == app.bundleID) || (!snap.isEmpty() && snap == app.bundleID) ||
+            (entry && !entry->program().isEmpty() && (program == app.url || (!app.program.isEmpty() && program == app.program))))
             continue;
         out << Other{entry ? entry->name : QString(), stem(f.id)};
         if (!flatpak.isEmpty() && flatpak != stem(f.id))

@@ -27,9 +27,8 @@ LeftoversView::LeftoversView(AppModel& model, QWidget* parent) : PanePage(parent
     m_scanning = new ScanningView(L("지운 앱의 흔적을 찾는 중…"));
     m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("남은 찌꺼기가 없어요"),
                                  L("지운 앱들의 흔적이 깨끗하게 정리돼 있어요."));
-    m_unchecked = new EmptyStateView(
-        QStringLiteral("questionmark.circle"), L("이 시스템에서는 확인할 수 없어요"),
-        L("설치된 앱을 알려 줄 곳이 없어서, 남은 파일이 지운 앱의 흔적인지 가려낼 수 없어요."));
+    m_unchecked = new EmptyStateView(QStringLiteral("questionmark.circle"),
+                                     L("이 시스템에서는 지운 앱의 흔적을 확인할 수 없어요"));
     m_files = new OrphanCard(OrphanCard::Kind::files);
     m_data = new OrphanCard(OrphanCard::Kind::data);
     riseIn(m_files, 2);

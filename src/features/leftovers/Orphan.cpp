@@ -102,7 +102,7 @@ QString Orphan::label(const QString& path)
     case LinuxPlace::autostart:
         return L("자동 실행 설정");
     case LinuxPlace::launcher:
-        return L("앱 실행 항목");
+        return L("기타");
     case LinuxPlace::cache:
         return L("캐시");
     case LinuxPlace::config:
