@@ -43,8 +43,9 @@ Named fromFileName(const QString& fileName)
     QString stem = fileName;
     if (hasAppImageName(stem))
         stem.chop(qsizetype(qstrlen(".AppImage")));
-    // "x86_64" holds the separator itself: kept whole while the stem is cut into parts.
-    stem.replace(QLatin1String("x86_64"), QLatin1String("x86-64"), Qt::CaseInsensitive);
+    // "x86_64" holds a separator itself: named otherwise while the stem is cut into parts.
+    stem.replace(QLatin1String("x86_64"), QLatin1String("amd64"), Qt::CaseInsensitive);
+    stem.replace(QLatin1String("x86-64"), QLatin1String("amd64"), Qt::CaseInsensitive);
     static const QRegularExpression separators(QStringLiteral("[-_ ]+"));
     QStringList parts = stem.split(separators, Qt::SkipEmptyParts);
     while (parts.size() > 1 && isArchitecture(parts.last()))

@@ -51,11 +51,11 @@ AppSources AppSources::current()
         if (dir.startsWith(QLatin1Char('/')))
             addOnce(s.searchPath, dir);
     // A desktop session's PATH may hold folders that Tidora's own start did not get.
-    for (const QString dir : {s.home + QStringLiteral("/.local/bin"), sys + QStringLiteral("/usr/local/bin"),
+    for (const QString& dir : QStringList{s.home + QStringLiteral("/.local/bin"), sys + QStringLiteral("/usr/local/bin"),
                                sys + QStringLiteral("/usr/bin"), sys + QStringLiteral("/bin"),
                                sys + QStringLiteral("/usr/games"), s.snapRoot + QStringLiteral("/bin"),
                                s.flatpakUser + QStringLiteral("/exports/bin"),
-                               s.flatpakSystem + QStringLiteral("/exports/bin")})
+                                          s.flatpakSystem + QStringLiteral("/exports/bin")})
         addOnce(s.searchPath, dir);
     return s;
 }

@@ -70,8 +70,8 @@ TEST(DesktopEntry, SplitsExec)
          "/opt/My App/run"},
         {"app --size=100%%", {QStringLiteral("app"), QStringLiteral("--size=100%")}, "app"},
         {"app --file=%f", {QStringLiteral("app"), QStringLiteral("--file=")}, "app"},
-        {"sh -c \"echo \\\\\\\"hi\\\\\\\"\"", {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo \"hi\"")},
-         "sh"},
+        {"sh -c \"echo \\\"hi\\\" \\\\\\\\ \\\\$HOME\"",
+         {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo \"hi\" \\ $HOME")}, "sh"},
         {"env BAMF=1 LANG=C /snap/bin/spotify %U", {QStringLiteral("env"), QStringLiteral("BAMF=1"),
                                                     QStringLiteral("LANG=C"), QStringLiteral("/snap/bin/spotify")},
          "/snap/bin/spotify"},
@@ -103,7 +103,7 @@ TEST(DesktopEntry, HostileFilesReadAsNoEntry)
     home.symlink(QStringLiteral("apps/loop-b.desktop"), dir + QStringLiteral("/loop-a.desktop"));
 
     EXPECT_TRUE(DesktopEntry::read(good));
-    for (const QString& bad : {big, binary, fifo, dir + QStringLiteral("/loop-a.desktop")})
+    for (const QString& bad : QStringList{big, binary, fifo, dir + QStringLiteral("/loop-a.desktop")})
         EXPECT_FALSE(DesktopEntry::read(bad)) << bad.toStdString();
     // The listing offers what it can read later; the FIFO and the loop are not even listed.
     QStringList ids;
