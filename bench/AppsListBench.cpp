@@ -70,8 +70,8 @@ int appsHomeCommand(int argc, char** argv)
         write(program, QByteArray(4096, 'x'));
         QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QByteArray entry = "[Desktop Entry]\nType=Application\nName=Tool " + QByteArray::number(i) +
-                           "\nName[de]=Werkzeug " + QByteArray::number(i) + "\nName[ko]=도구 " +
-                           QByteArray::number(i) + "\nComment=A generated tool\nExec=\"" + QFile::encodeName(program) +
+                           "\nName[de]=Werkzeug " + QByteArray::number(i) + "\nName[ko]=도구 " + QByteArray::number(i) +
+                           "\nComment=A generated tool\nExec=\"" + QFile::encodeName(program) +
                            "\" %U\nIcon=" + id.toUtf8() + "\nCategories=Utility;\n";
         // Every tenth one is hidden from menus, as helpers are.
         if (i % 10 == 9)
@@ -87,12 +87,13 @@ int appsHomeCommand(int argc, char** argv)
         write(deploy + QStringLiteral("/files/share/metainfo/") + id + QStringLiteral(".metainfo.xml"),
               "<component><releases><release version=\"2." + QByteArray::number(i) +
                   "\" date=\"2024-01-01\"/></releases></component>\n");
-        QFile::link(QStringLiteral("abc%1").arg(i), deploy.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/active"));
+        QFile::link(QStringLiteral("abc%1").arg(i),
+                    deploy.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/active"));
         QFile::link(QStringLiteral("x86_64/stable"),
                     flatpak + QStringLiteral("app/") + id + QStringLiteral("/current"));
         write(flatpak + QStringLiteral("exports/share/applications/") + id + QStringLiteral(".desktop"),
-              "[Desktop Entry]\nType=Application\nName=Flat " + QByteArray::number(i) +
-                  "\nExec=/usr/bin/flatpak run " + id.toUtf8() + "\nX-Flatpak=" + id.toUtf8() + "\n");
+              "[Desktop Entry]\nType=Application\nName=Flat " + QByteArray::number(i) + "\nExec=/usr/bin/flatpak run " +
+                  id.toUtf8() + "\nX-Flatpak=" + id.toUtf8() + "\n");
         write(h + QStringLiteral("/.var/app/") + id + QStringLiteral("/config/settings"), QByteArray(2048, 's'));
     }
     // Leftovers: Flatpak data of removed ones, reverse-domain folders nothing owns, dead launchers.
@@ -101,12 +102,16 @@ int appsHomeCommand(int argc, char** argv)
         write(h + QStringLiteral("/.config/com.gone%1.Editor/prefs").arg(i), QByteArray(2048, 'p'));
         write(h + QStringLiteral("/.cache/com.gone%1.Editor/blob").arg(i), QByteArray(32768, 'c'));
         write(apps + QStringLiteral("gone-%1.desktop").arg(i),
-              "[Desktop Entry]\nType=Application\nName=Gone " + QByteArray::number(i) + "\nExec=" +
-                  QFile::encodeName(h) + "/Applications/Gone-" + QByteArray::number(i) + ".AppImage\n");
+              "[Desktop Entry]\nType=Application\nName=Gone " + QByteArray::number(i) +
+                  "\nExec=" + QFile::encodeName(h) + "/Applications/Gone-" + QByteArray::number(i) + ".AppImage\n");
     }
     for (int i = 0; i < 5; ++i) {
         const QString image = h + QStringLiteral("/Applications/Thing%1-1.%1.0-x86_64.AppImage").arg(i);
-        write(image, QByteArray("\x7f" "ELF\x02\x01\x01\x00" "AI\x02", 11) + QByteArray(1 << 20, 'a'));
+        write(image, QByteArray("\x7f"
+                                "ELF\x02\x01\x01\x00"
+                                "AI\x02",
+                                11) +
+                         QByteArray(1 << 20, 'a'));
     }
     write(h + QStringLiteral("/.tree"), kTreeVersion);
     std::fprintf(stderr, "generated %d desktop entries and %d Flatpaks in %s\n", kEntries, kFlatpaks, qPrintable(h));
@@ -163,7 +168,8 @@ int leftoversCommand(int argc, char** argv)
     for (const Orphan& o : scan.orphans)
         for (const QList<CleanTarget>* list : {&o.files, &o.kept})
             for (const CleanTarget& target : *list) {
-                std::printf("%lld\t%s\n", static_cast<long long>(target.size), QFile::encodeName(target.url).constData());
+                std::printf("%lld\t%s\n", static_cast<long long>(target.size),
+                            QFile::encodeName(target.url).constData());
                 ++lines;
             }
     std::fprintf(stderr, "%.3f s   %lld leftovers of removed applications, %d paths%s (installed listed in %.3f s)\n",

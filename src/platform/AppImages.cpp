@@ -16,7 +16,7 @@ namespace {
 
 bool isArchitecture(const QString& part)
 {
-    static const QStringList arches{QStringLiteral("x86_64"), QStringLiteral("x86-64"), QStringLiteral("amd64"),
+    static const QStringList arches{QStringLiteral("x86_64"), QStringLiteral("x86-64"),  QStringLiteral("amd64"),
                                     QStringLiteral("x64"),    QStringLiteral("aarch64"), QStringLiteral("arm64"),
                                     QStringLiteral("armhf"),  QStringLiteral("armv7l"),  QStringLiteral("i386"),
                                     QStringLiteral("i686"),   QStringLiteral("x86"),     QStringLiteral("linux"),

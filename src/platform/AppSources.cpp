@@ -40,7 +40,8 @@ AppSources AppSources::current()
     s.configHome = envPath("XDG_CONFIG_HOME", s.home + QStringLiteral("/.config"));
     s.cacheHome = envPath("XDG_CACHE_HOME", s.home + QStringLiteral("/.cache"));
     s.stateHome = envPath("XDG_STATE_HOME", s.home + QStringLiteral("/.local/state"));
-    s.dataDirs = envList("XDG_DATA_DIRS", {sys + QStringLiteral("/usr/local/share"), sys + QStringLiteral("/usr/share")});
+    s.dataDirs =
+        envList("XDG_DATA_DIRS", {sys + QStringLiteral("/usr/local/share"), sys + QStringLiteral("/usr/share")});
     s.configDirs = envList("XDG_CONFIG_DIRS", {sys + QStringLiteral("/etc/xdg")});
     s.flatpakUser = s.dataHome + QStringLiteral("/flatpak");
     s.flatpakSystem = envPath("FLATPAK_SYSTEM_DIR", sys + QStringLiteral("/var/lib/flatpak"));
@@ -51,11 +52,11 @@ AppSources AppSources::current()
         if (dir.startsWith(QLatin1Char('/')))
             addOnce(s.searchPath, dir);
     // A desktop session's PATH may hold folders that Tidora's own start did not get.
-    for (const QString& dir : QStringList{s.home + QStringLiteral("/.local/bin"), sys + QStringLiteral("/usr/local/bin"),
-                               sys + QStringLiteral("/usr/bin"), sys + QStringLiteral("/bin"),
-                               sys + QStringLiteral("/usr/games"), s.snapRoot + QStringLiteral("/bin"),
-                               s.flatpakUser + QStringLiteral("/exports/bin"),
-                                          s.flatpakSystem + QStringLiteral("/exports/bin")})
+    for (const QString& dir :
+         QStringList{s.home + QStringLiteral("/.local/bin"), sys + QStringLiteral("/usr/local/bin"),
+                     sys + QStringLiteral("/usr/bin"), sys + QStringLiteral("/bin"), sys + QStringLiteral("/usr/games"),
+                     s.snapRoot + QStringLiteral("/bin"), s.flatpakUser + QStringLiteral("/exports/bin"),
+                     s.flatpakSystem + QStringLiteral("/exports/bin")})
         addOnce(s.searchPath, dir);
     return s;
 }

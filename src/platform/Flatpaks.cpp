@@ -92,7 +92,8 @@ bool isInstalled(const QString& root, const QString& id)
 QList<App> installed(const QString& root)
 {
     QList<App> apps;
-    const QStringList ids = QDir(root + QStringLiteral("/app")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList ids =
+        QDir(root + QStringLiteral("/app")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& id : ids)
         if (auto a = app(root, id))
             apps << std::move(*a);

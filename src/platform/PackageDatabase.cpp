@@ -22,9 +22,9 @@ bool startsLikeDomain(QStringView lower)
 
 std::optional<PackageDatabase> PackageDatabase::query(std::chrono::milliseconds limit)
 {
-    const auto out = ToolRunner::output(QString::fromLatin1(kTool),
-                                        {QStringLiteral("-W"), QStringLiteral("--showformat=") + QString::fromLatin1(kFormat)},
-                                        limit);
+    const auto out = ToolRunner::output(
+        QString::fromLatin1(kTool),
+        {QStringLiteral("-W"), QStringLiteral("--showformat=") + QString::fromLatin1(kFormat)}, limit);
     if (!out)
         return std::nullopt;
     return parse(*out);

@@ -126,10 +126,11 @@ QList<RunningApps::App> RunningApps::instances(const Match& match) const
     }
     QList<App> out;
     for (const App& a : m_apps) {
-        const bool found = (!match.bundleId.isEmpty() && a.bundleId.compare(match.bundleId, Qt::CaseInsensitive) == 0) ||
-                           (!match.flatpakId.isEmpty() && a.flatpakId == match.flatpakId) ||
-                           (!match.appImage.isEmpty() && a.appImage == match.appImage) ||
-                           (!program.isEmpty() && a.exe == program) || within(a.exe, match.folder);
+        const bool found =
+            (!match.bundleId.isEmpty() && a.bundleId.compare(match.bundleId, Qt::CaseInsensitive) == 0) ||
+            (!match.flatpakId.isEmpty() && a.flatpakId == match.flatpakId) ||
+            (!match.appImage.isEmpty() && a.appImage == match.appImage) || (!program.isEmpty() && a.exe == program) ||
+            within(a.exe, match.folder);
         if (found)
             out.append(a);
     }

@@ -47,7 +47,8 @@ std::optional<App> app(const QString& snapRoot, const QString& snapd, const QStr
     a.revision = revision;
     if (const auto yaml = SafeRead::file(folder + QStringLiteral("/current/meta/snap.yaml"), 1024 * 1024))
         a.version = yamlVersion(*yaml);
-    const QString file = snapd + QStringLiteral("/snaps/") + name + QLatin1Char('_') + revision + QStringLiteral(".snap");
+    const QString file =
+        snapd + QStringLiteral("/snaps/") + name + QLatin1Char('_') + revision + QStringLiteral(".snap");
     if (QFileInfo(file).isFile())
         a.snapFile = file;
     return a;

@@ -63,8 +63,8 @@ QIcon entryIcon(const QString& hint)
     for (const QString& base : QIcon::themeSearchPaths()) {
         for (const char* size : {"scalable", "512x512", "256x256", "128x128", "96x96", "64x64", "48x48", "32x32"}) {
             for (const char* ext : {".svg", ".png"}) {
-                const QString file = base + QStringLiteral("/hicolor/") + QLatin1String(size) + QStringLiteral("/apps/") +
-                                     hint + QLatin1String(ext);
+                const QString file = base + QStringLiteral("/hicolor/") + QLatin1String(size) +
+                                     QStringLiteral("/apps/") + hint + QLatin1String(ext);
                 if (QFileInfo(file).isFile()) {
                     QIcon found(file);
                     if (!found.pixmap(32).isNull())

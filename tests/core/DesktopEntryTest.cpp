@@ -1,5 +1,5 @@
-#include "platform/DesktopEntries.h"
 #include "platform/DesktopEntry.h"
+#include "platform/DesktopEntries.h"
 
 #include "support/TestHome.h"
 
@@ -66,14 +66,17 @@ TEST(DesktopEntry, SplitsExec)
         const char* program;
     } cases[] = {
         {"firefox %u", {QStringLiteral("firefox")}, "firefox"},
-        {"\"/opt/My App/run\" --open %F", {QStringLiteral("/opt/My App/run"), QStringLiteral("--open")},
+        {"\"/opt/My App/run\" --open %F",
+         {QStringLiteral("/opt/My App/run"), QStringLiteral("--open")},
          "/opt/My App/run"},
         {"app --size=100%%", {QStringLiteral("app"), QStringLiteral("--size=100%")}, "app"},
         {"app --file=%f", {QStringLiteral("app"), QStringLiteral("--file=")}, "app"},
         {"sh -c \"echo \\\"hi\\\" \\\\\\\\ \\\\$HOME\"",
-         {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo \"hi\" \\ $HOME")}, "sh"},
-        {"env BAMF=1 LANG=C /snap/bin/spotify %U", {QStringLiteral("env"), QStringLiteral("BAMF=1"),
-                                                    QStringLiteral("LANG=C"), QStringLiteral("/snap/bin/spotify")},
+         {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("echo \"hi\" \\ $HOME")},
+         "sh"},
+        {"env BAMF=1 LANG=C /snap/bin/spotify %U",
+         {QStringLiteral("env"), QStringLiteral("BAMF=1"), QStringLiteral("LANG=C"),
+          QStringLiteral("/snap/bin/spotify")},
          "/snap/bin/spotify"},
         {"\"unclosed", {}, ""},
         {"", {}, ""},
@@ -92,7 +95,8 @@ TEST(DesktopEntry, HostileFilesReadAsNoEntry)
 {
     test::TestHome home;
     const QString dir = home.dir(QStringLiteral("apps"));
-    const QString good = home.file(QStringLiteral("apps/good.desktop"), QByteArray("[Desktop Entry]\nType=Application\nName=Good\n"));
+    const QString good =
+        home.file(QStringLiteral("apps/good.desktop"), QByteArray("[Desktop Entry]\nType=Application\nName=Good\n"));
     QByteArray huge = "[Desktop Entry]\nType=Application\nName=Huge\nComment=";
     huge += QByteArray(DesktopEntry::kSizeLimit, 'x');
     const QString big = home.file(QStringLiteral("apps/huge.desktop"), huge);
@@ -120,7 +124,8 @@ TEST(DesktopEntry, FirstFolderWinsPerId)
     const QString user = home.file(QStringLiteral("user/apps/org.example.Foo.desktop"), QByteArray("x"));
     home.file(QStringLiteral("sys/apps/org.example.Foo.desktop"), QByteArray("y"));
     const QString nested = home.file(QStringLiteral("sys/apps/kde4/bar.desktop"), QByteArray("z"));
-    const auto files = DesktopEntries::files({home.path(QStringLiteral("user/apps")), home.path(QStringLiteral("sys/apps"))});
+    const auto files =
+        DesktopEntries::files({home.path(QStringLiteral("user/apps")), home.path(QStringLiteral("sys/apps"))});
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0].id, QStringLiteral("org.example.Foo.desktop"));
     EXPECT_EQ(files[0].path, user);

@@ -47,7 +47,9 @@ TEST(AppImages, FoundByMarkOrNameWithoutBeingRead)
     const QString marked = fx::appImage(home, QStringLiteral("bin/nvim"));
     const QString named = home.file(QStringLiteral("Apps/Tool-1.0.AppImage"), 64);
     home.file(QStringLiteral("bin/script.sh"), QByteArray("#!/bin/sh\necho hi\n"));
-    home.file(QStringLiteral("bin/plain-elf"), QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00", 16));
+    home.file(QStringLiteral("bin/plain-elf"), QByteArray("\x7f"
+                                                          "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00",
+                                                          16));
     const QString fifo = home.path(QStringLiteral("bin/fifo"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     home.setTimes(QStringLiteral("bin/nvim"), QDateTime::currentDateTime().addDays(-100),
@@ -64,15 +66,15 @@ TEST(AppImages, FoundByMarkOrNameWithoutBeingRead)
 
 TEST(PackageDatabase, InstalledPackagesTheirEntriesAndIds)
 {
-    const QByteArray out =
-        fx::package(QStringLiteral("gnome-text-editor"), QStringLiteral("43.2-1"), 2856,
-                    {QStringLiteral("/usr/bin/gnome-text-editor"),
-                     QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"),
-                     QStringLiteral("/usr/share/metainfo/org.gnome.TextEditor.metainfo.xml")}) +
-        fx::package(QStringLiteral("libfoo1:amd64"), QStringLiteral("1.0"), 10, {QStringLiteral("/usr/lib/libfoo.so.1")}) +
-        // Removed, its configuration left: its files are not there.
-        fx::package(QStringLiteral("oldapp"), QStringLiteral("2.0"), 500,
-                    {QStringLiteral("/usr/share/applications/com.example.OldApp.desktop")}, "rc ");
+    const QByteArray out = fx::package(QStringLiteral("gnome-text-editor"), QStringLiteral("43.2-1"), 2856,
+                                       {QStringLiteral("/usr/bin/gnome-text-editor"),
+                                        QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"),
+                                        QStringLiteral("/usr/share/metainfo/org.gnome.TextEditor.metainfo.xml")}) +
+                           fx::package(QStringLiteral("libfoo1:amd64"), QStringLiteral("1.0"), 10,
+                                       {QStringLiteral("/usr/lib/libfoo.so.1")}) +
+                           // Removed, its configuration left: its files are not there.
+                           fx::package(QStringLiteral("oldapp"), QStringLiteral("2.0"), 500,
+                                       {QStringLiteral("/usr/share/applications/com.example.OldApp.desktop")}, "rc ");
     const PackageDatabase db = PackageDatabase::parse(out);
     EXPECT_EQ(db.size(), 2);
     const auto owner = db.owner(QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"));
@@ -129,7 +131,8 @@ TEST(AppUsage, GnomeShellLastSeenByDesktopId)
 {
     const AppUsage usage = AppUsage::parseGnome(
         "<?xml version=\"1.0\"?>\n<application-state>\n<context id=\"\">\n"
-        "<application id=\"org.gnome.Nautilus.desktop\" open-window-count=\"0\" score=\"5\" last-seen=\"1700000000\"/>\n"
+        "<application id=\"org.gnome.Nautilus.desktop\" open-window-count=\"0\" score=\"5\" "
+        "last-seen=\"1700000000\"/>\n"
         "<application id=\"never.desktop\" score=\"1\" last-seen=\"0\"/>\n</context>\n<context id=\"work\">\n"
         "<application id=\"org.gnome.Nautilus.desktop\" score=\"2\" last-seen=\"1700000500\"/>\n</context>\n"
         "</application-state>\n");

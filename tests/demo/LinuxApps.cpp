@@ -61,8 +61,7 @@ void appImages(TestHome& h)
     // Only its file name says what it is; not opened for eight months.
     fx::appImage(h, QStringLiteral("Applications/Inkscape-1.3.2-x86_64.AppImage"), 14 * MB);
     h.file(QStringLiteral(".config/inkscape/preferences.xml"), 24 * KB);
-    h.setTimes(QStringLiteral("Applications/Inkscape-1.3.2-x86_64.AppImage"), kNow.addDays(-300),
-               kNow.addDays(-240));
+    h.setTimes(QStringLiteral("Applications/Inkscape-1.3.2-x86_64.AppImage"), kNow.addDays(-300), kNow.addDays(-240));
 }
 
 void flatpaks(TestHome& h)
@@ -94,11 +93,12 @@ void systemApps(TestHome& h)
     h.file(QStringLiteral("snap/spotify/77/.config/spotify/prefs"), 8 * KB);
 
     fx::program(h, QStringLiteral(".system/usr/bin/gnome-text-editor"), 256 * KB);
-    const QString editor = fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/org.gnome.TextEditor.desktop"),
-                                            {{QStringLiteral("Name"), QStringLiteral("Text Editor")},
-                                             {QStringLiteral("Name[ko]"), QStringLiteral("텍스트 편집기")},
-                                             {QStringLiteral("Exec"), QStringLiteral("gnome-text-editor %U")},
-                                             {QStringLiteral("Icon"), QStringLiteral("org.gnome.TextEditor")}});
+    const QString editor =
+        fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/org.gnome.TextEditor.desktop"),
+                         {{QStringLiteral("Name"), QStringLiteral("Text Editor")},
+                          {QStringLiteral("Name[ko]"), QStringLiteral("텍스트 편집기")},
+                          {QStringLiteral("Exec"), QStringLiteral("gnome-text-editor %U")},
+                          {QStringLiteral("Icon"), QStringLiteral("org.gnome.TextEditor")}});
     h.file(QStringLiteral(".local/share/org.gnome.TextEditor/session.gvariant"), 4 * KB);
     h.file(QStringLiteral(".demo-tools/dpkg-query.txt"),
            fx::package(QStringLiteral("gnome-text-editor"), QStringLiteral("43.2-1"), 2856,

@@ -15,7 +15,10 @@ void makeExecutable(const QString& path)
 
 QString appImage(TestHome& h, const QString& rel, qint64 bytes)
 {
-    QByteArray data("\x7f" "ELF\x02\x01\x01\x00" "AI\x02\x00\x00\x00\x00\x00", 16);
+    QByteArray data("\x7f"
+                    "ELF\x02\x01\x01\x00"
+                    "AI\x02\x00\x00\x00\x00\x00",
+                    16);
     data += QByteArray(qMax<qint64>(0, bytes - data.size()), 'a');
     const QString path = h.file(rel, data);
     makeExecutable(path);

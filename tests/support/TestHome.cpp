@@ -16,9 +16,9 @@
 namespace tidora::test {
 
 namespace {
-const char* const kEnvVars[] = {"HOME",           "XDG_DATA_HOME",   "XDG_CONFIG_HOME",    "XDG_CACHE_HOME",
-                                "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_DIRS",      "XDG_CONFIG_DIRS",
-                                "FLATPAK_SYSTEM_DIR", "TIDORA_SYSTEM_ROOT"};
+const char* const kEnvVars[] = {
+    "HOME",          "XDG_DATA_HOME",   "XDG_CONFIG_HOME",    "XDG_CACHE_HOME",    "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+    "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "FLATPAK_SYSTEM_DIR", "TIDORA_SYSTEM_ROOT"};
 
 plist_t toPlist(const QVariant& v)
 {

@@ -117,7 +117,8 @@ CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chos
     r.icon = app.url;
     r.symbol = QStringLiteral("trash");
     if (anySafe)
-        r.consequences << Consequence{QUuid::createUuid(), Risk::safe, L("지워도 문제없어요. 필요하면 앱이 다시 만들어요.")};
+        r.consequences << Consequence{QUuid::createUuid(), Risk::safe,
+                                      L("지워도 문제없어요. 필요하면 앱이 다시 만들어요.")};
     if (anyCheck)
         r.consequences << Consequence{
             QUuid::createUuid(), Risk::check,

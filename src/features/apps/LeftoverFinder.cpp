@@ -239,8 +239,11 @@ public:
 
 Places Places::current()
 {
-    return {QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library")), QStringLiteral("/Library"),
-            AppScan::defaultRoots(), &OrphanStore::appsOnOfflineVolumes, AppSources::current(),
+    return {QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library")),
+            QStringLiteral("/Library"),
+            AppScan::defaultRoots(),
+            &OrphanStore::appsOnOfflineVolumes,
+            AppSources::current(),
             LocState::locale().name()};
 }
 

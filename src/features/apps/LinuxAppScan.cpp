@@ -40,7 +40,8 @@ public:
     QList<InstalledApp> run()
     {
         const QString userApps = QDir::cleanPath(s.userApplications());
-        const QString flatpakUserExports = QDir::cleanPath(s.flatpakUser + QStringLiteral("/exports/share/applications"));
+        const QString flatpakUserExports =
+            QDir::cleanPath(s.flatpakUser + QStringLiteral("/exports/share/applications"));
         const QString flatpakSystemExports =
             QDir::cleanPath(s.flatpakSystem + QStringLiteral("/exports/share/applications"));
         const QString snapExports = QDir::cleanPath(s.snapd + QStringLiteral("/desktop/applications"));

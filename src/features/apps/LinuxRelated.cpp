@@ -130,18 +130,38 @@ private:
 
 bool isSharedName(const QString& name)
 {
-    static const QSet<QString> shared{
-        QStringLiteral("applications"), QStringLiteral("autostart"),      QStringLiteral("icons"),
-        QStringLiteral("fonts"),        QStringLiteral("mime"),           QStringLiteral("themes"),
-        QStringLiteral("sounds"),       QStringLiteral("keyrings"),       QStringLiteral("flatpak"),
-        QStringLiteral("trash"),        QStringLiteral("systemd"),        QStringLiteral("dbus-1"),
-        QStringLiteral("menus"),        QStringLiteral("desktop-directories"), QStringLiteral("fontconfig"),
-        QStringLiteral("gtk-2.0"),      QStringLiteral("gtk-3.0"),        QStringLiteral("gtk-4.0"),
-        QStringLiteral("dconf"),        QStringLiteral("environment.d"),  QStringLiteral("user-dirs.dirs"),
-        QStringLiteral("mimeapps.list"), QStringLiteral("recently-used.xbel"), QStringLiteral("pulse"),
-        QStringLiteral("thumbnails"),   QStringLiteral("nautilus"),       QStringLiteral("gvfs-metadata"),
-        QStringLiteral("xdg-desktop-portal"), QStringLiteral("pki"),     QStringLiteral("bin"),
-        QStringLiteral("snap"),         QStringLiteral("app")};
+    static const QSet<QString> shared{QStringLiteral("applications"),
+                                      QStringLiteral("autostart"),
+                                      QStringLiteral("icons"),
+                                      QStringLiteral("fonts"),
+                                      QStringLiteral("mime"),
+                                      QStringLiteral("themes"),
+                                      QStringLiteral("sounds"),
+                                      QStringLiteral("keyrings"),
+                                      QStringLiteral("flatpak"),
+                                      QStringLiteral("trash"),
+                                      QStringLiteral("systemd"),
+                                      QStringLiteral("dbus-1"),
+                                      QStringLiteral("menus"),
+                                      QStringLiteral("desktop-directories"),
+                                      QStringLiteral("fontconfig"),
+                                      QStringLiteral("gtk-2.0"),
+                                      QStringLiteral("gtk-3.0"),
+                                      QStringLiteral("gtk-4.0"),
+                                      QStringLiteral("dconf"),
+                                      QStringLiteral("environment.d"),
+                                      QStringLiteral("user-dirs.dirs"),
+                                      QStringLiteral("mimeapps.list"),
+                                      QStringLiteral("recently-used.xbel"),
+                                      QStringLiteral("pulse"),
+                                      QStringLiteral("thumbnails"),
+                                      QStringLiteral("nautilus"),
+                                      QStringLiteral("gvfs-metadata"),
+                                      QStringLiteral("xdg-desktop-portal"),
+                                      QStringLiteral("pki"),
+                                      QStringLiteral("bin"),
+                                      QStringLiteral("snap"),
+                                      QStringLiteral("app")};
     return shared.contains(name.toLower());
 }
 
@@ -158,7 +178,8 @@ QList<Other> others(const InstalledApp& app, const AppSources& sources, const QS
             entry ? QDir::cleanPath(DesktopEntry::resolveProgram(entry->program(), sources.searchPath)) : QString();
         // An application's second entry, or a launcher of it, is still the same application.
         if ((!flatpak.isEmpty() && flatpak == app.bundleID) || (!snap.isEmpty() && snap == app.bundleID) ||
-            (entry && !entry->program().isEmpty() && (program == app.url || (!app.program.isEmpty() && program == app.program))))
+            (entry && !entry->program().isEmpty() &&
+             (program == app.url || (!app.program.isEmpty() && program == app.program))))
             continue;
         out << Other{entry ? entry->name : QString(), stem(f.id)};
         if (!flatpak.isEmpty() && flatpak != stem(f.id))

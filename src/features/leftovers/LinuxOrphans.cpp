@@ -46,8 +46,12 @@ public:
     void consider(const QString& path, const QString& id, const QString& name, bool needsRegistry)
     {
         const QString key = id.toLower();
-        static const char* const skipped[] = {"com.apple.",  "com.microsoft.autoupdate",    "com.google.keystone",
-                                              "com.adobe.",  "com.oracle.",                 "org.mozilla.plugincontainer",
+        static const char* const skipped[] = {"com.apple.",
+                                              "com.microsoft.autoupdate",
+                                              "com.google.keystone",
+                                              "com.adobe.",
+                                              "com.oracle.",
+                                              "org.mozilla.plugincontainer",
                                               "org.cups."};
         for (const char* prefix : skipped)
             if (key.startsWith(QLatin1String(prefix)))
@@ -132,8 +136,9 @@ bool knownPrefix(const QString& key, const QSet<QString>& ids)
         if (ids.contains(key.left(dot)))
             return true;
     // An id an installed application's entries begin with ("org.foo.app.helper" for "org.foo.app").
-    return std::any_of(ids.cbegin(), ids.cend(),
-                       [&](const QString& id) { return id.size() > key.size() && id.startsWith(key + QLatin1Char('.')); });
+    return std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) {
+        return id.size() > key.size() && id.startsWith(key + QLatin1Char('.'));
+    });
 }
 
 } // namespace
@@ -153,7 +158,8 @@ Result collect(const QSet<QString>& installed, const Options& options)
     for (const QString& base : {s.cacheHome, s.configHome, s.dataHome})
         for (const QString& name : folders(base))
             if (OrphanStore::looksLikeBundleID(name))
-                candidates.consider(base + QLatin1Char('/') + name, name, OrphanStore::prettyName(name.toLower()), true);
+                candidates.consider(base + QLatin1Char('/') + name, name, OrphanStore::prettyName(name.toLower()),
+                                    true);
 
     QSet<QString> broken;
     for (const QString& folder : {s.userApplications(), s.userAutostart()}) {

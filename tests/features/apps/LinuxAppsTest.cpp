@@ -20,6 +20,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -68,22 +69,26 @@ TEST(LinuxAppScan, ListsEveryKindOnce)
     fx::snap(h, QStringLiteral("spotify"), QStringLiteral("Spotify"), QStringLiteral("1.2.31"), QStringLiteral("77"),
              96 * KB);
     fx::program(h, QStringLiteral(".system/usr/bin/gnome-text-editor"));
-    const QString editor = fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/org.gnome.TextEditor.desktop"),
-                                            {{QStringLiteral("Name"), QStringLiteral("Text Editor")},
-                                             {QStringLiteral("Exec"), QStringLiteral("gnome-text-editor %U")}});
+    const QString editor =
+        fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/org.gnome.TextEditor.desktop"),
+                         {{QStringLiteral("Name"), QStringLiteral("Text Editor")},
+                          {QStringLiteral("Exec"), QStringLiteral("gnome-text-editor %U")}});
     const QString tool = fx::program(h, QStringLiteral("opt/tool/run"));
     fx::desktopEntry(h, QStringLiteral(".local/share/applications/tool.desktop"),
                      {{QStringLiteral("Name"), QStringLiteral("Tool")}, {QStringLiteral("Exec"), tool}});
     // Not listed: helpers and hidden ones, missing programs, a broken file, a link to another type.
     fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/helper.desktop"),
-                     {{QStringLiteral("Name"), QStringLiteral("Helper")}, {QStringLiteral("Exec"), tool},
+                     {{QStringLiteral("Name"), QStringLiteral("Helper")},
+                      {QStringLiteral("Exec"), tool},
                       {QStringLiteral("NoDisplay"), QStringLiteral("true")}});
     fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/hidden.desktop"),
                      {{QStringLiteral("Name"), QStringLiteral("Hidden")}, {QStringLiteral("Exec"), tool}});
-    fx::desktopEntry(h, QStringLiteral(".local/share/applications/hidden.desktop"),
-                     {{QStringLiteral("Name"), QStringLiteral("Hidden")}, {QStringLiteral("Hidden"), QStringLiteral("true")}});
+    fx::desktopEntry(
+        h, QStringLiteral(".local/share/applications/hidden.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Hidden")}, {QStringLiteral("Hidden"), QStringLiteral("true")}});
     fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/tryexec.desktop"),
-                     {{QStringLiteral("Name"), QStringLiteral("Try")}, {QStringLiteral("Exec"), tool},
+                     {{QStringLiteral("Name"), QStringLiteral("Try")},
+                      {QStringLiteral("Exec"), tool},
                       {QStringLiteral("TryExec"), QStringLiteral("no-such-program-anywhere")}});
     fx::desktopEntry(h, QStringLiteral(".local/share/applications/gone.desktop"),
                      {{QStringLiteral("Name"), QStringLiteral("Gone")},
@@ -94,18 +99,21 @@ TEST(LinuxAppScan, ListsEveryKindOnce)
     const auto db = PackageDatabase::parse(
         fx::package(QStringLiteral("gnome-text-editor"), QStringLiteral("43.2-1"), 2856, {editor}));
 
-    const QList<InstalledApp> apps = LinuxAppScan::enumerate(scanOptions(db, QStringLiteral("ko")), LinuxMetadata::instance());
+    const QList<InstalledApp> apps =
+        LinuxAppScan::enumerate(scanOptions(db, QStringLiteral("ko")), LinuxMetadata::instance());
     QStringList described;
     for (const InstalledApp& a : apps)
         described << describe(a, h);
-    EXPECT_EQ(described,
-              (QStringList{QStringLiteral("appimage 옵시디언 1.5.3 ~/Applications/Obsidian-1.5.3.AppImage"),
-                           QStringLiteral("appimage Inkscape 1.3.2 ~/.local/bin/Inkscape-1.3.2-x86_64.AppImage"),
-                           QStringLiteral("launcher Tool  ~/.local/share/applications/tool.desktop"),
-                           QStringLiteral("flatpak-user Podcasts 0.7.1 ~/.local/share/flatpak/app/org.gnome.Podcasts"),
-                           QStringLiteral("package Text Editor 43.2-1 ~/.system/usr/share/applications/org.gnome.TextEditor.desktop"),
-                           QStringLiteral("flatpak-system VLC 3.0.20 ~/.system/var/lib/flatpak/app/org.videolan.VLC"),
-                           QStringLiteral("snap Spotify 1.2.31 ~/.system/snap/spotify")}));
+    EXPECT_EQ(
+        described,
+        (QStringList{
+            QStringLiteral("appimage 옵시디언 1.5.3 ~/Applications/Obsidian-1.5.3.AppImage"),
+            QStringLiteral("appimage Inkscape 1.3.2 ~/.local/bin/Inkscape-1.3.2-x86_64.AppImage"),
+            QStringLiteral("launcher Tool  ~/.local/share/applications/tool.desktop"),
+            QStringLiteral("flatpak-user Podcasts 0.7.1 ~/.local/share/flatpak/app/org.gnome.Podcasts"),
+            QStringLiteral("package Text Editor 43.2-1 ~/.system/usr/share/applications/org.gnome.TextEditor.desktop"),
+            QStringLiteral("flatpak-system VLC 3.0.20 ~/.system/var/lib/flatpak/app/org.videolan.VLC"),
+            QStringLiteral("snap Spotify 1.2.31 ~/.system/snap/spotify")}));
     ASSERT_EQ(apps.size(), 7);
     EXPECT_EQ(apps[0].bundleID, QStringLiteral("appimagekit_4f1c-Obsidian"));
     EXPECT_EQ(apps[1].bundleID, QStringLiteral("Inkscape"));
@@ -165,8 +173,8 @@ TEST(LinuxRelated, FoldersOfTheIdAndTheName)
         found << l.url.mid(h.root().size() + 1) + QLatin1Char(' ') + l.kind + (l.selected ? " *" : "");
     found.sort();
     EXPECT_EQ(found, (QStringList{QStringLiteral(".cache/obsidian ") + L("캐시") + QStringLiteral(" *"),
-                                  QStringLiteral(".config/autostart/obsidian-sync.desktop ") + L("로그인 시 자동 실행") +
-                                      QStringLiteral(" *"),
+                                  QStringLiteral(".config/autostart/obsidian-sync.desktop ") +
+                                      L("로그인 시 자동 실행") + QStringLiteral(" *"),
                                   QStringLiteral(".config/obsidian ") + L("환경설정"),
                                   QStringLiteral(".local/share/applications/obsidian.desktop ") + L("기타") +
                                       QStringLiteral(" *")}));
@@ -213,9 +221,7 @@ TEST(LinuxAppsEndToEnd, AppImageRemovalAndUndo)
     {
         AppModel model{ticks};
         AppModel::setCurrent(&model);
-        model.installed().setScanner([] {
-            return LinuxAppScan::enumerate(scanOptions(), LinuxMetadata::instance());
-        });
+        model.installed().setScanner([] { return LinuxAppScan::enumerate(scanOptions(), LinuxMetadata::instance()); });
         const QString image = fx::appImage(h, QStringLiteral("Applications/Obsidian-1.5.3.AppImage"), 300'000);
         const QString config = h.path(QStringLiteral(".config/obsidian"));
         h.file(QStringLiteral(".config/obsidian/obsidian.json"), QByteArray(2'000, 'j'));
@@ -240,8 +246,8 @@ TEST(LinuxAppsEndToEnd, AppImageRemovalAndUndo)
         EXPECT_EQ(chosen[0].url, cache);
 
         QSet<QString> moved;
-        model.setRequest(AppRemoval::request(app, chosen, files.size() - chosen.size(),
-                                             [&](const QSet<QString>& m) { moved = m; }));
+        model.setRequest(
+            AppRemoval::request(app, chosen, files.size() - chosen.size(), [&](const QSet<QString>& m) { moved = m; }));
         CleanRun::Environment env;
         env.wait = [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; };
         auto run = std::make_shared<CleanRun>(*model.request(), &model, env);

@@ -1,4 +1,5 @@
 #include "features/leftovers/LinuxOrphans.h"
+#include "core/Localization.h"
 #include "features/leftovers/OrphanStore.h"
 
 #include "LeftoversFixture.h"
@@ -60,11 +61,13 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
     // entry's companion, one the package database knows; a plain name and a two-part name.
     h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KB);
     h.file(QStringLiteral(".cache/com.gone.Editor/blob"), 16 * KB);
-    fx::desktopEntry(h, QStringLiteral(".system/usr/share/applications/org.example.Viewer.desktop"),
-                     {{QStringLiteral("Name"), QStringLiteral("Viewer")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
+    fx::desktopEntry(
+        h, QStringLiteral(".system/usr/share/applications/org.example.Viewer.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Viewer")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
     h.file(QStringLiteral(".local/share/org.example.Viewer/state"), 4 * KB);
-    fx::desktopEntry(h, QStringLiteral(".system/etc/xdg/autostart/org.example.Daemon.Helper.desktop"),
-                     {{QStringLiteral("Name"), QStringLiteral("Helper")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
+    fx::desktopEntry(
+        h, QStringLiteral(".system/etc/xdg/autostart/org.example.Daemon.Helper.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Helper")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
     h.file(QStringLiteral(".cache/org.example.Daemon/x"), 4 * KB);
     h.file(QStringLiteral(".local/share/org.gnome.Maps/tiles"), 4 * KB);
     h.file(QStringLiteral(".config/scratchpad/notes"), 4 * KB);
@@ -74,27 +77,31 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
                      {{QStringLiteral("Name"), QStringLiteral("BlueTail Notes")},
                       {QStringLiteral("Exec"), h.path(QStringLiteral("Applications/BlueTail-Notes-2.0.AppImage"))}});
     const QString tool = fx::program(h, QStringLiteral("opt/tool/run"));
-    fx::desktopEntry(h, QStringLiteral(".local/share/applications/tool.desktop"),
-                     {{QStringLiteral("Name"), QStringLiteral("Tool")}, {QStringLiteral("Exec"), tool + QStringLiteral(" %f")}});
-    fx::desktopEntry(h, QStringLiteral(".config/autostart/syncer.desktop"),
-                     {{QStringLiteral("Name"), QStringLiteral("Syncer")},
-                      {QStringLiteral("Exec"), h.path(QStringLiteral("opt/syncer/syncer")) + QStringLiteral(" --tray")}});
-    const auto db = PackageDatabase::parse(
-        fx::package(QStringLiteral("gnome-maps"), QStringLiteral("43"), 10,
-                    {QStringLiteral("/usr/share/metainfo/org.gnome.Maps.metainfo.xml")}));
+    fx::desktopEntry(
+        h, QStringLiteral(".local/share/applications/tool.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Tool")}, {QStringLiteral("Exec"), tool + QStringLiteral(" %f")}});
+    fx::desktopEntry(
+        h, QStringLiteral(".config/autostart/syncer.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Syncer")},
+         {QStringLiteral("Exec"), h.path(QStringLiteral("opt/syncer/syncer")) + QStringLiteral(" --tray")}});
+    const auto db =
+        PackageDatabase::parse(fx::package(QStringLiteral("gnome-maps"), QStringLiteral("43"), 10,
+                                           {QStringLiteral("/usr/share/metainfo/org.gnome.Maps.metainfo.xml")}));
 
     const LinuxOrphans::Result r = LinuxOrphans::collect({}, options(db));
     EXPECT_TRUE(r.answered);
     QStringList found = paths(r, h);
     found.sort();
-    EXPECT_EQ(found, (QStringList{QStringLiteral("files .cache/com.gone.Editor"),
-                                  QStringLiteral("files .config/autostart/syncer.desktop"),
-                                  QStringLiteral("files .local/share/applications/bluetail-notes.desktop"),
-                                  QStringLiteral("kept .config/com.gone.Editor"),
-                                  QStringLiteral("kept .var/app/org.kde.kdenlive"), QStringLiteral("kept snap/slack")}));
+    EXPECT_EQ(found,
+              (QStringList{QStringLiteral("files .cache/com.gone.Editor"),
+                           QStringLiteral("files .config/autostart/syncer.desktop"),
+                           QStringLiteral("files .local/share/applications/bluetail-notes.desktop"),
+                           QStringLiteral("kept .config/com.gone.Editor"),
+                           QStringLiteral("kept .var/app/org.kde.kdenlive"), QStringLiteral("kept snap/slack")}));
     for (const Orphan& o : r.orphans) {
-        if (o.bundleID == QLatin1String("bluetail-notes"))
+        if (o.bundleID == QLatin1String("bluetail-notes")) {
             EXPECT_EQ(o.name, QStringLiteral("BlueTail Notes"));
+        }
         if (o.bundleID == QLatin1String("org.kde.kdenlive")) {
             EXPECT_FALSE(o.selected) << "data alone is never chosen for the user";
             EXPECT_EQ(o.kinds(), L("데이터 보관함"));

@@ -303,8 +303,8 @@ TEST(ReviewGroups, InstallerAndDuplicateItems)
     const QString downloads = f.home.path(QStringLiteral("Downloads"));
     BigInstaller mac{QStringLiteral("/Applications/Install macOS.app"), QStringLiteral("Install macOS"),
                      BigInstaller::Kind::macOS, 900};
-    BigInstaller fw{downloads + QStringLiteral("/iPhone.ipsw"), QStringLiteral("iPhone.ipsw"),
-                    BigInstaller::Kind::ipsw, 800};
+    BigInstaller fw{downloads + QStringLiteral("/iPhone.ipsw"), QStringLiteral("iPhone.ipsw"), BigInstaller::Kind::ipsw,
+                    800};
     f.model.extras().setInstallers({fw, mac});
     const qint64 mb10 = 10'000'000;
     f.model.extras().setDuplicates({
