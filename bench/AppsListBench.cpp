@@ -135,7 +135,7 @@ int appsCommand(int argc, char** argv)
     const double listed = since(t);
     t.restart();
     for (const InstalledApp& a : apps) {
-        const qint64 size = a.size ? *a.size : FS::size(a.measuredPath());
+        const qint64 size = a.listedSize ? *a.listedSize : FS::size(a.measuredPath());
         std::printf("%s\t%s\t%s\t%lld\t%s\n", qPrintable(LinuxAppScan::kindName(a.kind)), a.name.toUtf8().constData(),
                     a.version.toUtf8().constData(), static_cast<long long>(size), QFile::encodeName(a.url).constData());
     }

@@ -8,8 +8,9 @@ namespace tidora {
 /// Where a Linux desktop keeps its applications, from the environment: the XDG folders (data, config,
 /// cache, state; their desktop entries and autostart entries), the Flatpak installations (the user's
 /// and the system's), the Snap folders, the AppImage folders of the home and the program search path.
-/// $TIDORA_SYSTEM_ROOT, when set, stands for "/" in the system-wide places (the sample home and the
-/// tests keep their own system there). Value type; any thread.
+/// $TIDORA_SYSTEM_ROOT, when set, stands for "/" in the system-wide places, $XDG_DATA_DIRS and
+/// $XDG_CONFIG_DIRS included (the sample home and the tests keep their own system there). Value type;
+/// any thread.
 struct AppSources {
     QString home;
     QString dataHome;

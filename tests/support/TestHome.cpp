@@ -105,8 +105,6 @@ void TestHome::pointEnvironment()
     // The system's applications too: a test sees the packages, Flatpaks and snaps it made itself.
     const QString system = m_root + QStringLiteral("/.system");
     qputenv("TIDORA_SYSTEM_ROOT", QFile::encodeName(system));
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(system + QStringLiteral("/usr/share")));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(system + QStringLiteral("/etc/xdg")));
     qunsetenv("FLATPAK_SYSTEM_DIR");
     m_pointed = true;
 }

@@ -11,7 +11,7 @@ namespace tidora::test {
 
 /// A temporary macOS-style home below the build tree (never /tmp: the safety guard refuses paths
 /// there). While it lives, HOME and the XDG variables point into it, and so does the system's side
-/// of the applications (TIDORA_SYSTEM_ROOT, XDG_DATA_DIRS, XDG_CONFIG_DIRS: its ".system" folder); the
+/// of the applications (TIDORA_SYSTEM_ROOT: its ".system" folder); the
 /// old values come back and the tree is removed when it goes.
 class TestHome {
 public:

@@ -66,6 +66,8 @@ struct InstalledApp {
     QString icon;
     /// What is measured for its size when it is not `url` (a snap's file); empty for `url`.
     QString sizePath;
+    /// The size its package database gives; taken in place of a measurement.
+    std::optional<qint64> listedSize;
 
     /// Whether removing it is the package manager's task, not a move to the Trash.
     bool isPackaged() const

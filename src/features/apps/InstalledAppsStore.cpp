@@ -32,7 +32,10 @@ QCoro::Task<> InstalledAppsStore::scan()
         co_return;
     }
     m_scanInFlight = true;
+    QPointer<InstalledAppsStore> self(this);
     co_await runScan();
+    if (!self)
+        co_return;
     m_scanInFlight = false;
     Q_EMIT scanDone();
 }
@@ -50,7 +53,10 @@ QCoro::Task<> InstalledAppsStore::runScan()
     setIsScanning(true);
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
+    QPointer<InstalledAppsStore> self(this);
     QList<InstalledApp> found = co_await work;
+    if (!self)
+        co_return;
     if (!m_cleanedMeanwhile.isEmpty()) {
         found.removeIf([&](const InstalledApp& app) { return isCovered(app.url, m_cleanedMeanwhile); });
         m_cleanedMeanwhile.clear();
@@ -62,10 +68,8 @@ QCoro::Task<> InstalledAppsStore::runScan()
             known.insert(app.url, *app.size);
     QList<InstalledApp> published = found;
     for (InstalledApp& app : published) {
-        // A size the listing brought (a package's, from its database) stands; others carry over.
         const auto it = known.constFind(app.url);
-        if (!app.size)
-            app.size = it == known.constEnd() ? std::nullopt : std::optional(*it);
+        app.size = it == known.constEnd() ? std::nullopt : std::optional(*it);
     }
     setApps(published);
     setScanned(true);
@@ -80,9 +84,11 @@ QCoro::Task<> InstalledAppsStore::measure(QList<InstalledApp> found, QHash<QStri
     QPointer<InstalledAppsStore> self(this);
     const Sizer sizer = m_sizer;
     for (const InstalledApp& app : found) {
-        if (app.size || known.contains(app.url))
+        if (known.contains(app.url))
             continue;
-        const QFuture<qint64> measuring = sizer(app.measuredPath());
+        // A package's database already knows its size: no walk for it.
+        const QFuture<qint64> measuring =
+            app.listedSize ? QtFuture::makeReadyFuture(*app.listedSize) : sizer(app.measuredPath());
         // Awaited as a plain future: a measurement that was given up has no value to read.
         co_await QFuture<void>(measuring);
         if (!self || self->m_sizeGeneration != generation)

@@ -213,7 +213,7 @@ private:
         // The snap file is what was installed; its mount shows the unpacked size, not the disk's.
         app.sizePath = found->snapFile;
         if (found->snapFile.isEmpty())
-            app.size = 0;
+            app.listedSize = 0;
         app.installed = metadata.dateAdded(found->snapFile.isEmpty() ? found->folder : found->snapFile);
         use(app, e.file.id, {});
         return app;
@@ -235,7 +235,7 @@ private:
         const auto owner = db ? db->owner(e.file.path) : std::nullopt;
         if (owner) {
             app.version = owner->version;
-            app.size = owner->bytes;
+            app.listedSize = owner->bytes;
         } else {
             // Without the database the program stands for the application.
             app.sizePath = e.program;

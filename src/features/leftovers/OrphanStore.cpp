@@ -3,6 +3,7 @@
 #include "core/Background.h"
 
 #include <QCoroFuture>
+#include <QPointer>
 
 namespace tidora {
 
@@ -82,7 +83,11 @@ QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
         installed.insert(app.bundleID.toLower());
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, installed] { return scanner(installed); });
+    QPointer<OrphanStore> self(this);
     const Scan found = co_await work;
+    // The model, and this store with it, may be gone by now.
+    if (!self)
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -118,7 +118,7 @@ TEST(LinuxAppScan, ListsEveryKindOnce)
     EXPECT_EQ(apps[0].bundleID, QStringLiteral("appimagekit_4f1c-Obsidian"));
     EXPECT_EQ(apps[1].bundleID, QStringLiteral("Inkscape"));
     EXPECT_EQ(apps[3].bundleID, QStringLiteral("org.gnome.Podcasts"));
-    EXPECT_EQ(apps[4].size, 2856 * KB) << "the package's size comes from its database";
+    EXPECT_EQ(apps[4].listedSize, 2856 * KB) << "the package's size comes from its database";
     EXPECT_TRUE(apps[6].sizePath.endsWith(QStringLiteral("/spotify_77.snap"))) << "a snap is measured by its file";
     for (const InstalledApp& a : apps)
         EXPECT_EQ(a.isPackaged(), a.kind != AppKind::appImage && a.kind != AppKind::launcher) << a.name.toStdString();
