@@ -136,9 +136,49 @@ TEST(AppUsage, GnomeShellLastSeenByDesktopId)
         "<application id=\"never.desktop\" score=\"1\" last-seen=\"0\"/>\n</context>\n<context id=\"work\">\n"
         "<application id=\"org.gnome.Nautilus.desktop\" score=\"2\" last-seen=\"1700000500\"/>\n</context>\n"
         "</application-state>\n");
-    EXPECT_EQ(usage.lastUsed(QStringLiteral("org.gnome.Nautilus.desktop")), QDateTime::fromSecsSinceEpoch(1700000500));
+    const auto nautilus = usage.lastUsed(QStringLiteral("org.gnome.Nautilus.desktop"));
+    ASSERT_TRUE(nautilus);
+    EXPECT_EQ(nautilus->when, QDateTime::fromSecsSinceEpoch(1700000500));
+    EXPECT_EQ(nautilus->source, AppUsage::Source::gnomeShell);
     EXPECT_FALSE(usage.lastUsed(QStringLiteral("never.desktop")));
     EXPECT_TRUE(AppUsage::parseGnome("not xml at all").isEmpty());
+}
+
+// KDE's activity manager database: each application's latest use over its activities, ids with or
+// without ".desktop", documents ignored; both desktops' records read together, the later one winning.
+// A file that is no database, or is damaged, gives no record.
+TEST(AppUsage, KdeActivityDatabaseBesideGnomeShell)
+{
+    test::TestHome h;
+    const QDateTime early = QDateTime::fromSecsSinceEpoch(1700000000);
+    const QDateTime late = QDateTime::fromSecsSinceEpoch(1700090000);
+    const QString db = fx::kdeUsage(h, {{QStringLiteral("applications:org.kde.dolphin.desktop"), early},
+                                        {QStringLiteral("applications:org.kde.dolphin.desktop"), late},
+                                        {QStringLiteral("applications:org.kde.kate"), early},
+                                        {QStringLiteral("file:///home/u/notes.txt"), late},
+                                        {QStringLiteral("applications:org.gnome.Podcasts.desktop"), early}});
+    fx::gnomeUsage(h, {{QStringLiteral("org.gnome.Podcasts.desktop"), late}});
+
+    const AppUsage usage = AppUsage::read(h.path(QStringLiteral(".local/share")));
+    const auto dolphin = usage.lastUsed(QStringLiteral("org.kde.dolphin.desktop"));
+    ASSERT_TRUE(dolphin);
+    EXPECT_EQ(dolphin->when, late);
+    EXPECT_EQ(dolphin->source, AppUsage::Source::kde);
+    ASSERT_TRUE(usage.lastUsed(QStringLiteral("org.kde.kate.desktop")));
+    EXPECT_FALSE(usage.lastUsed(QStringLiteral("file:///home/u/notes.txt.desktop")));
+    const auto podcasts = usage.lastUsed(QStringLiteral("org.gnome.Podcasts.desktop"));
+    ASSERT_TRUE(podcasts);
+    EXPECT_EQ(podcasts->source, AppUsage::Source::gnomeShell);
+    EXPECT_EQ(podcasts->when, late);
+
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray damaged = file.readAll();
+    EXPECT_FALSE(AppUsage::parseKde(damaged).isEmpty());
+    damaged.replace(damaged.size() / 2, damaged.size() / 2, QByteArray(damaged.size() / 2, '\xff'));
+    EXPECT_TRUE(AppUsage::parseKde(damaged).isEmpty());
+    EXPECT_TRUE(AppUsage::parseKde("SQLite format 3").isEmpty());
+    EXPECT_TRUE(AppUsage::parseKde(QByteArray()).isEmpty());
 }
 
 // A fake /proc: an AppImage's process names its file, a Flatpak's its sandbox, any other its program.

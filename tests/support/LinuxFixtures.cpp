@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace tidora::test::LinuxFixtures {
 
@@ -100,6 +101,26 @@ QString gnomeUsage(TestHome& h, const QList<QPair<QString, QDateTime>>& seen)
                QByteArray::number(when.toSecsSinceEpoch()) + "\"/>\n";
     xml += "  </context>\n</application-state>\n";
     return h.file(QStringLiteral(".local/share/gnome-shell/application_state"), xml);
+}
+
+QString kdeUsage(TestHome& h, const QList<QPair<QString, QDateTime>>& seen)
+{
+    h.dir(QStringLiteral(".local/share/kactivitymanagerd/resources"));
+    const QString path = h.path(QStringLiteral(".local/share/kactivitymanagerd/resources/database"));
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    QByteArray sql = "PRAGMA journal_mode=WAL;"
+                     "CREATE TABLE ResourceScoreCache (usedActivity TEXT, initiatingAgent TEXT, "
+                     "targettedResource TEXT, scoreType INTEGER, cachedScore FLOAT, firstUpdate INTEGER, "
+                     "lastUpdate INTEGER, PRIMARY KEY(usedActivity, initiatingAgent, targettedResource));";
+    int activity = 0;
+    for (const auto& [resource, when] : seen)
+        sql += "INSERT INTO ResourceScoreCache VALUES ('activity" + QByteArray::number(++activity) +
+               "', 'org.kde.plasma.kickoff', '" + resource.toUtf8() + "', 0, 1.5, 1, " +
+               QByteArray::number(when.toSecsSinceEpoch()) + ");";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
 }
 
 } // namespace tidora::test::LinuxFixtures

@@ -37,6 +37,9 @@ QByteArray package(const QString& name, const QString& version, qint64 kib, cons
                    const QByteArray& status = "ii ");
 /// GNOME Shell's usage file with each desktop file ID last seen at its time.
 QString gnomeUsage(TestHome& h, const QList<QPair<QString, QDateTime>>& seen);
+/// KDE's activity manager database (in WAL mode, as the daemon keeps it) with each resource
+/// ("applications:org.kde.dolphin.desktop") last updated at its time, once per activity given.
+QString kdeUsage(TestHome& h, const QList<QPair<QString, QDateTime>>& seen);
 
 } // namespace LinuxFixtures
 

@@ -29,8 +29,9 @@ enum class AppKind {
 /// Where the last-used date came from.
 enum class UseSource {
     none,
-    /// The desktop's own record (GNOME Shell's application usage).
-    desktop,
+    /// The desktop's own record: GNOME Shell's application usage, KDE's activity manager.
+    gnomeShell,
+    kde,
     /// The access time of the program, read without touching it.
     accessTime,
 };

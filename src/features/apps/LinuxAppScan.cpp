@@ -135,8 +135,8 @@ private:
     void use(InstalledApp& app, const QString& desktopId, const QString& program)
     {
         if (const auto seen = usage.lastUsed(desktopId)) {
-            app.lastUsed = seen;
-            app.usedFrom = UseSource::desktop;
+            app.lastUsed = seen->when;
+            app.usedFrom = seen->source == AppUsage::Source::kde ? UseSource::kde : UseSource::gnomeShell;
         } else if (!program.isEmpty()) {
             app.lastUsed = metadata.lastUsed(program);
             if (app.lastUsed)

@@ -134,15 +134,29 @@ TEST(LinuxAppScan, LastUseAndItsSource)
                 QStringLiteral("Podcasts"), QStringLiteral("1"));
     const QDateTime seen = QDateTime::fromSecsSinceEpoch(kNow.addDays(-3).toSecsSinceEpoch());
     fx::gnomeUsage(h, {{QStringLiteral("org.gnome.Podcasts.desktop"), seen}});
+    fx::flatpak(h, QStringLiteral(".local/share/flatpak"), QStringLiteral("org.kde.kdenlive"),
+                QStringLiteral("Kdenlive"), QStringLiteral("24.02"));
+    const QDateTime kdeSeen = QDateTime::fromSecsSinceEpoch(kNow.addMonths(-7).toSecsSinceEpoch());
+    fx::kdeUsage(h, {{QStringLiteral("applications:org.kde.kdenlive.desktop"), kdeSeen}});
 
     const QList<InstalledApp> apps = LinuxAppScan::enumerate(scanOptions(), LinuxMetadata::instance());
-    ASSERT_EQ(apps.size(), 2);
-    EXPECT_EQ(apps[0].usedFrom, UseSource::accessTime);
-    EXPECT_EQ(apps[0].lastUsed->daysTo(kNow), 240);
-    EXPECT_EQ(apps[1].usedFrom, UseSource::desktop);
-    EXPECT_EQ(apps[1].lastUsed, seen);
-    EXPECT_TRUE(InstalledAppsStore::isQuiet(apps[0], RunningApps(), kNow));
-    EXPECT_FALSE(InstalledAppsStore::isQuiet(apps[1], RunningApps(), kNow));
+    ASSERT_EQ(apps.size(), 3);
+    const auto named = [&](const char* name) {
+        return *std::find_if(apps.cbegin(), apps.cend(),
+                             [&](const InstalledApp& a) { return a.name == QLatin1String(name); });
+    };
+    const InstalledApp quiet = named("Quiet");
+    EXPECT_EQ(quiet.usedFrom, UseSource::accessTime);
+    EXPECT_EQ(quiet.lastUsed->daysTo(kNow), 240);
+    const InstalledApp kdenlive = named("Kdenlive");
+    EXPECT_EQ(kdenlive.usedFrom, UseSource::kde);
+    EXPECT_EQ(kdenlive.lastUsed, kdeSeen);
+    const InstalledApp podcasts = named("Podcasts");
+    EXPECT_EQ(podcasts.usedFrom, UseSource::gnomeShell);
+    EXPECT_EQ(podcasts.lastUsed, seen);
+    EXPECT_TRUE(InstalledAppsStore::isQuiet(quiet, RunningApps(), kNow));
+    EXPECT_TRUE(InstalledAppsStore::isQuiet(kdenlive, RunningApps(), kNow));
+    EXPECT_FALSE(InstalledAppsStore::isQuiet(podcasts, RunningApps(), kNow));
 }
 
 // The related files of each kind, by id and name, and the guards: a second copy of the application
