@@ -32,6 +32,11 @@ QIcon entryIcon(const QString& hint)
     if (hint.isEmpty())
         return {};
     if (hint.startsWith(QLatin1Char('/'))) {
+        // Another product's file: a regular one of icon size only, so a FIFO or a huge file in its
+        // place can neither block nor flood the reader.
+        const QFileInfo file(hint);
+        if (!file.isFile() || file.size() > 16 * 1024 * 1024)
+            return {};
         QIcon icon(hint);
         return icon.pixmap(32).isNull() ? QIcon() : icon;
     }
