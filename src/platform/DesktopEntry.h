@@ -8,7 +8,7 @@
 
 namespace tidora {
 
-/// One desktop entry (a ".desktop" file) as the freedesktop.org Desktop Entry Specification 1.5 reads
+/// One desktop entry (a ".desktop" file) as freedesktop.org's Desktop Entry rules (version 1.5) read
 /// it: the keys of its [Desktop Entry] group, string values unescaped, the name in the interface
 /// language. Other products' files: read through the safe reader (regular files only, a size cap), so
 /// a huge, binary or special file, or a link loop, in its place reads as no entry. Value type; any
@@ -31,7 +31,7 @@ struct DesktopEntry {
 
     /// The value of `key` in the main group; empty when missing.
     QString value(const QString& key) const { return keys.value(key); }
-    /// Exec split into its arguments by the specification's quoting rules, field codes (%f, %U, …)
+    /// Exec split into its arguments by the Desktop Entry quoting rules, field codes (%f, %U, …)
     /// dropped and "%%" made "%"; empty when Exec is missing or malformed (an unclosed quote).
     QStringList arguments() const;
     /// The program Exec starts: its first argument, past a leading `env` and its assignments.
@@ -42,7 +42,7 @@ struct DesktopEntry {
     /// ("pt_BR", "ko"), used for the localised name.
     static std::optional<DesktopEntry> read(const QString& path, const QString& language = {});
     static std::optional<DesktopEntry> parse(const QByteArray& text, const QString& language = {});
-    /// A string value with the specification's escapes (\s \n \t \r \\) resolved.
+    /// A string value with the Desktop Entry escapes (\s \n \t \r \\) resolved.
     static QString unescape(QStringView value);
     /// Exec's arguments (see `arguments`); empty when malformed.
     static QStringList splitExec(const QString& exec);
