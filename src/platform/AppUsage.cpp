@@ -64,9 +64,8 @@ AppUsage AppUsage::parseKde(QByteArray database)
         return usage;
     }
     // The copy stays alive until the connection closes; the library never writes or frees it.
-    const int loaded =
-        sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(database.data()), database.size(),
-                            database.size(), SQLITE_DESERIALIZE_READONLY);
+    const int loaded = sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(database.data()),
+                                           database.size(), database.size(), SQLITE_DESERIALIZE_READONLY);
     sqlite3_stmt* query = nullptr;
     if (loaded == SQLITE_OK &&
         sqlite3_prepare_v2(db,
