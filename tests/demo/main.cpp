@@ -24,7 +24,8 @@ int main(int argc, char** argv)
     QStringList only;
     if (argc == 4 && std::strcmp(argv[2], "--only") == 0)
         only = QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (argc != 2 && only.isEmpty()) {
+    // A name like an option is a slip (often "--help"), never a folder to build over.
+    if ((argc != 2 && only.isEmpty()) || argv[1][0] == '-') {
         err << "usage: tidora-demo-home DIR [--only PART,…]\n";
         return 2;
     }

@@ -5,8 +5,8 @@
 // APP names the application opened onto its files (Figma by default).
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
-#include "support/TestHome.h"
 
 #include "app/DetailArea.h"
 #include "app/RootView.h"
@@ -44,7 +44,9 @@ bool settled(const UninstallView& view)
 
 bool render(const QString& home, const QString& out, const test::ScreenVariant& v, const QString& pick)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     test::useLanguage(v.language, v.largeText);
     AppPaths::defaults()->remove(QStringLiteral("appsTab"));
     AppModel model;
@@ -86,7 +88,7 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-apps-screens", QStringLiteral("Applications"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-apps-screens");
     if (!paths)
         return 2;
     const QString& out = paths->out;

@@ -1,9 +1,9 @@
 #include "features/leftovers/OrphanStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 
 namespace tidora {
 
@@ -75,6 +75,7 @@ void OrphanStore::toggleData(const QString& bundleID)
 
 QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -83,10 +84,8 @@ QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
         installed.insert(app.bundleID.toLower());
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, installed] { return scanner(installed); });
-    QPointer<OrphanStore> self(this);
     const Scan found = co_await work;
-    // The model, and this store with it, may be gone by now.
-    if (!self)
+    if (self.lost())
         co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
