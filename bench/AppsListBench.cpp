@@ -3,12 +3,15 @@
 //   tidora-bench apps-home DIR   (2,000 desktop entries, 200 Flatpaks, AppImages, leftovers)
 //   tidora-bench apps DIR        kind, name, version, size in bytes, path
 //   tidora-bench leftovers DIR   size in bytes, path
+//   tidora-bench packages        where the package database's time goes on this system
 #include "BenchCommands.h"
 
 #include "core/FS.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/LinuxAppScan.h"
 #include "features/leftovers/OrphanStore.h"
+#include "platform/PackageDatabase.h"
+#include "platform/ToolRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,6 +181,44 @@ int leftoversCommand(int argc, char** argv)
     return 0;
 }
 
+// The package database of the system this runs on, step by step: the tool, the reading of its
+// answer, then the answers a scan gets while dpkg's status is unchanged.
+int packagesCommand(int, char**)
+{
+    int qtArgc = 1;
+    char name[] = "tidora-bench";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    QElapsedTimer t;
+    t.start();
+    const auto out = ToolRunner::output(
+        QString::fromLatin1(PackageDatabase::kTool),
+        {QStringLiteral("-W"), QStringLiteral("--showformat=") + QString::fromLatin1(PackageDatabase::kFormat)},
+        ToolRunner::kTimeLimit, PackageDatabase::kOutputLimit);
+    const double ran = since(t);
+    if (!out) {
+        std::fprintf(stderr, "%s gave no answer (%.3f s)\n", PackageDatabase::kTool, ran);
+        return 1;
+    }
+    t.restart();
+    const PackageDatabase db = PackageDatabase::parse(*out);
+    const double parsed = since(t);
+    t.restart();
+    const auto first = PackageDatabase::current();
+    const double firstAsked = since(t);
+    t.restart();
+    const auto again = PackageDatabase::current();
+    const double reused = since(t);
+    std::printf("%lld packages, %lld bytes of answer\n", static_cast<long long>(db.size()),
+                static_cast<long long>(out->size()));
+    std::fprintf(stderr,
+                 "%.3f s running the tool\n%.3f s reading its answer\n%.3f s first scan's database\n"
+                 "%.6f s next scan's database (status unchanged)%s\n",
+                 ran, parsed, firstAsked, reused, first && again && again->size() == db.size() ? "" : "; differs!");
+    return 0;
+}
+
+const tidora::bench::Register packagesReg("packages", &packagesCommand);
 const tidora::bench::Register homeReg("apps-home", &appsHomeCommand);
 const tidora::bench::Register appsReg("apps", &appsCommand);
 const tidora::bench::Register leftoversReg("leftovers", &leftoversCommand);

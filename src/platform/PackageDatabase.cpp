@@ -2,6 +2,9 @@
 
 #include "platform/ToolRunner.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 namespace tidora {
 
 namespace {
@@ -18,16 +21,67 @@ bool startsLikeDomain(QStringView lower)
     return true;
 }
 
+// The same test on a file name's bytes, before any text is made of it: most installed files (libraries,
+// documentation) fail it at once. A name with other than ASCII before its first dot passes, as its
+// lower-case form may still be ASCII.
+bool mayStartLikeDomain(QByteArrayView name)
+{
+    for (qsizetype i = 0; i < name.size() && i <= 4; ++i) {
+        const char c = name[i];
+        if (c == '.')
+            return i >= 2;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<PackageDatabase> PackageDatabase::query(std::chrono::milliseconds limit)
 {
     const auto out = ToolRunner::output(
         QString::fromLatin1(kTool),
-        {QStringLiteral("-W"), QStringLiteral("--showformat=") + QString::fromLatin1(kFormat)}, limit);
+        {QStringLiteral("-W"), QStringLiteral("--showformat=") + QString::fromLatin1(kFormat)}, limit, kOutputLimit);
     if (!out)
         return std::nullopt;
     return parse(*out);
+}
+
+std::optional<PackageDatabase> PackageDatabase::current()
+{
+    static PackageDatabaseCache cache(QString::fromLatin1(kStatusFile), [] { return query(); });
+    return cache.get();
+}
+
+PackageDatabaseCache::PackageDatabaseCache(QString statusFile, Ask ask)
+    : m_statusFile(std::move(statusFile)), m_ask(std::move(ask))
+{
+}
+
+std::optional<PackageDatabaseCache::Stamp> PackageDatabaseCache::stamp() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_statusFile).constData(), &st) != 0)
+        return std::nullopt;
+    return Stamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                 qint64(st.st_mtim.tv_nsec)};
+}
+
+std::optional<PackageDatabase> PackageDatabaseCache::get()
+{
+    const std::lock_guard lock(m_mutex);
+    // Taken before asking: a change made while the tool runs makes the next call ask again.
+    const std::optional<Stamp> now = stamp();
+    if (now && m_stamp == now)
+        return m_kept;
+    m_stamp.reset();
+    m_kept = m_ask ? m_ask() : std::nullopt;
+    if (now && m_kept)
+        m_stamp = now;
+    return m_kept;
 }
 
 PackageDatabase PackageDatabase::parse(const QByteArray& output)
@@ -68,7 +122,10 @@ PackageDatabase PackageDatabase::parse(const QByteArray& output)
         const QByteArrayView path = line.trimmed();
         if (path.endsWith(".desktop"))
             db.m_desktopOwner.insert(QString::fromUtf8(path), current);
-        const QString lower = QString::fromUtf8(path.sliced(path.lastIndexOf('/') + 1)).toLower();
+        const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
+        if (!mayStartLikeDomain(name))
+            continue;
+        const QString lower = QString::fromUtf8(name).toLower();
         if (!startsLikeDomain(lower))
             continue;
         for (qsizetype dot = lower.indexOf(QLatin1Char('.')); dot >= 0; dot = lower.indexOf(QLatin1Char('.'), dot + 1))

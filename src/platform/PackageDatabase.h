@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <optional>
 
 namespace tidora {
@@ -29,8 +31,16 @@ public:
     static constexpr const char* kFormat =
         "${binary:Package}\\t${Version}\\t${Installed-Size}\\t${db:Status-Abbrev}\\n${db-fsys:Files}";
 
+    /// dpkg rewrites it on every install and removal: while it stays the same, so does the answer.
+    static constexpr const char* kStatusFile = "/var/lib/dpkg/status";
+    /// The file lists of a desktop system run to tens of megabytes; past this the tool is stopped.
+    static constexpr qint64 kOutputLimit = 512LL * 1024 * 1024;
+
     /// Runs the query once; nothing when dpkg-query is absent, fails or outlives `limit`. Blocking.
     static std::optional<PackageDatabase> query(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    /// The database as the system has it now, shared by every scan of the process: asked of the tool
+    /// the first time and again only once dpkg's status file has changed. Blocking; any thread.
+    static std::optional<PackageDatabase> current();
     /// The database from the query's output. Packages that are not installed (only their
     /// configuration left, or never unpacked) are left out.
     static PackageDatabase parse(const QByteArray& output);
@@ -49,6 +59,33 @@ private:
     QHash<QString, qsizetype> m_byName;
     QHash<QString, qsizetype> m_desktopOwner;
     QSet<QString> m_idStems;
+};
+
+/// One answer of `ask`, kept while the status file keeps its identity, size and modification
+/// time; an answer that failed, or a status file that cannot be read, is not kept. Callers that
+/// come while it asks wait and take the same answer. Any thread.
+class PackageDatabaseCache {
+public:
+    using Ask = std::function<std::optional<PackageDatabase>()>;
+    PackageDatabaseCache(QString statusFile, Ask ask);
+    std::optional<PackageDatabase> get();
+
+private:
+    struct Stamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedSeconds = 0;
+        qint64 modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> stamp() const;
+
+    const QString m_statusFile;
+    const Ask m_ask;
+    std::mutex m_mutex;
+    std::optional<Stamp> m_stamp;
+    std::optional<PackageDatabase> m_kept;
 };
 
 } // namespace tidora

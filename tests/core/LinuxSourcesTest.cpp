@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/stat.h>
 
 using namespace tidora;
@@ -100,6 +101,48 @@ TEST(InstalledVersions, PackageThenAppImage)
     EXPECT_EQ(InstalledVersions::of(QStringLiteral("lm_studio"), db), QStringLiteral("0.2.14"));
     EXPECT_FALSE(InstalledVersions::of(QStringLiteral("gimp"), db));
     EXPECT_FALSE(InstalledVersions::of(QStringLiteral("code"), std::nullopt));
+}
+
+// Every scan takes the same answer while dpkg's status file is unchanged; a change, or an answer
+// that failed, makes the next one ask again.
+TEST(PackageDatabase, AnswerKeptWhileTheStatusFileIsUnchanged)
+{
+    test::TestHome home;
+    const QString status = home.file(QStringLiteral(".system/var/lib/dpkg/status"), QByteArray("Package: a\n"));
+    int asked = 0;
+    bool answers = true;
+    PackageDatabaseCache cache(status, [&]() -> std::optional<PackageDatabase> {
+        ++asked;
+        if (!answers)
+            return std::nullopt;
+        return PackageDatabase::parse(fx::package(QStringLiteral("p%1").arg(asked), QStringLiteral("1.0"), 1, {}));
+    });
+    const auto answer = [&](const char* name) {
+        const auto db = cache.get();
+        return db && db->package(QString::fromLatin1(name));
+    };
+
+    EXPECT_TRUE(answer("p1"));
+    EXPECT_TRUE(answer("p1"));
+    EXPECT_EQ(asked, 1);
+
+    // dpkg writes a new status file and renames it over the old one.
+    const QString next = home.file(QStringLiteral(".system/var/lib/dpkg/status-new"), QByteArray("Package: a\nb\n"));
+    ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(status).constData()), 0);
+    EXPECT_TRUE(answer("p2"));
+    EXPECT_EQ(asked, 2);
+
+    QFile(status).remove();
+    answers = false;
+    EXPECT_FALSE(cache.get());
+    EXPECT_FALSE(cache.get());
+    EXPECT_EQ(asked, 4);
+    // A failed answer is not kept: once the tool answers again, so does the cache.
+    home.file(QStringLiteral(".system/var/lib/dpkg/status"), QByteArray("Package: a\n"));
+    answers = true;
+    EXPECT_TRUE(answer("p5"));
+    EXPECT_TRUE(answer("p5"));
+    EXPECT_EQ(asked, 5);
 }
 
 TEST(FlatpaksAndSnaps, InstalledFromTheirFolders)

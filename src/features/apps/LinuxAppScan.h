@@ -23,8 +23,9 @@ struct Options {
     AppSources sources = AppSources::current();
     /// The interface language, for localised names ("ko", "pt_BR").
     QString language;
-    /// The package database; asked at most once, and only for entries outside the home.
-    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::query(); };
+    /// The package database (the process's answer, asked of dpkg again only once it changed); asked
+    /// at most once a scan, and only for entries outside the home.
+    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::current(); };
 };
 
 /// The records, size unmeasured unless the package database gave it: AppImages first, then the

@@ -28,7 +28,7 @@ struct Result {
 
 struct Options {
     AppSources sources = AppSources::current();
-    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::query(); };
+    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::current(); };
 };
 
 /// The orphans for the installed applications' lower-cased ids `installed`, by the size of their
