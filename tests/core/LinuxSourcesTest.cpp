@@ -1,8 +1,8 @@
 #include "platform/AppImages.h"
 #include "platform/AppUsage.h"
 #include "platform/Flatpaks.h"
-#include "platform/InstalledVersions.h"
 #include "platform/PackageDatabase.h"
+#include "platform/PackageVersions.h"
 #include "platform/RunningApps.h"
 #include "platform/Snaps.h"
 
@@ -10,8 +10,8 @@
 #include "support/TestHome.h"
 
 #include <QFile>
-#include <gtest/gtest.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace tidora;
@@ -91,18 +91,6 @@ TEST(PackageDatabase, InstalledPackagesTheirEntriesAndIds)
     EXPECT_FALSE(db.knowsId(QStringLiteral("com.example.oldapp")));
 }
 
-// The installed version a Downloads installer is compared with: a package, else an AppImage.
-TEST(InstalledVersions, PackageThenAppImage)
-{
-    test::TestHome home;
-    fx::appImage(home, QStringLiteral("Applications/LM-Studio-0.2.14-x86_64.AppImage"));
-    const auto db = PackageDatabase::parse(fx::package(QStringLiteral("code"), QStringLiteral("1.85.0"), 1, {}));
-    EXPECT_EQ(InstalledVersions::of(QStringLiteral("code"), db), QStringLiteral("1.85.0"));
-    EXPECT_EQ(InstalledVersions::of(QStringLiteral("lm_studio"), db), QStringLiteral("0.2.14"));
-    EXPECT_FALSE(InstalledVersions::of(QStringLiteral("gimp"), db));
-    EXPECT_FALSE(InstalledVersions::of(QStringLiteral("code"), std::nullopt));
-}
-
 // Every scan takes the same answer while dpkg's status file is unchanged; a change, or an answer
 // that failed, makes the next one ask again.
 TEST(PackageDatabase, AnswerKeptWhileTheStatusFileIsUnchanged)
@@ -143,6 +131,29 @@ TEST(PackageDatabase, AnswerKeptWhileTheStatusFileIsUnchanged)
     EXPECT_TRUE(answer("p5"));
     EXPECT_TRUE(answer("p5"));
     EXPECT_EQ(asked, 5);
+}
+
+// A .deb's file name carries no epoch, so the installed version's is left out of the comparison.
+TEST(PackageVersions, InstalledVersionsWithoutTheirEpoch)
+{
+    const auto db = PackageDatabase::parse(fx::package(QStringLiteral("vim"), QStringLiteral("2:9.0.1378-2"), 1, {}) +
+                                           fx::package(QStringLiteral("code"), QStringLiteral("1.96.2-1"), 1, {}));
+    EXPECT_EQ(PackageVersions::installed({QStringLiteral("vim"), QStringLiteral("code"), QStringLiteral("gimp")}, db),
+              (QHash<QString, QString>{{QStringLiteral("vim"), QStringLiteral("2:9.0.1378-2")},
+                                       {QStringLiteral("code"), QStringLiteral("1.96.2-1")}}));
+    EXPECT_TRUE(PackageVersions::installed({QStringLiteral("vim")}, std::nullopt).isEmpty());
+    const struct {
+        const char* version;
+        const char* expected;
+    } cases[] = {{"2:9.0.1378-2", "9.0.1378-2"},
+                 {"1.96.2-1", "1.96.2-1"},
+                 {"10:1.0", "1.0"},
+                 {"1.0:2", "1.0:2"},
+                 {":1.0", ":1.0"},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PackageVersions::withoutEpoch(QString::fromLatin1(c.version)), QString::fromLatin1(c.expected))
+            << c.version;
 }
 
 TEST(FlatpaksAndSnaps, InstalledFromTheirFolders)
