@@ -8,7 +8,7 @@ namespace tidora {
 
 namespace {
 
-QByteArray parentOf(const QByteArray& p)
+QByteArray folderOfPath(const QByteArray& p)
 {
     const qsizetype slash = p.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : p.left(slash);
@@ -27,7 +27,7 @@ ItemIdentity identify(const QByteArray& p, Folder& folder)
     const QByteArray name = p.mid(p.lastIndexOf('/') + 1);
     if (!p.startsWith('/') || name.isEmpty() || name == "." || name == "..")
         return id;
-    const QByteArray parent = parentOf(p);
+    const QByteArray parent = folderOfPath(p);
     if (parent != folder.path || folder.fd.get() < 0) {
         folder.path = parent;
         folder.trail = {};

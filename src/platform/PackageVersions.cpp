@@ -1,13 +1,11 @@
 #include "platform/PackageVersions.h"
 
-#include "platform/ToolRunner.h"
-
 #include <QRegularExpression>
 
 namespace tidora::PackageVersions {
 
 namespace {
-// Debian's rule for package names; anything else (a leading "-" above all) never reaches the tool.
+// Debian's rule for package names: a .deb named otherwise is not looked up.
 bool isPackageName(const QString& name)
 {
     static const QRegularExpression shape(QStringLiteral("^[a-z0-9][a-z0-9+.-]+$"));
@@ -15,36 +13,26 @@ bool isPackageName(const QString& name)
 }
 } // namespace
 
-QHash<QString, QString> parse(const QByteArray& output)
+QHash<QString, QString> installed(const QStringList& packages, const std::optional<PackageDatabase>& db)
 {
     QHash<QString, QString> versions;
-    for (const QString& line : ToolRunner::lines(output)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        // "ii": wanted installed, and installed; a package removed but for its settings is not.
-        if (fields.size() != 3 || !fields.at(1).startsWith(QLatin1String("ii")) || fields.at(2).isEmpty())
-            continue;
-        versions.insert(fields.at(0).section(QLatin1Char(':'), 0, 0), fields.at(2));
-    }
+    if (!db)
+        return versions;
+    for (const QString& name : packages)
+        if (const auto package = db->package(name))
+            versions.insert(name, package->version);
     return versions;
 }
 
-std::optional<QHash<QString, QString>> installed(const QStringList& packages, std::chrono::milliseconds limit)
+QString withoutEpoch(const QString& version)
 {
-    QStringList names;
-    for (const QString& p : packages)
-        if (isPackageName(p) && !names.contains(p))
-            names << p;
-    if (names.isEmpty())
-        return QHash<QString, QString>();
-    // Unknown names make it exit 1 after listing the known ones: the output counts either way.
-    const auto result = ToolRunner::run(
-        QStringLiteral("dpkg-query"),
-        QStringList{QStringLiteral("-W"), QStringLiteral("-f=${binary:Package}\\t${db:Status-Abbrev}\\t${Version}\\n")}
-            << names,
-        limit);
-    if (!result)
-        return std::nullopt;
-    return parse(result->output);
+    const qsizetype colon = version.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return version;
+    for (qsizetype i = 0; i < colon; ++i)
+        if (!version.at(i).isDigit())
+            return version;
+    return version.mid(colon + 1);
 }
 
 QString debPackage(const QString& fileName)

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/PackageDatabase.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <chrono>
 #include <optional>
 
 namespace tidora {
 
-/// The installed versions of Debian packages, from one run of dpkg-query through the tool runner: the
-/// "installed version" a downloaded .deb is compared with. Blocking; call it off the main thread.
+/// Debian packages as a downloaded .deb names them, and the installed versions they are compared
+/// with. Pure; any thread.
 namespace PackageVersions {
 
-/// Package name → version, for those of `packages` that are installed; nothing when dpkg-query is
-/// absent, cannot start or outlives `limit`. Names that are no package names are not asked about.
-std::optional<QHash<QString, QString>> installed(const QStringList& packages,
-                                                 std::chrono::milliseconds limit = std::chrono::seconds(30));
-/// The same from dpkg-query's output ("name\tstatus\tversion" lines).
-QHash<QString, QString> parse(const QByteArray& output);
+/// Package name → version, for those of `packages` that `db` has installed; empty without a database.
+QHash<QString, QString> installed(const QStringList& packages, const std::optional<PackageDatabase>& db);
+/// A package version without its epoch ("2:9.0.1378-2" gives "9.0.1378-2"): a .deb's file name
+/// leaves the epoch out, so its number is no version to compare.
+QString withoutEpoch(const QString& version);
 /// The package a .deb file is named after ("code_1.90.2-1_amd64.deb" → "code"); empty when the name
 /// is not of that shape.
 QString debPackage(const QString& fileName);

@@ -8,14 +8,40 @@
 namespace tidora {
 
 /// The running applications, read once from /proc: every process whose executable lies inside a
-/// `*.app/Contents/MacOS/` folder, with the bundle identifier from that bundle's Info.plist.
-/// One snapshot answers every question of a scan or a poll. Any thread.
+/// `*.app/Contents/MacOS/` folder, with the bundle identifier from that bundle's Info.plist, and on
+/// Linux every other process of the user with its executable, the AppImage it was started from (its
+/// APPIMAGE variable) and the Flatpak it runs in (the sandbox's .flatpak-info). One snapshot answers
+/// every question of a scan or a poll. Any thread.
 class RunningApps {
 public:
     struct App {
+        App() = default;
+        App(pid_t pid, QString bundlePath, QString bundleId)
+            : pid(pid), bundlePath(std::move(bundlePath)), bundleId(std::move(bundleId))
+        {
+        }
+
         pid_t pid = 0;
         QString bundlePath;
         QString bundleId;
+        /// The executable as the process sees it.
+        QString exe;
+        /// The AppImage file the process was started from.
+        QString appImage;
+        /// The Flatpak application whose sandbox the process runs in.
+        QString flatpakId;
+    };
+
+    /// How an application is recognised among the processes; an empty field asks nothing.
+    struct Match {
+        /// A bundle's identifier (compared without case).
+        QString bundleId;
+        QString flatpakId;
+        QString appImage;
+        /// An executable file (compared by its resolved path).
+        QString program;
+        /// A folder the executable lies in (a snap's mount folder).
+        QString folder;
     };
 
     /// Reads /proc (or `procRoot`, for tests) now.
@@ -27,6 +53,9 @@ public:
     /// Bundle identifiers of every running application, compared without case.
     QSet<QString> bundleIds() const;
     QList<App> withBundleId(const QString& bundleId) const;
+    /// The processes that `match` recognises.
+    QList<App> instances(const Match& match) const;
+    bool runs(const Match& match) const { return !instances(match).isEmpty(); }
 
     /// Asks every process of the application to quit (SIGTERM); true when at least one was asked.
     static bool terminate(const App& app);

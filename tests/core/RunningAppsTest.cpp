@@ -7,7 +7,7 @@
 using namespace tidora;
 
 // A fake /proc: each pid folder holds an `exe` link, as the kernel shows it.
-TEST(RunningApps, SnapshotFindsBundledExecutablesOnly)
+TEST(RunningApps, SnapshotFindsBundledExecutables)
 {
     test::TestHome home;
     const QString app = home.app(QStringLiteral("Applications/Notes Pro.app"), QStringLiteral("com.example.Notes"));
@@ -20,7 +20,8 @@ TEST(RunningApps, SnapshotFindsBundledExecutablesOnly)
     home.dir(QStringLiteral("proc/105")); // a process whose link cannot be read
 
     const RunningApps running = RunningApps::snapshot(home.path(QStringLiteral("proc")));
-    ASSERT_EQ(running.apps().size(), 2);
+    // The bundle's two processes and the plain program; the bundle without an identifier is no one's.
+    ASSERT_EQ(running.apps().size(), 3);
     EXPECT_TRUE(running.isRunning(QStringLiteral("com.example.notes")));
     EXPECT_FALSE(running.isRunning(QStringLiteral("com.example.other")));
     EXPECT_EQ(running.withBundleId(QStringLiteral("com.example.Notes")).size(), 2);

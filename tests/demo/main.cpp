@@ -20,9 +20,13 @@ int main(int argc, char** argv)
     std::sort(tidora::demo::parts().begin(), tidora::demo::parts().end(),
               [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
     QTextStream err(stderr);
+    // `--only linux-apps` builds one part alone, e.g. a Linux desktop home without the Mac's folders.
+    QStringList only;
+    if (argc == 4 && std::strcmp(argv[2], "--only") == 0)
+        only = QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','), Qt::SkipEmptyParts);
     // A name like an option is a slip (often "--help"), never a folder to build over.
-    if (argc != 2 || argv[1][0] == '-') {
-        err << "usage: tidora-demo-home DIR\n";
+    if ((argc != 2 && only.isEmpty()) || argv[1][0] == '-') {
+        err << "usage: tidora-demo-home DIR [--only PART,…]\n";
         return 2;
     }
     const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -32,7 +36,8 @@ int main(int argc, char** argv)
         QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwX"), dir});
     TestHome home(dir, false);
     for (const auto& part : tidora::demo::parts())
-        part.build(home);
+        if (only.isEmpty() || only.contains(QString::fromLatin1(part.name)))
+            part.build(home);
     QTextStream(stdout) << "Sample home ready in " << dir << "\n";
     return 0;
 }

@@ -17,8 +17,9 @@
 namespace tidora::test {
 
 namespace {
-const char* const kEnvVars[] = {"HOME",           "XDG_DATA_HOME",  "XDG_CONFIG_HOME",
-                                "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+const char* const kEnvVars[] = {
+    "HOME",          "XDG_DATA_HOME",   "XDG_CONFIG_HOME",    "XDG_CACHE_HOME",    "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+    "XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "FLATPAK_SYSTEM_DIR", "TIDORA_SYSTEM_ROOT"};
 
 plist_t toPlist(const QVariant& v)
 {
@@ -103,6 +104,10 @@ void TestHome::pointEnvironment()
     const QString runtime = m_runtime->path();
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    // The system's applications too: a test sees the packages, Flatpaks and snaps it made itself.
+    const QString system = m_root + QStringLiteral("/.system");
+    qputenv("TIDORA_SYSTEM_ROOT", QFile::encodeName(system));
+    qunsetenv("FLATPAK_SYSTEM_DIR");
     m_pointed = true;
 }
 

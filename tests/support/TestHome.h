@@ -14,8 +14,9 @@ class QTemporaryDir;
 namespace tidora::test {
 
 /// A temporary macOS-style home below the build tree (never /tmp: the safety guard refuses paths
-/// there). While it lives, HOME and the XDG variables point into it; the old values come back and
-/// the tree is removed when it goes.
+/// there). While it lives, HOME and the XDG variables point into it, and so does the system's side
+/// of the applications (TIDORA_SYSTEM_ROOT: its ".system" folder); the
+/// old values come back and the tree is removed when it goes.
 class TestHome {
 public:
     TestHome();

@@ -1,7 +1,8 @@
 // Renders the applications pane of the main window on a sample home to PNG, in Korean, English and
 // English with large text: as it opens, and with an application's related files open, one graded
 // check ticked, and a search typed:
-//   scripts/demo-home DIR && tidora-apps-screens OUT_DIR DIR
+//   scripts/demo-home DIR && tidora-apps-screens OUT_DIR DIR [APP]
+// APP names the application opened onto its files (Figma by default).
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/ShownHome.h"
@@ -41,7 +42,7 @@ bool settled(const UninstallView& view)
     return view.selection() && view.leftoversOf() == view.selection() && !view.loadingLeftovers();
 }
 
-bool render(const QString& home, const QString& out, const test::ScreenVariant& v)
+bool render(const QString& home, const QString& out, const test::ScreenVariant& v, const QString& pick)
 {
     test::ShownHome sample(home);
     if (!sample.isValid())
@@ -64,7 +65,7 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
 
     // An application with files graded check, its files open and its data folder ticked.
     for (const InstalledApp& app : model.installed().apps())
-        if (app.name == QLatin1String("Figma"))
+        if (app.name == pick)
             view->select(app.url);
     test::spinUntil([&] { return settled(*view); }, 30000);
     view->setShowFiles(true);
@@ -92,8 +93,9 @@ int main(int argc, char** argv)
         return 2;
     const QString& out = paths->out;
     const QString& home = paths->home;
+    const QString pick = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("Figma");
     bool ok = true;
     for (const test::ScreenVariant& v : test::screenVariants())
-        ok = render(home, out, v) && ok;
+        ok = render(home, out, v, pick) && ok;
     return ok ? 0 : 1;
 }

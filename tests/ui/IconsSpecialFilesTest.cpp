@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "platform/AppIconHints.h"
 #include "ui/Icons.h"
 
 #include <QFile>
@@ -21,4 +22,20 @@ TEST_F(IconsSpecialFilesTest, AnInfoPlistThatIsNoFileGivesTheGenericIconAtOnce)
 
     EXPECT_FALSE(Icons::of(fifoApp).pixmap(32).isNull());
     EXPECT_FALSE(Icons::of(home.path(QStringLiteral("Applications/Zero.app"))).pixmap(32).isNull());
+}
+
+// A desktop entry's Icon may name any file: a FIFO or a link to /dev/zero in its place gives the
+// neutral application symbol at once.
+TEST_F(IconsSpecialFilesTest, AnEntryIconThatIsNoFileGivesTheApplicationSymbol)
+{
+    const QString fifo = home.path(QStringLiteral("icon-fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = home.symlink(QStringLiteral("icon-zero.png"), QStringLiteral("/dev/zero"));
+    const QString app = home.file(QStringLiteral("Applications/Fifo-1.0.AppImage"));
+    const QString other = home.file(QStringLiteral("Applications/Zero-1.0.AppImage"));
+    AppIconHints::set(app, fifo);
+    AppIconHints::set(other, zero);
+
+    EXPECT_FALSE(Icons::of(app).pixmap(32).isNull());
+    EXPECT_FALSE(Icons::of(other).pixmap(32).isNull());
 }

@@ -20,13 +20,14 @@ bool isIdentifier(const QString& name)
         QStringLiteral("com"),     QStringLiteral("org"),     QStringLiteral("jp"),
         QStringLiteral("desktop"), QStringLiteral("company"), QStringLiteral("tidora"),
         QStringLiteral("user"),    QStringLiteral("net"),     QStringLiteral("io")};
-    static const QSet<QString> lastParts{QStringLiteral("json"), QStringLiteral("plist"), QStringLiteral("app"),
-                                         QStringLiteral("strings"), QStringLiteral("ini")};
+    // Desktop entries, lists and ".d" folders of a Linux desktop are file names too.
+    static const QSet<QString> lastParts{QStringLiteral("json"),    QStringLiteral("plist"), QStringLiteral("app"),
+                                         QStringLiteral("strings"), QStringLiteral("ini"),   QStringLiteral("desktop"),
+                                         QStringLiteral("list"),    QStringLiteral("d")};
     const QStringList parts = name.split(QLatin1Char('.'));
     // "libfoo.so.4": a shared library's name.
-    return parts.size() > 1
-           && (firstParts.contains(parts.first()) || lastParts.contains(parts.last())
-               || parts.contains(QStringLiteral("so")));
+    return parts.size() > 1 && (firstParts.contains(parts.first()) || lastParts.contains(parts.last()) ||
+                                parts.contains(QStringLiteral("so")));
 }
 
 // The symbol names the code itself hands out: every dotted lower-case literal that is no identifier,
@@ -35,7 +36,8 @@ QSet<QString> symbolNamesInCode(const QString& dir)
 {
     static const QRegularExpression literal(QStringLiteral("\"([a-z][a-z0-9]*(?:\\.[a-z0-9]+)*)\""));
     static const QRegularExpression context(QStringLiteral("ymbol|Icon|icon\\(|\\{Pane::"));
-    static const QSet<QString> notSymbols{QStringLiteral("symbol"), QStringLiteral("app")};
+    // "hicolor" is the icon theme every desktop has, named where icons are looked up.
+    static const QSet<QString> notSymbols{QStringLiteral("symbol"), QStringLiteral("app"), QStringLiteral("hicolor")};
     QSet<QString> names;
     QDirIterator it(dir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -184,16 +184,31 @@ QWidget* AppDetailCard::footer()
     QWidget* footer = hbox(10, &row);
     auto* note = new QHBoxLayout;
     note->setSpacing(5);
-    note->addWidget(new SymbolView(QStringLiteral("checkmark.shield"), 12.5 * m_scale, SystemColors::secondary()), 0,
-                    Qt::AlignVCenter);
-    auto* text = new ElidedLabel(L("휴지통으로 옮겨요 · 정리 이력에서 되돌릴 수 있어요"), Fonts::system(12.5 * m_scale),
-                                 SystemColors::secondary());
-    text->setElideMode(Qt::ElideRight);
-    note->addWidget(text, 1, Qt::AlignVCenter);
+    const bool packaged = m_app.isPackaged();
+    // The package manager removes such an application; Tidora moves only its files in the home.
+    note->addWidget(new SymbolView(packaged ? QStringLiteral("shippingbox") : QStringLiteral("checkmark.shield"),
+                                   12.5 * m_scale, SystemColors::secondary()),
+                    0, Qt::AlignVCenter);
+    if (packaged) {
+        m_packaged = Labels::make(L("패키지 관리자로 지우는 앱이에요"), Fonts::system(12.5 * m_scale),
+                                  SystemColors::secondary(), true);
+        note->addWidget(m_packaged, 1, Qt::AlignVCenter);
+    } else {
+        auto* text = new ElidedLabel(L("휴지통으로 옮겨요 · 정리 이력에서 되돌릴 수 있어요"),
+                                     Fonts::system(12.5 * m_scale), SystemColors::secondary());
+        text->setElideMode(Qt::ElideRight);
+        note->addWidget(text, 1, Qt::AlignVCenter);
+    }
     row->addLayout(note, 1);
-    m_delete = new CleanButton(QString(), QStringLiteral("trash"), true, true);
-    connect(m_delete, &CleanButton::clicked, this, &AppDetailCard::deleteRequested);
-    row->addWidget(m_delete, 0, Qt::AlignVCenter);
+    if (packaged) {
+        m_moveFiles = new CleanButton(QString(), QStringLiteral("trash"), false, true);
+        connect(m_moveFiles, &CleanButton::clicked, this, &AppDetailCard::moveFilesRequested);
+        row->addWidget(m_moveFiles, 0, Qt::AlignVCenter);
+    } else {
+        m_delete = new CleanButton(QString(), QStringLiteral("trash"), true, true);
+        connect(m_delete, &CleanButton::clicked, this, &AppDetailCard::deleteRequested);
+        row->addWidget(m_delete, 0, Qt::AlignVCenter);
+    }
     return footer;
 }
 
@@ -260,7 +275,7 @@ void AppDetailCard::setRows(const QList<Leftover>& files)
         delete row;
     m_rows.clear();
     for (const Leftover& file : files) {
-        auto* row = new LeftoverRow(file);
+        auto* row = new LeftoverRow(file, m_app.isPackaged());
         connect(row, &LeftoverRow::toggled, this, &AppDetailCard::fileToggled);
         m_rowsLayout->addWidget(row);
         m_rows << row;
@@ -270,17 +285,26 @@ void AppDetailCard::setRows(const QList<Leftover>& files)
 void AppDetailCard::refreshTotals()
 {
     qint64 related = 0;
+    bool anyChosen = false;
     for (const Leftover& file : std::as_const(m_leftovers))
-        if (file.selected)
+        if (file.selected) {
             related += file.size;
+            anyChosen = true;
+        }
     const qint64 own = m_app.size.value_or(0);
     const qint64 total = own + related;
     m_spaceTile->setValue(Fmt::size(total));
     // A size never breaks between its figure and its unit when the note wraps.
     const auto unbroken = [](qint64 bytes) { return Fmt::size(bytes).replace(QLatin1Char(' '), QChar(0x00A0)); };
     m_spaceTile->setSub(L("앱 %1$@ + 관련 파일 %2$@", unbroken(own), unbroken(related)));
-    m_delete->setTitle(L("%1$@ 삭제 · %2$@", m_app.name, Fmt::size(total)));
-    m_delete->setEnabled(!m_loadingNow && m_ready);
+    if (m_delete) {
+        m_delete->setTitle(L("%1$@ 삭제 · %2$@", m_app.name, Fmt::size(total)));
+        m_delete->setEnabled(!m_loadingNow && m_ready);
+    }
+    if (m_moveFiles) {
+        m_moveFiles->setTitle(L("선택한 파일 정리 · %1$@", Fmt::size(related)));
+        m_moveFiles->setEnabled(!m_loadingNow && m_ready && anyChosen);
+    }
 }
 
 } // namespace tidora

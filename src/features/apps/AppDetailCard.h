@@ -57,13 +57,20 @@ public:
     QAbstractButton* filesToggle() const { return m_toggle; }
     QScrollArea* fileList() const { return m_files; }
     QList<LeftoverRow*> fileRows() const { return m_rows; }
+    /// Null for an application its package manager removes.
     CleanButton* deleteButton() const { return m_delete; }
+    /// For an application its package manager removes: the line that says so, and the button that
+    /// moves the chosen related files alone. Null for the others.
+    QLabel* packagedLine() const { return m_packaged; }
+    CleanButton* moveFilesButton() const { return m_moveFiles; }
 
 Q_SIGNALS:
     void revealRequested();
     void fileToggled(const QString& path);
     void showFilesToggled();
     void deleteRequested();
+    /// The chosen related files of a packaged application are to move.
+    void moveFilesRequested();
 
 private:
     QWidget* header();
@@ -95,7 +102,9 @@ private:
     QScrollArea* m_files;
     QVBoxLayout* m_rowsLayout;
     QList<LeftoverRow*> m_rows;
-    CleanButton* m_delete;
+    CleanButton* m_delete = nullptr;
+    QLabel* m_packaged = nullptr;
+    CleanButton* m_moveFiles = nullptr;
 };
 
 } // namespace tidora

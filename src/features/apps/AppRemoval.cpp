@@ -22,12 +22,12 @@ QuitSteps completed(QuitSteps steps)
     return steps;
 }
 
-QCoro::Task<QList<RunningApps::App>> instances(std::function<RunningApps()> probe, QString bundleID)
+QCoro::Task<QList<RunningApps::App>> instances(std::function<RunningApps()> probe, RunningApps::Match match)
 {
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto look = Background::run(std::move(probe));
     const RunningApps running = co_await look;
-    co_return running.withBundleId(bundleID);
+    co_return running.instances(match);
 }
 
 QCoro::Task<std::optional<QString>> quitRunning(InstalledApp app, QList<RunningApps::App> running, QuitSteps steps)
@@ -36,7 +36,7 @@ QCoro::Task<std::optional<QString>> quitRunning(InstalledApp app, QList<RunningA
         steps.terminate(instance);
     for (int check = 0; check <= kChecks; ++check) {
         // The check after the last pause counts too: an application that quit by then has quit.
-        auto look = instances(steps.running, app.bundleID);
+        auto look = instances(steps.running, app.runningMatch());
         if ((co_await look).isEmpty())
             co_return std::nullopt;
         if (check == kChecks)
@@ -54,7 +54,7 @@ QCoro::Task<std::optional<QString>> quitRunning(InstalledApp app, QList<RunningA
 QCoro::Task<std::optional<QString>> quit(InstalledApp app, QuitSteps steps)
 {
     steps = completed(std::move(steps));
-    auto look = instances(steps.running, app.bundleID);
+    auto look = instances(steps.running, app.runningMatch());
     QList<RunningApps::App> running = co_await look;
     if (running.isEmpty())
         co_return std::nullopt;
@@ -92,6 +92,41 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
     r.confirmLabel = L("휴지통으로 이동");
     r.preflight = [app, steps = std::move(steps)]() { return quit(app, steps); };
     r.preflightQuits = true;
+    if (onComplete)
+        r.onComplete = std::move(onComplete);
+    return r;
+}
+
+CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chosen,
+                            std::function<void(const QSet<QString>&)> onComplete)
+{
+    CleanRequest r;
+    qint64 total = 0;
+    bool anyCheck = false;
+    bool anySafe = false;
+    for (const Leftover& file : chosen) {
+        CleanTarget target;
+        target.url = file.url;
+        target.size = file.size;
+        r.targets << target;
+        total += file.size;
+        (file.risk == Risk::safe ? anySafe : anyCheck) = true;
+    }
+    r.title = L("%1$@을(를) 휴지통으로 옮길까요?", Fmt::size(total));
+    r.message = L("%1$@개 항목, %2$@를 휴지통으로 옮겨요.", QString::number(chosen.size()), Fmt::size(total));
+    r.icon = app.url;
+    r.symbol = QStringLiteral("trash");
+    if (anySafe)
+        r.consequences << Consequence{QUuid::createUuid(), Risk::safe,
+                                      L("지워도 문제없어요. 필요하면 앱이 다시 만들어요.")};
+    if (anyCheck)
+        r.consequences << Consequence{
+            QUuid::createUuid(), Risk::check,
+            L("그 앱에서 만든 대화·메모·설정이 들어 있을 수 있어요. 앱을 다시 설치할 거라면 두세요.")};
+    r.historySymbol = QStringLiteral("square.grid.2x2");
+    r.historyTitle = L("관련 파일 %1$@개", QString::number(chosen.size()));
+    r.historyDetail = app.name;
+    r.confirmLabel = L("휴지통으로 이동");
     if (onComplete)
         r.onComplete = std::move(onComplete);
     return r;

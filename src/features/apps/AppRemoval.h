@@ -39,6 +39,12 @@ struct QuitSteps {
 CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsizetype kept,
                      std::function<void(const QSet<QString>&)> onComplete, QuitSteps steps = {});
 
+/// For an application its package manager removes: the chosen related files alone, in the order
+/// given, as one clean request; the application itself stays and nothing is quit. `onComplete`
+/// receives the former paths of what moved.
+CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chosen,
+                            std::function<void(const QSet<QString>&)> onComplete);
+
 /// Asks every running instance of the application (by bundle identifier) to quit, once, then checks
 /// until none is left: nothing then, else after the last check the still-running message with its
 /// name. Returns at once, without asking anything, when none runs.

@@ -1,6 +1,9 @@
 #include "features/apps/AppScan.h"
 
+#include "features/apps/LinuxAppScan.h"
+
 #include "core/AppPaths.h"
+#include "core/Localization.h"
 #include "core/SafetyGuard.h"
 #include "platform/BundleInfo.h"
 #include "platform/LinuxMetadata.h"
@@ -85,7 +88,11 @@ QList<InstalledApp> enumerate(const QStringList& roots, const Metadata& metadata
 
 QList<InstalledApp> enumerate()
 {
-    return enumerate(defaultRoots(), LinuxMetadata::instance(), SafetyGuard::ownBundleId());
+    QList<InstalledApp> apps = enumerate(defaultRoots(), LinuxMetadata::instance(), SafetyGuard::ownBundleId());
+    LinuxAppScan::Options options;
+    options.language = LocState::locale().name();
+    apps << LinuxAppScan::enumerate(options, LinuxMetadata::instance());
+    return apps;
 }
 
 } // namespace tidora::AppScan

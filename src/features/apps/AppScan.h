@@ -34,7 +34,8 @@ std::optional<InstalledApp> record(const QString& bundlePath, const Metadata& me
 
 /// The records of every candidate of `roots`, in candidate order.
 QList<InstalledApp> enumerate(const QStringList& roots, const Metadata& metadata, const QString& ownBundleId);
-/// The same over the default roots with the file system's metadata.
+/// The same over the default roots with the file system's metadata, followed by the Linux
+/// applications of the desktop (LinuxAppScan).
 QList<InstalledApp> enumerate();
 
 } // namespace AppScan

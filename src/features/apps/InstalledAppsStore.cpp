@@ -86,7 +86,9 @@ QCoro::Task<> InstalledAppsStore::measure(QList<InstalledApp> found, QHash<QStri
     for (const InstalledApp& app : found) {
         if (known.contains(app.url))
             continue;
-        const QFuture<qint64> measuring = sizer(app.url);
+        // A package's database already knows its size: no walk for it.
+        const QFuture<qint64> measuring =
+            app.listedSize ? QtFuture::makeReadyFuture(*app.listedSize) : sizer(app.measuredPath());
         // Awaited as a plain future: a measurement that was given up has no value to read.
         co_await QFuture<void>(measuring);
         if (self.lost() || m_sizeGeneration != generation)
@@ -130,7 +132,7 @@ void InstalledAppsStore::remove(const QSet<QString>& paths)
 
 bool InstalledAppsStore::isQuiet(const InstalledApp& app, const RunningApps& running, const QDateTime& now)
 {
-    return app.lastUsed && Months::between(*app.lastUsed, now) >= quietMonths && !running.isRunning(app.bundleID);
+    return app.lastUsed && Months::between(*app.lastUsed, now) >= quietMonths && !running.runs(app.runningMatch());
 }
 
 QList<InstalledApp> InstalledAppsStore::quietApps(const RunningApps& running, const QDateTime& now) const

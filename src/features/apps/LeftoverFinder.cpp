@@ -6,6 +6,7 @@
 #include "core/Localization.h"
 #include "core/SafetyGuard.h"
 #include "features/apps/AppScan.h"
+#include "features/apps/LinuxRelated.h"
 #include "features/leftovers/OrphanStore.h"
 #include "platform/BundleInfo.h"
 #include "platform/FileWalk.h"
@@ -238,8 +239,12 @@ public:
 
 Places Places::current()
 {
-    return {QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library")), QStringLiteral("/Library"),
-            AppScan::defaultRoots(), &OrphanStore::appsOnOfflineVolumes};
+    return {QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library")),
+            QStringLiteral("/Library"),
+            AppScan::defaultRoots(),
+            &OrphanStore::appsOnOfflineVolumes,
+            AppSources::current(),
+            LocState::locale().name()};
 }
 
 bool inTrash(const QString& path)
@@ -313,6 +318,8 @@ bool launchItemPointsInside(const QString& plistPath, const InstalledApp& app)
 
 QList<Leftover> find(const InstalledApp& app, const Places& places)
 {
+    if (app.kind != AppKind::bundle)
+        return LinuxRelated::find(app, places.linux, LinuxRelated::others(app, places.linux, places.language));
     const QString bid = app.bundleID;
     if (!isPlausibleBundleID(bid) || FS::isSymlink(app.url) || !otherCopies(app, places.appFolders).isEmpty())
         return {};

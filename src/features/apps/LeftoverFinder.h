@@ -2,6 +2,7 @@
 
 #include "features/apps/InstalledApp.h"
 #include "features/apps/Leftover.h"
+#include "platform/AppSources.h"
 
 #include <QList>
 #include <QSet>
@@ -31,6 +32,11 @@ struct Places {
     /// Bundle identifiers (lower case) registered on volumes that are not mounted; nothing when
     /// unknown.
     std::function<std::optional<QSet<QString>>()> offlineApps;
+    /// Where the applications of the other kinds (AppImages, Flatpaks, snaps, packages, launchers)
+    /// keep their files and are listed.
+    AppSources linux = AppSources::current();
+    /// The interface language, for the names of the other applications.
+    QString language = {};
 
     static Places current();
 };
@@ -45,6 +51,7 @@ struct OtherApp {
 /// The related files of `app`, largest first (equal sizes in the order found: user Library first,
 /// then the places in their fixed order). Empty when the identifier is not a plausible reverse-domain
 /// one, the bundle is a link, another copy exists, or a copy is registered on an unmounted volume.
+/// An application of another kind than a bundle gets its files in the home (LinuxRelated).
 QList<Leftover> find(const InstalledApp& app, const Places& places = Places::current());
 
 /// Other existing bundles with the same identifier in `appFolders` and their plain sub-folders at

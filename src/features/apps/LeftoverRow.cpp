@@ -15,7 +15,7 @@
 
 namespace tidora {
 
-LeftoverRow::LeftoverRow(const Leftover& file, QWidget* parent) : QWidget(parent), m_file(file)
+LeftoverRow::LeftoverRow(const Leftover& file, bool choosable, QWidget* parent) : QWidget(parent), m_file(file)
 {
     const qreal scale = Fonts::textScale();
     auto* row = new QHBoxLayout(this);
@@ -23,7 +23,7 @@ LeftoverRow::LeftoverRow(const Leftover& file, QWidget* parent) : QWidget(parent
     row->setSpacing(12);
 
     const bool guarded = file.risk != Risk::safe;
-    if (guarded) {
+    if (guarded || choosable) {
         m_box = new SelectBox(file.selected, false);
         connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_file.url); });
         row->addWidget(m_box, 0, Qt::AlignTop);

@@ -19,13 +19,15 @@ class LeftoverRow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LeftoverRow(const Leftover& file, QWidget* parent = nullptr);
+    /// `choosable`: every file gets a box, graded safe or not (the files of an application that stays
+    /// installed go only when the user picks them).
+    explicit LeftoverRow(const Leftover& file, bool choosable = false, QWidget* parent = nullptr);
 
     /// Shows `file` (same path).
     void update(const Leftover& file);
     const Leftover& file() const { return m_file; }
 
-    /// Null for a file graded safe.
+    /// Null for a file graded safe, unless the row is choosable.
     SelectBox* selectBox() const { return m_box; }
     QLabel* kindLabel() const { return m_kind; }
     /// Null for a file graded safe.

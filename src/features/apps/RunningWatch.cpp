@@ -44,10 +44,14 @@ QCoro::Task<> RunningWatch::take()
         co_return;
     m_taking = false;
     QSet<QString> ids = running.bundleIds();
+    QSet<QString> seen;
+    for (const RunningApps::App& app : running.apps())
+        seen << app.bundleId.toLower() << app.appImage << app.flatpakId << app.exe;
     m_current = std::move(running);
-    if (ids == m_ids)
+    if (ids == m_ids && seen == m_seen)
         co_return;
     m_ids = std::move(ids);
+    m_seen = std::move(seen);
     Q_EMIT changed();
 }
 

@@ -26,6 +26,8 @@ public:
     /// The newest snapshot; empty until the first one arrived.
     const RunningApps& current() const { return m_current; }
     bool isRunning(const QString& bundleId) const { return m_ids.contains(bundleId.toLower()); }
+    /// Whether the newest snapshot has a process of the application `match` describes.
+    bool runs(const RunningApps::Match& match) const { return m_current.runs(match); }
 
     /// Takes a snapshot now and then one per poll; a second start only takes one now.
     void start();
@@ -44,6 +46,8 @@ private:
     Source m_source;
     RunningApps m_current;
     QSet<QString> m_ids;
+    /// What tells one set of running applications from another: bundles, AppImages, Flatpaks, programs.
+    QSet<QString> m_seen;
     QTimer m_timer;
     bool m_taking = false;
 };

@@ -230,6 +230,10 @@ QCoro::Task<> UninstallView::loadLeftovers()
     // Only the selection's own list is shown; a list for an earlier selection is dropped.
     if (self.lost() || m_selection != app->url)
         co_return;
+    // The application stays installed: its files go only when the user picks them.
+    if (app->isPackaged())
+        for (Leftover& file : found)
+            file.selected = false;
     m_leftovers = std::move(found);
     m_leftoversOf = app->url;
     m_loadingLeftovers = false;
@@ -245,6 +249,16 @@ void UninstallView::requestDelete(const InstalledApp& app)
         if (file.selected)
             chosen << file;
     QPointer<UninstallView> self(this);
+    if (app.isPackaged()) {
+        if (chosen.isEmpty())
+            return;
+        m_model.setRequest(AppRemoval::relatedRequest(app, chosen, [self, path = app.url](const QSet<QString>&) {
+            // The list is found again: what moved is gone from it, what stayed is still there.
+            if (self && self->m_selection == path)
+                self->loadLeftovers();
+        }));
+        return;
+    }
     m_model.setRequest(AppRemoval::request(app, chosen, m_leftovers.size() - chosen.size(),
                                            [self, path = app.url](const QSet<QString>& moved) {
                                                if (self)
@@ -332,11 +346,15 @@ void UninstallView::refreshDetail()
             if (const std::optional<InstalledApp> shown = current())
                 requestDelete(*shown);
         });
+        connect(card, &AppDetailCard::moveFilesRequested, this, [this] {
+            if (const std::optional<InstalledApp> shown = current())
+                requestDelete(*shown);
+        });
         m_detail->setView(card);
     } else {
         card->setApp(*app);
     }
-    card->setRunning(m_running.isRunning(app->bundleID));
+    card->setRunning(m_running.runs(app->runningMatch()));
     card->setLeftovers(m_leftovers, m_loadingLeftovers, m_leftoversOf == app->url);
     card->setShowFiles(m_showFiles);
 }

@@ -61,7 +61,8 @@ public:
     /// Flips the choice of the related file at `path`; nothing when there is none.
     void toggleLeftover(const QString& path);
     /// Hands the removal of `app` with the chosen related files to the model, when the list shown
-    /// is the application's own.
+    /// is the application's own; for an application its package manager removes, the chosen files
+    /// alone.
     void requestDelete(const InstalledApp& app);
 
     /// LeftoverFinder::find at the real places unless a test hands in its own; runs on the

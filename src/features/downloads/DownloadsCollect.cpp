@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/trash/TrashScan.h"
+#include "platform/AppImages.h"
 #include "platform/CreationDate.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxMetadata.h"
@@ -56,20 +57,29 @@ struct Context {
     QString folder;
     /// Installed Debian packages (name → version) among those the folder's .deb files are named after.
     QHash<QString, QString> packages;
+    QHash<QString, DownloadsStore::InstalledImage> appImages;
 };
 
 DLItem installer(const Context& c, const QString& path, const QString& name)
 {
     std::optional<DownloadsStore::AppKey> match;
-    std::optional<QString> packageVersion;
+    std::optional<QString> matchedVersion;
     // A file copied from a disk says nothing about where it came from: only downloads are matched.
     if (FS::wasDownloaded(path, c.metadata)) {
-        match = DownloadsStore::installedMatch(name, c.appNames);
-        // A Debian package the system has installed is the installed application of its .deb.
+        // What the file itself names comes first: the Debian package it installs, the AppImage of
+        // the same application already kept in the AppImage folders; then the applications' names.
         const QString package = PackageVersions::debPackage(name);
-        if (!match && c.packages.contains(package)) {
+        const auto image = AppImages::hasAppImageName(name)
+                               ? c.appImages.constFind(DownloadsStore::norm(AppImages::fromFileName(name).name))
+                               : c.appImages.cend();
+        if (c.packages.contains(package)) {
             match = DownloadsStore::AppKey{DownloadsStore::key(name), package};
-            packageVersion = c.packages.value(package);
+            matchedVersion = PackageVersions::withoutEpoch(c.packages.value(package));
+        } else if (image != c.appImages.cend()) {
+            match = DownloadsStore::AppKey{DownloadsStore::key(name), image->name};
+            matchedVersion = image->version;
+        } else {
+            match = DownloadsStore::installedMatch(name, c.appNames);
         }
     }
     DLItem item;
@@ -79,7 +89,7 @@ DLItem installer(const Context& c, const QString& path, const QString& name)
     } else {
         const auto fileMajor = DownloadsStore::majorVersion(DownloadsStore::versionText(name));
         const auto version = c.versions.constFind(match->name);
-        const auto installedMajor = packageVersion                 ? DownloadsStore::majorVersion(*packageVersion)
+        const auto installedMajor = matchedVersion                 ? DownloadsStore::majorVersion(*matchedVersion)
                                     : version == c.versions.cend() ? std::nullopt
                                                                    : DownloadsStore::majorVersion(*version);
         const QString badge = L("설치됨 · %1$@", match->name);
@@ -149,7 +159,8 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
               sources.reader ? *sources.reader : LinuxDirReader::instance(),
               sources.now.isValid() ? sources.now : QDateTime::currentDateTime(),
               folder(),
-              {}};
+              {},
+              sources.appImages};
     // Listed where a linked Downloads folder leads; the items keep the path as the user knows it.
     const QFileInfo info(c.folder);
     const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;
@@ -164,7 +175,8 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
             debs << package;
     if (!debs.isEmpty()) {
         const auto lookup = sources.packageVersions ? sources.packageVersions : [](const QStringList& packages) {
-            return PackageVersions::installed(packages).value_or(QHash<QString, QString>());
+            // The database the applications scan read, unless dpkg changed it since.
+            return PackageVersions::installed(packages, PackageDatabase::current());
         };
         c.packages = lookup(debs);
     }

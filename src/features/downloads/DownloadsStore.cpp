@@ -4,6 +4,7 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Guarded.h"
+#include "platform/AppImages.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxPlaces.h"
 
@@ -62,6 +63,19 @@ QHash<QString, QString> DownloadsStore::versions(const QList<InstalledApp>& apps
     return map;
 }
 
+QHash<QString, DownloadsStore::InstalledImage> DownloadsStore::appImages(const QList<InstalledApp>& apps)
+{
+    QHash<QString, InstalledImage> images;
+    for (const InstalledApp& app : apps) {
+        if (app.kind != AppKind::appImage)
+            continue;
+        for (const QString& name : {AppImages::fromFileName(QFileInfo(app.url).fileName()).name, app.name})
+            if (const QString k = norm(name); k.size() > 2 && !images.contains(k))
+                images.insert(k, {app.name, app.version});
+    }
+    return images;
+}
+
 QString DownloadsStore::extensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
@@ -114,6 +128,7 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
         } else {
             Sources sources;
             sources.reader = reader;
+            sources.appImages = appImages(apps);
             found.items = collect(appKeys(apps), versions(apps), sources);
         }
         const QString downloads = folder();

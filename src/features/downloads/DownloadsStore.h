@@ -31,14 +31,23 @@ public:
         QString name;
         bool operator==(const AppKey&) const = default;
     };
+    /// An installed AppImage's name and the version the applications scan read for it (its
+    /// integration entry's, else its file name's).
+    struct InstalledImage {
+        QString name;
+        QString version;
+        bool operator==(const InstalledImage&) const = default;
+    };
     /// What a classification reads besides the folder; null and invalid mean the real ones.
     struct Sources {
         const Metadata* metadata = nullptr;
         const DirReader* reader = nullptr;
         /// The moment old files are measured from.
         QDateTime now;
-        /// The installed versions of Debian packages by name; null: dpkg-query.
+        /// The installed versions of Debian packages by name; null: the package database.
         std::function<QHash<QString, QString>(const QStringList& packages)> packageVersions;
+        /// The installed AppImages (`appImages`), for the AppImages of the folder.
+        QHash<QString, InstalledImage> appImages;
     };
     /// Classifies the Downloads folder; runs on the background pool.
     using Scanner = std::function<QList<DLItem>(const QList<InstalledApp>&)>;
@@ -78,6 +87,9 @@ public:
     static QList<AppKey> appKeys(const QList<InstalledApp>& apps);
     /// Name to version; the first application of a name keeps its version.
     static QHash<QString, QString> versions(const QList<InstalledApp>& apps);
+    /// The installed AppImages by the `norm` of the name their file name gives and of their own
+    /// name; the first AppImage of a name keeps it.
+    static QHash<QString, InstalledImage> appImages(const QList<InstalledApp>& apps);
 
     /// The classification of the folder's top level, largest first. Blocking; any thread.
     static QList<DLItem> collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions);

@@ -27,11 +27,13 @@ LeftoversView::LeftoversView(AppModel& model, QWidget* parent) : PanePage(parent
     m_scanning = new ScanningView(L("지운 앱의 흔적을 찾는 중…"));
     m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("남은 찌꺼기가 없어요"),
                                  L("지운 앱들의 흔적이 깨끗하게 정리돼 있어요."));
+    m_unchecked = new EmptyStateView(QStringLiteral("questionmark.circle"),
+                                     L("이 시스템에서는 지운 앱의 흔적을 확인할 수 없어요"));
     m_files = new OrphanCard(OrphanCard::Kind::files);
     m_data = new OrphanCard(OrphanCard::Kind::data);
     riseIn(m_files, 2);
     riseIn(m_data, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_files, m_data}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_unchecked, m_files, m_data}) {
         w->hide();
         column->addWidget(w);
     }
@@ -50,6 +52,7 @@ LeftoversView::LeftoversView(AppModel& model, QWidget* parent) : PanePage(parent
     connect(&store, &OrphanStore::itemsChanged, this, &LeftoversView::refresh);
     connect(&store, &OrphanStore::isScanningChanged, this, &LeftoversView::refresh);
     connect(&store, &OrphanStore::scannedChanged, this, &LeftoversView::refresh);
+    connect(&store, &OrphanStore::couldCheckChanged, this, &LeftoversView::refresh);
     // A hidden pane finds the store marked as not scanned (after a restore) when it is next shown.
     connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
         if (isVisible())
@@ -104,7 +107,10 @@ void LeftoversView::refresh()
     }
     const bool scanningEmpty = store.isScanning() && items.isEmpty();
     m_scanning->setVisible(scanningEmpty);
-    m_empty->setVisible(!scanningEmpty && items.isEmpty());
+    // Nothing found is tidy only when something could answer; otherwise the tab says it cannot tell.
+    const bool none = !scanningEmpty && items.isEmpty();
+    m_empty->setVisible(none && store.couldCheck());
+    m_unchecked->setVisible(none && !store.couldCheck());
     m_files->setVisible(!withFiles.isEmpty());
     m_data->setVisible(!withData.isEmpty());
     m_files->setOrphans(withFiles, m_expanded, m_listShown);

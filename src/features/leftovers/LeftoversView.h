@@ -40,6 +40,8 @@ public:
 
     ScanningView* scanningView() const { return m_scanning; }
     EmptyStateView* emptyView() const { return m_empty; }
+    /// Shown instead of the tidy message when the last scan could not ask what is installed.
+    EmptyStateView* uncheckedView() const { return m_unchecked; }
     OrphanCard* filesCard() const { return m_files; }
     OrphanCard* dataCard() const { return m_data; }
     ActionBar* actionBar() const { return m_bar; }
@@ -55,6 +57,7 @@ private:
     AppModel& m_model;
     ScanningView* m_scanning;
     EmptyStateView* m_empty;
+    EmptyStateView* m_unchecked;
     OrphanCard* m_files;
     OrphanCard* m_data;
     ActionBar* m_bar;

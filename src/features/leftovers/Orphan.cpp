@@ -1,6 +1,7 @@
 #include "features/leftovers/Orphan.h"
 
 #include "core/Localization.h"
+#include "platform/AppSources.h"
 
 #include <QSet>
 #include <QStringList>
@@ -14,6 +15,34 @@ bool containsAny(const QString& path, std::initializer_list<const char*> markers
 {
     return std::any_of(markers.begin(), markers.end(),
                        [&](const char* marker) { return path.contains(QLatin1String(marker)); });
+}
+
+bool below(const QString& path, const QString& folder)
+{
+    return path.size() > folder.size() + 1 && path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/');
+}
+
+// The home's counterparts of the Library folders, by where the path lies.
+enum class LinuxPlace { none, sandbox, autostart, launcher, cache, config, state, data };
+
+LinuxPlace linuxPlace(const QString& path)
+{
+    const AppSources s = AppSources::current();
+    if (below(path, s.home + QStringLiteral("/.var/app")) || below(path, s.home + QStringLiteral("/snap")))
+        return LinuxPlace::sandbox;
+    if (below(path, s.userAutostart()))
+        return LinuxPlace::autostart;
+    if (below(path, s.userApplications()))
+        return LinuxPlace::launcher;
+    if (below(path, s.cacheHome))
+        return LinuxPlace::cache;
+    if (below(path, s.configHome))
+        return LinuxPlace::config;
+    if (below(path, s.stateHome))
+        return LinuxPlace::state;
+    if (below(path, s.dataHome))
+        return LinuxPlace::data;
+    return LinuxPlace::none;
 }
 
 qint64 sum(const QList<CleanTarget>& targets)
@@ -33,13 +62,17 @@ bool Orphan::provesApp(const QString& path)
 
 bool Orphan::isDisposable(const QString& path)
 {
-    return containsAny(path, {"/Library/Caches/", "/Library/Logs/", "/Library/HTTPStorages/", "/Library/WebKit/",
-                              "/Library/Saved Application State/", "/Library/LaunchAgents/"});
+    if (containsAny(path, {"/Library/Caches/", "/Library/Logs/", "/Library/HTTPStorages/", "/Library/WebKit/",
+                           "/Library/Saved Application State/", "/Library/LaunchAgents/"}))
+        return true;
+    const LinuxPlace place = linuxPlace(path);
+    return place == LinuxPlace::cache || place == LinuxPlace::autostart || place == LinuxPlace::launcher;
 }
 
 bool Orphan::isContainer(const QString& path)
 {
-    return containsAny(path, {"/Library/Containers/", "/Library/Group Containers/"});
+    return containsAny(path, {"/Library/Containers/", "/Library/Group Containers/"}) ||
+           linuxPlace(path) == LinuxPlace::sandbox;
 }
 
 QString Orphan::label(const QString& path)
@@ -63,6 +96,24 @@ QString Orphan::label(const QString& path)
     for (const auto& rule : rules)
         if (path.contains(QLatin1String(rule.marker)) || (rule.other && path.contains(QLatin1String(rule.other))))
             return L(rule.text);
+    switch (linuxPlace(path)) {
+    case LinuxPlace::sandbox:
+        return L("데이터 보관함");
+    case LinuxPlace::autostart:
+        return L("자동 실행 설정");
+    case LinuxPlace::launcher:
+        return L("기타");
+    case LinuxPlace::cache:
+        return L("캐시");
+    case LinuxPlace::config:
+        return L("환경설정");
+    case LinuxPlace::state:
+        return L("창 상태");
+    case LinuxPlace::data:
+        return L("앱 지원 파일");
+    case LinuxPlace::none:
+        break;
+    }
     return L("기타");
 }
 

@@ -32,9 +32,10 @@ struct Orphan {
     /// Whether the path shows the application once ran (window state, a container, web data).
     static bool provesApp(const QString& path);
     /// Whether the path is re-created by the application (caches, logs, web data, window state,
-    /// launch agents).
+    /// launch agents; in the home's XDG folders caches, launchers and autostart entries).
     static bool isDisposable(const QString& path);
-    /// Whether the path lies in a container or a group container.
+    /// Whether the path lies in a container or a group container, a Flatpak's ~/.var/app or a
+    /// snap's ~/snap.
     static bool isContainer(const QString& path);
     /// The translated kind of a leftover path ("캐시", "환경설정", …; "기타" when none fits).
     static QString label(const QString& path);

@@ -6,6 +6,7 @@
 #include "core/FS.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/LeftoverFinder.h"
+#include "features/leftovers/LinuxOrphans.h"
 #include "features/leftovers/OrphanStore.h"
 
 #include <QDir>
@@ -144,17 +145,41 @@ OrphanStore::Places OrphanStore::Places::current()
 
 QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places& places)
 {
+    bool answered = true;
+    return collect(installed, places, &answered);
+}
+
+OrphanStore::Scan OrphanStore::collectAll(const QSet<QString>& installed)
+{
+    bool answered = true;
+    Scan scan(collect(installed, Places::current(), &answered), answered);
+    LinuxOrphans::Result linux = LinuxOrphans::collect(installed);
+    scan.answered = scan.answered && linux.answered;
+    scan.orphans << linux.orphans;
+    std::stable_sort(scan.orphans.begin(), scan.orphans.end(),
+                     [](const Orphan& a, const Orphan& b) { return a.filesSize() > b.filesSize(); });
+    return scan;
+}
+
+QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places& places, bool* answered)
+{
+    *answered = true;
     Candidates candidates(installed);
     listCandidates(candidates, places.library, installed);
     if (candidates.isEmpty())
         return {};
+    // Without the system's answers an empty list is not "nothing left".
     const auto offline = places.offlineApps ? places.offlineApps() : std::nullopt;
-    if (!offline)
+    if (!offline) {
+        *answered = false;
         return {};
+    }
     // Without the registry every candidate might host a live extension.
     const auto extensions = registeredExtensionIDs(places.toolLimit);
-    if (!extensions)
+    if (!extensions) {
+        *answered = false;
         return {};
+    }
 
     Workspace workspace(places.appFolders);
     struct Pending {

@@ -33,7 +33,7 @@ QList<Orphan> pruned(const QList<Orphan>& items, const QSet<QString>& paths)
 } // namespace
 
 OrphanStore::OrphanStore(QObject* parent)
-    : CategoryStore(parent), m_scanner([](const QSet<QString>& installed) { return collect(installed); })
+    : CategoryStore(parent), m_scanner([](const QSet<QString>& installed) { return collectAll(installed); })
 {
 }
 
@@ -84,7 +84,7 @@ QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
         installed.insert(app.bundleID.toLower());
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, installed] { return scanner(installed); });
-    const QList<Orphan> found = co_await work;
+    const Scan found = co_await work;
     if (self.lost())
         co_return;
     if (!isNewest(generation)) {
@@ -92,8 +92,12 @@ QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
         co_await published;
         co_return;
     }
-    setItems(pruned(found, m_cleanedMeanwhile));
+    setItems(pruned(found.orphans, m_cleanedMeanwhile));
     m_cleanedMeanwhile.clear();
+    if (m_couldCheck != found.answered) {
+        m_couldCheck = found.answered;
+        Q_EMIT couldCheckChanged();
+    }
     endScan();
 }
 

@@ -41,8 +41,15 @@ public:
         static Places current();
     };
 
+    /// What one collection found, and whether anything could say what is installed: without an
+    /// answer an empty list means "cannot tell", not "nothing left".
+    struct Scan {
+        Scan(QList<Orphan> orphans = {}, bool answered = true) : orphans(std::move(orphans)), answered(answered) {}
+        QList<Orphan> orphans;
+        bool answered = true;
+    };
     /// Finds the orphans for the installed applications; runs on the background pool.
-    using Scanner = std::function<QList<Orphan>(const QSet<QString>& installed)>;
+    using Scanner = std::function<Scan(const QSet<QString>& installed)>;
 
     static constexpr const char* kPluginTool = "/usr/bin/pluginkit";
     static constexpr const char* kSpotlightTool = "/usr/bin/mdfind";
@@ -52,6 +59,11 @@ public:
     /// The orphans left by applications that are not among `installed` (lower-cased bundle
     /// identifiers), by the size of their files, largest first (data only counts as 0). Blocking.
     static QList<Orphan> collect(const QSet<QString>& installed, const Places& places = Places::current());
+    /// The same; `answered` is set false when candidates were found but the system's tools could
+    /// not be asked about them.
+    static QList<Orphan> collect(const QSet<QString>& installed, const Places& places, bool* answered);
+    /// The orphans of the Library and of the Linux home together (LinuxOrphans), largest first.
+    static Scan collectAll(const QSet<QString>& installed);
 
     /// Lower-cased bundle identifiers of the applications LaunchServices lists on volumes that are not
     /// mounted now; nothing when its listing cannot be had. Shared by every search through one
@@ -81,6 +93,8 @@ public:
     const QList<Orphan>& items() const { return m_items; }
     /// Notifies only when the list differs.
     void setItems(const QList<Orphan>& items);
+    /// Whether the last scan could ask anything that answers; true before the first.
+    bool couldCheck() const { return m_couldCheck; }
     /// The sum of every orphan's files; kept data does not count.
     qint64 total() const;
     /// Flips the choice of the files, or of the data, of the first orphan with this identifier;
@@ -102,10 +116,12 @@ public:
 
 Q_SIGNALS:
     void itemsChanged();
+    void couldCheckChanged();
 
 private:
     QList<Orphan> m_items;
     Scanner m_scanner;
+    bool m_couldCheck = true;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

@@ -214,9 +214,15 @@ QList<ReviewItem> quietItems(const InstalledAppsStore& installed, const RunningA
         i.sub =
             L("%1$@개월 동안 안 열었어요", count(q.months)) + QStringLiteral(" · ") + formatters.date(*q.app.lastUsed);
         i.size = q.app.size.value_or(0);
-        i.consequence = L("앱과 찌꺼기가 함께 휴지통으로 가요.");
         i.targets = {target(q.app.url, i.size)};
-        i.appURL = q.app.url;
+        if (q.app.isPackaged()) {
+            // Its package manager removes it: listed for the user to know, never chosen here.
+            i.consequence = L("패키지 관리자로 지우는 앱이에요");
+            i.infoOnly = true;
+        } else {
+            i.consequence = L("앱과 찌꺼기가 함께 휴지통으로 가요.");
+            i.appURL = q.app.url;
+        }
         out << i;
     }
     return out;

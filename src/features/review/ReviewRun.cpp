@@ -82,7 +82,7 @@ QCoro::Task<qint64> ReviewStore::quietAppsStep(Guarded<AppModel> model)
         q.running = running();
         for (const InstalledApp& app : apps)
             if (!app.size && InstalledAppsStore::isQuiet(app, q.running, now))
-                q.sizes.insert(app.url, sizer(app.url));
+                q.sizes.insert(app.url, app.listedSize ? *app.listedSize : sizer(app.measuredPath()));
         return q;
     });
     const Quiet quiet = co_await looking;

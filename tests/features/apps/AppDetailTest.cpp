@@ -279,3 +279,44 @@ TEST_F(AppDetailTest, RemovalSelectsTheNextApplication)
     ASSERT_TRUE(view->pickPrompt());
     EXPECT_EQ(view->pickPrompt()->titleLabel()->text(), L("앱을 골라 주세요"));
 }
+
+// An application its package manager removes: the line says so in place of the delete button; its
+// related files are chosen one by one (nothing for the user) and move alone, the application stays.
+TEST_F(AppDetailTest, APackagedApplicationMovesOnlyTheChosenFiles)
+{
+    InstalledApp app = listed(QStringLiteral("Text Editor"), 5, 3 * MB);
+    app.kind = AppKind::package;
+    app.url = QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop");
+    listing = {app};
+    const QString cache = home.path(QStringLiteral(".cache/org.gnome.TextEditor"));
+    const QString data = home.path(QStringLiteral(".local/share/org.gnome.TextEditor"));
+    relatedFiles[app.url] = {related(cache, Risk::safe, 2 * MB), related(data, Risk::check, 1 * MB)};
+    auto view = show();
+    AppDetailCard* card = loaded(*view);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->deleteButton());
+    ASSERT_TRUE(card->packagedLine());
+    EXPECT_EQ(card->packagedLine()->text(), L("패키지 관리자로 지우는 앱이에요"));
+    ASSERT_TRUE(card->moveFilesButton());
+    EXPECT_FALSE(card->moveFilesButton()->isEnabled()) << "nothing is chosen for the user";
+    for (const Leftover& file : view->leftovers())
+        EXPECT_FALSE(file.selected);
+
+    view->setShowFiles(true);
+    const QList<LeftoverRow*> rows = card->fileRows();
+    ASSERT_EQ(rows.size(), 2);
+    ASSERT_TRUE(rows[0]->selectBox()) << "a safe file of an application that stays is chosen too";
+    rows[0]->selectBox()->click();
+    EXPECT_TRUE(card->moveFilesButton()->isEnabled());
+    EXPECT_EQ(card->moveFilesButton()->text(), L("선택한 파일 정리 · %1$@", Fmt::size(2 * MB)));
+
+    card->moveFilesButton()->click();
+    ASSERT_TRUE(model.request());
+    const CleanRequest& r = *model.request();
+    ASSERT_EQ(r.targets.size(), 1);
+    EXPECT_EQ(r.targets[0].url, cache);
+    EXPECT_FALSE(r.targets[0].dependsOn);
+    EXPECT_FALSE(r.preflight) << "nothing is quit: the application stays";
+    EXPECT_EQ(r.historyTitle, L("관련 파일 %1$@개", QStringLiteral("1")));
+    EXPECT_EQ(r.historyDetail, QStringLiteral("Text Editor"));
+}

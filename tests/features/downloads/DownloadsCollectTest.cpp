@@ -2,9 +2,13 @@
 
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "features/apps/LinuxAppScan.h"
 #include "features/downloads/DownloadsStore.h"
+#include "platform/LinuxMetadata.h"
+#include "platform/PackageVersions.h"
 
 #include "support/FaultyDirReader.h"
+#include "support/LinuxFixtures.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -219,6 +223,64 @@ TEST_F(DownloadsCollectTest, LinuxInstallersAndTheInstalledPackage)
     EXPECT_EQ(find(items, image)->badge, L("설치 여부 모름"));
     EXPECT_EQ(find(items, rpm)->risk, Risk::safe); // Zoom, by the name without its architecture
     EXPECT_EQ(find(items, ref)->badge, L("설치 여부 모름"));
+}
+
+// The installed version a Linux installer is compared with is the one the applications scan
+// found: the package's in the package database, an AppImage's from its integration entry (else its
+// file name). Same major version: safe; older or newer: check.
+TEST_F(DownloadsCollectTest, LinuxInstallersAgainstTheInstalledApplications)
+{
+    namespace fx = test::LinuxFixtures;
+    // No version in its file name: only its integration entry knows it.
+    const QString kdenlive = fx::appImage(home, QStringLiteral("Applications/Kdenlive-x86_64.AppImage"));
+    fx::desktopEntry(home, QStringLiteral(".local/share/applications/appimagekit_91d2-kdenlive.desktop"),
+                     {{QStringLiteral("Name"), QStringLiteral("Kdenlive")},
+                      {QStringLiteral("Exec"), kdenlive},
+                      {QStringLiteral("X-AppImage-Version"), QStringLiteral("23.08.5")}});
+    fx::appImage(home, QStringLiteral(".local/bin/LM-Studio-0.3.2-x86_64.AppImage"));
+    const auto db =
+        PackageDatabase::parse(fx::package(QStringLiteral("code"), QStringLiteral("1.96.2-1734607745"), 1, {}) +
+                               fx::package(QStringLiteral("slack-desktop"), QStringLiteral("4.41.97"), 1, {}) +
+                               fx::package(QStringLiteral("firefox"), QStringLiteral("128.3.1"), 1, {}) +
+                               fx::package(QStringLiteral("vim"), QStringLiteral("2:9.0.1378-2"), 1, {}) +
+                               fx::package(QStringLiteral("gimp"), QStringLiteral("2.10.34-1"), 1, {}, "rc "));
+    LinuxAppScan::Options options;
+    options.packages = [db] { return db; };
+    const QList<InstalledApp> apps = LinuxAppScan::enumerate(options, LinuxMetadata::instance());
+
+    const struct {
+        const char* file;
+        const char* app; // the badge's application; none: not found installed
+        Risk risk;
+    } cases[] = {
+        {"code_1.96.2-1734607745_amd64.deb", "code", Risk::safe},        // the same version
+        {"slack-desktop_3.1.0_amd64.deb", "slack-desktop", Risk::check}, // older
+        {"firefox_131.0_amd64.deb", "firefox", Risk::check},             // newer
+        {"vim_9.1.0016-1_amd64.deb", "vim", Risk::safe},                 // the epoch is no major version
+        {"gimp_2.10.38-1_amd64.deb", nullptr, Risk::check},              // removed, its settings kept
+        {"Kdenlive-24.12.0-x86_64.AppImage", "Kdenlive", Risk::check},   // newer than the entry says
+        {"kdenlive-23.08.1-x86_64.AppImage", "Kdenlive", Risk::safe},
+        {"LM_Studio-1.0.0.AppImage", "LM Studio", Risk::check}, // the file name's version
+        {"LM-Studio-0.3.5-x86_64.AppImage", "LM Studio", Risk::safe},
+        {"Obsidian-1.7.7.AppImage", nullptr, Risk::check},
+    };
+    for (const auto& c : cases)
+        installer(QString::fromLatin1(c.file));
+    DownloadsStore::Sources sources;
+    sources.metadata = &metadata;
+    sources.now = now;
+    sources.packageVersions = [db](const QStringList& packages) { return PackageVersions::installed(packages, db); };
+    sources.appImages = DownloadsStore::appImages(apps);
+    const QList<DLItem> items =
+        DownloadsStore::collect(DownloadsStore::appKeys(apps), DownloadsStore::versions(apps), sources);
+
+    ASSERT_EQ(items.size(), qsizetype(std::size(cases)));
+    for (const auto& c : cases) {
+        const DLItem* item = find(items, dl(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(item) << c.file;
+        EXPECT_EQ(item->risk, c.risk) << c.file;
+        EXPECT_EQ(item->badge, c.app ? L("설치됨 · %1$@", QString::fromLatin1(c.app)) : L("설치 여부 모름")) << c.file;
+    }
 }
 
 TEST_F(DownloadsCollectTest, OldFilesNeedBothThresholdsStrictly)

@@ -22,6 +22,7 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QCoroTask>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -176,4 +177,23 @@ TEST_F(LeftoversViewTest, CleanButtonRequestsAndCompletionPrunes)
     ASSERT_EQ(model.orphans().items().size(), 2);
     EXPECT_TRUE(model.orphans().items()[0].files.isEmpty());
     EXPECT_TRUE(rows<OrphanFilesItem>(view.filesCard()).size() == 1);
+}
+
+// A scan that could not ask anything says so; the tidy message needs a scan that could.
+TEST_F(LeftoversViewTest, CannotCheckIsNotTidy)
+{
+    bool answered = false;
+    model.orphans().setScanner([&answered](const QSet<QString>&) { return OrphanStore::Scan({}, answered); });
+    LeftoversView view(model);
+    show(view);
+    ASSERT_TRUE(test::spinUntil([&] { return model.orphans().scanned(); }, 5000));
+    EXPECT_FALSE(model.orphans().couldCheck());
+    EXPECT_TRUE(view.uncheckedView()->isVisible());
+    EXPECT_EQ(view.uncheckedView()->titleLabel()->text(), L("이 시스템에서는 지운 앱의 흔적을 확인할 수 없어요"));
+    EXPECT_FALSE(view.emptyView()->isVisible());
+
+    answered = true;
+    QCoro::waitFor(model.orphans().scan({}));
+    EXPECT_TRUE(view.emptyView()->isVisible());
+    EXPECT_FALSE(view.uncheckedView()->isVisible());
 }

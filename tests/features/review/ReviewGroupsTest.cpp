@@ -305,8 +305,8 @@ TEST(ReviewGroups, InstallerAndDuplicateItems)
     const QString downloads = f.home.path(QStringLiteral("Downloads"));
     BigInstaller mac{QStringLiteral("/Applications/Install macOS.app"), QStringLiteral("Install macOS"),
                      BigInstaller::Kind::macOS, 900};
-    BigInstaller fw{downloads + QStringLiteral("/iPhone.ipsw"), QStringLiteral("iPhone.ipsw"),
-                    BigInstaller::Kind::ipsw, 800};
+    BigInstaller fw{downloads + QStringLiteral("/iPhone.ipsw"), QStringLiteral("iPhone.ipsw"), BigInstaller::Kind::ipsw,
+                    800};
     f.model.extras().setInstallers({fw, mac});
     const qint64 mb10 = 10'000'000;
     f.model.extras().setDuplicates({
@@ -363,6 +363,32 @@ TEST(ReviewGroups, QuietApplicationsMostMonthsFirstAndStable)
         RunningApps::fromList({{1, QStringLiteral("/Applications/Seven.app"), QStringLiteral("com.example.Seven")}});
     const QList<ReviewGroup> groups = ReviewGroups::build(f.model, running, kNow);
     EXPECT_EQ(groups.value(0).items.size(), 2);
+}
+
+// Linux applications join the quiet ones: an AppImage is removed like a bundle; one its package
+// manager removes is listed for the user to know, never chosen and never removed from here.
+TEST(ReviewGroups, QuietLinuxApplications)
+{
+    Fixture f;
+    InstalledApp image = quietApp("Inkscape", 8);
+    image.kind = AppKind::appImage;
+    image.url = QStringLiteral("/home/u/Applications/Inkscape-1.3.2-x86_64.AppImage");
+    InstalledApp flatpak = quietApp("Podcasts", 9);
+    flatpak.kind = AppKind::flatpakUser;
+    flatpak.url = QStringLiteral("/home/u/.local/share/flatpak/app/org.gnome.Podcasts");
+    f.model.installed().setApps({image, flatpak});
+    const auto stale = f.group(QStringLiteral("stale"));
+    ASSERT_TRUE(stale);
+    ASSERT_EQ(stale->items.size(), 2);
+    const ReviewItem& packaged = stale->items[0];
+    EXPECT_EQ(packaged.title, QStringLiteral("Podcasts"));
+    EXPECT_FALSE(packaged.appURL);
+    EXPECT_TRUE(packaged.infoOnly);
+    EXPECT_FALSE(packaged.selected);
+    EXPECT_EQ(packaged.consequence, L("패키지 관리자로 지우는 앱이에요"));
+    const ReviewItem& removable = stale->items[1];
+    EXPECT_EQ(removable.appURL, image.url);
+    EXPECT_FALSE(removable.infoOnly);
 }
 
 TEST(ReviewGroups, LeftoversBeforeKeptDataAndTheirLabels)

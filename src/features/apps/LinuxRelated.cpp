@@ -1,0 +1,287 @@
+#include "features/apps/LinuxRelated.h"
+
+#include "core/FS.h"
+#include "core/Localization.h"
+#include "core/SafetyGuard.h"
+#include "platform/AppImages.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Flatpaks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace tidora::LinuxRelated {
+
+namespace {
+
+enum class Place { cache, config, data, state, sandbox, autostart, launcher };
+
+Leftover make(const QString& path, Place place)
+{
+    Leftover l;
+    l.url = path;
+    switch (place) {
+    case Place::cache:
+        l.kind = L("캐시");
+        l.risk = Risk::safe;
+        break;
+    case Place::config:
+        l.kind = L("환경설정");
+        l.risk = Risk::check;
+        break;
+    case Place::data:
+        l.kind = L("앱 지원 파일");
+        l.risk = Risk::check;
+        break;
+    case Place::state:
+        l.kind = L("저장된 창 상태");
+        l.risk = Risk::safe;
+        break;
+    case Place::sandbox:
+        l.kind = L("앱 데이터 보관함");
+        l.risk = Risk::check;
+        break;
+    case Place::autostart:
+        l.kind = L("로그인 시 자동 실행");
+        l.risk = Risk::safe;
+        break;
+    case Place::launcher:
+        l.kind = L("기타");
+        l.risk = Risk::safe;
+        break;
+    }
+    l.selected = l.risk == Risk::safe;
+    return l;
+}
+
+qsizetype characters(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+// A file name an application's folder could have: no path, nothing hidden.
+bool usable(const QString& token)
+{
+    return !token.isEmpty() && !token.contains(QLatin1Char('/')) && !token.startsWith(QLatin1Char('.')) &&
+           !token.contains(QLatin1Char('\n'));
+}
+
+bool isReverseDomain(const QString& id)
+{
+    return id.count(QLatin1Char('.')) >= 2;
+}
+
+// True when the name, in lower case, is another application's id or begins with one and a dot.
+bool belongsToOther(const QString& name, const QSet<QString>& otherIDs)
+{
+    const QString lower = name.toLower();
+    if (otherIDs.contains(lower))
+        return true;
+    for (qsizetype dot = lower.indexOf(QLatin1Char('.')); dot >= 0; dot = lower.indexOf(QLatin1Char('.'), dot + 1))
+        if (otherIDs.contains(lower.left(dot)))
+            return true;
+    return false;
+}
+
+// A plain word is this application's only while it is long enough and no other application's name
+// or id begins with it, or it with theirs.
+bool distinctive(const QString& word, const QList<Other>& others)
+{
+    if (characters(word) < 4)
+        return false;
+    const QString lower = word.toLower();
+    for (const Other& o : others)
+        for (const QString& theirs : {o.name.toLower(), o.id.toLower()})
+            if (!theirs.isEmpty() && (theirs.startsWith(lower) || lower.startsWith(theirs)))
+                return false;
+    return true;
+}
+
+QString stem(const QString& desktopId)
+{
+    return desktopId.endsWith(QLatin1String(".desktop")) ? desktopId.chopped(8) : desktopId;
+}
+
+class Search {
+public:
+    void add(const QString& path, Place place)
+    {
+        struct stat st {};
+        if (m_reported.contains(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return;
+        m_reported.insert(path);
+        found << make(path, place);
+    }
+    QList<Leftover> found;
+
+private:
+    QSet<QString> m_reported;
+};
+
+} // namespace
+
+bool isSharedName(const QString& name)
+{
+    static const QSet<QString> shared{QStringLiteral("applications"),
+                                      QStringLiteral("autostart"),
+                                      QStringLiteral("icons"),
+                                      QStringLiteral("fonts"),
+                                      QStringLiteral("mime"),
+                                      QStringLiteral("themes"),
+                                      QStringLiteral("sounds"),
+                                      QStringLiteral("keyrings"),
+                                      QStringLiteral("flatpak"),
+                                      QStringLiteral("trash"),
+                                      QStringLiteral("systemd"),
+                                      QStringLiteral("dbus-1"),
+                                      QStringLiteral("menus"),
+                                      QStringLiteral("desktop-directories"),
+                                      QStringLiteral("fontconfig"),
+                                      QStringLiteral("gtk-2.0"),
+                                      QStringLiteral("gtk-3.0"),
+                                      QStringLiteral("gtk-4.0"),
+                                      QStringLiteral("dconf"),
+                                      QStringLiteral("environment.d"),
+                                      QStringLiteral("user-dirs.dirs"),
+                                      QStringLiteral("mimeapps.list"),
+                                      QStringLiteral("recently-used.xbel"),
+                                      QStringLiteral("pulse"),
+                                      QStringLiteral("thumbnails"),
+                                      QStringLiteral("nautilus"),
+                                      QStringLiteral("gvfs-metadata"),
+                                      QStringLiteral("xdg-desktop-portal"),
+                                      QStringLiteral("pki"),
+                                      QStringLiteral("bin"),
+                                      QStringLiteral("snap"),
+                                      QStringLiteral("app")};
+    return shared.contains(name.toLower());
+}
+
+QList<Other> others(const InstalledApp& app, const AppSources& sources, const QString& language)
+{
+    QList<Other> out;
+    for (const DesktopEntries::File& f : DesktopEntries::files(sources.applicationFolders())) {
+        if (f.path == app.entry || f.path == app.url)
+            continue;
+        const auto entry = DesktopEntry::read(f.path, language);
+        const QString flatpak = entry ? entry->value(QStringLiteral("X-Flatpak")) : QString();
+        const QString snap = entry ? entry->value(QStringLiteral("X-SnapInstanceName")) : QString();
+        const QString program =
+            entry ? QDir::cleanPath(DesktopEntry::resolveProgram(entry->program(), sources.searchPath)) : QString();
+        // An application's second entry, or a launcher of it, is still the same application.
+        if ((!flatpak.isEmpty() && flatpak == app.bundleID) || (!snap.isEmpty() && snap == app.bundleID) ||
+            (entry && !entry->program().isEmpty() &&
+             (program == app.url || (!app.program.isEmpty() && program == app.program))))
+            continue;
+        out << Other{entry ? entry->name : QString(), stem(f.id)};
+        if (!flatpak.isEmpty() && flatpak != stem(f.id))
+            out << Other{QString(), flatpak};
+        if (!snap.isEmpty() && snap != stem(f.id))
+            out << Other{QString(), snap};
+    }
+    for (const QString& root : {sources.flatpakUser, sources.flatpakSystem})
+        for (const QString& id : QDir(root + QStringLiteral("/app")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!(id == app.bundleID && app.url == QDir::cleanPath(root + QStringLiteral("/app/") + id)))
+                out << Other{QString(), id};
+    for (const QString& image : AppImages::findIn(sources.appImageFolders))
+        if (image != app.url)
+            out << Other{AppImages::fromFileName(QFileInfo(image).fileName()).name, QString()};
+    return out;
+}
+
+QStringList entriesStarting(const InstalledApp& app, const QString& folder, const AppSources& sources)
+{
+    QStringList out;
+    const QString ownId = app.entry.isEmpty() ? QString() : QFileInfo(app.entry).fileName();
+    for (const DesktopEntries::File& f : DesktopEntries::filesIn(folder)) {
+        if (f.path == app.url)
+            continue;
+        if (!ownId.isEmpty() && f.id == ownId) {
+            out << f.path;
+            continue;
+        }
+        const auto entry = DesktopEntry::read(f.path);
+        if (!entry)
+            continue;
+        const QString program = QDir::cleanPath(DesktopEntry::resolveProgram(entry->program(), sources.searchPath));
+        const bool flatpakRun = (app.kind == AppKind::flatpakUser || app.kind == AppKind::flatpakSystem) &&
+                                entry->value(QStringLiteral("X-Flatpak")) == app.bundleID;
+        if (flatpakRun || (!program.isEmpty() && program != QLatin1String(".") &&
+                           (program == app.url || (!app.program.isEmpty() && program == app.program))))
+            out << f.path;
+    }
+    return out;
+}
+
+QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const QList<Other>& others)
+{
+    const QString id = app.bundleID;
+    if (!usable(id) || FS::isSymlink(app.url))
+        return {};
+    // Another installed copy (a second AppImage of the same application, a Flatpak beside the
+    // package) may share every one of these folders.
+    for (const Other& o : others) {
+        if (!o.id.isEmpty() && o.id.compare(id, Qt::CaseInsensitive) == 0)
+            return {};
+        if (app.kind == AppKind::appImage && !o.name.isEmpty() && o.name.compare(app.name, Qt::CaseInsensitive) == 0)
+            return {};
+    }
+
+    QSet<QString> otherIDs;
+    for (const Other& o : others)
+        if (!o.id.isEmpty())
+            otherIDs.insert(o.id.toLower());
+
+    QStringList tokens;
+    if (isReverseDomain(id) || distinctive(id, others))
+        tokens << id << id.toLower();
+    if (usable(app.name) && app.name != id && distinctive(app.name, others))
+        tokens << app.name << app.name.toLower();
+    tokens.removeDuplicates();
+
+    Search search;
+    const std::pair<QString, Place> bases[] = {{sources.cacheHome, Place::cache},
+                                               {sources.configHome, Place::config},
+                                               {sources.dataHome, Place::data},
+                                               {sources.stateHome, Place::state}};
+    for (const QString& token : std::as_const(tokens))
+        for (const auto& [base, place] : bases)
+            search.add(base + QLatin1Char('/') + token, place);
+    if (isReverseDomain(id)) {
+        for (const auto& [base, place] : bases) {
+            for (const QString& entry : QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+                if (entry.startsWith(id + QLatin1Char('.')) && !belongsToOther(entry, otherIDs))
+                    search.add(base + QLatin1Char('/') + entry, place);
+            }
+        }
+    }
+    if (app.kind == AppKind::flatpakUser || app.kind == AppKind::flatpakSystem)
+        search.add(sources.home + QStringLiteral("/.var/app/") + id, Place::sandbox);
+    if (app.kind == AppKind::snap)
+        search.add(sources.home + QStringLiteral("/snap/") + id, Place::sandbox);
+    for (const QString& path : entriesStarting(app, sources.userAutostart(), sources))
+        search.add(path, Place::autostart);
+    for (const QString& path : entriesStarting(app, sources.userApplications(), sources))
+        search.add(path, Place::launcher);
+
+    QList<Leftover> kept;
+    const QSet<QString> removing{id};
+    for (Leftover& entry : search.found) {
+        if (isSharedName(entry.url.section(QLatin1Char('/'), -1)) || SafetyGuard::blockReason(entry.url, removing))
+            continue;
+        entry.size = FS::size(entry.url);
+        kept << entry;
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Leftover& a, const Leftover& b) { return a.size > b.size; });
+    return kept;
+}
+
+} // namespace tidora::LinuxRelated

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace tidora {
+
+/// What the Debian package database says, from one run of `dpkg-query -W` (through the tool runner):
+/// every installed package with its version and size, which package owns each desktop entry, and
+/// which reverse-domain names its files carry. Value type, read-only once made; any thread.
+class PackageDatabase {
+public:
+    struct Package {
+        QString name;
+        QString version;
+        /// Installed-Size, in bytes.
+        qint64 bytes = 0;
+        bool operator==(const Package&) const = default;
+    };
+
+    static constexpr const char* kTool = "dpkg-query";
+    /// The fields asked for: one header line per package, then its files, each line starting with a
+    /// space.
+    static constexpr const char* kFormat =
+        "${binary:Package}\\t${Version}\\t${Installed-Size}\\t${db:Status-Abbrev}\\n${db-fsys:Files}";
+
+    /// dpkg rewrites it on every install and removal: while it stays the same, so does the answer.
+    static constexpr const char* kStatusFile = "/var/lib/dpkg/status";
+    /// The file lists of a desktop system run to tens of megabytes; past this the tool is stopped.
+    static constexpr qint64 kOutputLimit = 512LL * 1024 * 1024;
+
+    /// Runs the query once; nothing when dpkg-query is absent, fails or outlives `limit`. Blocking.
+    static std::optional<PackageDatabase> query(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    /// The database as the system has it now, shared by every scan of the process: asked of the tool
+    /// the first time and again only once dpkg's status file has changed. Blocking; any thread.
+    static std::optional<PackageDatabase> current();
+    /// The database from the query's output. Packages that are not installed (only their
+    /// configuration left, or never unpacked) are left out.
+    static PackageDatabase parse(const QByteArray& output);
+
+    /// The installed package that owns the file at `path` (a desktop entry); nothing for none.
+    std::optional<Package> owner(const QString& path) const;
+    /// The installed package named `name` (its architecture suffix may be left off).
+    std::optional<Package> package(const QString& name) const;
+    /// Whether an installed file's name, in lower case, is `id` or begins with `id` and a dot
+    /// ("org.gnome.nautilus" for ".../org.gnome.Nautilus.desktop"). `id` in lower case.
+    bool knowsId(const QString& id) const;
+    qsizetype size() const { return m_packages.size(); }
+
+private:
+    QList<Package> m_packages;
+    QHash<QString, qsizetype> m_byName;
+    QHash<QString, qsizetype> m_desktopOwner;
+    QSet<QString> m_idStems;
+};
+
+/// One answer of `ask`, kept while the status file keeps its identity, size and modification
+/// time; an answer that failed, or a status file that cannot be read, is not kept. Callers that
+/// come while it asks wait and take the same answer. Any thread.
+class PackageDatabaseCache {
+public:
+    using Ask = std::function<std::optional<PackageDatabase>()>;
+    PackageDatabaseCache(QString statusFile, Ask ask);
+    std::optional<PackageDatabase> get();
+
+private:
+    struct Stamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedSeconds = 0;
+        qint64 modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> stamp() const;
+
+    const QString m_statusFile;
+    const Ask m_ask;
+    std::mutex m_mutex;
+    std::optional<Stamp> m_stamp;
+    std::optional<PackageDatabase> m_kept;
+};
+
+} // namespace tidora

@@ -1,0 +1,267 @@
+#include "platform/AppImages.h"
+#include "platform/AppUsage.h"
+#include "platform/Flatpaks.h"
+#include "platform/PackageDatabase.h"
+#include "platform/PackageVersions.h"
+#include "platform/RunningApps.h"
+#include "platform/Snaps.h"
+
+#include "support/LinuxFixtures.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace tidora;
+namespace fx = test::LinuxFixtures;
+
+TEST(AppImages, NameAndVersionFromTheFileName)
+{
+    const struct {
+        const char* file;
+        const char* name;
+        const char* version;
+    } cases[] = {
+        {"Kdenlive-24.02.1-x86_64.AppImage", "Kdenlive", "24.02.1"},
+        {"Obsidian-1.5.3.AppImage", "Obsidian", "1.5.3"},
+        {"balenaEtcher-1.18.11-x64.AppImage", "balenaEtcher", "1.18.11"},
+        {"LM-Studio-0.2.14-beta-1.AppImage", "LM Studio", "0.2.14-beta-1"},
+        {"Super_Productivity-v8.0.5.appimage", "Super Productivity", "8.0.5"},
+        {"nvim.appimage", "nvim", ""},
+        {"Inkscape-1.3.2-x86_64.AppImage", "Inkscape", "1.3.2"},
+        {"cura_5.6_linux-amd64.AppImage", "cura", "5.6"},
+        {"2048-game.AppImage", "2048 game", ""},
+    };
+    for (const auto& c : cases) {
+        const AppImages::Named named = AppImages::fromFileName(QString::fromUtf8(c.file));
+        EXPECT_EQ(named.name, QString::fromUtf8(c.name)) << c.file;
+        EXPECT_EQ(named.version, QString::fromUtf8(c.version)) << c.file;
+    }
+}
+
+// An AppImage is known by its mark or its name, never run; its access time stays as it was.
+TEST(AppImages, FoundByMarkOrNameWithoutBeingRead)
+{
+    test::TestHome home;
+    const QString marked = fx::appImage(home, QStringLiteral("bin/nvim"));
+    const QString named = home.file(QStringLiteral("Apps/Tool-1.0.AppImage"), 64);
+    home.file(QStringLiteral("bin/script.sh"), QByteArray("#!/bin/sh\necho hi\n"));
+    home.file(QStringLiteral("bin/plain-elf"), QByteArray("\x7f"
+                                                          "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00",
+                                                          16));
+    const QString fifo = home.path(QStringLiteral("bin/fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    home.setTimes(QStringLiteral("bin/nvim"), QDateTime::currentDateTime().addDays(-100),
+                  QDateTime::currentDateTime().addDays(-90));
+    struct stat before {};
+    ::stat(QFile::encodeName(marked).constData(), &before);
+
+    EXPECT_EQ(AppImages::findIn({home.path(QStringLiteral("bin")), home.path(QStringLiteral("Apps"))}),
+              (QStringList{marked, named}));
+    struct stat after {};
+    ::stat(QFile::encodeName(marked).constData(), &after);
+    EXPECT_EQ(after.st_atim.tv_sec, before.st_atim.tv_sec);
+}
+
+TEST(PackageDatabase, InstalledPackagesTheirEntriesAndIds)
+{
+    const QByteArray out = fx::package(QStringLiteral("gnome-text-editor"), QStringLiteral("43.2-1"), 2856,
+                                       {QStringLiteral("/usr/bin/gnome-text-editor"),
+                                        QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"),
+                                        QStringLiteral("/usr/share/metainfo/org.gnome.TextEditor.metainfo.xml")}) +
+                           fx::package(QStringLiteral("libfoo1:amd64"), QStringLiteral("1.0"), 10,
+                                       {QStringLiteral("/usr/lib/libfoo.so.1")}) +
+                           // Removed, its configuration left: its files are not there.
+                           fx::package(QStringLiteral("oldapp"), QStringLiteral("2.0"), 500,
+                                       {QStringLiteral("/usr/share/applications/com.example.OldApp.desktop")}, "rc ");
+    const PackageDatabase db = PackageDatabase::parse(out);
+    EXPECT_EQ(db.size(), 2);
+    const auto owner = db.owner(QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"));
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->name, QStringLiteral("gnome-text-editor"));
+    EXPECT_EQ(owner->version, QStringLiteral("43.2-1"));
+    EXPECT_EQ(owner->bytes, 2856 * 1024);
+    EXPECT_FALSE(db.owner(QStringLiteral("/usr/share/applications/com.example.OldApp.desktop")));
+    EXPECT_TRUE(db.package(QStringLiteral("libfoo1")));
+    EXPECT_FALSE(db.package(QStringLiteral("oldapp")));
+    EXPECT_TRUE(db.knowsId(QStringLiteral("org.gnome.texteditor")));
+    EXPECT_FALSE(db.knowsId(QStringLiteral("org.gnome.texted")));
+    EXPECT_FALSE(db.knowsId(QStringLiteral("com.example.oldapp")));
+}
+
+// Every scan takes the same answer while dpkg's status file is unchanged; a change, or an answer
+// that failed, makes the next one ask again.
+TEST(PackageDatabase, AnswerKeptWhileTheStatusFileIsUnchanged)
+{
+    test::TestHome home;
+    const QString status = home.file(QStringLiteral(".system/var/lib/dpkg/status"), QByteArray("Package: a\n"));
+    int asked = 0;
+    bool answers = true;
+    PackageDatabaseCache cache(status, [&]() -> std::optional<PackageDatabase> {
+        ++asked;
+        if (!answers)
+            return std::nullopt;
+        return PackageDatabase::parse(fx::package(QStringLiteral("p%1").arg(asked), QStringLiteral("1.0"), 1, {}));
+    });
+    const auto answer = [&](const char* name) {
+        const auto db = cache.get();
+        return db && db->package(QString::fromLatin1(name));
+    };
+
+    EXPECT_TRUE(answer("p1"));
+    EXPECT_TRUE(answer("p1"));
+    EXPECT_EQ(asked, 1);
+
+    // dpkg writes a new status file and renames it over the old one.
+    const QString next = home.file(QStringLiteral(".system/var/lib/dpkg/status-new"), QByteArray("Package: a\nb\n"));
+    ASSERT_EQ(::rename(QFile::encodeName(next).constData(), QFile::encodeName(status).constData()), 0);
+    EXPECT_TRUE(answer("p2"));
+    EXPECT_EQ(asked, 2);
+
+    QFile(status).remove();
+    answers = false;
+    EXPECT_FALSE(cache.get());
+    EXPECT_FALSE(cache.get());
+    EXPECT_EQ(asked, 4);
+    // A failed answer is not kept: once the tool answers again, so does the cache.
+    home.file(QStringLiteral(".system/var/lib/dpkg/status"), QByteArray("Package: a\n"));
+    answers = true;
+    EXPECT_TRUE(answer("p5"));
+    EXPECT_TRUE(answer("p5"));
+    EXPECT_EQ(asked, 5);
+}
+
+// A .deb's file name carries no epoch, so the installed version's is left out of the comparison.
+TEST(PackageVersions, InstalledVersionsWithoutTheirEpoch)
+{
+    const auto db = PackageDatabase::parse(fx::package(QStringLiteral("vim"), QStringLiteral("2:9.0.1378-2"), 1, {}) +
+                                           fx::package(QStringLiteral("code"), QStringLiteral("1.96.2-1"), 1, {}));
+    EXPECT_EQ(PackageVersions::installed({QStringLiteral("vim"), QStringLiteral("code"), QStringLiteral("gimp")}, db),
+              (QHash<QString, QString>{{QStringLiteral("vim"), QStringLiteral("2:9.0.1378-2")},
+                                       {QStringLiteral("code"), QStringLiteral("1.96.2-1")}}));
+    EXPECT_TRUE(PackageVersions::installed({QStringLiteral("vim")}, std::nullopt).isEmpty());
+    const struct {
+        const char* version;
+        const char* expected;
+    } cases[] = {{"2:9.0.1378-2", "9.0.1378-2"},
+                 {"1.96.2-1", "1.96.2-1"},
+                 {"10:1.0", "1.0"},
+                 {"1.0:2", "1.0:2"},
+                 {":1.0", ":1.0"},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PackageVersions::withoutEpoch(QString::fromLatin1(c.version)), QString::fromLatin1(c.expected))
+            << c.version;
+}
+
+TEST(FlatpaksAndSnaps, InstalledFromTheirFolders)
+{
+    test::TestHome home;
+    fx::flatpak(home, QStringLiteral("fp"), QStringLiteral("org.gnome.Podcasts"), QStringLiteral("Podcasts"),
+                QStringLiteral("0.7.1"), 4096, QStringLiteral("gnome-podcasts"));
+    home.dir(QStringLiteral("fp/app/org.example.Half/x86_64/stable")); // no active deployment
+    const auto apps = Flatpaks::installed(home.path(QStringLiteral("fp")));
+    ASSERT_EQ(apps.size(), 1);
+    EXPECT_EQ(apps[0].id, QStringLiteral("org.gnome.Podcasts"));
+    EXPECT_EQ(apps[0].version, QStringLiteral("0.7.1"));
+    EXPECT_TRUE(apps[0].command.endsWith(QStringLiteral("/files/bin/gnome-podcasts")));
+    EXPECT_FALSE(Flatpaks::isInstalled(home.path(QStringLiteral("fp")), QStringLiteral("org.example.Half")));
+    EXPECT_EQ(Flatpaks::sandboxAppId("[Application]\nname=org.kde.kdenlive\nruntime=x\n"),
+              QStringLiteral("org.kde.kdenlive"));
+
+    fx::snap(home, QStringLiteral("spotify"), QStringLiteral("Spotify"), QStringLiteral("1.2.31"), QStringLiteral("77"),
+             4096);
+    const auto snap = Snaps::app(home.path(QStringLiteral(".system/snap")),
+                                 home.path(QStringLiteral(".system/var/lib/snapd")), QStringLiteral("spotify"));
+    ASSERT_TRUE(snap);
+    EXPECT_EQ(snap->version, QStringLiteral("1.2.31"));
+    EXPECT_TRUE(snap->snapFile.endsWith(QStringLiteral("/spotify_77.snap")));
+    EXPECT_FALSE(Snaps::isInstalled(home.path(QStringLiteral(".system/snap")), QStringLiteral("slack")));
+}
+
+TEST(AppUsage, GnomeShellLastSeenByDesktopId)
+{
+    const AppUsage usage = AppUsage::parseGnome(
+        "<?xml version=\"1.0\"?>\n<application-state>\n<context id=\"\">\n"
+        "<application id=\"org.gnome.Nautilus.desktop\" open-window-count=\"0\" score=\"5\" "
+        "last-seen=\"1700000000\"/>\n"
+        "<application id=\"never.desktop\" score=\"1\" last-seen=\"0\"/>\n</context>\n<context id=\"work\">\n"
+        "<application id=\"org.gnome.Nautilus.desktop\" score=\"2\" last-seen=\"1700000500\"/>\n</context>\n"
+        "</application-state>\n");
+    const auto nautilus = usage.lastUsed(QStringLiteral("org.gnome.Nautilus.desktop"));
+    ASSERT_TRUE(nautilus);
+    EXPECT_EQ(nautilus->when, QDateTime::fromSecsSinceEpoch(1700000500));
+    EXPECT_EQ(nautilus->source, AppUsage::Source::gnomeShell);
+    EXPECT_FALSE(usage.lastUsed(QStringLiteral("never.desktop")));
+    EXPECT_TRUE(AppUsage::parseGnome("not xml at all").isEmpty());
+}
+
+// KDE's activity manager database: each application's latest use over its activities, ids with or
+// without ".desktop", documents ignored; both desktops' records read together, the later one winning.
+// A file that is no database, or is damaged, gives no record.
+TEST(AppUsage, KdeActivityDatabaseBesideGnomeShell)
+{
+    test::TestHome h;
+    const QDateTime early = QDateTime::fromSecsSinceEpoch(1700000000);
+    const QDateTime late = QDateTime::fromSecsSinceEpoch(1700090000);
+    const QString db = fx::kdeUsage(h, {{QStringLiteral("applications:org.kde.dolphin.desktop"), early},
+                                        {QStringLiteral("applications:org.kde.dolphin.desktop"), late},
+                                        {QStringLiteral("applications:org.kde.kate"), early},
+                                        {QStringLiteral("file:///home/u/notes.txt"), late},
+                                        {QStringLiteral("applications:org.gnome.Podcasts.desktop"), early}});
+    fx::gnomeUsage(h, {{QStringLiteral("org.gnome.Podcasts.desktop"), late}});
+
+    const AppUsage usage = AppUsage::read(h.path(QStringLiteral(".local/share")));
+    const auto dolphin = usage.lastUsed(QStringLiteral("org.kde.dolphin.desktop"));
+    ASSERT_TRUE(dolphin);
+    EXPECT_EQ(dolphin->when, late);
+    EXPECT_EQ(dolphin->source, AppUsage::Source::kde);
+    ASSERT_TRUE(usage.lastUsed(QStringLiteral("org.kde.kate.desktop")));
+    EXPECT_FALSE(usage.lastUsed(QStringLiteral("file:///home/u/notes.txt.desktop")));
+    const auto podcasts = usage.lastUsed(QStringLiteral("org.gnome.Podcasts.desktop"));
+    ASSERT_TRUE(podcasts);
+    EXPECT_EQ(podcasts->source, AppUsage::Source::gnomeShell);
+    EXPECT_EQ(podcasts->when, late);
+
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray damaged = file.readAll();
+    EXPECT_FALSE(AppUsage::parseKde(damaged).isEmpty());
+    damaged.replace(damaged.size() / 2, damaged.size() / 2, QByteArray(damaged.size() / 2, '\xff'));
+    EXPECT_TRUE(AppUsage::parseKde(damaged).isEmpty());
+    EXPECT_TRUE(AppUsage::parseKde("SQLite format 3").isEmpty());
+    EXPECT_TRUE(AppUsage::parseKde(QByteArray()).isEmpty());
+}
+
+// A fake /proc: an AppImage's process names its file, a Flatpak's its sandbox, any other its program.
+TEST(RunningApps, LinuxKindsAreRecognised)
+{
+    test::TestHome home;
+    home.symlink(QStringLiteral("proc/201/exe"), QStringLiteral("/tmp/.mount_ObsidiXyz/obsidian"));
+    home.file(QStringLiteral("proc/201/environ"),
+              QByteArray("HOME=/h\0APPIMAGE=/h/Applications/Obsidian-1.5.3.AppImage\0", 57));
+    home.symlink(QStringLiteral("proc/202/exe"), QStringLiteral("/app/bin/kdenlive"));
+    home.file(QStringLiteral("proc/202/root/.flatpak-info"), QByteArray("[Application]\nname=org.kde.kdenlive\n"));
+    home.symlink(QStringLiteral("proc/203/exe"), QStringLiteral("/usr/bin/gnome-text-editor"));
+    home.symlink(QStringLiteral("proc/204/exe"), QStringLiteral("/snap/spotify/77/usr/share/spotify/spotify"));
+
+    const RunningApps running = RunningApps::snapshot(home.path(QStringLiteral("proc")));
+    RunningApps::Match image;
+    image.appImage = QStringLiteral("/h/Applications/Obsidian-1.5.3.AppImage");
+    RunningApps::Match flatpak;
+    flatpak.flatpakId = QStringLiteral("org.kde.kdenlive");
+    RunningApps::Match program;
+    program.program = QStringLiteral("/usr/bin/gnome-text-editor");
+    RunningApps::Match snap;
+    snap.folder = QStringLiteral("/snap/spotify");
+    RunningApps::Match other;
+    other.folder = QStringLiteral("/snap/spot");
+    EXPECT_EQ(running.instances(image).size(), 1);
+    EXPECT_EQ(running.instances(flatpak).size(), 1);
+    EXPECT_EQ(running.instances(program).size(), 1);
+    EXPECT_EQ(running.instances(snap).size(), 1);
+    EXPECT_FALSE(running.runs(other));
+    EXPECT_FALSE(running.runs(RunningApps::Match{}));
+}

@@ -1,0 +1,157 @@
+#include "features/leftovers/LinuxOrphans.h"
+#include "core/Localization.h"
+#include "features/leftovers/OrphanStore.h"
+
+#include "LeftoversFixture.h"
+#include "support/LinuxFixtures.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+using namespace tidora;
+using test::TestHome;
+namespace fx = test::LinuxFixtures;
+
+namespace {
+
+constexpr qint64 KB = 1024;
+
+// Every path of every orphan, relative to the home, "files" then "kept".
+QStringList paths(const LinuxOrphans::Result& r, const TestHome& h)
+{
+    QStringList out;
+    for (const Orphan& o : r.orphans) {
+        for (const CleanTarget& t : o.files)
+            out << QStringLiteral("files ") + t.url.mid(h.root().size() + 1);
+        for (const CleanTarget& t : o.kept)
+            out << QStringLiteral("kept ") + t.url.mid(h.root().size() + 1);
+    }
+    return out;
+}
+
+LinuxOrphans::Options options(std::optional<PackageDatabase> db = std::nullopt)
+{
+    LinuxOrphans::Options o;
+    o.packages = [db] { return db; };
+    return o;
+}
+
+} // namespace
+
+// Each rule finds what a removed application left, and its near miss is left alone: an installed
+// Flatpak's data, an installed snap's, a reverse-domain folder the desktop still knows, a plain
+// name, a launcher whose program is there.
+TEST(LinuxOrphans, EachRuleAndItsNearMiss)
+{
+    TestHome h;
+    // Flatpak: one removed, one installed in the user's installation, one in the system's.
+    h.file(QStringLiteral(".var/app/org.kde.kdenlive/data/proxy.mkv"), 64 * KB);
+    h.file(QStringLiteral(".var/app/org.kde.kdenlive/cache/thumbs"), 8 * KB);
+    fx::flatpak(h, QStringLiteral(".local/share/flatpak"), QStringLiteral("org.gnome.Podcasts"),
+                QStringLiteral("Podcasts"), QStringLiteral("1"));
+    h.file(QStringLiteral(".var/app/org.gnome.Podcasts/data/db"), 8 * KB);
+    fx::flatpak(h, QStringLiteral(".system/var/lib/flatpak"), QStringLiteral("org.videolan.VLC"), QStringLiteral("VLC"),
+                QStringLiteral("3"));
+    h.file(QStringLiteral(".var/app/org.videolan.VLC/config/vlcrc"), 4 * KB);
+    // Snap: removed and installed.
+    h.file(QStringLiteral("snap/slack/12/.config/prefs"), 4 * KB);
+    fx::snap(h, QStringLiteral("spotify"), QStringLiteral("Spotify"), QStringLiteral("1"));
+    h.file(QStringLiteral("snap/spotify/42/.config/prefs"), 4 * KB);
+    // Reverse-domain folders: one nothing owns, one of an installed entry, one of an installed
+    // entry's companion, one the package database knows; a plain name and a two-part name.
+    h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KB);
+    h.file(QStringLiteral(".cache/com.gone.Editor/blob"), 16 * KB);
+    fx::desktopEntry(
+        h, QStringLiteral(".system/usr/share/applications/org.example.Viewer.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Viewer")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
+    h.file(QStringLiteral(".local/share/org.example.Viewer/state"), 4 * KB);
+    fx::desktopEntry(
+        h, QStringLiteral(".system/etc/xdg/autostart/org.example.Daemon.Helper.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Helper")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
+    h.file(QStringLiteral(".cache/org.example.Daemon/x"), 4 * KB);
+    h.file(QStringLiteral(".local/share/org.gnome.Maps/tiles"), 4 * KB);
+    h.file(QStringLiteral(".config/scratchpad/notes"), 4 * KB);
+    h.file(QStringLiteral(".config/com.twoparts/x"), 4 * KB);
+    // Launchers: one whose AppImage is gone, one whose program is there, an autostart one gone.
+    fx::desktopEntry(h, QStringLiteral(".local/share/applications/bluetail-notes.desktop"),
+                     {{QStringLiteral("Name"), QStringLiteral("BlueTail Notes")},
+                      {QStringLiteral("Exec"), h.path(QStringLiteral("Applications/BlueTail-Notes-2.0.AppImage"))}});
+    const QString tool = fx::program(h, QStringLiteral("opt/tool/run"));
+    fx::desktopEntry(
+        h, QStringLiteral(".local/share/applications/tool.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Tool")}, {QStringLiteral("Exec"), tool + QStringLiteral(" %f")}});
+    fx::desktopEntry(
+        h, QStringLiteral(".config/autostart/syncer.desktop"),
+        {{QStringLiteral("Name"), QStringLiteral("Syncer")},
+         {QStringLiteral("Exec"), h.path(QStringLiteral("opt/syncer/syncer")) + QStringLiteral(" --tray")}});
+    const auto db =
+        PackageDatabase::parse(fx::package(QStringLiteral("gnome-maps"), QStringLiteral("43"), 10,
+                                           {QStringLiteral("/usr/share/metainfo/org.gnome.Maps.metainfo.xml")}));
+
+    const LinuxOrphans::Result r = LinuxOrphans::collect({}, options(db));
+    EXPECT_TRUE(r.answered);
+    QStringList found = paths(r, h);
+    found.sort();
+    EXPECT_EQ(found,
+              (QStringList{QStringLiteral("files .cache/com.gone.Editor"),
+                           QStringLiteral("files .config/autostart/syncer.desktop"),
+                           QStringLiteral("files .local/share/applications/bluetail-notes.desktop"),
+                           QStringLiteral("kept .config/com.gone.Editor"),
+                           QStringLiteral("kept .var/app/org.kde.kdenlive"), QStringLiteral("kept snap/slack")}));
+    for (const Orphan& o : r.orphans) {
+        if (o.bundleID == QLatin1String("bluetail-notes")) {
+            EXPECT_EQ(o.name, QStringLiteral("BlueTail Notes"));
+        }
+        if (o.bundleID == QLatin1String("org.kde.kdenlive")) {
+            EXPECT_FALSE(o.selected) << "data alone is never chosen for the user";
+            EXPECT_EQ(o.kinds(), L("데이터 보관함"));
+        }
+    }
+
+    // An installed application's id keeps its folders out, whatever its kind.
+    const LinuxOrphans::Result installed =
+        LinuxOrphans::collect({QStringLiteral("com.gone.editor"), QStringLiteral("org.kde.kdenlive")}, options(db));
+    for (const Orphan& o : installed.orphans)
+        EXPECT_NE(o.bundleID, QStringLiteral("com.gone.editor"));
+    EXPECT_EQ(installed.orphans.size(), r.orphans.size() - 2);
+}
+
+// When neither the desktop entries nor the package database can answer, a reverse-domain folder
+// stays unjudged and the collection says it could not check; the rules that need no registry still
+// answer.
+TEST(LinuxOrphans, NothingToAskIsNotNothingLeft)
+{
+    TestHome h;
+    h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KB);
+    LinuxOrphans::Result r = LinuxOrphans::collect({}, options());
+    EXPECT_FALSE(r.answered);
+    EXPECT_TRUE(r.orphans.isEmpty());
+
+    h.file(QStringLiteral(".var/app/org.kde.kdenlive/data/x"), 4 * KB);
+    r = LinuxOrphans::collect({}, options());
+    EXPECT_FALSE(r.answered);
+    ASSERT_EQ(r.orphans.size(), 1);
+    EXPECT_EQ(r.orphans[0].bundleID, QStringLiteral("org.kde.kdenlive"));
+
+    // A system with applications folders answers, the package database or not.
+    h.dir(QStringLiteral(".system/usr/share/applications"));
+    r = LinuxOrphans::collect({}, options());
+    EXPECT_TRUE(r.answered);
+    EXPECT_EQ(r.orphans.size(), 2);
+}
+
+// The Library's collection says so too when the system's tools are missing (the sample home without
+// its stand-ins), instead of reporting nothing left.
+TEST(LinuxOrphans, LibraryWithoutToolsCannotCheck)
+{
+    TestHome h;
+    h.file(QStringLiteral("Library/Caches/com.foo.bar/data"), 4 * KB);
+    h.file(QStringLiteral("Library/Saved Application State/com.foo.bar.savedState/data"), 4 * KB);
+    bool answered = true;
+    EXPECT_TRUE(OrphanStore::collect({}, test::placesOf(h, std::nullopt), &answered).isEmpty());
+    EXPECT_FALSE(answered);
+    // No candidate at all is a real answer.
+    TestHome empty;
+    EXPECT_TRUE(OrphanStore::collect({}, test::placesOf(empty, std::nullopt), &answered).isEmpty());
+    EXPECT_TRUE(answered);
+}
