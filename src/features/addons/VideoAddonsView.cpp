@@ -283,8 +283,8 @@ void VideoAddonsView::refresh()
     const AddonStore& store = m_model.addons();
     const bool scanning = store.isScanning();
     m_header->setSubtitle(store.scanned()
-                              ? L("템플릿·플러그인 %1$@개 · 제작사 %2$@곳 · %3$@", QString::number(store.itemCount()),
-                                  QString::number(store.knownVendorCount()), Fmt::size(store.total()))
+                              ? L("템플릿·플러그인 %1$@개 · 제작사 %2$@곳 · %3$@", Count(store.itemCount()),
+                                  Count(store.knownVendorCount()), Fmt::size(store.total()))
                               : L("Final Cut Pro·Motion·Adobe 템플릿과 플러그인을 찾는 중…"));
     m_picker->setLabels({badgeLabel(Tab::vendors), badgeLabel(Tab::leftovers), badgeLabel(Tab::diagnose)});
     m_rescanLabel->setBusy(scanning);
@@ -298,7 +298,7 @@ void VideoAddonsView::refresh()
     for (const AddonLeftover& f : chosen)
         bytes += f.size;
     m_bar->setText(chosen.isEmpty() ? L("정리할 찌꺼기를 골라 주세요")
-                                    : L("%1$@개 선택 · %2$@", QString::number(chosen.size()), Fmt::size(bytes)));
+                                    : L("%1$@개 선택 · %2$@", Count(chosen.size()), Fmt::size(bytes)));
     m_clean->setEnabled(!chosen.isEmpty());
     m_bar->setVisible(leftoversBar);
     placeBar();

@@ -226,7 +226,7 @@ void AppDetailCard::setLeftovers(const QList<Leftover>& files, bool loading, boo
     m_loadingNow = loading;
     m_loading->setVisible(loading);
     m_count->setVisible(!loading);
-    m_count->setText(files.isEmpty() ? L("남아 있는 관련 파일이 없어요") : L("%1$@개", QString::number(files.size())));
+    m_count->setText(files.isEmpty() ? L("남아 있는 관련 파일이 없어요") : L("%1$@개", Count(files.size())));
     m_toggle->setVisible(!files.isEmpty());
     setRows(files);
     setShowFiles(m_open);

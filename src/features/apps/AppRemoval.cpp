@@ -80,7 +80,7 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
         r.targets << target;
         total += file.size;
     }
-    const QString count = QString::number(chosen.size());
+    const Count count(chosen.size());
     r.title = L("%1$@ 앱을 삭제할까요?", app.name);
     r.message = L("앱과 관련 파일 %1$@개, 총 %2$@를 휴지통으로 옮겨요.", count, Fmt::size(total));
     r.icon = app.url;

@@ -80,7 +80,7 @@ CleanRequest request(const QList<CacheItem>& chosen, std::function<void(const QS
     }
 
     r.title = L("캐시 %1$@를 정리할까요?", Fmt::size(total));
-    r.message = L("%1$@곳의 폴더를 휴지통으로 옮겨요.", QString::number(chosen.size()));
+    r.message = L("%1$@곳의 폴더를 휴지통으로 옮겨요.", Count(chosen.size()));
     r.symbol = QStringLiteral("shippingbox");
     r.historySymbol = QStringLiteral("shippingbox");
     r.historyTitle = L("캐시 정리");

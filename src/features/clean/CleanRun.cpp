@@ -42,7 +42,7 @@ QSet<QString> originals(const QList<TrashedFile>& files)
 
 QString movedMessage(qsizetype count, qint64 bytes)
 {
-    return L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", QString::number(count), Fmt::size(bytes));
+    return L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", Count(count), Fmt::size(bytes));
 }
 
 // Keeps the busy count raised for as long as it lives; lowering it is the last thing a run does.

@@ -263,7 +263,7 @@ QWidget* failureList(const QList<CleanRun::Failure>& failures, qreal scale)
         box->addWidget(row);
     }
     if (failures.size() > failuresShown) {
-        auto* more = Labels::make(L("외 %1$@개", QString::number(failures.size() - failuresShown)),
+        auto* more = Labels::make(L("외 %1$@개", Count(failures.size() - failuresShown)),
                                   Fonts::system(12.5 * scale), SystemColors::secondary());
         more->setObjectName(QStringLiteral("failureOverflow"));
         box->addWidget(more);

@@ -317,7 +317,7 @@ void CatalogView::refresh()
         selectedSize += item.size;
     m_bar->setText(selected.isEmpty()
                        ? L("정리할 항목을 골라 주세요")
-                       : L("%1$@개 선택 · 폴더 안의 내용만 비우고 폴더는 남겨 둬요", QString::number(selected.size())));
+                       : L("%1$@개 선택 · 폴더 안의 내용만 비우고 폴더는 남겨 둬요", Count(selected.size())));
     m_clean->setTitle(L("선택한 캐시 정리 · %1$@", Fmt::size(selectedSize)));
     m_clean->setEnabled(!selected.isEmpty() && !m_running);
 }

@@ -52,7 +52,7 @@ CleanRequest request(const QList<FCPLibrary>& libraries, const QSet<FCPKind>& en
                 total += target.size;
             }
     const QString names = kindNames(kinds);
-    const QString count = QString::number(libraries.size());
+    const Count count(libraries.size());
     r.title = L("Final Cut 캐시 %1$@를 정리할까요?", Fmt::size(total));
     r.message = L("라이브러리 %1$@개에서 %2$@만 휴지통으로 옮겨요.", count, names);
     r.symbol = QStringLiteral("film.stack");

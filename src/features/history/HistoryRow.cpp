@@ -193,7 +193,7 @@ QWidget* HistoryRow::buildFiles() const
         list->addLayout(fileLine);
     }
     if (files.size() > maxFileLines)
-        list->addWidget(Labels::make(L("외 %1$@개", QString::number(files.size() - maxFileLines)), mono, color));
+        list->addWidget(Labels::make(L("외 %1$@개", Count(files.size() - maxFileLines)), mono, color));
     return box;
 }
 

@@ -30,7 +30,7 @@ CleanRequest request(const QList<LargeFile>& chosen, std::function<void(const QS
         target.size = file.size;
         r.targets << target;
     }
-    const QString count = QString::number(chosen.size());
+    const Count count(chosen.size());
     r.title = L("큰 파일 %1$@개를 지울까요?", count);
     r.message = L("총 %1$@를 휴지통으로 옮겨요.", Fmt::size(total));
     r.symbol = QStringLiteral("doc.text.magnifyingglass");

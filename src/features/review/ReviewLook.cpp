@@ -55,11 +55,11 @@ QString selectionLine(const ReviewGroup& group)
 {
     const QList<ReviewItem> selectable = group.selectable();
     if (selectable.isEmpty())
-        return L("%1$@개 항목", QString::number(group.items.size()));
+        return L("%1$@개 항목", Count(group.items.size()));
     qsizetype chosen = 0;
     for (const ReviewItem& item : selectable)
         chosen += item.selected ? 1 : 0;
-    return L("%1$@개 선택 · %2$@", QString::number(chosen), Fmt::size(group.selectedSize()));
+    return L("%1$@개 선택 · %2$@", Count(chosen), Fmt::size(group.selectedSize()));
 }
 
 qint64 groupTotal(const ReviewGroup& group)

@@ -25,7 +25,7 @@ CleanRequest request(const QList<Shot>& chosen, std::function<void(const QSet<QS
         target.size = shot.size;
         r.targets << target;
     }
-    const QString count = QString::number(chosen.size());
+    const Count count(chosen.size());
     r.title = L("스크린샷 %1$@장을 지울까요?", count);
     r.message = L("총 %1$@를 휴지통으로 옮겨요.", Fmt::size(total));
     r.symbol = QStringLiteral("camera.viewfinder");

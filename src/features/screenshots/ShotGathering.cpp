@@ -41,7 +41,7 @@ QCoro::Task<> gather(QPointer<AppModel> model, QList<Shot> chosen)
         entry.date = QDateTime::currentDateTime();
         entry.symbol = QStringLiteral("folder");
         entry.title = L("스크린샷 모으기");
-        const QString moved = QString::number(result.moved.size());
+        const Count moved(result.moved.size());
         entry.detail = L("%1$@장 → 사진/스크린샷", moved);
         entry.files = result.moved;
         model->history().upsert(entry);
@@ -53,7 +53,7 @@ QCoro::Task<> gather(QPointer<AppModel> model, QList<Shot> chosen)
         model->didClean(paths);
         if (result.failed > 0)
             model->show(
-                Toast::make(L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", moved, QString::number(result.failed)),
+                Toast::make(L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", moved, Count(result.failed)),
                             Toast::Style::warning, entry.id));
         else
             model->show(
