@@ -68,7 +68,7 @@ QList<Section> sections(const AppModel& model)
 QString percent(double progress)
 {
     const double whole = std::trunc(std::clamp(progress, 0.0, 1.0) * 100.0);
-    return QString::number(qint64(whole)) + QLatin1Char('%');
+    return Fmt::percent(qint64(whole));
 }
 
 Row row(Pane pane, const AppModel& model)

@@ -171,10 +171,10 @@ QString VideoAddonsView::badgeLabel(Tab tab) const
         qsizetype files = 0;
         for (const ManagerLeftovers& g : store.leftovers())
             files += g.files.size();
-        return files > 0 ? L("남은 찌꺼기") + QLatin1Char(' ') + QString::number(files) : L("남은 찌꺼기");
+        return files > 0 ? L("남은 찌꺼기") + QLatin1Char(' ') + Fmt::number(files) : L("남은 찌꺼기");
     }
     case Tab::diagnose:
-        return store.problems() > 0 ? L("템플릿 진단") + QLatin1Char(' ') + QString::number(store.problems())
+        return store.problems() > 0 ? L("템플릿 진단") + QLatin1Char(' ') + Fmt::number(store.problems())
                                     : L("템플릿 진단");
     }
     return {};

@@ -151,7 +151,7 @@ QList<Consequence> shownConsequences(const QList<Consequence>& consequences)
 
 QString percent(double progress)
 {
-    return QString::number(qint64(std::trunc(progress * 100))) + QLatin1Char('%');
+    return Fmt::percent(qint64(std::trunc(progress * 100)));
 }
 
 QString doneTitle(qint64 bytesMoved, int notMoved)

@@ -6,6 +6,7 @@
 #include "features/developer/CatalogInfoCard.h"
 #include "features/developer/CatalogStore.h"
 #include "features/developer/CatalogTable.h"
+#include "features/settings/AccessGuide.h"
 #include "platform/BundleInfo.h"
 #include "ui/ActionBar.h"
 #include "ui/Callout.h"
@@ -96,8 +97,9 @@ CatalogView::CatalogView(AppModel& model, CatalogStore& store, CatalogConfig con
     m_warning->hide();
     stack->addWidget(m_warning);
 
-    // Linux has no such setting to open; the text still says what is missing.
+    // Linux has no such setting to open: the folder to give read permission to is shown instead.
     auto* settings = new GlassButton(L("시스템 설정 열기"));
+    connect(settings, &QAbstractButton::clicked, this, [this] { m_reveal(AccessGuide::folderToOpen()); });
     m_access = noticeRow(new Callout(Callout::Tone::info, QStringLiteral("lock"),
                                      L("일부 폴더를 읽을 권한이 없어요. **전체 디스크 접근**을 허용하면 모두 보여 "
                                        "드릴 수 있어요.")),

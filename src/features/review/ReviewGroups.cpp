@@ -311,12 +311,18 @@ ReviewItem snapshotsItem(const ExtraStore& extras)
 
 ReviewItem backupItem(const DeviceBackup& b, const Fmt::Formatters& formatters)
 {
-    const QString date = b.lastBackup ? formatters.date(*b.lastBackup) : L("기록 없음");
     ReviewItem i = item(QStringLiteral("backup-") + b.url, Risk::check);
     i.title = L("%1$@ 백업", b.deviceName);
-    i.sub = L("%1$@ · 마지막 백업 %2$@", b.productType, date);
     i.size = b.size;
-    i.consequence = L("%1$@의 %2$@ 백업으로 복원할 수 없게 돼요.", b.deviceName, date);
+    // A backup without a date gets sentences of its own rather than "Never" in place of the date.
+    if (b.lastBackup) {
+        const QString date = formatters.date(*b.lastBackup);
+        i.sub = L("%1$@ · 마지막 백업 %2$@", b.productType, date);
+        i.consequence = L("%1$@의 %2$@ 백업으로 복원할 수 없게 돼요.", b.deviceName, date);
+    } else {
+        i.sub = L("%1$@ · 마지막 백업 기록 없음", b.productType);
+        i.consequence = L("%1$@의 백업으로 복원할 수 없게 돼요.", b.deviceName);
+    }
     i.targets = {target(b.url, b.size)};
     i.infoOnly = true;
     i.link = Pane::backups;

@@ -48,7 +48,7 @@ QString foundSoFar(const QList<ReviewStep>& steps)
 
 QString percent(double progress)
 {
-    return QString::number(qint64(std::trunc(progress * 100 + 1e-9))) + QLatin1Char('%');
+    return Fmt::percent(qint64(std::trunc(progress * 100 + 1e-9)));
 }
 
 QString selectionLine(const ReviewGroup& group)
