@@ -17,7 +17,10 @@
 #include "features/clean/ConfirmPresenter.h"
 #include "features/clean/ConfirmSheet.h"
 #include "features/language/LanguagePresenter.h"
+#include "features/review/ReviewGroups.h"
+#include "features/review/ReviewStore.h"
 #include "features/settings/AccessGuidePresenter.h"
+#include "platform/RunningApps.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -53,6 +56,13 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
             },
             Qt::QueuedConnection);
     };
+    // Finished review cards were written in the language of their run; write them again first.
+    connect(m_loc, &Loc::languageChanged, this, [this] {
+        ReviewStore& review = m_model.review();
+        if (!review.groups().isEmpty())
+            review.retranslate(ReviewGroups::build(m_model, RunningApps{},
+                                                   review.finishedAt().value_or(QDateTime::currentDateTime())));
+    });
     connect(m_loc, &Loc::languageChanged, this, queueRebuild);
     connect(&TextSize::shared(), &TextSize::largeChanged, this, queueRebuild);
 }

@@ -58,6 +58,57 @@ void putFile(QByteArray& out, const TrashedFile& f)
     out += '}';
 }
 
+const char* kindName(LocText::Arg::Kind kind)
+{
+    switch (kind) {
+    case LocText::Arg::Kind::text:
+        return "text";
+    case LocText::Arg::Kind::count:
+        return "count";
+    case LocText::Arg::Kind::size:
+        return "size";
+    case LocText::Arg::Kind::list:
+        return "list";
+    case LocText::Arg::Kind::nested:
+        return "text";
+    }
+    return "text";
+}
+
+Json locJson(const LocText& t)
+{
+    Json args = Json::array();
+    for (const LocText::Arg& a : t.args) {
+        Json arg = Json::object();
+        switch (a.kind) {
+        case LocText::Arg::Kind::text:
+            arg[kindName(a.kind)] = a.text.toStdString();
+            break;
+        case LocText::Arg::Kind::count:
+        case LocText::Arg::Kind::size:
+            arg[kindName(a.kind)] = int64_t(a.number);
+            break;
+        case LocText::Arg::Kind::list: {
+            Json names = Json::array();
+            for (const QString& n : a.names)
+                names.push_back(n.toStdString());
+            arg["list"] = names;
+            arg["max"] = int64_t(a.number);
+            break;
+        }
+        case LocText::Arg::Kind::nested:
+            if (!a.nested.empty())
+                arg["loc"] = locJson(a.nested.front());
+            break;
+        }
+        args.push_back(arg);
+    }
+    Json o = Json::object();
+    o["key"] = t.key.toStdString();
+    o["args"] = args;
+    return o;
+}
+
 void putEntry(QByteArray& out, const HistoryEntry& e)
 {
     out += "{\"id\":";
@@ -79,6 +130,11 @@ void putEntry(QByteArray& out, const HistoryEntry& e)
     }
     out += "],\"restored\":";
     out += e.restored ? "true" : "false";
+    // Added after the original fields, which keep their meaning, so older readers still read the file.
+    if (e.titleText)
+        out += ",\"titleText\":" + QByteArray::fromStdString(locJson(*e.titleText).dump());
+    if (e.detailText)
+        out += ",\"detailText\":" + QByteArray::fromStdString(locJson(*e.detailText).dump());
     out += '}';
 }
 
@@ -140,6 +196,48 @@ std::optional<TrashedFile> decodeFile(const Json& o)
     return f;
 }
 
+// A kept text, or nothing when any part is not as written above (the stored words are shown then).
+std::optional<LocText> decodeLoc(const Json& o, int depth = 0)
+{
+    auto key = string(o, "key");
+    const Json* args = member(o, "args");
+    if (depth > 4 || !key || !args || !args->is_array())
+        return std::nullopt;
+    LocText t{*key, {}};
+    for (const Json& a : *args) {
+        if (!a.is_object())
+            return std::nullopt;
+        LocText::Arg arg;
+        if (auto text = string(a, "text")) {
+            arg = LocText::arg(*text);
+        } else if (const Json* n = member(a, "count"); n && n->is_number_integer()) {
+            arg = LocText::arg(Count(n->get<int64_t>()));
+        } else if (const Json* n = member(a, "size"); n && n->is_number_integer()) {
+            arg = LocText::arg(Bytes{n->get<int64_t>()});
+        } else if (const Json* list = member(a, "list"); list && list->is_array()) {
+            const Json* max = member(a, "max");
+            if (!max || !max->is_number_integer())
+                return std::nullopt;
+            arg.kind = LocText::Arg::Kind::list;
+            arg.number = max->get<int64_t>();
+            for (const Json& n : *list) {
+                if (!n.is_string())
+                    return std::nullopt;
+                arg.names << QString::fromStdString(n.get_ref<const std::string&>());
+            }
+        } else if (const Json* loc = member(a, "loc"); loc && loc->is_object()) {
+            auto nested = decodeLoc(*loc, depth + 1);
+            if (!nested)
+                return std::nullopt;
+            arg = LocText::arg(*nested);
+        } else {
+            return std::nullopt;
+        }
+        t.args << arg;
+    }
+    return t;
+}
+
 std::optional<HistoryEntry> decodeEntry(const Json& o)
 {
     if (!o.is_object())
@@ -172,6 +270,10 @@ std::optional<HistoryEntry> decodeEntry(const Json& o)
         e.files.push_back(std::move(*file));
     }
     e.restored = restored->get<bool>();
+    if (const Json* t = member(o, "titleText"); t && t->is_object())
+        e.titleText = decodeLoc(*t);
+    if (const Json* t = member(o, "detailText"); t && t->is_object())
+        e.detailText = decodeLoc(*t);
     return e;
 }
 

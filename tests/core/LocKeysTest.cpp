@@ -61,6 +61,7 @@ TEST(LocKeys, ScannerReadsLiteralForms)
         {R"({Pane::apps, "apps", "앱", "square"})", {}, {"앱"}, 0},      // a data table's text
         {"{\"긴 설명 \"\n \"이어짐\"}", {}, {"긴 설명 이어짐"}, 0},      // joined outside L too
         {R"(L("%1$@개", QStringLiteral("값")))", {"%1$@개"}, {"값"}, 0}, // a Korean value is no key
+        {R"(r.set(Lt("나중에 쓸 글", Count(n))))", {"나중에 쓸 글"}, {}, 0}, // kept for later, a key all the same
         {"// L(\"주석\") \"주석\"\n/* L(\"주석\") */ L(\"뒤\")", {"뒤"}, {}, 0},
         {R"(c = '"'; L("따옴"); d = 1'000; e = u'"')", {"따옴"}, {}, 0},
         {R"(r = R"x(L("날것") ")x"; t = "\xFF한글")", {}, {"L(\"날것\") \"", "\\xFF한글"}, 0},

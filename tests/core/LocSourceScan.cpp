@@ -197,7 +197,7 @@ private:
             otherLiterals();
         } else if (after == QLatin1Char('\'') && prefixes.contains(w)) {
             skipCharLiteral();
-        } else if (w == QLatin1String("L")) {
+        } else if (w == QLatin1String("L") || w == QLatin1String("Lt")) {
             call(start);
         }
     }

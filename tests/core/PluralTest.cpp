@@ -1,4 +1,5 @@
 #include "core/Fmt.h"
+#include "core/LocText.h"
 #include "core/Localization.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +83,24 @@ TEST(Plurals, KoreanReadsItsKeysWithGroupedCounts)
     LocState::set(QStringLiteral("ko"));
     LocTables::shared().install(QStringLiteral("ko"), LocTables::load(QStringLiteral("ko")));
     EXPECT_EQ(L("파일 %1$@개", Count(12'345)), QStringLiteral("파일 12,345개"));
+}
+
+// A kept text is written in the language shown when it is shown, not when it was made.
+TEST(Plurals, KeptTextsFollowTheLanguageSwitch)
+{
+    const LocText detail = Lt("%1$@개 항목", Count(1));
+    const LocText title = Lt("앱 삭제 · %1$@", QStringLiteral("Notes"));
+    const LocText names = LocText::list({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, 2);
+    {
+        Language en(QStringLiteral("en"));
+        EXPECT_EQ(detail.render(), QStringLiteral("1 item"));
+        EXPECT_EQ(names.render(), QStringLiteral("A, B and 1 more"));
+    }
+    {
+        Language de(QStringLiteral("de"));
+        EXPECT_EQ(detail.render(), QStringLiteral("1 Objekt"));
+        EXPECT_TRUE(title.render().contains(QStringLiteral("Notes")));
+        EXPECT_NE(title.render(), QStringLiteral("앱 삭제 · Notes"));
+    }
+    EXPECT_EQ(detail.render(), QStringLiteral("1개 항목"));
 }

@@ -88,7 +88,7 @@ CleanRequest removal(const QList<MediaAddon>& items, const QString& title, QPoin
     r.message = L("%1$@개 항목, %2$@를 휴지통으로 옮겨요.", Count(r.targets.size()), Fmt::size(total));
     r.symbol = QStringLiteral("puzzlepiece.extension");
     r.historySymbol = QStringLiteral("puzzlepiece.extension");
-    r.historyTitle = L("템플릿·플러그인 정리 · %1$@", title);
+    r.setHistoryTitle(Lt("템플릿·플러그인 정리 · %1$@", title));
     r.historyDetail = Fmt::list(names, 3);
     finish(r, store, std::move(running));
     return r;
@@ -127,8 +127,8 @@ CleanRequest leftovers(const QList<AddonLeftover>& files, QPointer<AddonStore> s
     for (const QString& note : notes)
         r.consequences << check(note);
     r.historySymbol = QStringLiteral("puzzlepiece.extension");
-    r.historyTitle = L("플러그인 찌꺼기 정리 · %1$@", Fmt::list(managers, 2));
-    r.historyDetail = L("파일 %1$@개", Count(files.size()));
+    r.setHistoryTitle(Lt("플러그인 찌꺼기 정리 · %1$@", LocText::list(managers, 2)));
+    r.setHistoryDetail(Lt("파일 %1$@개", Count(files.size())));
     finish(r, store, std::move(running));
     return r;
 }

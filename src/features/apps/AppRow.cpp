@@ -35,7 +35,8 @@ AppRow::AppRow(const InstalledApp& app, QWidget* parent) : RowContainer(nullptr,
     m_name->setElideMode(Qt::ElideRight);
     names->addWidget(m_name);
     m_lastUsed = new ElidedLabel(QString(), Fonts::system(12.5 * scale), SystemColors::secondary());
-    m_lastUsed->setElideMode(Qt::ElideRight);
+    // The date ends the line: a long language gives up the middle of the label, never the date.
+    m_lastUsed->setElideMode(Qt::ElideMiddle);
     names->addWidget(m_lastUsed);
     row->addLayout(names, 1);
 

@@ -37,7 +37,7 @@ CleanRequest request(const QList<DeviceBackup>& chosen, std::function<void(const
     r.symbol = QStringLiteral("iphone");
     r.footnote = L("iPhone 자체와 iCloud 백업에는 아무 영향이 없어요.");
     r.historySymbol = QStringLiteral("iphone");
-    r.historyTitle = L("iPhone 백업 정리");
+    r.setHistoryTitle(Lt("iPhone 백업 정리"));
     r.historyDetail = names.join(QStringLiteral(", "));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);

@@ -140,6 +140,8 @@ QCoro::Task<> CleanRun::run()
     m_entry.symbol = m_request.historySymbol;
     m_entry.title = m_request.historyTitle;
     m_entry.detail = m_request.historyDetail;
+    m_entry.titleText = m_request.historyTitleText;
+    m_entry.detailText = m_request.historyDetailText;
 
     for (const CleanTarget& t : checked.heldBack)
         noteLeft(t, L("검토한 뒤 바뀌어서 그대로 뒀어요"));

@@ -251,7 +251,7 @@ CleanRequest CatalogView::buildRequest(const QList<CatalogItem>& entries, const 
     r.message = L("%1$@의 내용을 휴지통으로 옮겨요.", joined);
     r.symbol = config.symbol;
     r.historySymbol = config.symbol;
-    r.historyTitle = config.historyTitle;
+    r.setHistoryTitle(config.historyTitle);
     r.historyDetail = joined;
     r.confirmLabel = L("휴지통으로 이동");
     if (!quit.isEmpty())

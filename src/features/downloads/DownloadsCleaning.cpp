@@ -83,8 +83,8 @@ CleanRequest request(const QList<DLItem>& items, std::function<void(const QSet<Q
     r.message = L("총 %1$@를 휴지통으로 옮겨요.", Fmt::size(total));
     r.symbol = QStringLiteral("arrow.down.circle");
     r.historySymbol = QStringLiteral("arrow.down.circle");
-    r.historyTitle = L("다운로드 폴더 정리");
-    r.historyDetail = L("%1$@개 항목", Count(items.size()));
+    r.setHistoryTitle(Lt("다운로드 폴더 정리"));
+    r.setHistoryDetail(Lt("%1$@개 항목", Count(items.size())));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

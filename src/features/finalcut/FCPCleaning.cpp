@@ -67,8 +67,8 @@ CleanRequest request(const QList<FCPLibrary>& libraries, const QSet<FCPKind>& en
         r.consequences << c;
     }
     r.historySymbol = QStringLiteral("film.stack");
-    r.historyTitle = L("Final Cut Pro 캐시 정리");
-    r.historyDetail = L("라이브러리 %1$@개 · %2$@", count, names);
+    r.setHistoryTitle(Lt("Final Cut Pro 캐시 정리"));
+    r.setHistoryDetail(Lt("라이브러리 %1$@개 · %2$@", count, names));
     r.confirmLabel = L("휴지통으로 이동");
     r.preflight = [running] { return refuseWhileRunning(running); };
     r.preflightQuits = false;

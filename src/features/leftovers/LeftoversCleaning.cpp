@@ -69,8 +69,8 @@ CleanRequest request(const QList<Orphan>& chosen, std::function<void(const QSet<
         r.consequences << data;
     }
     r.historySymbol = QStringLiteral("app.dashed");
-    r.historyTitle = L("지운 앱 찌꺼기 정리");
-    r.historyDetail = Fmt::list(names, 3);
+    r.setHistoryTitle(Lt("지운 앱 찌꺼기 정리"));
+    r.setHistoryDetail(LocText::list(names, 3));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

@@ -117,7 +117,7 @@ std::optional<CleanRequest> request(AppModel& model, RunningSource running)
     if (count > kConsequenceLines)
         r.footnote = L("외 %1$@가지도 함께 정리해요.", Count(count - kConsequenceLines));
     r.historySymbol = QStringLiteral("magnifyingglass");
-    r.historyTitle = L("검토 결과 정리");
+    r.setHistoryTitle(Lt("검토 결과 정리"));
     r.historyDetail = Fmt::list(titles, 3);
     r.confirmLabel = L("휴지통으로 이동");
     r.skipWhileRunning = skipWhileRunning(r.targets, model.caches().items());

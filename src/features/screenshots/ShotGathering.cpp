@@ -40,9 +40,11 @@ QCoro::Task<> gather(QPointer<AppModel> model, QList<Shot> chosen)
         entry.id = QUuid::createUuid();
         entry.date = QDateTime::currentDateTime();
         entry.symbol = QStringLiteral("folder");
-        entry.title = L("스크린샷 모으기");
+        entry.titleText = Lt("스크린샷 모으기");
+        entry.title = entry.titleText->render();
         const Count moved(result.moved.size());
-        entry.detail = L("%1$@장 → 사진/스크린샷", moved);
+        entry.detailText = Lt("%1$@장 → 사진/스크린샷", moved);
+        entry.detail = entry.detailText->render();
         entry.files = result.moved;
         model->history().upsert(entry);
 
