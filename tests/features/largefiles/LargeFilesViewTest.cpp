@@ -268,7 +268,7 @@ TEST_F(LargeFilesViewTest, ChoosingAndTheRequest)
     EXPECT_EQ(view.list()->rows().size(), 2);
     view.cleanButton()->click();
     ASSERT_TRUE(model.request());
-    EXPECT_EQ(model.request()->historyDetail, QStringLiteral("two.mov, three.mov"));
+    EXPECT_EQ(model.request()->historyDetail, QStringLiteral("two.mov 및 three.mov"));
 }
 
 TEST_F(LargeFilesViewTest, TheCardOfAppOwnedFiles)
