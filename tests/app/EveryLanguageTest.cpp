@@ -8,6 +8,7 @@
 #include "features/AppModel.h"
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessStore.h"
+#include "ui/ElidedLabel.h"
 
 #include "support/ClippedText.h"
 #include "support/PaintedText.h"
@@ -109,4 +110,36 @@ TEST_F(EveryLanguageTest, NoTextIsCutOffInAnyLanguage)
         }
     }
     TextSize::shared().setLarge(false);
+}
+
+// The figures a line is there to show survive the longest languages on every pane: no text with a
+// figure is cut at an edge, and a line that is shortened keeps every digit of its whole text.
+TEST_F(EveryLanguageTest, FiguresSurviveTheLongestLanguagesOnEveryPane)
+{
+    const auto digits = [](const QString& text) {
+        QString out;
+        for (QChar c : text)
+            if (c.isDigit())
+                out += c;
+        return out;
+    };
+    for (const AppLanguage language :
+         {AppLanguage::de, AppLanguage::ru, AppLanguage::el, AppLanguage::hi, AppLanguage::fi}) {
+        const QString code = AppLanguages::code(language);
+        SCOPED_TRACE(code.toStdString());
+        loc.setLanguage(language);
+        ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == code + QStringLiteral("-false"); }));
+        for (const Pane pane : Panes::all()) {
+            model.setPane(pane);
+            test::spinUntil([] { return false; }, 30);
+            const std::string where = Panes::rawValue(pane).toStdString();
+            for (const test::ClippedText& clip : test::clippedText(&window))
+                if (!digits(clip.text).isEmpty())
+                    ADD_FAILURE() << where << ": " << test::describe(clip).toStdString();
+            for (const ElidedLabel* label : window.findChildren<ElidedLabel*>())
+                if (label->isVisible() && digits(label->shownText()) != digits(label->text()))
+                    ADD_FAILURE() << where << ": \"" << label->text().toStdString() << "\" is shown as \""
+                                  << label->shownText().toStdString() << "\"";
+        }
+    }
 }
