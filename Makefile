@@ -50,3 +50,22 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Installing like a desktop application: `make package` builds the Debian package from the install
+# rules; `make screenshots` renders the software-centre screenshots kept in resources/screenshots.
+.PHONY: package screenshots
+SCREENSHOTS ?= overview caches downloads
+
+package: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(abspath $(BUILD))/package/tidora_*.deb
+
+screenshots: build
+	@[ -d $(DEMO_HOME)/Library ] || scripts/demo-home $(DEMO_HOME)
+	@rm -rf $(BUILD)/screenshots && mkdir -p resources/screenshots
+	@for pane in $(SCREENSHOTS); do \
+		QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tidora-screens --home $(DEMO_HOME) --out $(BUILD)/screenshots \
+			--lang en --pane $$pane >/dev/null || exit 1; \
+		vips resize $(BUILD)/screenshots/$$pane.png resources/screenshots/$$pane.png 0.5 || exit 1; \
+	done
+	@ls resources/screenshots

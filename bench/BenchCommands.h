@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tidora::bench {
@@ -24,6 +25,18 @@ inline std::vector<Command>& commands()
 struct Register {
     Register(const char* name, int (*run)(int, char**)) { commands().push_back({name, run}); }
 };
+
+/// The folder a command builds its tree in, its first argument made absolute; nothing, after printing
+/// `usage`, when it is missing or looks like an option: a slip such as "--help" is never made, nor
+/// emptied before a tree is written.
+inline std::optional<QString> outputFolder(int argc, char** argv, const char* usage)
+{
+    if (argc < 1 || argv[0][0] == '-') {
+        std::fprintf(stderr, "usage: %s\n", usage);
+        return std::nullopt;
+    }
+    return QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+}
 
 /// A throwaway home below the current folder named after `prefix`; HOME and the XDG folders point
 /// into it from now on, so a command never touches the real Trash or history. Invalid when it cannot

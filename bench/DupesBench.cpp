@@ -69,11 +69,10 @@ bool write(const QString& path, const Content& c, std::vector<char>& buffer)
 // folders. Made once; a tree of this version already there is kept.
 int dupesTreeCommand(int argc, char** argv)
 {
-    if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench dupes-tree DIR\n");
+    const auto folder = bench::outputFolder(argc, argv, "tidora-bench dupes-tree DIR");
+    if (!folder)
         return 2;
-    }
-    const QString root = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    const QString root = *folder;
     if (QFile marker(root + QStringLiteral("/tree-version"));
         marker.open(QIODevice::ReadOnly) && marker.readAll() == kTreeVersion)
         return 0;

@@ -69,11 +69,10 @@ private:
 // allocated (1.2 GB). Made once; a tree of this version already there is kept.
 int largeHomeCommand(int argc, char** argv)
 {
-    if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench large-home DIR\n");
+    const auto folder = bench::outputFolder(argc, argv, "tidora-bench large-home DIR");
+    if (!folder)
         return 2;
-    }
-    const QString home = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    const QString home = *folder;
     if (QFile marker(home + QStringLiteral("/.tree"));
         marker.open(QIODevice::ReadOnly) && marker.readAll() == kTreeVersion)
         return 0;

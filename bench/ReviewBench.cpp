@@ -1,89 +1,22 @@
 #include "BenchCommands.h"
+#include "HomeWriter.h"
 
 #include "features/AppModel.h"
 #include "features/review/ReviewStore.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace tidora;
+using bench::HomeWriter;
 
 const QByteArray kTreeVersion = "review-home 3\n";
-
-// Writes the generated home: folders of small files (every eighth with a little data), some larger
-// files, bundles with an Info.plist.
-class HomeWriter {
-public:
-    explicit HomeWriter(QString root) : m_root(std::move(root)) {}
-
-    bool file(const QString& rel, qint64 bytes)
-    {
-        const QString path = m_root + QLatin1Char('/') + rel;
-        QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
-        const bool ok = bytes == 0 || ::posix_fallocate(fd, 0, bytes) == 0;
-        ::close(fd);
-        ++m_written;
-        return ok;
-    }
-    bool text(const QString& rel, const QByteArray& content)
-    {
-        QFile f(m_root + QLatin1Char('/') + rel);
-        QDir().mkpath(f.fileName().section(QLatin1Char('/'), 0, -2));
-        ++m_written;
-        return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-    }
-    // `count` files spread 50 to a folder below `folder`.
-    void many(const QString& folder, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            file(QStringLiteral("%1/p%2/f%3.dat").arg(folder).arg(i / 50).arg(i % 50), i % 8 == 0 ? 4096 : 0);
-    }
-    void bundle(const QString& rel, const QString& id, int daysSinceUse)
-    {
-        const QString name = rel.section(QLatin1Char('/'), -1).chopped(4);
-        text(rel + QStringLiteral("/Contents/Info.plist"),
-             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                            "<key>CFBundleIdentifier</key><string>%1</string>"
-                            "<key>CFBundleName</key><string>%2</string>"
-                            "<key>CFBundleExecutable</key><string>%2</string>"
-                            "<key>CFBundleShortVersionString</key><string>1.0</string></dict></plist>\n")
-                 .arg(id, name)
-                 .toUtf8());
-        const QString exe = rel + QStringLiteral("/Contents/MacOS/") + name;
-        file(exe, 256 << 10);
-        many(rel + QStringLiteral("/Contents/Resources"), 100);
-        const qint64 used = QDateTime::currentSecsSinceEpoch() - qint64(daysSinceUse) * 86400;
-        const struct timespec times[2] = {{used, 0}, {used, 0}};
-        ::utimensat(AT_FDCWD, QFile::encodeName(m_root + QLatin1Char('/') + exe).constData(), times, 0);
-    }
-    // A file the browser saved: where it came from is recorded with it.
-    bool download(const QString& rel, qint64 bytes)
-    {
-        const QByteArray origin = "https://example.com/download";
-        return file(rel, bytes) && ::setxattr(QFile::encodeName(m_root + QLatin1Char('/') + rel).constData(),
-                                              "user.xdg.origin.url", origin.constData(), size_t(origin.size()), 0) == 0;
-    }
-    int written() const { return m_written; }
-
-private:
-    QString m_root;
-    int m_written = 0;
-};
 
 // tidora-bench review-home DIR: a home of about 300,000 files in which each of the review's nine
 // steps finds something: applications (two quiet ones), downloaded installers of an installed
@@ -94,11 +27,10 @@ private:
 // the home's .demo-tools/ and .demo/. Made once; a tree of this version already there is kept.
 int reviewHomeCommand(int argc, char** argv)
 {
-    if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench review-home DIR\n");
+    const auto folder = bench::outputFolder(argc, argv, "tidora-bench review-home DIR");
+    if (!folder)
         return 2;
-    }
-    const QString home = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    const QString home = *folder;
     if (QFile marker(home + QStringLiteral("/.tree"));
         marker.open(QIODevice::ReadOnly) && marker.readAll() == kTreeVersion)
         return 0;
@@ -162,8 +94,8 @@ int reviewHomeCommand(int argc, char** argv)
 
 // tidora-bench review HOME: one review of HOME as the application runs it (the nine steps one after
 // another through the stores, then the groups). Prints each step's time and what it found, the time
-// to the first figure (step 1 done) and the total. Tidora's own settings and history go to a
-// throwaway folder below the current one.
+// to the first figure (step 1 done) and the total. HOME and its XDG folders point into HOME, as in
+// its user's session.
 int reviewCommand(int argc, char** argv)
 {
     if (argc < 1) {
@@ -175,10 +107,13 @@ int reviewCommand(int argc, char** argv)
     char name[] = "tidora-bench";
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
-    const auto own = bench::throwawayHome("review");
-    if (!own->isValid())
-        return 2;
+    // The home as its user's session has it: its XDG folders are its own (a Linux home keeps its
+    // caches, settings and logs there), so Tidora's own settings and history are kept there too.
     qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/.local/state")));
 
     AppModel model;
     AppModel::setCurrent(&model);

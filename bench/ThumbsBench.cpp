@@ -50,12 +50,11 @@ QImage capture(int n)
 
 int shotsHome(int argc, char** argv)
 {
-    if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench shots-home DIR\n");
+    const auto folder = tidora::bench::outputFolder(argc, argv, "tidora-bench shots-home DIR");
+    if (!folder)
         return 2;
-    }
+    const QString dir = *folder;
     QCoreApplication app(argc, argv);
-    const QString dir = QString::fromLocal8Bit(argv[0]);
     QDir().mkpath(dir);
     for (int n = 0; n < kShots; ++n) {
         const QString name = QStringLiteral("%1/Screenshot %2.%3").arg(dir).arg(n, 3, 10, QLatin1Char('0'));

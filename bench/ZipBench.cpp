@@ -99,11 +99,10 @@ QList<tidora::test::ZipEntry> entries(int count, bool sizeInZip64)
 // Kept once made.
 int zipMakeCommand(int argc, char** argv)
 {
-    if (argc < 1) {
-        std::fprintf(stderr, "usage: tidora-bench zip-make DIR\n");
+    const auto folder = tidora::bench::outputFolder(argc, argv, "tidora-bench zip-make DIR");
+    if (!folder)
         return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[0]);
+    const QString dir = *folder;
     QDir().mkpath(dir);
     const QString many = dir + QStringLiteral("/entries-200000.zip");
     const QString zip64 = dir + QStringLiteral("/zip64.zip");

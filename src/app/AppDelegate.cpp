@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "core/HistoryStore.h"
 #include "features/AppModel.h"
 
@@ -8,7 +9,6 @@
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QEvent>
-#include <QPointer>
 #include <chrono>
 
 namespace tidora {
@@ -16,7 +16,8 @@ namespace tidora {
 AppDelegate::AppDelegate(std::function<void()> flushHistory, QObject* parent)
     : QObject(parent),
       m_flush(flushHistory ? std::move(flushHistory) : std::function<void()>(&HistoryStore::flushSaves)),
-      m_end([] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); })
+      m_end([] { QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit)); }),
+      m_pause([]() -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(kPollMs)); })
 {
 }
 
@@ -36,6 +37,11 @@ void AppDelegate::applicationDidFinishLaunching() {}
 void AppDelegate::setEndAction(std::function<void()> end)
 {
     m_end = std::move(end);
+}
+
+void AppDelegate::setPause(Pause pause)
+{
+    m_pause = std::move(pause);
 }
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(std::function<void()> proceed)
@@ -93,20 +99,22 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
 
 QCoro::Task<> AppDelegate::waitThenProceed(AppModel* model, std::function<void()> proceed)
 {
-    QPointer<AppDelegate> self(this);
-    QPointer<AppModel> watched(model);
-    while (watched && watched->cleaningCount() > 0) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(kPollMs));
-        if (!self)
+    const Guarded self(this);
+    const Guarded watched(model);
+    while (!watched.lost() && watched->cleaningCount() > 0) {
+        // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
+        auto pausing = m_pause();
+        co_await pausing;
+        if (self.lost())
             co_return;
     }
     // The barrier waits on the save queue off the main thread, so the window keeps drawing.
-    auto flush = self->m_flush;
+    auto flush = m_flush;
     auto flushed = Background::run([flush] { flush(); });
     co_await flushed;
-    if (!self)
+    if (self.lost())
         co_return;
-    self->m_pending = false;
+    m_pending = false;
     if (proceed)
         proceed();
 }

@@ -42,6 +42,9 @@ public:
     void requestQuit();
     /// What ends the application once allowed; by default it posts the quit event again.
     void setEndAction(std::function<void()> end);
+    /// One wait between two looks at the cleaning count: 0.2 s unless a test steps its own.
+    using Pause = std::function<QCoro::Task<>()>;
+    void setPause(Pause pause);
     /// True once the application may end; the window then accepts being closed.
     bool isQuitApproved() const { return m_approved; }
     bool isQuitPending() const { return m_pending; }
@@ -58,6 +61,7 @@ private:
 
     std::function<void()> m_flush;
     std::function<void()> m_end;
+    Pause m_pause;
     bool m_pending = false;
     bool m_approved = false;
 };

@@ -3,6 +3,9 @@
 #include "core/AppPaths.h"
 
 #include <QCryptographicHash>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,6 +16,32 @@ namespace tidora {
 namespace {
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 constexpr int kContactMs = 1000;
+
+// The interface desktops use to bring an application forward; a Tidora opens no files or actions,
+// so each call only shows the window.
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public:
+    explicit ApplicationAdaptor(SingleInstance* owner) : QDBusAbstractAdaptor(owner), m_owner(owner) {}
+
+public Q_SLOTS:
+    void Activate(const QVariantMap&) { Q_EMIT m_owner->activationRequested(); }
+    void Open(const QStringList&, const QVariantMap&) { Q_EMIT m_owner->activationRequested(); }
+    void ActivateAction(const QString&, const QVariantList&, const QVariantMap&)
+    {
+        Q_EMIT m_owner->activationRequested();
+    }
+
+private:
+    SingleInstance* m_owner;
+};
+
+QString objectPath(const QString& name)
+{
+    return QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/'));
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
@@ -22,6 +51,10 @@ SingleInstance::SingleInstance(const QString& dataDir, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
+    if (m_bus) {
+        m_bus->unregisterObject(objectPath(m_busName));
+        m_bus->unregisterService(m_busName);
+    }
     if (m_server)
         m_server->close();
 }
@@ -81,6 +114,26 @@ void SingleInstance::listen()
     });
 }
 
+bool SingleInstance::publish(const QDBusConnection& bus, const QString& name)
+{
+    if (m_bus || !m_lock || !bus.isConnected() || name.isEmpty())
+        return false;
+    auto connection = std::make_unique<QDBusConnection>(bus);
+    // Never queued: a Tidora on another home keeps the name, and this one waits for nothing.
+    const auto reply = connection->interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                                                QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+        return false;
+    new ApplicationAdaptor(this);
+    if (!connection->registerObject(objectPath(name), this)) {
+        connection->unregisterService(name);
+        return false;
+    }
+    m_bus = std::move(connection);
+    m_busName = name;
+    return true;
+}
+
 bool SingleInstance::askRunningToActivate()
 {
     QLocalSocket socket;
@@ -92,3 +145,5 @@ bool SingleInstance::askRunningToActivate()
 }
 
 } // namespace tidora
+
+#include "SingleInstance.moc"

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QDBusConnection;
 class QLocalServer;
 
 namespace tidora {
@@ -24,6 +25,11 @@ public:
     /// (`contacted()` says whether it could be reached).
     bool acquire();
     bool contacted() const { return m_contacted; }
+    /// While the lock is held, also owns `name` on `bus` and answers org.freedesktop.Application
+    /// there (every call comes forward), so the desktop reaches Tidora by its desktop entry's id.
+    /// False without a bus or when another Tidora, on another home, has the name: the lock alone
+    /// decides who runs, and the name is only a way in.
+    bool publish(const QDBusConnection& bus, const QString& name);
     QString lockPath() const;
     QString socketPath() const;
 
@@ -39,6 +45,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_contacted = false;
+    std::unique_ptr<QDBusConnection> m_bus;
+    QString m_busName;
 };
 
 } // namespace tidora

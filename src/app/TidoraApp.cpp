@@ -9,12 +9,14 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/Termination.h"
+#include "core/AppInfo.h"
 #include "core/HistoryStore.h"
 #include "core/Loc.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTextStream>
 
 namespace tidora {
@@ -38,6 +40,8 @@ bool TidoraApp::start()
             tellAlreadyRunning();
         return false;
     }
+    m_instance->publish(QDBusConnection::sessionBus(),
+                        AppInfo::main().string(QStringLiteral("CFBundleIdentifier")).value_or(QString()));
 
     m_delegate = std::make_unique<AppDelegate>();
     m_delegate->install();

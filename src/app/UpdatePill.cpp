@@ -13,7 +13,7 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kHeight = 26, kPadX = 12, kGap = 6, kTopPad = 4, kTrailingPad = 8, kDot = 10, kDotShift = 3;
+constexpr qreal kHeight = 26, kPadX = 12, kPillGap = 6, kTopPad = 4, kTrailingPad = 8, kDot = 10, kDotShift = 3;
 constexpr qreal kHoverScale = 1.04, kHiddenScale = 0.00001;
 
 // Store changes: a critically damped spring with a response of 0.5 s, run until it has settled.
@@ -117,7 +117,7 @@ qreal UpdatePill::textWidth() const
 
 QSize UpdatePill::sizeHint() const
 {
-    const qreal w = kPadX + m_fontPx + kGap + textWidth() + kPadX + kTrailingPad;
+    const qreal w = kPadX + m_fontPx + kPillGap + textWidth() + kPadX + kTrailingPad;
     return QSize(int(std::ceil(w)), int(kTopPad + kHeight));
 }
 
@@ -195,7 +195,7 @@ void UpdatePill::paintEvent(QPaintEvent*)
 
     p.setPen(Qt::white);
     p.setFont(font());
-    const qreal textX = rtl ? iconX - kGap - textWidth() : iconX + icon + kGap;
+    const qreal textX = rtl ? iconX - kPillGap - textWidth() : iconX + icon + kPillGap;
     p.drawText(QRectF(textX, capsule.top(), textWidth() + 1, kHeight),
                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 

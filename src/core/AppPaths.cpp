@@ -6,6 +6,12 @@
 namespace tidora::AppPaths {
 
 namespace {
+QString& ownFiles()
+{
+    static QString folder;
+    return folder;
+}
+
 QString xdg(const char* var, const QString& fallbackUnderHome)
 {
     const QString v = qEnvironmentVariable(var);
@@ -24,15 +30,23 @@ QString home()
 
 QString dataDir()
 {
-    const QString dir = xdg("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/Tidora");
+    const QString base = ownFiles().isEmpty() ? xdg("XDG_DATA_HOME", QStringLiteral(".local/share"))
+                                              : ownFiles() + QStringLiteral("/data");
+    const QString dir = base + QStringLiteral("/Tidora");
     QDir().mkpath(dir);
     return dir;
 }
 
 std::unique_ptr<QSettings> defaults()
 {
-    const QString file = xdg("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Tidora/Tidora.conf");
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    const QString base = ownFiles().isEmpty() ? xdg("XDG_CONFIG_HOME", QStringLiteral(".config"))
+                                              : ownFiles() + QStringLiteral("/config");
+    return std::make_unique<QSettings>(base + QStringLiteral("/Tidora/Tidora.conf"), QSettings::IniFormat);
+}
+
+void keepOwnFilesIn(const QString& folder)
+{
+    ownFiles() = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 } // namespace tidora::AppPaths

@@ -14,6 +14,10 @@ QString home();
 QString dataDir();
 /// The user-defaults store: an INI file under $XDG_CONFIG_HOME/Tidora.
 std::unique_ptr<QSettings> defaults();
+/// Keeps Tidora's own settings and data under `folder` (in its "config" and "data" folders) instead of
+/// the XDG folders, for the tools that draw a home without changing it; empty goes back to the XDG
+/// folders. Call before other threads start.
+void keepOwnFilesIn(const QString& folder);
 } // namespace AppPaths
 
 } // namespace tidora

@@ -37,6 +37,22 @@ QSet<QString> CleanRequest::removingApps(const QList<CleanTarget>& targets)
     return ids;
 }
 
+QList<CleanTarget> CleanRequest::recordReviewed(QList<CleanTarget> targets)
+{
+    QStringList paths;
+    QList<qsizetype> at;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (!targets.at(i).reviewed) {
+            paths << QDir::cleanPath(targets.at(i).url);
+            at << i;
+        }
+    }
+    const QList<ItemIdentity> found = ItemIdentity::of(paths);
+    for (qsizetype i = 0; i < at.size(); ++i)
+        targets[at.at(i)].reviewed = found.at(i);
+    return targets;
+}
+
 QList<CleanTarget> CleanRequest::uniqueTargets(const QList<CleanTarget>& targets)
 {
     const QSet<QString> apps = removingApps(targets);

@@ -2,6 +2,7 @@
 
 #include "core/LocText.h"
 #include "core/Risk.h"
+#include "platform/ItemIdentity.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -15,8 +16,8 @@
 
 namespace tidora {
 
-/// One item of a clean request. Value type; equal only when every field is equal (two targets for
-/// one path with different sizes differ).
+/// One item of a clean request. Value type; equal only when the five fields the pane sets are equal
+/// (two targets for one path with different sizes differ); what was recorded of it is no part of that.
 struct CleanTarget {
     /// The file or folder to move, as an absolute, cleaned path.
     QString url;
@@ -28,8 +29,15 @@ struct CleanTarget {
     std::optional<QString> sameContentAs;
     /// A path that must still exist after the move (`requires` is a C++ keyword).
     std::optional<QString> requiresPath;
+    /// The item `url` led to when it was reviewed: only that very item may move. Recorded when the
+    /// confirmation opens (CleanRequest::recordReviewed) unless the pane recorded it already.
+    std::optional<ItemIdentity> reviewed{};
 
-    bool operator==(const CleanTarget&) const = default;
+    bool operator==(const CleanTarget& o) const
+    {
+        return url == o.url && size == o.size && dependsOn == o.dependsOn && sameContentAs == o.sameContentAs &&
+               requiresPath == o.requiresPath;
+    }
 };
 
 inline size_t qHash(const CleanTarget& t, size_t seed = 0) noexcept
@@ -96,6 +104,9 @@ struct CleanRequest {
     /// Bundle identifiers of the targets named "*.app" (exact case) whose bundle can be read: the
     /// guard lets their own data go with them.
     static QSet<QString> removingApps(const QList<CleanTarget>& targets);
+    /// `targets` with `reviewed` recorded, now, for each that has none yet. Blocking (walks every
+    /// path); any thread.
+    static QList<CleanTarget> recordReviewed(QList<CleanTarget> targets);
 };
 
 } // namespace tidora

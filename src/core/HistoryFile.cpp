@@ -16,11 +16,6 @@ namespace tidora::HistoryFile {
 namespace {
 using Json = nlohmann::ordered_json;
 
-// 2001-01-01 00:00:00 UTC in milliseconds since 1970.
-constexpr qint64 kReferenceMs = 978307200000;
-// Beyond this many seconds the milliseconds no longer fit a signed 64-bit count.
-constexpr double kMaxSeconds = 9.0e15;
-
 // Written piece by piece rather than through a document tree: a long history then needs no more
 // memory than its text. The scalars (and strings that need escapes) go through the JSON library so
 // they read exactly as it writes.
@@ -138,145 +133,6 @@ void putEntry(QByteArray& out, const HistoryEntry& e)
     out += '}';
 }
 
-// The member `key` of `o`, or null when it is missing.
-const Json* member(const Json& o, const char* key)
-{
-    const auto it = o.find(key);
-    return it == o.end() ? nullptr : &*it;
-}
-
-std::optional<QString> string(const Json& o, const char* key)
-{
-    const Json* v = member(o, key);
-    if (!v || !v->is_string())
-        return std::nullopt;
-    return QString::fromStdString(v->get_ref<const std::string&>());
-}
-
-// 8-4-4-4-12 hexadecimal digits; either case is read, upper case is written.
-std::optional<QUuid> uuid(const QString& text)
-{
-    if (text.size() != 36)
-        return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != QLatin1Char('-') : !isxdigit(c.toLatin1()) || c.unicode() > 0x7f)
-            return std::nullopt;
-    }
-    return QUuid::fromString(text);
-}
-
-std::optional<TrashedFile> decodeFile(const Json& o)
-{
-    if (!o.is_object())
-        return std::nullopt;
-    TrashedFile f;
-    auto original = string(o, "original");
-    auto trashed = string(o, "trashed");
-    const Json* size = member(o, "size");
-    if (!original || !trashed || !size || !size->is_number_integer())
-        return std::nullopt;
-    if (size->is_number_unsigned() && size->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()))
-        return std::nullopt;
-    f.original = *original;
-    f.trashed = *trashed;
-    f.size = size->get<std::int64_t>();
-    // Optional keys: missing or null both mean absent.
-    if (const Json* id = member(o, "fileID"); id && !id->is_null()) {
-        if (!id->is_number_unsigned())
-            return std::nullopt;
-        f.fileID = id->get<std::uint64_t>();
-    }
-    if (const Json* restored = member(o, "restored"); restored && !restored->is_null()) {
-        if (!restored->is_boolean())
-            return std::nullopt;
-        f.restored = restored->get<bool>();
-    }
-    return f;
-}
-
-// A kept text, or nothing when any part is not as written above (the stored words are shown then).
-std::optional<LocText> decodeLoc(const Json& o, int depth = 0)
-{
-    auto key = string(o, "key");
-    const Json* args = member(o, "args");
-    if (depth > 4 || !key || !args || !args->is_array())
-        return std::nullopt;
-    LocText t{*key, {}};
-    for (const Json& a : *args) {
-        if (!a.is_object())
-            return std::nullopt;
-        LocText::Arg arg;
-        if (auto text = string(a, "text")) {
-            arg = LocText::arg(*text);
-        } else if (const Json* n = member(a, "count"); n && n->is_number_integer()) {
-            arg = LocText::arg(Count(n->get<int64_t>()));
-        } else if (const Json* n = member(a, "size"); n && n->is_number_integer()) {
-            arg = LocText::arg(Bytes{n->get<int64_t>()});
-        } else if (const Json* list = member(a, "list"); list && list->is_array()) {
-            const Json* max = member(a, "max");
-            if (!max || !max->is_number_integer())
-                return std::nullopt;
-            arg.kind = LocText::Arg::Kind::list;
-            arg.number = max->get<int64_t>();
-            for (const Json& n : *list) {
-                if (!n.is_string())
-                    return std::nullopt;
-                arg.names << QString::fromStdString(n.get_ref<const std::string&>());
-            }
-        } else if (const Json* loc = member(a, "loc"); loc && loc->is_object()) {
-            auto nested = decodeLoc(*loc, depth + 1);
-            if (!nested)
-                return std::nullopt;
-            arg = LocText::arg(*nested);
-        } else {
-            return std::nullopt;
-        }
-        t.args << arg;
-    }
-    return t;
-}
-
-std::optional<HistoryEntry> decodeEntry(const Json& o)
-{
-    if (!o.is_object())
-        return std::nullopt;
-    HistoryEntry e;
-    auto idText = string(o, "id");
-    std::optional<QUuid> id = idText ? uuid(*idText) : std::nullopt;
-    const Json* date = member(o, "date");
-    auto symbol = string(o, "symbol");
-    auto title = string(o, "title");
-    auto detail = string(o, "detail");
-    const Json* files = member(o, "files");
-    const Json* restored = member(o, "restored");
-    if (!id || !date || !date->is_number() || !symbol || !title || !detail || !files || !files->is_array() ||
-        !restored || !restored->is_boolean())
-        return std::nullopt;
-    const double seconds = date->get<double>();
-    if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxSeconds)
-        return std::nullopt;
-    e.id = *id;
-    e.date = QDateTime::fromMSecsSinceEpoch(kReferenceMs + std::llround(seconds * 1000.0), Qt::UTC);
-    e.symbol = *symbol;
-    e.title = *title;
-    e.detail = *detail;
-    e.files.reserve(qsizetype(files->size()));
-    for (const Json& f : *files) {
-        auto file = decodeFile(f);
-        if (!file)
-            return std::nullopt;
-        e.files.push_back(std::move(*file));
-    }
-    e.restored = restored->get<bool>();
-    if (const Json* t = member(o, "titleText"); t && t->is_object())
-        e.titleText = decodeLoc(*t);
-    if (const Json* t = member(o, "detailText"); t && t->is_object())
-        e.detailText = decodeLoc(*t);
-    return e;
-}
-
 void syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -325,22 +181,6 @@ QByteArray encode(const QList<HistoryEntry>& entries)
         return true;
     });
     return text;
-}
-
-std::optional<QList<HistoryEntry>> decode(const QByteArray& data)
-{
-    const Json root = Json::parse(data.cbegin(), data.cend(), nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_array())
-        return std::nullopt;
-    QList<HistoryEntry> entries;
-    entries.reserve(qsizetype(root.size()));
-    for (const Json& o : root) {
-        auto entry = decodeEntry(o);
-        if (!entry)
-            return std::nullopt;
-        entries.push_back(std::move(*entry));
-    }
-    return entries;
 }
 
 QString brokenCopyPath(const QString& file, qint64 unixSeconds)

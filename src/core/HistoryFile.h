@@ -13,10 +13,20 @@ namespace tidora {
 /// order, dates as seconds since 2001-01-01 UTC, identifiers in upper case, and file numbers as exact
 /// 64-bit integers (never through a double). Pure functions, any thread.
 namespace HistoryFile {
+/// 2001-01-01 00:00:00 UTC in milliseconds since 1970: dates are written as seconds since then.
+inline constexpr qint64 kReferenceMs = 978307200000;
+/// Beyond this many seconds the milliseconds no longer fit a signed 64-bit count.
+inline constexpr double kMaxSeconds = 9.0e15;
+
 QByteArray encode(const QList<HistoryEntry>& entries);
 /// The whole list, or nothing when any part of the data is not a valid history: one bad entry
-/// rejects the file, so a half-read history never replaces a whole one.
+/// rejects the file, so a half-read history never replaces a whole one. Read as a stream, without a
+/// document tree: it needs little more memory than the entries it returns.
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data);
+/// The same read from `fd` as it is parsed, a block at a time, so a long history costs about what
+/// its entries hold and never its text as well. A failed read gives nothing with its errno in
+/// `readError` (0 otherwise): the file could not be read, which is not a file that is broken.
+std::optional<QList<HistoryEntry>> decode(int fd, int& readError);
 
 /// Where an undecodable file is set aside: its name without the extension, then
 /// ".broken-<unixSeconds>.json", in the same folder.

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tidora::HistoryJournal {
@@ -91,6 +92,19 @@ QHash<QString, QList<Candidate>> trashedFrom(const QSet<QString>& wanted, const 
         }
     }
     return found;
+}
+
+// Whether nothing at all is at `path`, not even a dangling link; false when that cannot be told.
+bool nothingAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+bool somethingAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 } // namespace
@@ -226,6 +240,44 @@ QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>&
             recovered << entry;
     }
     return recovered;
+}
+
+int removeStrayRecords(const QList<Note>& notes, const Trash& trash)
+{
+    // Judged path → when the earliest run that noted it began.
+    QHash<QString, QDateTime> since;
+    for (const Note& n : notes) {
+        const QDateTime began = n.header.date.addSecs(-kClockSlackSecs);
+        for (const Intent& i : n.intents) {
+            const auto at = since.constFind(i.judged);
+            if (at == since.constEnd() || began < *at)
+                since.insert(i.judged, began);
+        }
+    }
+    if (since.isEmpty())
+        return 0;
+    int removed = 0;
+    for (const QString& folder : trash.folders()) {
+        const QString info = folder + QStringLiteral("/info");
+        for (const QString& name : QDir(info).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
+            const QString item = folder + QStringLiteral("/files/") + name.chopped(10);
+            if (!nothingAt(item))
+                continue;
+            const auto original = LinuxTrash::originalPath(item);
+            const auto began = original ? since.constFind(*original) : since.constEnd();
+            if (began == since.constEnd() || !somethingAt(*original))
+                continue;
+            const QString recordPath = info + QLatin1Char('/') + name;
+            const auto record = TrashInfoFile::parse(
+                FileIo::readRegular(QFile::encodeName(recordPath), 64 * 1024, false).value_or(QByteArray()));
+            if (!record || !record->deleted.isValid() || record->deleted < *began)
+                continue;
+            // A last look: a record whose item has just arrived is no stray.
+            if (nothingAt(item) && QFile::remove(recordPath))
+                ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace tidora::HistoryJournal

@@ -20,7 +20,7 @@ namespace HistoryJournal {
 /// One item a run is about to move.
 struct Intent {
     QString original; ///< the target as the run records it
-    QString judged;   ///< the path the move opens, which the Trash's record will name
+    QString judged;   ///< where the item is, its folders' links resolved: what the Trash's record will name
     qint64 size = 0;
 
     bool operator==(const Intent&) const = default;
@@ -52,6 +52,13 @@ QList<Note> read(const QString& folder);
 /// no earlier than the run began, not already in any entry). An entry of the history keeps its place
 /// and gains the items; a run with no entry becomes a new one. Runs with nothing to add give nothing.
 QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>& history, const Trash& trash);
+
+/// Removes the records a crash left in the Trash folders of `trash` without their item: the record
+/// is written before the item is renamed in, so a process killed in between leaves one whose item
+/// never moved. Only a record that names an item of `notes` (its judged path), written no earlier
+/// than that run began, with nothing under its name in the Trash while the item is still in its
+/// place, is removed. Returns how many went.
+int removeStrayRecords(const QList<Note>& notes, const Trash& trash);
 
 } // namespace HistoryJournal
 

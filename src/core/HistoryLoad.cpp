@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <unistd.h>
 
 namespace tidora::HistoryLoad {
 
@@ -53,17 +54,24 @@ Result run(const QString& file, const Trash& trash)
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
     errno = 0;
     // Only a regular file is read, and never waited on: a FIFO put in its place reads as unreadable.
-    if (const auto data = FileIo::readRegular(QFile::encodeName(file), std::numeric_limits<qsizetype>::max())) {
-        if (auto decoded = HistoryFile::decode(*data)) {
+    // It is parsed as it is read, so the text never sits in memory beside the entries.
+    int readError = 0;
+    if (const int fd = FileIo::openRegular(QFile::encodeName(file)); fd < 0) {
+        readError = errno;
+    } else {
+        auto decoded = HistoryFile::decode(fd, readError);
+        ::close(fd);
+        if (decoded) {
             r.entries = std::move(*decoded);
             r.changed = makeIdsUnique(r.entries);
-        } else if (!QFile::copy(file, HistoryFile::brokenCopyPath(file, now))) {
+        } else if (readError == 0 && !QFile::copy(file, HistoryFile::brokenCopyPath(file, now))) {
             // Without a copy the next save would be the end of it.
             r.writable = false;
             r.problem =
                 L("정리 기록 파일이 손상되었는데 따로 보관할 수 없어서, 덮어쓰지 않도록 새 기록을 저장하지 않아요.");
         }
-    } else if (errno != ENOENT) {
+    }
+    if (readError != 0 && readError != ENOENT) {
         const QString aside = asidePath(file, "unreadable", now);
         if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0) {
             r.problem =
@@ -90,6 +98,7 @@ Result run(const QString& file, const Trash& trash)
         r.changed = true;
     }
     r.entries = fresh + r.entries;
+    HistoryJournal::removeStrayRecords(pending, trash);
     for (const HistoryJournal::Note& n : pending)
         r.settledNotes << n.file;
     return r;

@@ -3,17 +3,19 @@
 #include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Guarded.h"
 #include "core/HistoryFile.h"
 #include "core/HistoryLoad.h"
 #include "core/HistoryRestore.h"
+#include "core/Localization.h"
 #include "platform/LinuxTrash.h"
 
+#include <QCoreApplication>
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPointer>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <algorithm>
@@ -28,6 +30,8 @@ struct HistoryStore::SaveSlot {
     QStringList notesToDrop;
     bool scheduled = false;
     bool lastWriteLanded = false;
+    /// Hears how each write ended; read on the main thread only.
+    QPointer<HistoryStore> owner;
 };
 
 namespace {
@@ -51,17 +55,18 @@ HistoryStore::HistoryStore(const QString& file, const Trash* trash, QObject* par
 {
     const QString folder = AppPaths::dataDir(); // made on demand; a failure shows up as failed writes
     m_url = file.isEmpty() ? QDir(folder).filePath(QStringLiteral("history.json")) : file;
+    m_slot->owner = this;
     load();
 }
 
 QCoro::Task<> HistoryStore::load()
 {
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<HistoryLoad::Result> reading =
         Background::run([url = m_url, trash = m_trash] { return HistoryLoad::run(url, *trash); });
     HistoryLoad::Result result = co_await reading;
-    if (!self)
+    if (self.lost())
         co_return;
 
     // Clean-ups recorded while the file was read stay in front of what it held.
@@ -80,10 +85,7 @@ QCoro::Task<> HistoryStore::load()
     reindex();
     m_loaded = true;
     m_writable = result.writable;
-    if (m_problem != result.problem) {
-        m_problem = result.problem;
-        Q_EMIT problemChanged();
-    }
+    setProblem(result.problem);
     Q_EMIT entriesChanged();
     Q_EMIT loaded();
 
@@ -115,14 +117,14 @@ void HistoryStore::upsert(const HistoryEntry& entry, Durability durability)
 
 QCoro::Task<void> HistoryStore::refreshRestorable()
 {
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     const quint64 serial = ++m_countSerial;
     m_latestFullCount = serial;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<QHash<QUuid, int>> counting = Background::run([snapshot = m_entries] { return countRestorable(snapshot); });
     QHash<QUuid, int> counts = co_await counting;
     // Counts finish in any order; one taken from an older list must not replace a newer one.
-    if (!self || serial != self->m_latestFullCount)
+    if (self.lost() || serial != self->m_latestFullCount)
         co_return;
     for (auto it = self->m_latestEntryCount.cbegin(); it != self->m_latestEntryCount.cend(); ++it) {
         if (it.value() <= serial)
@@ -140,13 +142,13 @@ QCoro::Task<void> HistoryStore::refreshRestorable(QUuid id)
     const auto i = entryIndex(id);
     if (!i)
         co_return;
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     const quint64 serial = ++m_countSerial;
     m_latestEntryCount.insert(id, serial);
     QFuture<QHash<QUuid, int>> counting =
         Background::run([entry = m_entries.at(*i)] { return countRestorable({entry}); });
     const QHash<QUuid, int> counts = co_await counting;
-    if (!self || self->m_latestEntryCount.value(id) != serial || self->m_latestFullCount > serial)
+    if (self.lost() || self->m_latestEntryCount.value(id) != serial || self->m_latestFullCount > serial)
         co_return;
     // Changed in place: a copy of every entry's count per chunk would grow with the history.
     const auto counted = counts.constFind(id);
@@ -199,14 +201,14 @@ QCoro::Task<int> HistoryStore::restore(QUuid id)
     setRestoring(std::move(restoring));
     tellBusy(+1);
 
-    QPointer<HistoryStore> self(this);
+    const Guarded self(this);
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QFuture<HistoryRestore::Result> work =
         Background::run([files = m_entries.at(*found).files, home = AppPaths::home(), trash = m_trash] {
             return HistoryRestore::run(files, home, *trash);
         });
     const HistoryRestore::Result result = co_await work;
-    if (!self) {
+    if (self.lost()) {
         tellBusy(-1);
         co_return result.failed;
     }
@@ -311,10 +313,19 @@ void HistoryStore::write(const std::shared_ptr<SaveSlot>& slot, const QString& u
         slot->notesToDrop.clear();
         slot->scheduled = false;
     }
-    // An encoding or writing error is dropped: the next save writes the complete list again.
+    // A failed write is not tried again: the next save writes the complete list anyway. The user
+    // hears of it, since until then undo lasts only as long as this process.
     bool landed = false;
-    if (entries)
+    if (entries) {
         landed = HistoryFile::writeAtomically(url, *entries);
+        if (auto* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [owner = slot->owner, landed] {
+                    if (owner)
+                        owner->setSaveFailed(!landed);
+                },
+                Qt::QueuedConnection);
+    }
     QMutexLocker lock(&slot->lock);
     if (entries)
         slot->lastWriteLanded = landed;
@@ -365,6 +376,23 @@ void HistoryStore::setRestoring(QSet<QUuid> restoring)
         return;
     m_restoring = std::move(restoring);
     Q_EMIT restoringChanged();
+}
+
+void HistoryStore::setProblem(const QString& problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    Q_EMIT problemChanged();
+}
+
+void HistoryStore::setSaveFailed(bool failed)
+{
+    if (failed == m_saveFailed)
+        return;
+    m_saveFailed = failed;
+    setProblem(failed ? L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.")
+                      : QString());
 }
 
 void HistoryStore::setLastRenamed(int renamed)

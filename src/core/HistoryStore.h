@@ -42,7 +42,8 @@ public:
     /// True once the file has been read (or found missing).
     bool isLoaded() const { return m_loaded; }
     /// Words for the user when the history file could not be used as it was (set aside, or not
-    /// written to protect it); empty when all is well.
+    /// written to protect it) or the last save of it failed; empty when all is well. A failed save
+    /// sets it once, however many saves fail after it, and the next save that lands clears it.
     const QString& problem() const { return m_problem; }
     /// Entry identifier → restorable items, as of the last finished count. Entries marked restored
     /// have no key.
@@ -123,6 +124,9 @@ private:
     void setRestorableCounts(QHash<QUuid, int> counts);
     void setRestoring(QSet<QUuid> restoring);
     void setLastRenamed(int renamed);
+    void setProblem(const QString& problem);
+    /// Told on the main thread how each write ended.
+    void setSaveFailed(bool failed);
 
     QList<HistoryEntry> m_entries;
     /// Entry identifier → place counted from the oldest entry, which stays put as entries are put in
@@ -132,6 +136,7 @@ private:
     bool m_loaded = false;
     bool m_writable = true;
     QString m_problem;
+    bool m_saveFailed = false;
     QHash<QUuid, int> m_restorableCounts;
     QSet<QUuid> m_restoring;
     int m_lastRenamed = 0;

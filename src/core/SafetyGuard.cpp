@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "platform/BundleInfo.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,7 +183,7 @@ std::optional<QString> blockReason(const QString& path, const QSet<QString>& rem
     // 6. Place rules.
     if (p.startsWith(h + QLatin1Char('/'))) {
         const qsizetype n = componentsOf(h).size();
-        if (parts.size() == n + 1 && parts.last().startsWith(QLatin1Char('.')))
+        if (parts.size() == n + 1 && parts.last().startsWith(QLatin1Char('.')) && !places.homeLogs.contains(p))
             return QStringLiteral("hidden item in home");
         if (parts.size() == n + 2 && parts[n] == QLatin1String("Library") &&
             (standardLibraryFolders().contains(parts.last()) || parts.last().startsWith(QLatin1String("com.apple."))))
@@ -194,6 +195,10 @@ std::optional<QString> blockReason(const QString& path, const QSet<QString>& rem
             return QStringLiteral("system Library folder");
     } else if (p.startsWith(QLatin1String("/Users/Shared/")) || p.startsWith(QLatin1String("/Volumes/"))) {
         if (parts.size() == 3)
+            return QStringLiteral("volume or shared root");
+    } else if (const auto volume = LinuxPlaces::volumeOf(p, places.volumeParents)) {
+        // A Linux desktop's volumes, as /Volumes on a Mac: the volume itself stays.
+        if (volume->inside.size() == 1)
             return QStringLiteral("volume or shared root");
     } else {
         return QStringLiteral("outside allowed places");

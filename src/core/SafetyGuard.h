@@ -23,6 +23,11 @@ struct Places {
     QStringList protectedFolders; ///< in canonical composed form (NFC)
     QStringList forbiddenZones;   ///< the same
     QStringList appleCacheExceptions;
+    /// The folders whose entries are mounted volumes (/media/$USER, /run/media/$USER, /mnt), as
+    /// /Volumes is on a Mac.
+    QStringList volumeParents;
+    /// Hidden items right in the home that a clean-up may move: the desktop session's logs.
+    QStringList homeLogs;
 
     static Places current();
 };
@@ -42,11 +47,17 @@ QString normalized(const QString& path);
 
 /// The lists the rules use, for the home path `home` (normalized). Besides the Mac's own places the
 /// protected folders hold their Linux counterparts: the desktop's user folders (user-dirs.dirs, in
-/// whatever language they are named), ~/.local/share, ~/.config, ~/snap, ~/.var, and the running
-/// executable with its folder.
+/// whatever language they are named), ~/.local/share, ~/.config, ~/.cache, ~/.local/state, ~/snap,
+/// ~/.var and ~/.var/app, the folders that hold mounted volumes, and the running executable with its
+/// folder.
 QStringList protectedFolders(const QString& home);
 QStringList forbiddenZones(const QString& home);
 QStringList appleCacheExceptions(const QString& home);
+/// The folders whose entries are this machine's mounted volumes for this user.
+QStringList volumeParents();
+/// ~/.xsession-errors and its ".old": the session's logs, the only hidden items of the home a
+/// clean-up may move.
+QStringList homeLogs(const QString& home);
 const QSet<QString>& standardLibraryFolders();
 
 /// Tidora's own bundle identifier: a bundle carrying it is Tidora itself and never moved.

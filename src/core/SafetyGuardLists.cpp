@@ -1,6 +1,7 @@
 #include "core/SafetyGuard.h"
 
 #include "core/AppPaths.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/LinuxTrash.h"
 #include "platform/XdgUserDirs.h"
 
@@ -42,9 +43,11 @@ QStringList linuxProtectedFolders(const QString& h)
         if (!p.isEmpty() && !list.contains(p))
             list << p;
     };
-    for (const char* rel : {"/.local/share", "/.config", "/snap", "/.var"})
+    // ~/.cache and ~/.local/state hold every application's caches and logs as Library/Caches and
+    // Library/Logs do, and ~/.var/app every Flatpak's folder as Library/Containers.
+    for (const char* rel : {"/.local/share", "/.config", "/.cache", "/.local/state", "/snap", "/.var", "/.var/app"})
         add(h + QLatin1String(rel));
-    for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
         const QString v = qEnvironmentVariable(var);
         if (QDir::isAbsolutePath(v))
             add(normalized(v));
@@ -52,6 +55,11 @@ QStringList linuxProtectedFolders(const QString& h)
     // The file names $HOME as the session has it; the guard's home has its links resolved.
     for (const QString& dir : XdgUserDirs::read(AppPaths::home()))
         add(normalized(dir));
+    const QString videos = LinuxPlaces::read(AppPaths::home()).userDir(LinuxPlaces::UserDir::videos);
+    add(normalized(videos + QStringLiteral("/Motion Templates.localized")));
+    // The folders that hold mounted volumes, and the system folders above them.
+    for (const QString& parent : volumeParents())
+        add(parent);
     const QString exe = ownExecutable();
     if (!exe.isEmpty()) {
         add(QFileInfo(exe).path());
@@ -175,6 +183,19 @@ QStringList appleCacheExceptions(const QString& h)
             lib + QStringLiteral("/Containers/com.apple.mail/Data/Library/Mail Downloads")};
 }
 
+QStringList volumeParents()
+{
+    QStringList parents;
+    for (const QString& p : LinuxPlaces::volumeParentsFor(QStringLiteral("/"), LinuxPlaces::currentUser()))
+        parents << normalized(p);
+    return parents;
+}
+
+QStringList homeLogs(const QString& h)
+{
+    return {h + QStringLiteral("/.xsession-errors"), h + QStringLiteral("/.xsession-errors.old")};
+}
+
 const QSet<QString>& standardLibraryFolders()
 {
     static const QSet<QString> names = [] {
@@ -286,6 +307,8 @@ Places Places::current()
     for (const QString& z : SafetyGuard::forbiddenZones(p.home))
         p.forbiddenZones << z.normalized(QString::NormalizationForm_C);
     p.appleCacheExceptions = SafetyGuard::appleCacheExceptions(p.home);
+    p.volumeParents = SafetyGuard::volumeParents();
+    p.homeLogs = SafetyGuard::homeLogs(p.home);
     return p;
 }
 

@@ -5,6 +5,7 @@
 #include "core/FS.h"
 #include "platform/BundleInfo.h"
 #include "platform/FileWalk.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/Packages.h"
 
 #include <QCoroFuture>
@@ -154,7 +155,11 @@ QStringList homeScope()
 
 QStringList computerScope()
 {
-    return {AppPaths::home(), QStringLiteral("/Applications"), QStringLiteral("/Users"), QStringLiteral("/Volumes")};
+    QStringList scopes{AppPaths::home(), QStringLiteral("/Applications"), QStringLiteral("/Users"),
+                       QStringLiteral("/Volumes")};
+    // Where a Linux desktop mounts the volumes that a Mac keeps under /Volumes.
+    scopes << LinuxPlaces::volumeParentsFor(QStringLiteral("/"), LinuxPlaces::currentUser());
+    return scopes;
 }
 
 QStringList search(const SpotPredicate& predicate, const QStringList& scopes, const std::atomic<bool>* stop,

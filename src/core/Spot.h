@@ -36,7 +36,8 @@ inline constexpr std::chrono::milliseconds kTimeLimit{60000};
 
 /// The user's home folder.
 QStringList homeScope();
-/// The local computer: the home and the places where a Mac keeps applications and user files.
+/// The local computer: the home and the places where a Mac keeps applications and user files, and
+/// where a Linux desktop mounts volumes (/media/$USER, /run/media/$USER, /mnt).
 QStringList computerScope();
 
 /// Blocking; any thread. Stops early, with what it has, once `stop` turns true. Sorted paths.

@@ -37,35 +37,55 @@ QString reason(const TrashMove& move)
     return move.message;
 }
 
-TrashResult recycleNow(const QStringList& paths, const Trash& trash, const QSet<QString>& removingApps)
+TrashResult recycleNow(const QList<TrashItem>& items, const Trash& trash, const QSet<QString>& removingApps)
 {
     TrashResult result;
     QSet<QString> seen;
     QStringList keys;
+    QList<TrashItem> batch;
+    // Where each reviewed item's path leads now, walked in one pass (items of one folder share it).
+    QStringList reviewedPaths;
+    for (const TrashItem& item : items)
+        if (item.reviewed)
+            reviewedPaths << QDir::cleanPath(item.path);
+    const QList<ItemIdentity> now = ItemIdentity::of(reviewedPaths);
+    qsizetype nextReviewed = 0;
     const SafetyGuard::Places places = SafetyGuard::Places::current();
-    for (const QString& path : paths) {
-        const QString key = QDir::cleanPath(path);
+    for (const TrashItem& item : items) {
+        const QString key = QDir::cleanPath(item.path);
+        const ItemIdentity* current = item.reviewed ? &now.at(nextReviewed++) : nullptr;
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        // The verdict is taken again now. A path whose folders resolve elsewhere than when it was
-        // judged no longer names the item that was chosen.
-        if (SafetyGuard::normalized(key) != key) {
+        // The verdict is taken again now. A reviewed item is judged where the review found it, once
+        // its path is seen to lead there still (the move makes sure of it once more); one whose review
+        // found nothing cannot move, and is judged by its path. A path judged as it stands must not
+        // resolve elsewhere than when it was judged.
+        QString judged = key;
+        if (item.reviewed && item.reviewed->item) {
+            if (*current != *item.reviewed) {
+                SafetyGuard::logKept(key, QStringLiteral("leads to another item than the one reviewed"));
+                result.failures.insert(key, L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
+                continue;
+            }
+            judged = item.reviewed->where;
+        } else if (!item.reviewed && SafetyGuard::normalized(key) != key) {
             SafetyGuard::logKept(key, QStringLiteral("resolves elsewhere now"));
             result.failures.insert(key, L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
             continue;
         }
-        if (const auto refused = SafetyGuard::blockReason(key, removingApps, places)) {
+        if (const auto refused = SafetyGuard::blockReason(judged, removingApps, places)) {
             SafetyGuard::logKept(key, *refused);
             result.failures.insert(key, L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"));
             continue;
         }
         keys << key;
+        batch << TrashItem{key, item.reviewed};
     }
     if (keys.isEmpty())
         return result;
 
-    const QList<TrashMove> moves = trash.recycle(keys);
+    const QList<TrashMove> moves = trash.recycle(batch);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const TrashMove move = i < moves.size() ? moves.at(i) : TrashMove{};
         if (move.ok() && !move.path.isEmpty()) {
@@ -93,10 +113,19 @@ QCoro::Task<TrashResult> recycle(QStringList paths, QSet<QString> removingApps)
 
 QCoro::Task<TrashResult> recycle(QStringList paths, const Trash* trash, QSet<QString> removingApps)
 {
-    if (paths.isEmpty())
+    QList<TrashItem> items;
+    items.reserve(paths.size());
+    for (const QString& p : paths)
+        items << TrashItem{p, std::nullopt};
+    return recycle(std::move(items), trash, std::move(removingApps));
+}
+
+QCoro::Task<TrashResult> recycle(QList<TrashItem> items, const Trash* trash, QSet<QString> removingApps)
+{
+    if (items.isEmpty())
         co_return TrashResult{};
     // Started outside the co_await expression: g++ 12 destroys temporaries of that expression twice.
-    auto work = Background::run([paths, trash, removingApps] { return recycleNow(paths, *trash, removingApps); });
+    auto work = Background::run([items, trash, removingApps] { return recycleNow(items, *trash, removingApps); });
     co_return co_await work;
 }
 

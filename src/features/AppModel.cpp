@@ -276,10 +276,10 @@ void AppModel::show(const Toast& toast)
     setToast(toast);
     // A new serial is what cancels the countdown of the notice being replaced.
     m_toastTask += 1;
-    countdown(QPointer<AppModel>(this), m_ticks, toast, m_toastTask);
+    countdown(this, m_ticks, toast, m_toastTask);
 }
 
-QCoro::Task<> AppModel::countdown(QPointer<AppModel> model, std::shared_ptr<TickSource> ticks, Toast toast,
+QCoro::Task<> AppModel::countdown(Guarded<AppModel> model, std::shared_ptr<TickSource> ticks, Toast toast,
                                   quint64 serial)
 {
     if (toast.style == Toast::Style::progress)
@@ -288,7 +288,7 @@ QCoro::Task<> AppModel::countdown(QPointer<AppModel> model, std::shared_ptr<Tick
     int remaining = toast.undoEntry ? 48 : 12;
     for (;;) {
         co_await ticks->tick();
-        if (!model || model->m_toastTask != serial)
+        if (model.lost() || model->m_toastTask != serial)
             co_return;
         if (!model->m_toastHovered)
             --remaining;
@@ -344,11 +344,11 @@ QCoro::Task<> AppModel::undo(QUuid id)
     // The restore empties part of the Trash; that fall is not the user emptying it.
     m_trash->setIgnoreDropsUntil(QDateTime::currentDateTime().addSecs(15));
 
-    QPointer<AppModel> self(this);
+    const Guarded self(this);
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
     QCoro::Task<int> restoring = m_history->restore(id);
     const int failed = co_await restoring;
-    if (!self)
+    if (self.lost())
         co_return;
     invalidateAll();
     setRestoreVersion(m_restoreVersion + 1);
@@ -376,6 +376,7 @@ QCoro::Task<> AppModel::smartScanIfNeeded()
 
 QCoro::Task<> AppModel::smartScan()
 {
+    const Guarded self(this);
     const auto watch = watchScans();
     setIsSmartScanning(true);
 
@@ -383,6 +384,8 @@ QCoro::Task<> AppModel::smartScan()
     auto installed = settle(
         m_installed->scan(), m_installed.get(), [this](const QSet<QString>& p) { m_installed->remove(p); }, watch);
     co_await installed;
+    if (self.lost())
+        co_return;
     const QList<InstalledApp> apps = m_installed->apps();
 
     // All four run together; each is settled as soon as it lands, then they are awaited in order.
@@ -399,6 +402,8 @@ QCoro::Task<> AppModel::smartScan()
     co_await downloads;
     co_await shots;
     co_await fcp;
+    if (self.lost())
+        co_return;
 
     unwatchScans(watch);
     // A clean-up or an invalidation that landed meanwhile keeps the quick scan due.
@@ -419,10 +424,13 @@ void AppModel::unwatchScans(const std::shared_ptr<ScanWatch>& watch)
     std::erase(m_scanWatches, watch);
 }
 
-QCoro::Task<> AppModel::settle(QCoro::Task<> scan, CategoryStore* store,
+QCoro::Task<> AppModel::settle(QCoro::Task<> scan, Guarded<CategoryStore> store,
                                std::function<void(const QSet<QString>&)> prune, std::shared_ptr<ScanWatch> watch)
 {
     co_await scan;
+    // The store goes with the model, and `prune` holds the model.
+    if (store.lost())
+        co_return;
     // The result was read from the disk before those clean-ups landed: it must not bring back what
     // they moved, nor count as a scan after an invalidation.
     if (!watch->cleaned.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CleanRequest.h"
+#include "core/Guarded.h"
 #include "core/Pane.h"
 #include "core/Place.h"
 #include "core/TickSource.h"
@@ -10,7 +11,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QUuid>
 #include <array>
@@ -178,10 +178,10 @@ Q_SIGNALS:
 private:
     void remember();
     void setCursor(qint64 cursor);
-    static QCoro::Task<> countdown(QPointer<AppModel> model, std::shared_ptr<TickSource> ticks, Toast toast,
+    static QCoro::Task<> countdown(Guarded<AppModel> model, std::shared_ptr<TickSource> ticks, Toast toast,
                                    quint64 serial);
-    QCoro::Task<> settle(QCoro::Task<> scan, CategoryStore* store, std::function<void(const QSet<QString>&)> prune,
-                         std::shared_ptr<ScanWatch> watch);
+    static QCoro::Task<> settle(QCoro::Task<> scan, Guarded<CategoryStore> store,
+                                std::function<void(const QSet<QString>&)> prune, std::shared_ptr<ScanWatch> watch);
 
     Pane m_pane = Pane::overview;
     std::optional<QString> m_reviewGroup;

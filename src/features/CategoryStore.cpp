@@ -1,6 +1,7 @@
 #include "features/CategoryStore.h"
 
 #include "core/FS.h"
+#include "core/Guarded.h"
 
 #include <QCoroSignal>
 
@@ -38,7 +39,8 @@ void CategoryStore::endScan()
 
 QCoro::Task<> CategoryStore::untilPublished()
 {
-    while (isScanning()) {
+    const Guarded self(this);
+    while (!self.lost() && isScanning()) {
         // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
         auto changed = qCoro(this, &CategoryStore::isScanningChanged);
         co_await changed;

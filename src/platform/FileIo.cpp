@@ -8,25 +8,42 @@
 
 namespace tidora::FileIo {
 
-std::optional<QByteArray> readRegular(const QByteArray& path, qsizetype maxBytes, bool followLink)
+int openRegular(const QByteArray& path, bool followLink)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0)
-        return std::nullopt;
+        return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
         errno = folder ? EISDIR : EINVAL;
-        return std::nullopt;
+        return -1;
     }
+    return fd;
+}
+
+qsizetype readSome(int fd, char* into, qsizetype size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, into, size_t(size));
+        if (n >= 0 || errno != EINTR)
+            return qsizetype(n);
+    }
+}
+
+std::optional<QByteArray> readRegular(const QByteArray& path, qsizetype maxBytes, bool followLink)
+{
+    const int fd = openRegular(path, followLink);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    ::fstat(fd, &st);
     QByteArray data;
     data.reserve(std::min<qsizetype>(qsizetype(st.st_size), maxBytes));
     char buffer[64 * 1024];
     while (data.size() < maxBytes) {
-        const ssize_t n = ::read(fd, buffer, size_t(std::min<qsizetype>(sizeof buffer, maxBytes - data.size())));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const qsizetype n = readSome(fd, buffer, std::min<qsizetype>(sizeof buffer, maxBytes - data.size()));
         if (n < 0) {
             const int e = errno;
             ::close(fd);

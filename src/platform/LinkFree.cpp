@@ -7,6 +7,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tidora::LinkFree {
@@ -16,13 +17,30 @@ namespace {
 // As many links as the kernel itself follows in one path.
 constexpr int kMaxLinks = 40;
 
-UniqueFd walk(QByteArray path, bool make, Links links, int& error)
+// Notes a folder just opened; false (with `error`) when it cannot even be looked at.
+bool note(Trail* trail, int fd, int& error)
 {
+    if (!trail)
+        return true;
+    const auto step = Step::at(fd, "");
+    if (!step) {
+        error = errno;
+        return false;
+    }
+    trail->steps << *step;
+    return true;
+}
+
+UniqueFd walk(QByteArray path, bool make, Links links, int& error, Trail* trail)
+{
+    if (trail)
+        *trail = {};
     for (int hops = 0;; ++hops) {
         UniqueFd fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (fd.get() < 0) {
-            error = errno;
-            return fd;
+        if (fd.get() < 0 || !note(trail, fd.get(), error)) {
+            if (fd.get() < 0)
+                error = errno;
+            return UniqueFd();
         }
         const QList<QByteArray> parts = path.split('/');
         QByteArray walked; // every folder on it is a real folder, so ".." in a link's text is lexical here
@@ -42,6 +60,8 @@ UniqueFd walk(QByteArray path, bool make, Links links, int& error)
                 next = ::openat(fd.get(), part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (next >= 0) {
                 fd.reset(next);
+                if (!note(trail, fd.get(), error))
+                    return UniqueFd();
                 walked += '/' + part;
                 continue;
             }
@@ -58,6 +78,12 @@ UniqueFd walk(QByteArray path, bool make, Links links, int& error)
             const ssize_t n = ::readlinkat(fd.get(), part.constData(), target, sizeof target - 1);
             if (n <= 0)
                 return UniqueFd();
+            if (trail) {
+                const auto link = Step::at(fd.get(), part.constData());
+                if (!link)
+                    return UniqueFd();
+                trail->steps << *link;
+            }
             QByteArray text(target, int(n));
             if (!text.startsWith('/'))
                 text = walked + '/' + text;
@@ -67,21 +93,38 @@ UniqueFd walk(QByteArray path, bool make, Links links, int& error)
             path = QFile::encodeName(QDir::cleanPath(QFile::decodeName(text))) + rest;
             restarted = true;
         }
-        if (!restarted)
+        if (!restarted) {
+            if (trail)
+                trail->real = walked.isEmpty() ? QByteArray("/") : walked;
             return fd;
+        }
     }
 }
 
 } // namespace
 
-UniqueFd openFolder(const QByteArray& path, int& error, Links links)
+std::optional<Step> Step::at(int dirFd, const char* name)
 {
-    return walk(path, false, links, error);
+    struct statx sx {};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    if (::statx(dirFd, name, flags, STATX_INO | STATX_BTIME, &sx) != 0)
+        return std::nullopt;
+    Step step{quint64(makedev(sx.stx_dev_major, sx.stx_dev_minor)), quint64(sx.stx_ino)};
+    if (sx.stx_mask & STATX_BTIME) {
+        step.bornSec = sx.stx_btime.tv_sec;
+        step.bornNsec = sx.stx_btime.tv_nsec;
+    }
+    return step;
+}
+
+UniqueFd openFolder(const QByteArray& path, int& error, Links links, Trail* trail)
+{
+    return walk(path, false, links, error, trail);
 }
 
 UniqueFd makeFolders(const QByteArray& path, int& error, Links links)
 {
-    return walk(path, true, links, error);
+    return walk(path, true, links, error, nullptr);
 }
 
 } // namespace tidora::LinkFree

@@ -3,6 +3,8 @@
 #include "platform/UniqueFd.h"
 
 #include <QByteArray>
+#include <QList>
+#include <optional>
 
 namespace tidora {
 
@@ -17,9 +19,30 @@ namespace LinkFree {
 /// nobody else can make a link owned by them).
 enum class Links { refused, ownFollowed };
 
+/// One folder, file or link by its identity on disk. The birth time tells an item apart from a
+/// later one given the same inode number once the first is gone (0 where the file system keeps none).
+struct Step {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 bornSec = 0;
+    quint32 bornNsec = 0;
+
+    bool operator==(const Step&) const = default;
+    /// What `name` in the folder open at `dirFd` is, the item itself when it is a link; the folder
+    /// itself when `name` is empty. None with errno set when it cannot be looked at.
+    static std::optional<Step> at(int dirFd, const char* name);
+};
+
+/// What a walk went through: every folder it opened and every link it took, in order, and the folder
+/// it reached, spelled without links.
+struct Trail {
+    QList<Step> steps;
+    QByteArray real;
+};
+
 /// The folder at `path` as an O_PATH handle; none with `error` set on failure (ELOOP when a folder
-/// on the way is a link that is not taken).
-UniqueFd openFolder(const QByteArray& path, int& error, Links links = Links::refused);
+/// on the way is a link that is not taken). With `trail`, records the way.
+UniqueFd openFolder(const QByteArray& path, int& error, Links links = Links::refused, Trail* trail = nullptr);
 
 /// The same, making each missing folder on the way with mkdirat inside the folder opened just
 /// before it (mode 0777 less the umask, as mkdir -p does).

@@ -222,16 +222,28 @@ std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QList<Mounts::Mount>
     return Place{own, itemMount};
 }
 
-TrashMove LinuxTrash::put(const QString& path) const
+namespace {
+
+// What put and putReviewed ask of a path before anything is opened.
+std::optional<TrashMove> unusable(const QByteArray& p, const QByteArray& name)
 {
-    const QByteArray p = QFile::encodeName(QDir::cleanPath(path));
-    const QByteArray name = nameOf(p);
     if (!p.startsWith('/') || name.isEmpty() || name == "." || name == "..")
         return failure(TrashMove::Kind::other, EINVAL);
     // The record and a later restore name the item by its whole path: one the system cannot name is
     // refused here, not half-moved.
     if (p.size() >= PATH_MAX)
         return failure(TrashMove::Kind::tooLong, ENAMETOOLONG);
+    return std::nullopt;
+}
+
+} // namespace
+
+TrashMove LinuxTrash::put(const QString& path) const
+{
+    const QByteArray p = QFile::encodeName(QDir::cleanPath(path));
+    const QByteArray name = nameOf(p);
+    if (const auto refusal = unusable(p, name))
+        return *refusal;
     const QByteArray parent = parentOf(p);
     int walkError = 0;
     const UniqueFd parentFd = LinkFree::openFolder(parent, walkError);
@@ -240,7 +252,37 @@ TrashMove LinuxTrash::put(const QString& path) const
     struct stat st {};
     if (::fstatat(parentFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failure(errno);
+    return moveFrom(parentFd.get(), parent, name, st);
+}
 
+TrashMove LinuxTrash::putReviewed(const QString& path, const ItemIdentity& reviewed) const
+{
+    const QByteArray p = QFile::encodeName(QDir::cleanPath(path));
+    const QByteArray name = nameOf(p);
+    if (const auto refusal = unusable(p, name))
+        return *refusal;
+    LinkFree::Trail trail;
+    int walkError = 0;
+    const UniqueFd parentFd = LinkFree::openFolder(parentOf(p), walkError, LinkFree::Links::ownFollowed, &trail);
+    if (parentFd.get() < 0)
+        return failure(walkError);
+    struct stat st {};
+    if (::fstatat(parentFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return failure(errno);
+    // Anything else at the end of the way, or the way itself changed, is not what the user chose.
+    if (!reviewed.item || LinkFree::Step::at(parentFd.get(), name.constData()) != reviewed.item ||
+        trail.steps != reviewed.way || QFile::encodeName(reviewed.where) != join(trail.real, name))
+        return failure(TrashMove::Kind::changed, EAGAIN,
+                       QStringLiteral("The path leads to another item than the one reviewed"));
+    return moveFrom(parentFd.get(), trail.real, name, st);
+}
+
+TrashMove LinuxTrash::moveFrom(int parentFd, const QByteArray& parent, const QByteArray& name,
+                               const struct stat& st) const
+{
+    const QByteArray p = join(parent, name);
+    if (p.size() >= PATH_MAX)
+        return failure(TrashMove::Kind::tooLong, ENAMETOOLONG);
     const QList<Mounts::Mount> table = mounts();
     if (S_ISDIR(st.st_mode) && holdsMountPoint(table, p))
         return failure(TrashMove::Kind::holdsMount, EBUSY,
@@ -281,13 +323,14 @@ TrashMove LinuxTrash::put(const QString& path) const
             ::unlinkat(infoFd.get(), infoName.constData(), 0);
             return failure(TrashMove::Kind::noTrashFolder, writeError ? writeError : EIO);
         }
+        recordWritten();
         // The last look: the folder handle must still be the folder at the judged path.
-        if (const auto now = pathOfFd(parentFd.get()); now && *now != parent) {
+        if (const auto now = pathOfFd(parentFd); now && *now != parent) {
             ::unlinkat(infoFd.get(), infoName.constData(), 0);
             return failure(TrashMove::Kind::changed, EAGAIN,
                            QStringLiteral("The folder moved while the item was being moved"));
         }
-        const int moved = NoReplace::rename(parentFd.get(), name.constData(), filesFd.get(), candidate.constData());
+        const int moved = NoReplace::rename(parentFd, name.constData(), filesFd.get(), candidate.constData());
         if (moved == 0)
             return TrashMove::movedTo(QFile::decodeName(place->dir + "/files/" + candidate), quint64(st.st_ino));
         ::unlinkat(infoFd.get(), infoName.constData(), 0);
@@ -309,10 +352,10 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
     const QByteArray trashDir = parentOf(filesDir);
     const QByteArray uid = QByteArray::number(::getuid());
     const QByteArray homeTrashDir = dataHome() + "/Trash";
-    const bool inTrash = nameOf(filesDir) == "files" &&
-                         (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
-                          nameOf(trashDir) == ".Trash-" + uid ||
-                          (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
+    const bool inTrash =
+        nameOf(filesDir) == "files" &&
+        (trashDir == homeTrashDir || trashDir == realPath(homeTrashDir).value_or(QByteArray()) ||
+         nameOf(trashDir) == ".Trash-" + uid || (nameOf(trashDir) == uid && nameOf(parentOf(trashDir)) == ".Trash"));
     // The way back is opened without following a link someone else made: such a folder is refused,
     // never followed, and the item stays where it is. The user's own links are the way it came.
     int walkError = 0;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <optional>
+#include <sys/stat.h>
 
 namespace tidora {
 
@@ -17,11 +18,14 @@ namespace tidora {
 /// .trashinfo is created first (O_EXCL) under a free name, so two programs trashing at once never
 /// share a name; then the item is renamed in without replacing anything. A failed rename removes the
 /// .trashinfo again. A folder holding another volume's mount point is refused. Stateless; any thread.
+/// A reviewed item is reached again through the user's own links only and moved only when it is
+/// still the item reviewed; its record names the place it really was, links resolved.
 class LinuxTrash : public Trash {
 public:
     static const LinuxTrash& instance();
 
     TrashMove put(const QString& path) const override;
+    TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const override;
     TrashMove putBack(const QString& trashedPath, const QString& destination) const override;
     QStringList folders() const override;
 
@@ -35,9 +39,14 @@ public:
 protected:
     /// The mount table; tests hand in one with an extra volume.
     virtual QList<Mounts::Mount> mounts() const;
+    /// Called when an item's record is written and the item is about to be renamed into the Trash;
+    /// tests stop the process here.
+    virtual void recordWritten() const {}
 
 private:
     struct Place;
+    /// The move itself: `name` in the folder open at `parentFd`, which is `parent` (links resolved).
+    TrashMove moveFrom(int parentFd, const QByteArray& parent, const QByteArray& name, const struct stat& st) const;
     std::optional<Place> placeFor(const QList<Mounts::Mount>& table, const QByteArray& realParent, int& error,
                                   QString& message) const;
 };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -24,79 +25,121 @@ QString takeString(char* s)
     return out;
 }
 
-QVariant convert(plist_t node)
-{
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t b = 0;
-        plist_get_bool_val(node, &b);
-        return bool(b);
+// Turns the parser's tree into Qt values. Bounded on its own, whatever was checked before: a node
+// deeper than PlistShape::kMaxDepth or a tree past its budget stops the conversion.
+class Converter {
+public:
+    explicit Converter(qint64 budget) : m_left(budget) {}
+
+    std::optional<QVariant> run(plist_t root)
+    {
+        QVariant value = convert(root, 1);
+        if (m_over)
+            return std::nullopt;
+        return value;
     }
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        // Binary lists store negative integers as 64-bit two's complement.
-        return qint64(v);
+
+private:
+    bool charge(qint64 bytes)
+    {
+        m_left -= PlistShape::kNodeCost + bytes;
+        m_over = m_over || m_left < 0;
+        return !m_over;
     }
-    case PLIST_REAL: {
-        double v = 0;
-        plist_get_real_val(node, &v);
-        return v;
-    }
-    case PLIST_STRING: {
-        // Not plist_get_string_val: it aborts on a NUL inside (refused before parsing anyway).
-        uint64_t length = 0;
-        const char* s = plist_get_string_ptr(node, &length);
-        return s ? QString::fromUtf8(s, qsizetype(length)) : QString();
-    }
-    case PLIST_DATE: {
-        int32_t sec = 0;
-        int32_t usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        return QDateTime::fromMSecsSinceEpoch((kEpoch2001 + sec) * 1000 + usec / 1000, Qt::UTC);
-    }
-    case PLIST_DATA: {
-        char* bytes = nullptr;
-        uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        QByteArray out(bytes, qsizetype(length));
-        std::free(bytes);
-        return out;
-    }
-    case PLIST_UID: {
-        uint64_t v = 0;
-        plist_get_uid_val(node, &v);
-        return quint64(v);
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t n = plist_array_get_size(node);
-        list.reserve(qsizetype(n));
-        for (uint32_t i = 0; i < n; ++i)
-            list << convert(plist_array_get_item(node, i));
-        return list;
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter it = nullptr;
-        plist_dict_new_iter(node, &it);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, it, &key, &value);
-            if (!value) {
-                std::free(key);
-                break;
-            }
-            map.insert(takeString(key), convert(value));
+
+    QVariant convert(plist_t node, int depth)
+    {
+        if (depth > PlistShape::kMaxDepth)
+            m_over = true;
+        if (m_over)
+            return {};
+        switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            uint8_t b = 0;
+            plist_get_bool_val(node, &b);
+            charge(0);
+            return bool(b);
         }
-        std::free(it);
-        return map;
+        case PLIST_UINT: {
+            uint64_t v = 0;
+            plist_get_uint_val(node, &v);
+            charge(0);
+            // Binary lists store negative integers as 64-bit two's complement.
+            return qint64(v);
+        }
+        case PLIST_REAL: {
+            double v = 0;
+            plist_get_real_val(node, &v);
+            charge(0);
+            return v;
+        }
+        case PLIST_STRING: {
+            // Not plist_get_string_val: it aborts on a NUL inside (refused before parsing anyway).
+            uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            if (!charge(qint64(length)))
+                return {};
+            return s ? QString::fromUtf8(s, qsizetype(length)) : QString();
+        }
+        case PLIST_DATE: {
+            int32_t sec = 0;
+            int32_t usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            charge(0);
+            return QDateTime::fromMSecsSinceEpoch((kEpoch2001 + sec) * 1000 + usec / 1000, Qt::UTC);
+        }
+        case PLIST_DATA: {
+            uint64_t length = 0;
+            const char* bytes = plist_get_data_ptr(node, &length);
+            if (!charge(qint64(length)))
+                return {};
+            return QByteArray(bytes, qsizetype(length));
+        }
+        case PLIST_UID: {
+            uint64_t v = 0;
+            plist_get_uid_val(node, &v);
+            charge(0);
+            return quint64(v);
+        }
+        case PLIST_ARRAY: {
+            const uint32_t n = plist_array_get_size(node);
+            if (!charge(0))
+                return {};
+            QVariantList list;
+            list.reserve(qsizetype(std::min<uint32_t>(n, 4096)));
+            for (uint32_t i = 0; i < n && !m_over; ++i)
+                list << convert(plist_array_get_item(node, i), depth + 1);
+            return list;
+        }
+        case PLIST_DICT: {
+            if (!charge(0))
+                return {};
+            QVariantMap map;
+            plist_dict_iter it = nullptr;
+            plist_dict_new_iter(node, &it);
+            while (!m_over) {
+                char* key = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, it, &key, &value);
+                if (!value) {
+                    std::free(key);
+                    break;
+                }
+                const QString name = takeString(key);
+                if (charge(name.size()))
+                    map.insert(name, convert(value, depth + 1));
+            }
+            std::free(it);
+            return map;
+        }
+        default:
+            return {};
+        }
     }
-    default:
-        return {};
-    }
-}
+
+    qint64 m_left;
+    bool m_over = false;
+};
 
 } // namespace
 
@@ -104,13 +147,14 @@ std::optional<QVariant> parse(const QByteArray& data)
 {
     if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
+    // libplist is handed only what it can parse and free within the same bounds.
     if (!PlistShape::allowed(data))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     if (!root)
         return std::nullopt;
-    QVariant value = convert(root);
+    auto value = Converter(PlistShape::budget(data.size())).run(root);
     plist_free(root);
     return value;
 }

@@ -14,10 +14,13 @@ namespace tidora {
 /// Property lists of other products (XML or binary), read through SafeRead and turned into plain
 /// Qt values: dictionary → QVariantMap, array → QVariantList, string → QString, integer → qint64,
 /// real → double, boolean → bool, date → QDateTime (UTC), data → QByteArray, UID → quint64.
-/// What would exhaust or abort the parser is refused before it is parsed (PlistShape). Any thread.
+/// What would exhaust or abort the parser is refused before it is parsed (PlistShape), and the
+/// conversion keeps to the same depth and budget on its own, so a list never costs more memory
+/// than a small multiple of its size. Any thread.
 namespace Plist {
 
-/// The value held by `data`; nothing when it is not a property list or is refused as above.
+/// The value held by `data`; nothing when it is not a property list or is refused as above. Every
+/// reader of other products' lists (bundles, preferences, device backups) comes through here.
 std::optional<QVariant> parse(const QByteArray& data);
 /// The property list in the file at `path` (see SafeRead::file for which files are read at all).
 std::optional<QVariant> read(const QString& path, qint64 limit = SafeRead::kDefaultLimit);

@@ -1,21 +1,43 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 
 namespace tidora {
 
-/// What libplist may be handed without harm. Its parser recurses once per nesting level and builds a
-/// node for every reference to a shared binary object, so deep nesting exhausts the stack and a few
-/// self-multiplying references exhaust the memory; and its string getters abort the process on a
-/// string with a NUL inside. Checked on the raw bytes before parsing. Pure; any thread.
+/// What libplist would build from some bytes, worked out on the bytes before it is handed them. Its
+/// parser recurses once per nesting level of a binary list, frees what it built recursively (also
+/// after an error half-way), builds a whole copy for every reference to a shared binary object, and
+/// its string getters abort the process on a string with a NUL inside. So the bytes are read the way
+/// the parser reads them (the XML through the same tokens, comments, CDATA and processing
+/// instructions included; the binary object table through the same markers, counts and references),
+/// and anything this reading cannot follow exactly is refused rather than passed on. Pure; any
+/// thread.
 namespace PlistShape {
 
 inline constexpr int kMaxDepth = 512;
-inline constexpr qint64 kMaxNodes = 4'000'000;
+/// What one node of the parsed tree is counted at beside its text or data: the parser's node and the
+/// Qt value it becomes.
+inline constexpr qint64 kNodeCost = 128;
 
-/// False when `data` nests deeper than kMaxDepth, would expand past kMaxNodes nodes, refers to
-/// itself, or holds a string or key with a NUL character. Malformed input that the parser refuses on
-/// its own passes.
+/// The most a list of `size` bytes may expand to, in counted bytes: twice its own size and 16 MB
+/// more. Far below memory, and a few shared objects cannot multiply it.
+qint64 budget(qint64 size);
+
+/// What the parser would build: the deepest node (the top one is 1), the nodes, and the bytes of
+/// text and data in them, shared binary objects counted once per reference.
+struct Shape {
+    int depth = 0;
+    qint64 nodes = 0;
+    qint64 bytes = 0;
+
+    qint64 cost() const { return nodes * kNodeCost + bytes; }
+};
+
+/// The shape of `data`, or nothing when it nests deeper than kMaxDepth, costs more than its
+/// budget, refers to itself, holds a string or key with a NUL character, or cannot be followed.
+std::optional<Shape> measure(const QByteArray& data);
+/// Whether `data` may be handed to the parser: measure gives a shape.
 bool allowed(const QByteArray& data);
 
 } // namespace PlistShape

@@ -2,12 +2,12 @@
 
 namespace tidora {
 
-QList<TrashMove> Trash::recycle(const QStringList& paths) const
+QList<TrashMove> Trash::recycle(const QList<TrashItem>& items) const
 {
     QList<TrashMove> moves;
-    moves.reserve(paths.size());
-    for (const QString& p : paths)
-        moves << put(p);
+    moves.reserve(items.size());
+    for (const TrashItem& item : items)
+        moves << (item.reviewed ? putReviewed(item.path, *item.reviewed) : put(item.path));
     return moves;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ItemIdentity.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,13 @@ struct TrashMove {
     }
 };
 
+/// One item to move: its path, and for a clean-up what the path led to when the user reviewed it.
+struct TrashItem {
+    QString path;
+    /// Absent: `path` was judged just now (Trash::put). Present: Trash::putReviewed.
+    std::optional<ItemIdentity> reviewed;
+};
+
 /// The Trash: moving items in and putting them back. Only ever renames: never copies across volumes
 /// and never deletes as a fallback; what cannot be renamed stays where it is. Any thread.
 class Trash {
@@ -59,6 +68,12 @@ public:
     /// without following any link, so a folder on the way that has become a link is refused rather
     /// than followed, and the item is renamed from the folder handle that was opened.
     virtual TrashMove put(const QString& path) const = 0;
+    /// Moves the item at `path` only while the path still leads to the item `reviewed` found: the way
+    /// is walked again from "/" taking only the user's own and the system's links (another user's
+    /// link is refused, never followed), and every folder and link on it and the item itself must be
+    /// the very ones reviewed, else it stays (`changed`). The item is renamed from the folder handle
+    /// that walk opened, and its record names where it really was (`reviewed.where`).
+    virtual TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const = 0;
     /// Renames a trashed item to `destination` without replacing anything there, then drops its
     /// record when the item lay in a Trash folder. Also moves items from anywhere else (a screenshot
     /// collection) back. The parent of `destination` must exist and is opened as `put` opens an
@@ -66,8 +81,9 @@ public:
     virtual TrashMove putBack(const QString& trashedPath, const QString& destination) const = 0;
     /// Every Trash folder of this user that exists: the home one first, then each volume's.
     virtual QStringList folders() const = 0;
-    /// Moves each item in order as `put` does; one outcome per path, in the same order.
-    virtual QList<TrashMove> recycle(const QStringList& paths) const;
+    /// Moves each item in order, as `putReviewed` does when it was reviewed, else as `put` does; one
+    /// outcome per item, in the same order.
+    virtual QList<TrashMove> recycle(const QList<TrashItem>& items) const;
 };
 
 } // namespace tidora

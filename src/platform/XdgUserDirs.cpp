@@ -26,9 +26,9 @@ std::optional<QString> quoted(const QByteArray& value)
 
 } // namespace
 
-QStringList parse(const QByteArray& text, const QString& home)
+QList<std::pair<QString, QString>> parseNamed(const QByteArray& text, const QString& home)
 {
-    QStringList dirs;
+    QList<std::pair<QString, QString>> dirs;
     for (const QByteArray& raw : text.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
@@ -47,21 +47,33 @@ QStringList parse(const QByteArray& text, const QString& home)
             path = *value;
         else
             continue; // the format allows only these two forms
-        path = QDir::cleanPath(path);
-        if (!dirs.contains(path))
-            dirs << path;
+        dirs.append({QString::fromLatin1(key.mid(4, key.size() - 8)), QDir::cleanPath(path)});
     }
     return dirs;
 }
 
-QStringList read(const QString& home)
+QStringList parse(const QByteArray& text, const QString& home)
+{
+    QStringList dirs;
+    for (const auto& [name, path] : parseNamed(text, home))
+        if (!dirs.contains(path))
+            dirs << path;
+    return dirs;
+}
+
+QByteArray readText(const QString& home)
 {
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     const QString base = !config.isEmpty() && QDir::isAbsolutePath(config) ? config : home + QStringLiteral("/.config");
     // A few hundred bytes; anything far larger is not this file.
     const auto text =
         FileIo::readRegular(QFile::encodeName(QDir::cleanPath(base + QStringLiteral("/user-dirs.dirs"))), 64 * 1024);
-    return text ? parse(*text, home) : QStringList();
+    return text.value_or(QByteArray());
+}
+
+QStringList read(const QString& home)
+{
+    return parse(readText(home), home);
 }
 
 } // namespace tidora::XdgUserDirs

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace tidora {
 
@@ -16,6 +18,11 @@ namespace XdgUserDirs {
 QStringList read(const QString& home);
 /// The same from the file's text.
 QStringList parse(const QByteArray& text, const QString& home);
+/// Each folder with its name, the key between "XDG_" and "_DIR" ("DOWNLOAD", "PICTURES"…), in file
+/// order; a later line for a key comes after the earlier one, so the last one is the one that holds.
+QList<std::pair<QString, QString>> parseNamed(const QByteArray& text, const QString& home);
+/// The file's text; empty when it is missing or unreadable.
+QByteArray readText(const QString& home);
 
 } // namespace XdgUserDirs
 

@@ -11,6 +11,12 @@ class QVariantAnimation;
 
 namespace tidora {
 
+/// The point `t` of the way from `a` to `b` (0 gives `a`, 1 gives `b`).
+inline qreal lerp(qreal a, qreal b, qreal t)
+{
+    return a + (b - a) * t;
+}
+
 /// One animatable number of a view (a scale, an opacity, a fraction). It moves towards its target
 /// along a spring or an eased curve, optionally after a delay, and emits `changed` on every step;
 /// with motion switched off it jumps to the target at once. Main thread; owned by its view.

@@ -45,7 +45,8 @@ void install()
     installed = true;
     const QString folder = fontFolder(QCoreApplication::applicationDirPath());
     if (folder.isEmpty()) {
-        qWarning("The interface font (Pretendard) is neither next to the program nor in %s: text falls back to Noto",
+        qWarning("The interface font (Pretendard) is neither next to the program, nor in its data folder, nor in %s: "
+                 "text falls back to Noto",
                  TIDORA_FONT_DIR);
         return;
     }
@@ -56,7 +57,10 @@ void install()
 
 QString fontFolder(const QString& programDir)
 {
+    // Beside the program, one level above it (the build tree), in the installed data folder, and
+    // the sources' folder last.
     const QStringList folders{programDir + QStringLiteral("/fonts"), programDir + QStringLiteral("/../fonts"),
+                              programDir + QStringLiteral("/" TIDORA_DATA_FROM_BIN "/fonts"),
                               QStringLiteral(TIDORA_FONT_DIR)};
     for (const QString& folder : folders) {
         const QDir dir(folder);

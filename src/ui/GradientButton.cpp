@@ -25,11 +25,6 @@ const Spring kHover{0.4, 0.7};
 
 // A corner radius past half the height: the glow takes the capsule's shape at any height.
 constexpr qreal kCapsule = 1e4;
-
-qreal lerp(qreal a, qreal b, qreal t)
-{
-    return a + (b - a) * t;
-}
 } // namespace
 
 GradientButton::GradientButton(const QString& title, ButtonTone tone, qreal height, bool fullWidth, QWidget* parent)

@@ -11,7 +11,7 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kGap = 4;
+constexpr qreal kLinkGap = 4;
 } // namespace
 
 LinkButton::LinkButton(const QString& title, qreal points, const QString& symbol, QWidget* parent)
@@ -38,7 +38,7 @@ QSize LinkButton::sizeHint() const
     const QFontMetricsF fm(font());
     qreal w = fm.horizontalAdvance(text());
     if (!m_symbol.isEmpty())
-        w += Symbols::side(m_points) + kGap;
+        w += Symbols::side(m_points) + kLinkGap;
     return QSize(int(std::ceil(w)) + 2, int(std::ceil(fm.height())));
 }
 
@@ -47,7 +47,7 @@ QSize LinkButton::minimumSizeHint() const
     // Only a caller that lets it shrink (a policy other than fixed) sees this: then the title is
     // elided, with the whole of it as the tooltip.
     const QSize full = sizeHint();
-    const qreal symbol = m_symbol.isEmpty() ? 0 : Symbols::side(m_points) + kGap;
+    const qreal symbol = m_symbol.isEmpty() ? 0 : Symbols::side(m_points) + kLinkGap;
     return QSize(std::min(full.width(), int(std::ceil(symbol + 6 * QFontMetricsF(font()).averageCharWidth()))),
                  full.height());
 }
@@ -69,7 +69,7 @@ void LinkButton::paintEvent(QPaintEvent*)
     if (!m_symbol.isEmpty()) {
         const qreal side = Symbols::side(m_points);
         Symbols::paint(p, QRectF(x, (height() - side) / 2, side, side), m_symbol, color);
-        x += side + kGap;
+        x += side + kLinkGap;
     }
     p.setFont(font());
     p.setPen(color);

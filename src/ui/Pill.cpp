@@ -11,8 +11,8 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kPadX = 8;
-constexpr qreal kPadY = 3;
+constexpr qreal kPillPadX = 8;
+constexpr qreal kPillPadY = 3;
 } // namespace
 
 Pill::Pill(const QString& text, const QColor& color, QWidget* parent)
@@ -50,13 +50,13 @@ QColor Pill::fill() const
 QSize Pill::sizeHint() const
 {
     const QFontMetricsF fm(m_font);
-    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) + 2 * kPadX)), int(std::ceil(fm.height() + 2 * kPadY)));
+    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) + 2 * kPillPadX)), int(std::ceil(fm.height() + 2 * kPillPadY)));
 }
 
 QSize Pill::minimumSizeHint() const
 {
     const QFontMetricsF fm(m_font);
-    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) * 0.7 + 2 * kPadX)), sizeHint().height());
+    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) * 0.7 + 2 * kPillPadX)), sizeHint().height());
 }
 
 void Pill::paintEvent(QPaintEvent*)
@@ -65,7 +65,7 @@ void Pill::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     p.fillPath(Shapes::capsule(r), fill());
-    const QRectF textBox = r.adjusted(kPadX, 0, -kPadX, 0);
+    const QRectF textBox = r.adjusted(kPillPadX, 0, -kPillPadX, 0);
     const QFont f = Fonts::fitted(m_font, m_text, textBox.width(), 0.7);
     p.setFont(f);
     p.setPen(foreground());

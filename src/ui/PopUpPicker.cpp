@@ -14,9 +14,9 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kHeight = 24;
-constexpr qreal kRadius = 6;
-constexpr qreal kPadX = 10;
+constexpr qreal kPopUpHeight = 24;
+constexpr qreal kPopUpRadius = 6;
+constexpr qreal kPopUpPadX = 10;
 constexpr qreal kChevron = 11;
 } // namespace
 
@@ -41,7 +41,7 @@ void PopUpPicker::setCurrent(int index)
 
 QSize PopUpPicker::sizeHint() const
 {
-    return QSize(int(std::ceil(m_width * m_textScale)), int(std::ceil(kHeight * m_textScale)));
+    return QSize(int(std::ceil(m_width * m_textScale)), int(std::ceil(kPopUpHeight * m_textScale)));
 }
 
 void PopUpPicker::popUp()
@@ -77,21 +77,21 @@ void PopUpPicker::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = SystemColors::isDark();
     const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
-    const QPainterPath shape = Shapes::rounded(plate, kRadius);
+    const QPainterPath shape = Shapes::rounded(plate, kPopUpRadius);
     p.fillPath(shape.translated(0, 1), QColor(0, 0, 0, dark ? 70 : 22));
     QColor fill = dark ? QColor(0x4a, 0x4a, 0x4d) : QColor(Qt::white);
     if (isDown())
         fill = fill.darker(106);
     p.fillPath(shape, fill);
-    Shapes::strokeInside(p, plate, kRadius, SystemColors::separator(), 0.5);
+    Shapes::strokeInside(p, plate, kPopUpRadius, SystemColors::separator(), 0.5);
     if (hasFocus())
-        Shapes::strokeInside(p, plate, kRadius, Palette::withOpacity(SystemColors::accent(), 0.6), 1.5);
+        Shapes::strokeInside(p, plate, kPopUpRadius, Palette::withOpacity(SystemColors::accent(), 0.6), 1.5);
 
     const qreal side = Symbols::side(kChevron * m_textScale);
-    const QRectF chevron(plate.right() - kPadX * 0.7 - side, plate.center().y() - side / 2, side, side);
+    const QRectF chevron(plate.right() - kPopUpPadX * 0.7 - side, plate.center().y() - side / 2, side, side);
     Symbols::paint(p, chevron, QStringLiteral("chevron.up.chevron.down"), SystemColors::secondary(),
                    Symbols::Weight::bold);
-    const QRectF text(plate.left() + kPadX, plate.top(), chevron.left() - plate.left() - kPadX - 4, plate.height());
+    const QRectF text(plate.left() + kPopUpPadX, plate.top(), chevron.left() - plate.left() - kPopUpPadX - 4, plate.height());
     p.setFont(font());
     p.setPen(isEnabled() ? SystemColors::primary() : SystemColors::tertiary());
     const QString shown = m_entries.value(m_current);

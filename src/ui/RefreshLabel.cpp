@@ -11,7 +11,7 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kGap = 5;
+constexpr qreal kRefreshGap = 5;
 
 qreal pointsOf(const QFont& f)
 {
@@ -65,7 +65,7 @@ QSize RefreshLabel::sizeHint() const
     const QFontMetricsF fm(font());
     qreal w = m_arrow->width();
     if (m_title)
-        w += kGap + fm.horizontalAdvance(shownText());
+        w += kRefreshGap + fm.horizontalAdvance(shownText());
     return QSize(int(std::ceil(w)), int(std::ceil(std::max<qreal>(fm.height(), m_arrow->height()))));
 }
 
@@ -101,7 +101,7 @@ void RefreshLabel::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     const QFontMetricsF fm(font());
-    const qreal x = m_arrow->geometry().right() + 1 + kGap;
+    const qreal x = m_arrow->geometry().right() + 1 + kRefreshGap;
     const qreal baseline = (height() - fm.height()) / 2 + fm.ascent();
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));

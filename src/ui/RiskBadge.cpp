@@ -17,8 +17,8 @@ namespace tidora {
 
 namespace {
 constexpr qreal kSpacing = 5;
-constexpr qreal kPadX = 5;
-constexpr qreal kPadY = 3;
+constexpr qreal kBadgePadX = 5;
+constexpr qreal kBadgePadY = 3;
 } // namespace
 
 RiskBadge::RiskBadge(Risk risk, bool showLabel, std::optional<QString> reason, QWidget* parent)
@@ -57,7 +57,7 @@ QSize RiskBadge::sizeHint() const
     if (m_showLabel)
         w += kSpacing + QFontMetricsF(labelFont()).horizontalAdvance(Risks::label(m_risk));
     const qreal h = std::max(side, QFontMetricsF(labelFont()).height());
-    return QSize(int(std::ceil(w + 2 * kPadX)), int(std::ceil(h + 2 * kPadY)));
+    return QSize(int(std::ceil(w + 2 * kBadgePadX)), int(std::ceil(h + 2 * kBadgePadY)));
 }
 
 QSize RiskBadge::minimumSizeHint() const
@@ -126,7 +126,7 @@ void RiskBadge::paintEvent(QPaintEvent*)
     if (tint > 0)
         p.fillPath(Shapes::capsule(r), Palette::withOpacity(Risks::color(m_risk), 0.12 * tint));
     const qreal side = Symbols::side(12.5 * m_textScale);
-    const QRectF inner = r.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    const QRectF inner = r.adjusted(kBadgePadX, kBadgePadY, -kBadgePadX, -kBadgePadY);
     const QRectF symbolBox(inner.left(), inner.center().y() - side / 2, side, side);
     const QBrush brush =
         m_risk == Risk::safe ? QBrush(Risks::gradient(Risk::safe, symbolBox)) : QBrush(Risks::color(m_risk));

@@ -25,6 +25,8 @@ public:
 
     Risk risk() const { return m_risk; }
     bool isInfoShown() const { return m_showInfo; }
+    /// A hover is counting down to open the explanation.
+    bool isHoverPending() const { return m_hoverTask.isActive(); }
     /// Opens or closes the explainer (the badge's `showInfo`).
     void setInfoShown(bool shown);
     /// The one accessible label of the badge: grade label, ". ", then the reason if one was given

@@ -16,8 +16,8 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kSymbolGap = 6;
-const Spring kHover{0.4, 0.7};
+constexpr qreal kSecondarySymbolGap = 6;
+const Spring kSecondaryHover{0.4, 0.7};
 } // namespace
 
 SecondaryButton::SecondaryButton(const QString& title, qreal height, bool fullWidth, QWidget* parent)
@@ -84,7 +84,7 @@ QSize SecondaryButton::sizeHint() const
 {
     qreal w = QFontMetricsF(labelFont()).horizontalAdvance(text());
     if (!m_symbol.isEmpty())
-        w += Symbols::side(m_fontSize * m_textScale) + kSymbolGap;
+        w += Symbols::side(m_fontSize * m_textScale) + kSecondarySymbolGap;
     return QSize(int(std::ceil(w + 2 * m_inset)), int(std::ceil(m_height)));
 }
 
@@ -116,16 +116,16 @@ void SecondaryButton::paintEvent(QPaintEvent*)
     const QColor ink = SystemColors::primary();
     const qreal side = m_symbol.isEmpty() ? 0 : Symbols::side(m_fontSize * m_textScale);
     const QRectF label = r.adjusted(m_inset, 0, -m_inset, 0);
-    const qreal room = std::max<qreal>(1, label.width() - (side > 0 ? side + kSymbolGap : 0));
+    const qreal room = std::max<qreal>(1, label.width() - (side > 0 ? side + kSecondarySymbolGap : 0));
     const QFont font = Fonts::fitted(labelFont(), text(), room, 0.8);
     const QFontMetricsF fm(font);
     const QString shown = Fonts::elided(font, text(), room);
     const qreal textW = fm.horizontalAdvance(shown);
-    const qreal total = textW + (side > 0 ? side + kSymbolGap : 0);
+    const qreal total = textW + (side > 0 ? side + kSecondarySymbolGap : 0);
     qreal x = label.center().x() - total / 2;
     if (side > 0) {
         Symbols::paint(p, QRectF(x, r.center().y() - side / 2, side, side), m_symbol, ink, Symbols::Weight::bold);
-        x += side + kSymbolGap;
+        x += side + kSecondarySymbolGap;
     }
     p.setFont(font);
     p.setPen(ink);
@@ -134,13 +134,13 @@ void SecondaryButton::paintEvent(QPaintEvent*)
 
 void SecondaryButton::enterEvent(QEnterEvent* event)
 {
-    m_hover->animateTo(1, kHover);
+    m_hover->animateTo(1, kSecondaryHover);
     QAbstractButton::enterEvent(event);
 }
 
 void SecondaryButton::leaveEvent(QEvent* event)
 {
-    m_hover->animateTo(0, kHover);
+    m_hover->animateTo(0, kSecondaryHover);
     QAbstractButton::leaveEvent(event);
 }
 

@@ -16,9 +16,9 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kHeight = 24;
-constexpr qreal kInset = 2;
-constexpr qreal kPadX = 12;
+constexpr qreal kSegmentHeight = 24;
+constexpr qreal kSegmentInset = 2;
+constexpr qreal kSegmentPadX = 12;
 constexpr qreal kTrackRadius = 7;
 constexpr qreal kThumbRadius = 5.5;
 } // namespace
@@ -49,20 +49,20 @@ qreal SegmentedPicker::segmentWidth() const
     qreal widest = 0;
     for (const QString& label : m_labels)
         widest = std::max(widest, fm.horizontalAdvance(label));
-    return std::ceil(widest + 2 * kPadX);
+    return std::ceil(widest + 2 * kSegmentPadX);
 }
 
 QSize SegmentedPicker::sizeHint() const
 {
-    const qreal w = segmentWidth() * m_labels.size() + 2 * kInset;
-    return QSize(int(std::ceil(w)), int(std::ceil(kHeight * m_textScale)));
+    const qreal w = segmentWidth() * m_labels.size() + 2 * kSegmentInset;
+    return QSize(int(std::ceil(w)), int(std::ceil(kSegmentHeight * m_textScale)));
 }
 
 QSize SegmentedPicker::minimumSizeHint() const
 {
-    const qreal least = 2 * kPadX + QFontMetricsF(font()).horizontalAdvance(QStringLiteral("M…"));
+    const qreal least = 2 * kSegmentPadX + QFontMetricsF(font()).horizontalAdvance(QStringLiteral("M…"));
     const QSize ideal = sizeHint();
-    return QSize(std::min(ideal.width(), int(std::ceil(least * m_labels.size() + 2 * kInset))), ideal.height());
+    return QSize(std::min(ideal.width(), int(std::ceil(least * m_labels.size() + 2 * kSegmentInset))), ideal.height());
 }
 
 // Every segment as wide as the widest when that fits; else each gets its label's width plus an
@@ -70,7 +70,7 @@ QSize SegmentedPicker::minimumSizeHint() const
 QList<qreal> SegmentedPicker::segmentWidths() const
 {
     const qsizetype n = m_labels.size();
-    const qreal room = width() - 2 * kInset;
+    const qreal room = width() - 2 * kSegmentInset;
     const qreal equal = segmentWidth();
     if (n == 0 || equal * n <= room + 0.5)
         return QList<qreal>(n, equal);
@@ -78,7 +78,7 @@ QList<qreal> SegmentedPicker::segmentWidths() const
     QList<qreal> widths;
     qreal sum = 0;
     for (const QString& label : m_labels) {
-        widths << std::ceil(fm.horizontalAdvance(label) + 2 * kPadX);
+        widths << std::ceil(fm.horizontalAdvance(label) + 2 * kSegmentPadX);
         sum += widths.last();
     }
     const qreal spare = (room - sum) / n;
@@ -90,15 +90,15 @@ QList<qreal> SegmentedPicker::segmentWidths() const
 QRectF SegmentedPicker::segmentRect(int index) const
 {
     const QList<qreal> widths = segmentWidths();
-    qreal x = kInset;
+    qreal x = kSegmentInset;
     for (int i = 0; i < index && i < widths.size(); ++i)
         x += widths.at(i);
-    return QRectF(x, kInset, widths.value(index), height() - 2 * kInset);
+    return QRectF(x, kSegmentInset, widths.value(index), height() - 2 * kSegmentInset);
 }
 
 QString SegmentedPicker::shownLabel(int index) const
 {
-    const qreal room = segmentRect(index).width() - kPadX;
+    const qreal room = segmentRect(index).width() - kSegmentPadX;
     return QFontMetricsF(font()).elidedText(m_labels.value(index), Qt::ElideRight, room);
 }
 
@@ -179,8 +179,8 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
     const qreal f = std::clamp(at - from, 0.0, 1.0);
     const QRectF a = segmentRect(from);
     const QRectF b = segmentRect(to);
-    const QRectF thumb(a.left() + (b.left() - a.left()) * f, kInset, a.width() + (b.width() - a.width()) * f,
-                       height() - 2 * kInset);
+    const QRectF thumb(a.left() + (b.left() - a.left()) * f, kSegmentInset, a.width() + (b.width() - a.width()) * f,
+                       height() - 2 * kSegmentInset);
     const QPainterPath thumbShape = Shapes::rounded(thumb, kThumbRadius);
     p.fillPath(thumbShape.translated(0, 0.5), QColor(0, 0, 0, dark ? 60 : 18));
     p.fillPath(thumbShape, dark ? QColor(0x63, 0x63, 0x66) : QColor(Qt::white));

@@ -14,11 +14,6 @@ namespace tidora {
 namespace {
 constexpr qreal kRadius = 20;
 
-qreal lerp(qreal a, qreal b, qreal t)
-{
-    return a + (b - a) * t;
-}
-
 QColor mix(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(float(lerp(a.redF(), b.redF(), t)), float(lerp(a.greenF(), b.greenF(), t)),

@@ -14,9 +14,9 @@
 namespace tidora {
 
 namespace {
-constexpr int kHeight = 28;
-constexpr qreal kPadX = 12;
-constexpr qreal kGap = 5;
+constexpr int kTintHeight = 28;
+constexpr qreal kTintPadX = 12;
+constexpr qreal kTintGap = 5;
 } // namespace
 
 TintedButton::TintedButton(const QString& title, const QColor& color, const QString& symbol, QWidget* parent)
@@ -27,7 +27,7 @@ TintedButton::TintedButton(const QString& title, const QColor& color, const QStr
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setFixedHeight(kHeight);
+    setFixedHeight(kTintHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(m_press, &AnimatedValue::changed, this, [this](qreal v) {
@@ -66,13 +66,13 @@ QSize TintedButton::sizeHint() const
 {
     qreal w = QFontMetricsF(labelFont()).horizontalAdvance(text());
     if (!m_symbol.isEmpty())
-        w += Symbols::side(13 * m_textScale) + kGap;
-    return QSize(int(std::ceil(w + 2 * kPadX)), kHeight);
+        w += Symbols::side(13 * m_textScale) + kTintGap;
+    return QSize(int(std::ceil(w + 2 * kTintPadX)), kTintHeight);
 }
 
 QSize TintedButton::minimumSizeHint() const
 {
-    return QSize(int(2 * kPadX + 24), kHeight);
+    return QSize(int(2 * kTintPadX + 24), kTintHeight);
 }
 
 void TintedButton::paintEvent(QPaintEvent*)
@@ -85,16 +85,16 @@ void TintedButton::paintEvent(QPaintEvent*)
     if (!isEnabled())
         p.setOpacity(0.45);
     const qreal side = m_symbol.isEmpty() ? 0 : Symbols::side(13 * m_textScale);
-    const QRectF label = r.adjusted(kPadX, 0, -kPadX, 0);
-    const qreal room = std::max<qreal>(1, label.width() - (side > 0 ? side + kGap : 0));
+    const QRectF label = r.adjusted(kTintPadX, 0, -kTintPadX, 0);
+    const qreal room = std::max<qreal>(1, label.width() - (side > 0 ? side + kTintGap : 0));
     const QFont font = Fonts::fitted(labelFont(), text(), room, 0.8);
     const QFontMetricsF fm(font);
     const QString shown = Fonts::elided(font, text(), room);
-    const qreal total = fm.horizontalAdvance(shown) + (side > 0 ? side + kGap : 0);
+    const qreal total = fm.horizontalAdvance(shown) + (side > 0 ? side + kTintGap : 0);
     qreal x = label.center().x() - total / 2;
     if (side > 0) {
         Symbols::paint(p, QRectF(x, r.center().y() - side / 2, side, side), m_symbol, m_color, Symbols::Weight::bold);
-        x += side + kGap;
+        x += side + kTintGap;
     }
     p.setFont(font);
     p.setPen(m_color);

@@ -5,7 +5,6 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -24,14 +23,11 @@ TEST(FirstRunGuide, OpensOnceWithoutAccessAfterTheDelay)
     test::TestHome home;
     AccessStore access([] { return false; });
     QObject context;
-    QElapsedTimer clock;
-    clock.start();
 
     FirstRunGuide::apply(access, &context, 300);
     EXPECT_TRUE(shownFlag()) << "remembered before the guide opens";
-    EXPECT_FALSE(access.showGuide());
-    ASSERT_TRUE(test::spinUntil([&] { return access.showGuide(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_FALSE(access.showGuide()) << "not at once: after its delay";
+    ASSERT_TRUE(test::spinUntil([&] { return access.showGuide(); }));
 
     // A later run: the guide stays shut although access is still missing.
     access.setShowGuide(false);

@@ -4,10 +4,11 @@
 
 #include "ShellTest.h"
 #include "core/Loc.h"
+#include "support/ManualTicks.h"
 #include "support/Spin.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QCoroTimer>
 #include <QEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,21 +18,21 @@ using namespace tidora;
 namespace {
 
 /// A model published as the current one, as the application entry does, and a delegate whose
-/// history barrier and ending are recorded instead of done.
+/// history barrier and ending are recorded instead of done, and whose polls wait for the test.
 class QuitGatingTest : public test::ShellTest {
 protected:
     QuitGatingTest() : delegate([this] { flushes.append(model.cleaningCount()); })
     {
         AppModel::setCurrent(&model);
         delegate.setEndAction([this] { ++ends; });
-        clock.start();
+        delegate.setPause([this] { return polls.tick(); });
     }
     ~QuitGatingTest() override { AppModel::setCurrent(nullptr); }
 
     AppModel model;
     QList<qint64> flushes; // the cleaning count at each history barrier
     int ends = 0;
-    QElapsedTimer clock;
+    test::ManualTicks polls;
     AppDelegate delegate;
 };
 
@@ -58,15 +59,16 @@ TEST_F(QuitGatingTest, QuitDuringACleanUpWaitsForItAndItsHistory)
     EXPECT_EQ(delegate.applicationShouldTerminate([] {}), AppDelegate::TerminateReply::later)
         << "a second request joins the pending one";
 
-    test::spinUntil([] { return false; }, 700);
+    polls.advance(3);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(proceeded) << "still running after several polls";
     EXPECT_TRUE(flushes.isEmpty()) << "the history barrier comes after the clean-up";
 
     model.setCleaningCount(0);
-    const qint64 finishedAt = clock.elapsed();
-    ASSERT_TRUE(test::spinUntil([&] { return proceeded; }, 2000));
+    polls.advance();
+    EXPECT_EQ(polls.waiting(), 0U) << "the first poll after the end stops polling";
+    ASSERT_TRUE(test::spinUntil([&] { return proceeded; }));
     EXPECT_EQ(flushes, QList<qint64>{0});
-    EXPECT_LE(clock.elapsed() - finishedAt, 2 * AppDelegate::kPollMs + 100) << "within one poll of the end";
     EXPECT_FALSE(delegate.isQuitPending());
 }
 
@@ -84,14 +86,16 @@ TEST_F(QuitGatingTest, ClosingTheWindowDuringACleanUpIsDeferredAndThenCompletes)
     window.close();
     EXPECT_TRUE(window.isVisible()) << "the close waits";
     EXPECT_TRUE(delegate.isQuitPending());
-    test::spinUntil([] { return false; }, 500);
+    polls.advance(2);
     model.setCleaningCount(1);
-    test::spinUntil([] { return false; }, 500);
+    polls.advance(2);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(window.isVisible()) << "one of two clean-ups is still running";
     EXPECT_EQ(ends, 0);
 
     model.setCleaningCount(0);
-    ASSERT_TRUE(test::spinUntil([&] { return !window.isVisible(); }, 2000));
+    polls.advance();
+    ASSERT_TRUE(test::spinUntil([&] { return !window.isVisible(); }));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(flushes, QList<qint64>{0});
 }
@@ -107,7 +111,8 @@ TEST_F(QuitGatingTest, TheApplicationsQuitEventIsHeldBackDuringACleanUp)
     EXPECT_EQ(ends, 0);
 
     model.setCleaningCount(0);
-    ASSERT_TRUE(test::spinUntil([&] { return ends == 1; }, 2000)) << "ended once allowed";
+    polls.advance();
+    ASSERT_TRUE(test::spinUntil([&] { return ends == 1; })) << "ended once allowed";
     EXPECT_EQ(flushes, QList<qint64>{0});
     EXPECT_TRUE(delegate.isQuitApproved());
 }
@@ -120,25 +125,29 @@ TEST(QuitGating, ApplicationQuitDuringACleanUpEndsTheEventLoopOnlyAfterIt)
     AppModel::setCurrent(&model);
     QList<qint64> flushes;
     AppDelegate delegate([&] { flushes.append(model.cleaningCount()); });
+    // Real waits between polls, counted.
+    int polls = 0;
+    delegate.setPause([&polls]() -> QCoro::Task<> {
+        ++polls;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(AppDelegate::kPollMs));
+    });
     delegate.install();
     model.setCleaningCount(1);
 
     bool runningWhenFinished = false;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 finishedAt = 0;
+    int pollsWhenFinished = -1;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     QTimer::singleShot(500, qApp, [&] {
         runningWhenFinished = true;
-        finishedAt = clock.elapsed();
+        pollsWhenFinished = polls;
         model.setCleaningCount(0);
     });
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); }); // never hang the test
+    QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(7); }); // never hang the test
     const int code = QApplication::exec();
 
     EXPECT_EQ(code, 0) << "ended by the gated quit, not by the time limit";
     EXPECT_TRUE(runningWhenFinished) << "the loop ran on while the clean-up did";
     EXPECT_EQ(flushes, QList<qint64>{0});
-    EXPECT_LE(clock.elapsed() - finishedAt, 2 * AppDelegate::kPollMs + 100);
+    EXPECT_EQ(polls, pollsWhenFinished) << "the poll under way when it ended was the last";
     AppModel::setCurrent(nullptr);
 }

@@ -8,7 +8,6 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,7 +63,10 @@ public:
         };
         o.confirm = [](const QString&, std::function<void(bool)> answer) { answer(true); };
         UpdaterStore::Hooks hooks;
-        hooks.cleaningCount = [this] { return cleaning; };
+        hooks.cleaningCount = [this] {
+            ++looks;
+            return cleaning;
+        };
         hooks.flushHistory = [this] {
             events << QStringLiteral("flush");
             // What is on disk at the barrier: installing must not have started yet.
@@ -79,6 +81,7 @@ public:
     LocalHttpServer server;
     QString target;
     qint64 cleaning = 0;
+    int looks = 0; // how often the store asked for the cleaning count
     QStringList events, relaunched;
 };
 
@@ -188,10 +191,9 @@ TEST_F(UpdaterStoreTest, RelaunchIsPostponedUntilTheCleanUpEndsAndHistoryIsWritt
     }));
     EXPECT_FALSE(spinUntil([&] { return resumed > 0; }, 700));
     cleaning = 0;
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(spinUntil([&] { return resumed > 0; }, 20000));
-    EXPECT_LE(clock.elapsed(), 450) << "within one poll of the clean-up's end";
+    const int looksBefore = looks;
+    ASSERT_TRUE(spinUntil([&] { return resumed > 0; }));
+    EXPECT_EQ(looks - looksBefore, 1) << "the first poll after the clean-up's end resumes";
     EXPECT_EQ(events, (QStringList{QStringLiteral("flush"), QStringLiteral("resume")}));
     EXPECT_FALSE(spinUntil([&] { return resumed > 1; }, 700)) << "the poll stops after resuming";
 }

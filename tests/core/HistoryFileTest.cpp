@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace tidora;
 
@@ -171,6 +174,46 @@ TEST(HistoryFile, RejectsAnythingThatIsNotAWholeHistory)
         EXPECT_FALSE(HistoryFile::decode(c).has_value()) << c.toStdString();
 }
 
+// The reader takes the file as a stream of values, not a tree: a key met twice counts as its last
+// value, and a value under a key of no meaning here is passed over whatever it holds, keys of ours
+// inside it included.
+TEST(HistoryFile, RepeatedKeysAndStrangeValuesReadAsOneValueEach)
+{
+    const QByteArray id = "\"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D\"";
+    const QByteArray file = object(kFile);
+    const struct {
+        const char* what;
+        Fields entry;
+        Fields file;
+        bool read;
+    } cases[] = {
+        {"a stranger holding keys of ours", {{"extra", R"({"id":1,"files":{"a":[{}]},"restored":[null]})"}}, {}, true},
+        {"a stranger array of objects in a file", {}, {{"note", R"([{"size":"x"},[]])"}}, true},
+        {"a bad identifier, then a good one", {{"id", "\"x\""}, {"id", id}}, {}, true},
+        {"a good identifier, then a bad one", {{"id", id}, {"id", "\"x\""}}, {}, false},
+        {"broken files, then whole ones", {{"files", "[1]"}, {"files", "[" + file + "]"}}, {}, true},
+        {"whole files, then broken ones", {{"files", "[" + file + "]"}, {"files", "[{}]"}}, {}, false},
+        {"a file's bad mark, then none", {}, {{"restored", "\"yes\""}, {"restored", "null"}}, true},
+        {"a file's number, then a bad one", {}, {{"fileID", "7"}, {"fileID", "\"x\""}}, false},
+        {"a file's size as an object", {}, {{"size", R"({"size":1})"}}, false},
+    };
+    for (const auto& c : cases) {
+        Fields f = kFile;
+        f += c.file;
+        Fields e = entryFields(object(f));
+        e += c.entry;
+        const QByteArray data = "[" + object(e) + "]";
+        const auto decoded = HistoryFile::decode(data);
+        EXPECT_EQ(decoded.has_value(), c.read) << c.what << ": " << data.toStdString();
+        if (decoded && c.read) {
+            ASSERT_EQ(decoded->size(), 1) << c.what;
+            EXPECT_EQ(decoded->at(0).id.toString(QUuid::WithoutBraces).toUpper(),
+                      QStringLiteral("0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D"));
+            EXPECT_EQ(decoded->at(0).files.size(), 1) << c.what;
+        }
+    }
+}
+
 TEST(HistoryFile, EveryTruncationIsRejectedWhole)
 {
     const QByteArray data = validFile();
@@ -263,4 +306,52 @@ TEST(HistoryFile, KeptTextsFollowTheOriginalFieldsAndReadBack)
         EXPECT_EQ(read->at(0).titleText.has_value(), c.read) << c.kept;
         EXPECT_EQ(read->at(0).title, sampleEntry().title) << c.kept;
     }
+}
+
+// Read from a descriptor as it is parsed, a block at a time: a history of several blocks, with a
+// multi-byte character and an escape straddling each seam, reads as the same bytes do in one piece;
+// a file cut short is broken, not unreadable; a descriptor that cannot be read is unreadable, not
+// broken.
+TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
+{
+    test::TestHome home;
+    QList<HistoryEntry> entries;
+    for (int i = 0; i < 9000; ++i) {
+        HistoryEntry e = sampleEntry();
+        e.id = QUuid::createUuid();
+        e.detail = QStringLiteral("항목 \"%1\"\n").arg(i).repeated(1 + i % 7);
+        entries << e;
+    }
+    const QByteArray whole = HistoryFile::encode(entries);
+    ASSERT_GT(whole.size(), 3 << 20) << "the file must span several blocks";
+    const struct {
+        const char* what;
+        QByteArray data;
+        bool read;
+    } cases[] = {
+        {"several blocks", whole, true},
+        {"cut at the first seam", whole.left(1 << 20), false},
+        {"cut a byte before the end", whole.chopped(1), false},
+        {"an empty file", {}, false},
+    };
+    for (const auto& c : cases) {
+        const QString path = home.file(QStringLiteral("history.json"), c.data);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.what;
+        int readError = -1;
+        const auto decoded = HistoryFile::decode(fd, readError);
+        ::close(fd);
+        EXPECT_EQ(readError, 0) << c.what;
+        EXPECT_EQ(decoded.has_value(), c.read) << c.what;
+        if (c.read && decoded) {
+            EXPECT_EQ(*decoded, entries) << c.what;
+        }
+    }
+
+    const int folder = ::open(QFile::encodeName(home.dir(QStringLiteral("folder"))).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    int readError = 0;
+    EXPECT_FALSE(HistoryFile::decode(folder, readError).has_value());
+    EXPECT_EQ(readError, EISDIR);
+    ::close(folder);
 }

@@ -7,6 +7,7 @@
 #include "platform/TrashInfoFile.h"
 
 #include "support/ChildProcess.h"
+#include "support/HeldPool.h"
 #include "support/LoadedHistory.h"
 #include "support/TestHome.h"
 
@@ -163,12 +164,16 @@ TEST(HistoryLoad, CleanUpsRecordedWhileTheFileIsReadStayInFront)
     test::TestHome home;
     const HistoryEntry old = entry(QStringLiteral("old"));
     home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({old}));
+    // The pool is held until the clean-up is recorded: a read that finished at once would land before
+    // the constructor returns and leave nothing to test.
+    test::HeldPool pool;
     HistoryStore store;
     EXPECT_FALSE(store.isLoaded()) << "construction does not wait for the disk";
     const HistoryEntry fresh = entry(QStringLiteral("fresh"));
     store.upsert(fresh);
     HistoryStore::flushSaves();
     EXPECT_EQ(HistoryFile::decode(readAll(store.url())), QList<HistoryEntry>{old}) << "nothing written yet";
+    pool.release();
 
     test::loaded(store);
     EXPECT_EQ(store.entries(), (QList<HistoryEntry>{fresh, old}));

@@ -4,6 +4,7 @@
 #include "platform/LinuxTrash.h"
 
 #include "support/GatedTrash.h"
+#include "support/Scrappable.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -183,4 +184,27 @@ TEST(HistoryStoreRestore, UnknownOrAlreadyRestoringEntriesGiveZeroAndChangeNothi
     EXPECT_EQ(after->files[1].restored, std::optional<bool>(false)) << "not part of this attempt";
     EXPECT_FALSE(after->restored) << "the late file can still be put back";
     EXPECT_TRUE(test::spinUntil([&] { return store.restorableCount(*after) == 1; }));
+}
+
+// The store goes while a restore and a recount wait on the pool (its first reading of the file too): the files still
+// come back, the busy count is given back, and nothing touches the store (AddressSanitizer watches its memory).
+TEST(HistoryStoreRestore, AStoreDestroyedWhileItRestoresIsLeftAlone)
+{
+    Home home;
+    BusyLog busy;
+    test::GatedTrash gated;
+    test::Scrappable<HistoryStore> store;
+    store->setTrash(&gated);
+    const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
+    const HistoryEntry e = entry({trash(a)});
+    store->upsert(e);
+
+    auto restoring = store->restore(e.id);
+    auto recounting = store->refreshRestorable();
+    store.scrap();
+    gated.open();
+    EXPECT_EQ(QCoro::waitFor(restoring), 0);
+    QCoro::waitFor(recounting);
+    EXPECT_EQ(readAll(a), "a");
+    EXPECT_EQ(busy.deltas, (QList<int>{+1, -1}));
 }

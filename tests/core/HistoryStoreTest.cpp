@@ -1,6 +1,7 @@
 #include "core/HistoryStore.h"
 #include "core/Background.h"
 #include "core/HistoryFile.h"
+#include "core/Localization.h"
 
 #include "support/LoadedHistory.h"
 #include "support/Spin.h"
@@ -148,6 +149,38 @@ TEST(HistoryStore, LoadingKeepsOrAsidesTheFile)
         EXPECT_EQ(HistoryFile::decode(read(file)), QList<HistoryEntry>{fresh}) << c.name;
         EXPECT_EQ(read(QFileInfo(file).dir().filePath(copies[0])), c.content) << "the copy is never overwritten";
     }
+}
+
+// A save that cannot be written is said once, however many follow it, and no longer once a save
+// lands. The write fails here because the history's folder has become a file, which stops root too.
+TEST(HistoryStore, AFailedSaveIsSaidOnce)
+{
+    test::TestHome home;
+    const QString folder = home.dir(QStringLiteral("data"));
+    HistoryStore store(folder + QStringLiteral("/history.json"));
+    test::loaded(store);
+    QSignalSpy told(&store, &HistoryStore::problemChanged);
+    const QString failed =
+        L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.");
+
+    ASSERT_TRUE(QDir().rename(folder, home.path(QStringLiteral("data-away"))));
+    home.file(QStringLiteral("data"), QByteArray("not a folder"));
+    store.upsert(entry("first"));
+    HistoryStore::flushSaves();
+    EXPECT_TRUE(test::spinUntil([&] { return store.problem() == failed; }));
+    store.upsert(entry("second"));
+    HistoryStore::flushSaves();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.count(), 1);
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(home.path(QStringLiteral("data-away")), folder));
+    store.upsert(entry("third"));
+    HistoryStore::flushSaves();
+    EXPECT_TRUE(test::spinUntil([&] { return store.problem().isEmpty(); }));
+    EXPECT_EQ(told.count(), 2);
+    EXPECT_EQ(HistoryFile::decode(read(folder + QStringLiteral("/history.json")))->size(), 3)
+        << "the save that lands holds every entry";
 }
 
 TEST(HistoryStore, TruncatedFileIsReadWholeOrSetAsideAtEveryOffset)

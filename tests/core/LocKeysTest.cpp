@@ -30,9 +30,9 @@ QStringList texts(const QList<SourceText>& list)
 // and language names (matched, not translated) and folder names as they are spelled on disk.
 QSet<QString> notShown()
 {
-    // Folder names on disk and the file-name prefixes a capture is recognised by.
+    // Folder names on disk and the file-name prefixes a capture is recognised by (the Mac's, GNOME's).
     QSet<QString> out{QStringLiteral("구글 드라이브"), QStringLiteral("/구글 드라이브/"), QStringLiteral("스크린 샷"),
-                      QStringLiteral("화면 기록")};
+                      QStringLiteral("화면 기록"), QStringLiteral("스크린캐스트")};
     for (AppLanguage language : AppLanguages::all()) {
         if (language != AppLanguage::system)
             out.insert(AppLanguages::native(language));

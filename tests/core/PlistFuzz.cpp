@@ -2,7 +2,7 @@
 // value or as nothing, never as a crash, a hang or a runaway allocation. The core tests replay the
 // corpus in tests/core/corpus/plist through it (also under the sanitizers). To fuzz further:
 //   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -Isrc $(pkg-config --cflags
-//     Qt6Core libplist-2.0) tests/core/PlistFuzz.cpp src/platform/Plist.cpp src/platform/PlistShape.cpp
+//     Qt6Core libplist-2.0) tests/core/PlistFuzz.cpp src/platform/Plist.cpp src/platform/PlistShape*.cpp
 //     src/platform/SafeRead.cpp
 //     $(pkg-config --libs Qt6Core libplist-2.0) -o plist-fuzz && ./plist-fuzz tests/core/corpus/plist
 #include "platform/Plist.h"

@@ -241,7 +241,52 @@ TEST(SafetyGuard, LinuxCounterpartsOfTheProtectedFolders)
         {h + "/snap/firefox/common/.cache", ""},
         {h + "/.var", protectedF(h + "/.var")},
         {h + "/.var/app/org.example.Tool/cache", ""},
+        {h + "/.var/app", protectedF(h + "/.var/app")},
+        {h + "/.var/app/org.example.Tool", ""},
+        {h + "/.cache", protectedF(h + "/.cache")},
+        {h + "/.cache/pip", ""},
+        {h + "/.local/state", protectedF(h + "/.local/state")},
+        {h + "/.local/state/nvim/log", ""},
+        // The session's logs are the only hidden items of the home a clean-up may move.
+        {h + "/.xsession-errors", ""},
+        {h + "/.xsession-errors.old", ""},
+        {h + "/.xsession-errors.older", "hidden item in home"},
+        {h + "/.bash_history", "hidden item in home"},
         {exe, protectedF(exe)},
         {exeDir, protectedF(exeDir)},
     });
+}
+
+// The folders where a Linux desktop mounts volumes are /Volumes: the volume itself stays, what is on
+// it may go; the folders that hold the volumes are protected.
+TEST(SafetyGuard, LinuxVolumesAreVolumes)
+{
+    test::TestHome home;
+    const QString root =
+        QFileInfo(home.root()).canonicalPath() + QStringLiteral("/volumes-") + QFileInfo(home.root()).fileName();
+    QDir().mkpath(root + QStringLiteral("/media/ann/Disk/Projects"));
+    QDir().mkpath(root + QStringLiteral("/mnt/data"));
+    SafetyGuard::Places places = SafetyGuard::Places::current();
+    places.volumeParents = {root + QStringLiteral("/media/ann"), root + QStringLiteral("/mnt")};
+    struct Row {
+        QString path;
+        QString reason;
+    };
+    const Row rows[] = {
+        {root + "/media/ann/Disk", "volume or shared root"},
+        {root + "/media/ann/Disk/Projects", ""},
+        {root + "/media/ann/Disk/old.deb", ""},
+        {root + "/mnt/data", "volume or shared root"},
+        {root + "/mnt/data/x", ""},
+        {root + "/media/bob/Disk/x", "outside allowed places"},
+        {root + "/media/ann/Disk/.Trash-1000/files/x", "forbidden zone " + root + "/media/ann/Disk/.Trash-1000"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(SafetyGuard::blockReason(r.path, {}, places).value_or(QString()), r.reason) << r.path.toStdString();
+    QDir(root).removeRecursively();
+
+    const QStringList real = SafetyGuard::volumeParents();
+    EXPECT_TRUE(real.contains(QStringLiteral("/mnt")));
+    for (const QString& parent : real)
+        EXPECT_TRUE(SafetyGuard::blockReason(parent)) << parent.toStdString();
 }

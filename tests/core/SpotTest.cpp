@@ -6,7 +6,6 @@
 #include "support/TestHome.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QFile>
 #include <atomic>
 #include <condition_variable>
@@ -170,14 +169,12 @@ TEST(Spot, OverlappingScopesReportEachItemOnce)
     EXPECT_EQ(found, inHome(home, {"Movies/a.mov"}));
 }
 
+// With nothing to walk the answer does not wait for the limit: an hour would outlast the test's own.
 TEST(Spot, QueryWithoutScopesAnswersAtOnce)
 {
-    QElapsedTimer t;
-    t.start();
     const QStringList found = QCoro::waitFor(
-        Spot::query(SpotPredicate::sizeAtLeast(1), {QStringLiteral("/no/such/scope")}, std::chrono::seconds(30)));
+        Spot::query(SpotPredicate::sizeAtLeast(1), {QStringLiteral("/no/such/scope")}, std::chrono::hours(1)));
     EXPECT_TRUE(found.isEmpty());
-    EXPECT_LT(t.elapsed(), 5000);
 }
 
 TEST(Spot, QueryGivesUpAtTheTimeLimitWithWhatItHas)
@@ -188,12 +185,9 @@ TEST(Spot, QueryGivesUpAtTheTimeLimitWithWhatItHas)
     // Leaked on purpose: the stalled walk thread still holds it after the test returns.
     auto* reader = new StallingReader(QFile::encodeName(home.path(QStringLiteral("z/stuck"))));
 
-    QElapsedTimer t;
-    t.start();
     const QStringList found = QCoro::waitFor(Spot::query(SpotPredicate::nameEndsWith(QStringLiteral(".mov")),
                                                          {home.root()}, std::chrono::milliseconds(300), reader));
-    EXPECT_GE(t.elapsed(), 290);
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(reader->passed.load()) << "answered while the walk was still stuck";
     EXPECT_EQ(found, inHome(home, {"a/found.mov"}));
 
     // The walk ends later: its answer must be dropped, not delivered a second time.

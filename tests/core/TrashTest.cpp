@@ -1,3 +1,4 @@
+#include "platform/ItemIdentity.h"
 #include "platform/LinuxTrash.h"
 #include "platform/TrashInfoFile.h"
 
@@ -263,6 +264,83 @@ TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
     home.symlink(QStringLiteral("Documents"), home.path(QStringLiteral("Documents.real")));
     ASSERT_TRUE(LinuxTrash::instance().putBack(m.path, original).ok());
     EXPECT_EQ(readAll(home.path(QStringLiteral("Documents.real/a.txt"))), "mine");
+}
+
+// A reviewed item moves only while its path still leads to that very item, through the user's own
+// links; its record names where it really was. Whatever else the path leads to now stays.
+TEST(Trash, AReviewedItemMovesOnlyWhileItsPathLeadsToIt)
+{
+    enum class Since { nothing, ownLinkThroughout, fileReplaced, folderNowOwnLink, folderNowOthersLink, appeared, gone };
+    using Kind = TrashMove::Kind;
+    const struct {
+        const char* name;
+        Since since;
+        Kind kind;
+    } cases[] = {
+        {"unchanged", Since::nothing, Kind::none},
+        {"reached through the user's own link", Since::ownLinkThroughout, Kind::none},
+        {"the file replaced by another", Since::fileReplaced, Kind::changed},
+        {"its folder now the user's own link to a copy", Since::folderNowOwnLink, Kind::changed},
+        {"its folder now someone else's link to itself", Since::folderNowOthersLink, Kind::changed},
+        {"nothing there at the review", Since::appeared, Kind::changed},
+        {"gone since", Since::gone, Kind::gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.since == Since::folderNowOthersLink && ::geteuid() != 0)
+            continue; // only root can give a link another owner
+        test::TestHome home;
+        const QString folder = home.path(QStringLiteral("Library/Caches/app/data"));
+        const QString real = home.file(QStringLiteral("Library/Caches/app/data/item"), "reviewed");
+        QString path = real;
+        if (c.since == Since::ownLinkThroughout)
+            path = home.symlink(QStringLiteral("Library/Caches/via"), folder) + QStringLiteral("/item");
+        if (c.since == Since::appeared) {
+            ASSERT_TRUE(QFile::remove(real));
+        }
+        const ItemIdentity reviewed = ItemIdentity::of(path);
+        EXPECT_EQ(reviewed.where, c.since == Since::appeared ? QString() : real);
+
+        switch (c.since) {
+        case Since::fileReplaced:
+        case Since::appeared:
+            QFile::remove(real);
+            home.file(QStringLiteral("Library/Caches/app/data/item"), "another");
+            break;
+        case Since::folderNowOwnLink:
+        case Since::folderNowOthersLink: {
+            const bool copy = c.since == Since::folderNowOwnLink;
+            ASSERT_TRUE(QFile::rename(folder, folder + QStringLiteral(".old")));
+            if (copy)
+                home.file(QStringLiteral("Library/Caches/app/data.copy/item"), "another");
+            const QString link = home.symlink(QStringLiteral("Library/Caches/app/data"),
+                                              folder + (copy ? QStringLiteral(".copy") : QStringLiteral(".old")));
+            if (!copy) {
+                ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+            }
+            break;
+        }
+        case Since::gone:
+            ASSERT_TRUE(QFile::remove(real));
+            break;
+        case Since::nothing:
+        case Since::ownLinkThroughout:
+            break;
+        }
+
+        const QByteArray before = readAll(path);
+        const TrashMove m = LinuxTrash::instance().putReviewed(path, reviewed);
+        EXPECT_EQ(m.kind, c.kind) << m.message.toStdString();
+        if (c.kind == Kind::none) {
+            EXPECT_EQ(readAll(m.path), "reviewed");
+            EXPECT_EQ(LinuxTrash::originalPath(m.path), real) << "the record names where it really was";
+            EXPECT_TRUE(QFileInfo(folder).isDir()) << "a folder on the way is no part of the move";
+        } else {
+            EXPECT_TRUE(m.path.isEmpty());
+            EXPECT_EQ(readAll(path), before) << "what the path leads to now stays";
+            EXPECT_TRUE(namesIn(LinuxTrash::homeTrash() + QStringLiteral("/info")).isEmpty());
+        }
+    }
 }
 
 TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)

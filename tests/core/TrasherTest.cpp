@@ -33,12 +33,18 @@ public:
             return refuse.value(path);
         return LinuxTrash::put(path);
     }
-    QList<TrashMove> recycle(const QStringList& paths) const override
+    QList<TrashMove> recycle(const QList<TrashItem>& items) const override
     {
         ++batches;
-        return Trash::recycle(paths);
+        return Trash::recycle(items);
     }
 };
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 TrashResult recycle(const QStringList& paths, const Trash& trash)
 {
@@ -120,26 +126,43 @@ TEST(Trasher, KeysAreCleanedPathsSoFormsOfOnePathShareOne)
     EXPECT_TRUE(r.failures.isEmpty()) << "the second form is the same item, moved once";
 }
 
-// The path a clean-up moves is the one the guard judged. When a folder on the way has turned into
-// a link since, the item it leads to now is not the one chosen: it stays, and says so.
+// The path a clean-up moves is the one the guard judged, or for a reviewed item the very item the
+// review found. When a folder on the way has turned into a link since, the item it leads to now is
+// not the one chosen: it stays and says so, also where the guard would refuse what the link leads to.
 TEST(Trasher, APathThatResolvesElsewhereNowIsRefused)
 {
-    test::TestHome home;
-    const QString chosen = home.file(QStringLiteral("Library/Caches/shared/sub/data.bin"));
-    const QString victim = home.file(QStringLiteral("Documents/secret/data.bin"), "mine");
-    const QString sub = home.path(QStringLiteral("Library/Caches/shared/sub"));
-    ASSERT_TRUE(QDir().rename(sub, sub + QStringLiteral(".old")));
-    home.symlink(QStringLiteral("Library/Caches/shared/sub"), home.path(QStringLiteral("Documents/secret")));
+    const struct {
+        const char* victim;
+        bool reviewed;
+    } cases[] = {
+        {"Documents/secret/data.bin", false},
+        {"Documents/secret/data.bin", true},
+        {".ssh/data.bin", false},
+        {".ssh/data.bin", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.victim) + (c.reviewed ? ", reviewed" : ", judged as it stands"));
+        test::TestHome home;
+        const QString chosen = home.file(QStringLiteral("Library/Caches/shared/sub/data.bin"));
+        const QString victim = home.file(QString::fromUtf8(c.victim), "mine");
+        const std::optional<ItemIdentity> reviewed =
+            c.reviewed ? std::optional(ItemIdentity::of(chosen)) : std::nullopt;
+        const QString sub = home.path(QStringLiteral("Library/Caches/shared/sub"));
+        ASSERT_TRUE(QDir().rename(sub, sub + QStringLiteral(".old")));
+        home.symlink(QStringLiteral("Library/Caches/shared/sub"), QFileInfo(victim).path());
 
-    const TrashResult r = QCoro::waitFor(Trasher::recycle({chosen}));
-    EXPECT_TRUE(r.moved.isEmpty());
-    EXPECT_EQ(r.failures.value(chosen), L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
-    EXPECT_TRUE(QFileInfo::exists(victim));
+        const TrashResult r =
+            QCoro::waitFor(Trasher::recycle(QList<TrashItem>{{chosen, reviewed}}, &LinuxTrash::instance()));
+        EXPECT_TRUE(r.moved.isEmpty());
+        EXPECT_EQ(r.failures.value(chosen), L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
+        EXPECT_EQ(fileContent(victim), "mine");
 
-    // Below the guard: the Trash itself never follows a link on the way either.
-    const TrashMove direct = LinuxTrash::instance().put(chosen);
-    EXPECT_EQ(direct.kind, TrashMove::Kind::changed);
-    EXPECT_TRUE(QFileInfo::exists(victim));
+        // Below the guard: the Trash itself never follows a link on the way either.
+        const TrashMove direct =
+            reviewed ? LinuxTrash::instance().putReviewed(chosen, *reviewed) : LinuxTrash::instance().put(chosen);
+        EXPECT_EQ(direct.kind, TrashMove::Kind::changed);
+        EXPECT_EQ(fileContent(victim), "mine");
+    }
 }
 
 TEST(Trasher, APathLongerThanTheSystemCanNameSaysSo)

@@ -107,6 +107,33 @@ void mail(TestHome& h)
           {{"1204.emlx", 64 << 10}});
 }
 
+// What a Linux desktop keeps in the same places' counterparts: the XDG cache (browsers, thumbnails, an
+// application no installed one names), Electron and Chromium caches beside their settings in
+// ~/.config, a Flatpak's and a snap's cache (their settings and data stay out), the session's logs.
+void linuxCaches(TestHome& h)
+{
+    files(h, QStringLiteral(".cache/mozilla/firefox/x7k2.default-release/cache2/entries"),
+          {{"0A1F", 9 * MB}, {"7C3E", 4 * MB}});
+    files(h, QStringLiteral(".cache/google-chrome/Default/Cache/Cache_Data"), {{"data_1", 8 * MB}});
+    files(h, QStringLiteral(".cache/thumbnails/large"), {{"5f2c.png", 3 * MB}, {"8a1d.png", 2 * MB}});
+    files(h, QStringLiteral(".cache/spotify/Data/af"), {{"af31.file", 6 * MB}});
+    files(h, QStringLiteral(".config/Code"),
+          {{"Cache/Cache_Data/data_1", 3 * MB},
+           {"CachedData/8f4e/chrome/js/index", 5 * MB},
+           {"Service Worker/CacheStorage/a1/index", 2 * MB},
+           {"User/settings.json", 4 << 10}});
+    files(h, QStringLiteral(".config/google-chrome/Default"),
+          {{"Code Cache/js/index", 4 * MB}, {"Service Worker/CacheStorage/b2/data", 3 * MB}});
+    files(h, QStringLiteral(".var/app/org.gimp.GIMP"),
+          {{"cache/gimp/2.10/thumbnails/a.png", 5 * MB},
+           {"config/GIMP/2.10/sessionrc", 8 << 10},
+           {"data/GIMP/2.10/brushes/big.gbr", 4 * MB}});
+    files(h, QStringLiteral("snap/discord/common/.cache/discord/Cache"), {{"data_0", 4 * MB}});
+    files(h, QStringLiteral(".local/state/nvim"), {{"log", 2 * MB}});
+    h.file(QStringLiteral(".xsession-errors"), 3 * MB / 2);
+    h.file(QStringLiteral(".local/share/xorg/Xorg.0.log"), 2 * MB);
+}
+
 } // namespace
 
 static tidora::demo::Register part("caches", [](TestHome& h) {
@@ -116,4 +143,5 @@ static tidora::demo::Register part("caches", [](TestHome& h) {
     supportCaches(h);
     logs(h);
     mail(h);
+    linuxCaches(h);
 });

@@ -7,10 +7,11 @@
 #include <sys/xattr.h>
 
 // The Downloads folder for the Downloads pane: installers of the installed applications (the same
-// and another major version, a beta, one copied from a disk without a where-from address), real ZIP
-// archives beside their extracted folders (complete, one of them stored by a Mac with decomposed
-// Korean names; a file missing; a size changed; never extracted; a ZIP64 archive whose sizes only
-// its ZIP64 fields hold), a .tar.gz with its folder, and old files and an old folder.
+// and another major version, a beta, one copied from a disk without a where-from address, Linux
+// packages and an AppImage), real ZIP archives beside their extracted folders (complete, one of them
+// stored by a Mac with decomposed Korean names; a file missing; a size changed; never extracted; a
+// ZIP64 archive whose sizes only its ZIP64 fields hold), a .tar.gz with its folder, and old files
+// and an old folder.
 using tidora::test::TestHome;
 using tidora::test::ZipEntry;
 
@@ -35,6 +36,10 @@ void installers(TestHome& h)
         {"Transmit 5.dmg", 22 * MB, false},                // copied from a disk: no address to go by
         {"ThingsInstaller.pkg", 18 * MB, true},            // no number at all: any version will do
         {"Obsidian-1.7.7.dmg", 96 * MB, true},             // not installed
+        // The Linux kinds: a package, an AppImage, an RPM named by its architecture only.
+        {"code_1.96.2-1734607745_amd64.deb", 98 * MB, true},
+        {"Obsidian-1.7.7.AppImage", 118 * MB, true},
+        {"zoom_x86_64.rpm", 61 * MB, true}, // Zoom is installed; the name carries no version
     };
     for (const Installer& i : list) {
         const QString rel = QStringLiteral("Downloads/") + QString::fromUtf8(i.name);

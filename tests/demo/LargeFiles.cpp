@@ -29,6 +29,8 @@ const Big kFiles[] = {
     {"Library/Containers/com.example.sketchbook/Data/Library/Application Support/Brushes.cache", 500 * MB, 90, 5},
     {"Library/Developer/Xcode/DerivedData/Tidora-bzq/Index.noindex/DataStore/records.db", 500 * MB, 20, 1},
     {"Pictures/Photos Library.photoslibrary/originals/4/IMG_0412.mov", 500 * MB, 700, 700},
+    // A Linux home's application data: a game's files in Steam's folder.
+    {".local/share/Steam/steamapps/common/Hollow Knight/data.unity3d", 540 * MB, 200, 9},
 };
 
 } // namespace

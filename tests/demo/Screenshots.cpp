@@ -11,9 +11,9 @@
 #include <sys/xattr.h>
 
 // Screenshots for the screenshots pane: real PNG and JPEG pictures of made-up windows in the capture
-// folder the settings name (~/Pictures/Captures) and on the Desktop, a short real screen recording,
-// a capture flagged by its metadata but named otherwise, a decomposed Korean name, and a lower-case
-// decoy that is no capture. Dates run from today back several months.
+// folder the settings name (~/Pictures/Captures), in GNOME's Pictures/Screenshots and on the Desktop,
+// a short real screen recording, a capture flagged by its metadata but named otherwise, a decomposed
+// Korean name, and a lower-case decoy that is no capture. Dates run from today back several months.
 using tidora::test::TestHome;
 
 namespace {
@@ -133,6 +133,15 @@ static tidora::demo::Register part("screenshots", [](TestHome& h) {
     picture(h, QStringLiteral("Desktop/") + decomposed, 75, 7, QStringLiteral("NFD"));
     // Lower case: not how the system names captures, so it stays out.
     picture(h, QStringLiteral("Desktop/screenshot-ideas.png"), 140, 5, QStringLiteral("decoy"));
+
+    // GNOME's captures in Pictures/Screenshots, named as it names them.
+    QDir(h.path(QStringLiteral("Pictures/Screenshots"))).removeRecursively();
+    for (const auto& [daysAgo, hue] : {std::pair{0, 120}, std::pair{5, 300}, std::pair{33, 60}}) {
+        const QDateTime when = takenAt(daysAgo, hue);
+        const QString rel = QStringLiteral("Pictures/Screenshots/Screenshot from %1.png")
+                                .arg(when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")));
+        picture(h, rel, hue, daysAgo, QStringLiteral("GNOME %1").arg(daysAgo));
+    }
 
     const QDateTime recorded = takenAt(1, 90);
     const QString movie = QStringLiteral("Pictures/Captures/") + nameFor("Screen Recording", recorded, "mov");

@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     std::sort(tidora::demo::parts().begin(), tidora::demo::parts().end(),
               [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
     QTextStream err(stderr);
-    if (argc != 2) {
+    // A name like an option is a slip (often "--help"), never a folder to build over.
+    if (argc != 2 || argv[1][0] == '-') {
         err << "usage: tidora-demo-home DIR\n";
         return 2;
     }

@@ -3,6 +3,7 @@
 
 #include "core/FS.h"
 #include "support/FaultyDirReader.h"
+#include "support/HeldPool.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -161,8 +162,10 @@ TEST(CatalogStore, ScanFlagsAndAnEmptyCatalogue)
     });
     QSignalSpy scanning(&store, &CategoryStore::isScanningChanged);
     QSignalSpy items(&store, &CatalogStore::itemsChanged);
+    test::HeldPool pool;
     auto task = store.scan();
     EXPECT_TRUE(store.isScanning());
+    pool.release();
     QCoro::waitFor(std::move(task));
     EXPECT_FALSE(store.isScanning());
     EXPECT_TRUE(store.scanned());

@@ -6,6 +6,7 @@
 #include "features/AppModel.h"
 #include "features/clean/CleanRun.h"
 #include "platform/LinuxTrash.h"
+#include "platform/TrashInfoFile.h"
 
 #include "support/ChildProcess.h"
 #include "support/LoadedHistory.h"
@@ -13,6 +14,7 @@
 #include "support/TestHome.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,9 +45,9 @@ QString target(const test::TestHome& home, int i)
 // record it: what kill -9 or a power cut does at the worst moment.
 class DyingTrash final : public LinuxTrash {
 public:
-    TrashMove put(const QString& path) const override
+    TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const override
     {
-        const TrashMove m = LinuxTrash::put(path);
+        const TrashMove m = LinuxTrash::putReviewed(path, reviewed);
         if (m.ok() && ++m_moves == kDiesAfter)
             ::kill(::getpid(), SIGKILL);
         return m;
@@ -54,6 +56,37 @@ public:
 private:
     mutable std::atomic<int> m_moves{0};
 };
+
+// The real Trash, until the process is killed with the third item's record written and the item
+// itself not yet renamed into the Trash.
+class DyingBeforeRename final : public LinuxTrash {
+protected:
+    void recordWritten() const override
+    {
+        if (++m_records == 3)
+            ::kill(::getpid(), SIGKILL);
+    }
+
+private:
+    mutable std::atomic<int> m_records{0};
+};
+
+int cleanThenDieBeforeRename(const QStringList& args)
+{
+    test::TestHome home(args.value(0), true);
+    AppModel model;
+    test::loaded(model.history());
+    CleanRequest request;
+    for (int i = 0; i < 5; ++i)
+        request.targets << CleanTarget{target(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
+    const DyingBeforeRename trash;
+    CleanRun::Environment env;
+    env.trash = &trash;
+    auto run = std::make_shared<CleanRun>(request, &model, env);
+    QCoro::waitFor(run->run());
+    return 3; // never reached
+}
+const test::ChildRegistration diesBeforeRename("clean-then-die-before-rename", &cleanThenDieBeforeRename);
 
 int cleanThenDie(const QStringList& args)
 {
@@ -131,4 +164,35 @@ TEST(CleanCrash, TheNoteCoversARunUntilItsHistoryIsWrittenAtTheEnd)
     ASSERT_TRUE(after && after->size() == 1);
     EXPECT_EQ(after->first().files.size(), 40);
     EXPECT_FALSE(QFileInfo::exists(HistoryJournal::fileFor(history.journalFolder(), after->first().id)));
+}
+
+// Killed between writing an item's Trash record and moving the item in: at the next start the record
+// that names an item still in its place goes, so the Trash lists no item that is not there. Records
+// whose items are in the Trash, and one another program left for the same item before, stay.
+TEST(CleanCrash, ARecordWhoseItemNeverMovedIsRemovedAtTheNextStart)
+{
+    test::TestHome home;
+    for (int i = 0; i < 5; ++i)
+        home.file(QStringLiteral("Library/Caches/com.example/f%1").arg(i), QByteArray::number(i));
+    const QString info = LinuxTrash::homeTrash() + QStringLiteral("/info/");
+    const QString foreign = info + QStringLiteral("other.trashinfo");
+    home.file(QDir(home.root()).relativeFilePath(foreign),
+              TrashInfoFile::text(QFile::encodeName(target(home, 2)), QDateTime::currentDateTime().addDays(-1)));
+    QString errors;
+    ASSERT_EQ(test::runChild("clean-then-die-before-rename", {home.root()}, false, &errors), -1)
+        << errors.toStdString();
+
+    const QString files = LinuxTrash::homeTrash() + QStringLiteral("/files/");
+    EXPECT_EQ(QDir(files).entryList(QDir::Files), (QStringList{"f0", "f1"}));
+    ASSERT_TRUE(QFileInfo::exists(info + QStringLiteral("f2.trashinfo"))) << "the record written before the kill";
+    EXPECT_TRUE(QFileInfo::exists(target(home, 2))) << "its item never moved";
+
+    HistoryStore history;
+    test::loaded(history);
+    ASSERT_EQ(history.entries().size(), 1);
+    EXPECT_EQ(history.entries().first().files.size(), 2);
+    EXPECT_EQ(QDir(info).entryList(QDir::Files),
+              (QStringList{"f0.trashinfo", "f1.trashinfo", "other.trashinfo"}));
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(fileContent(target(home, i)), QByteArray::number(i));
 }

@@ -74,10 +74,15 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
         QDir(sub).removeRecursively();
         fill(sub, "chosen");
         ASSERT_TRUE(QFile::link(round % 2 ? keys : outside, swapped));
+        if (::geteuid() == 0) { // the other user's link, as it would be
+            ASSERT_EQ(::lchown(QFile::encodeName(swapped).constData(), 65534, 65534), 0);
+        }
 
+        // As the scan found them, before the swapping starts.
         QList<CleanTarget> targets;
         for (int i = 0; i < kTargets; ++i)
             targets << RunHarness::target(sub + QStringLiteral("/f%1").arg(i), 4096);
+        targets = CleanRequest::recordReviewed(targets);
 
         // Half-way the run waits until the swapper has swapped twice more, so whatever the timing every
         // round has swaps between its first and its last chunk.

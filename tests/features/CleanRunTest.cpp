@@ -18,6 +18,7 @@ namespace {
 const QString kNothing = QStringLiteral("옮길 수 있는 항목이 없어요. 다시 검사해 주세요.");
 const QString kChanged = QStringLiteral("검토한 뒤 바뀌어서 그대로 뒀어요");
 const QString kGuarded = QStringLiteral("Mac에 꼭 필요한 곳이라 그대로 뒀어요");
+const QString kCloud = QStringLiteral("클라우드와 동기화되는 곳이라 그대로 뒀어요");
 
 QString moved(qsizetype count, qint64 bytes)
 {
@@ -91,6 +92,28 @@ TEST(CleanRun, AllGuardedIsADoneRunThatRecordsNothing)
     run->closeAfterFailure();
     EXPECT_EQ(h.log.mid(3), QStringList{"dismiss"});
     EXPECT_EQ(h.model.toast(), std::nullopt);
+}
+
+// A cloud item is never moved; among items that do move it is reported with the rest that stayed,
+// so the result never reads as if everything the user chose went.
+TEST(CleanRun, CloudItemsAmongOthersStayAndSayWhy)
+{
+    RunHarness h;
+    const QString drive = h.home.file(QStringLiteral("Library/CloudStorage/Drive/a.bin"));
+    const QString cache = h.cache(QStringLiteral("com.example.a"));
+    const QString synced = h.home.file(QStringLiteral("Dropbox/cache/b.bin"));
+    const auto run = h.runToEnd(
+        h.request({RunHarness::target(drive), RunHarness::target(cache), RunHarness::target(synced)}));
+
+    EXPECT_EQ(run->phase(), CleanRun::Phase::done(4096, 2));
+    EXPECT_EQ(run->failures(),
+              (QList<CleanRun::Failure>{{QStringLiteral("a.bin"), kCloud}, {QStringLiteral("b.bin"), kCloud}}));
+    EXPECT_EQ(h.completed, QList<QSet<QString>>{QSet<QString>{cache}});
+    EXPECT_TRUE(QFileInfo::exists(drive));
+    EXPECT_TRUE(QFileInfo::exists(synced));
+    ASSERT_EQ(h.model.history().entries().size(), 1);
+    EXPECT_EQ(run->pendingToast(),
+              (CleanRun::PendingNotice{1, 4096, h.model.history().entries().first().id}));
 }
 
 TEST(CleanRun, AllMovedClosesThenOffersUndo)

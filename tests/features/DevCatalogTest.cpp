@@ -1,10 +1,10 @@
 #include "features/developer/DevCatalog.h"
 
 #include "core/FS.h"
+#include "core/Localization.h"
 #include "support/TestHome.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -318,11 +318,9 @@ TEST(DevCatalog, SimulatorToolRunsAsAnArgumentListWithALimit)
     }
     {
         FakeSimctl fake(h, "{}");
+        // The stand-in never ends by itself: without the limit this would not return.
         qputenv("TIDORA_FAKE_SIMCTL_HANG", "1");
-        QElapsedTimer clock;
-        clock.start();
         EXPECT_FALSE(DevCatalog::runSimulatorTool(fakeTool(), 300)) << "a hanging tool counts as failed";
-        EXPECT_LT(clock.elapsed(), 5000);
     }
     EXPECT_FALSE(DevCatalog::runSimulatorTool(h.path(QStringLiteral("no-such-tool"))));
 }
@@ -387,6 +385,52 @@ TEST(DevCatalog, CatalogueWithoutDeveloperTools)
     }
     EXPECT_EQ(ids.size(), 14);
     EXPECT_EQ(items[12].infoOnly && items[13].infoOnly && items[11].infoOnly, true);
+}
+
+// The rows whose tools keep their caches elsewhere on Linux cover both places and show the ones that
+// exist; no row is added.
+TEST(DevCatalog, RowsShowTheirLinuxPlaces)
+{
+    TestHome h;
+    tidora::test::FakeTools tools;
+    h.file(QStringLiteral(".cache/pip/http/a"), 4096);
+    h.file(QStringLiteral(".cache/go-build/00/a"), 4096);
+    h.file(QStringLiteral("go/pkg/mod/cache/download/a"), 4096);
+    h.file(QStringLiteral("Library/Caches/Yarn/v6/a"), 4096);
+    h.file(QStringLiteral(".cache/yarn/v6/a"), 4096);
+    h.file(QStringLiteral(".local/share/docker/overlay2/a"), 4096);
+    const QList<CatalogItem> items = DevCatalog::items();
+    ASSERT_EQ(items.size(), 14);
+    QHash<QString, CatalogItem> byName;
+    for (const CatalogItem& item : items)
+        byName.insert(item.name, item);
+    const struct {
+        QString name;
+        QString path;
+        QStringList folders;
+    } rows[] = {
+        // The folder shown comes first: the one the info card reveals.
+        {L("pip 캐시"), "~/.cache/pip", {h.path(".cache/pip"), h.path("Library/Caches/pip")}},
+        {L("Yarn 캐시"),
+         "~/Library/Caches/Yarn · ~/.cache/yarn",
+         {h.path("Library/Caches/Yarn"), h.path(".cache/yarn")}},
+        {L("Go 모듈 캐시"),
+         "~/go/pkg/mod/cache · ~/.cache/go-build",
+         {h.path("go/pkg/mod/cache"), h.path(".cache/go-build")}},
+        {L("Homebrew 다운로드 캐시"),
+         "~/Library/Caches/Homebrew",
+         {h.path("Library/Caches/Homebrew"), h.path(".cache/Homebrew")}},
+        {L("Docker 데이터"),
+         "~/.local/share/docker",
+         {h.path(".local/share/docker"), h.path("Library/Containers/com.docker.docker/Data")}},
+        {L("npm 캐시"), "~/.npm/_cacache", {h.path(".npm/_cacache")}},
+    };
+    for (const auto& r : rows) {
+        ASSERT_TRUE(byName.contains(r.name)) << r.name.toStdString();
+        EXPECT_EQ(byName[r.name].path, r.path) << r.name.toStdString();
+        EXPECT_EQ(byName[r.name].folders, r.folders) << r.name.toStdString();
+    }
+    EXPECT_TRUE(byName[L("Docker 데이터")].infoOnly);
 }
 
 TEST(DevCatalog, CatalogueWithSimulatorsHasBothDeviceEntries)

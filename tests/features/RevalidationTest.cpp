@@ -40,6 +40,7 @@ TEST(Revalidation, HoldsBackWhatChangedOrWouldLoseItsOtherCopy)
     home.file(QStringLiteral("Downloads/both.zip"));               // its folder goes in this request
     home.dir(QStringLiteral("Downloads/both"));
     home.file(QStringLiteral(".ssh/config"));
+    home.file(QStringLiteral("Library/Mobile Documents/com~apple~CloudDocs/notes.txt"));
 
     const auto t = [&](const char* rel, const char* same = nullptr, const char* req = nullptr) {
         CleanTarget target;
@@ -63,6 +64,7 @@ TEST(Revalidation, HoldsBackWhatChangedOrWouldLoseItsOtherCopy)
         t("Downloads/both.zip", nullptr, "Downloads/both/"),
         t("Downloads/both"),
         t(".ssh/config"),
+        t("Library/Mobile Documents/com~apple~CloudDocs/notes.txt"),
     };
 
     const Revalidation r = Revalidation::of(targets);
@@ -72,4 +74,5 @@ TEST(Revalidation, HoldsBackWhatChangedOrWouldLoseItsOtherCopy)
                                                 "Downloads/y.pdf", "Downloads/edited.pdf", "Downloads/gone.zip",
                                                 "Downloads/both.zip"}));
     EXPECT_EQ(namesOf(r.guarded), QStringList{".ssh/config"});
+    EXPECT_EQ(namesOf(r.cloud), QStringList{"com~apple~CloudDocs/notes.txt"});
 }

@@ -70,13 +70,18 @@ namespace {
 int finish(QProcess& process, QByteArray* output, QString* errors)
 {
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
+    bool hung = false;
+    if (!process.waitForFinished(60000)) {
+        // Until it is reaped, a killed child still reads as a normal exit with status 0.
+        hung = true;
         process.kill();
+        process.waitForFinished(30000);
+    }
     if (output)
         *output = process.readAllStandardOutput();
     if (errors)
         *errors = QString::fromLocal8Bit(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return !hung && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 } // namespace

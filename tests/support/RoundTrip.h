@@ -308,7 +308,10 @@ inline Outcome run(const QString& work, quint32 seed)
     // Straight through the Trash: the round trip is about moving and putting back, and random
     // selections reach into bundles the guard would keep.
     TrashResult moved;
-    const QList<TrashMove> moves = LinuxTrash::instance().recycle(targets);
+    QList<TrashItem> items;
+    for (const QString& t : targets)
+        items << TrashItem{t, std::nullopt};
+    const QList<TrashMove> moves = LinuxTrash::instance().recycle(items);
     for (qsizetype i = 0; i < targets.size(); ++i) {
         if (!moves.at(i).ok())
             return fail(QStringLiteral("not moved: ") + targets.at(i) + QStringLiteral(" (") + moves.at(i).message +

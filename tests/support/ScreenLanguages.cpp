@@ -8,8 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTextStream>
+#include <QFileInfo>
 #include <QHash>
+#include <QTextStream>
 
 namespace tidora::test {
 
@@ -44,16 +45,48 @@ ScreenToolApp::ScreenToolApp(int& argc, char** argv) : QApplication(beforeApplic
     prepareScreens();
 }
 
-std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char* tool, const QString& marker)
+namespace {
+
+// Whether the arguments ask for the usage, or hold an option where a folder belongs; says which.
+bool refused(int argc, char** argv, int folders, const QString& usage)
 {
-    if (argc < 3) {
-        QTextStream(stderr) << "usage: " << tool << " OUT_DIR SAMPLE_HOME\n";
-        return std::nullopt;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            QTextStream(stdout) << "usage: " << usage << "\n";
+            return true;
+        }
+        if (arg.startsWith(QLatin1Char('-'))) {
+            QTextStream(stderr) << "not a folder: " << arg << "\nusage: " << usage << "\n";
+            return true;
+        }
     }
+    if (argc < folders + 1) {
+        QTextStream(stderr) << "usage: " << usage << "\n";
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<QString> outputFolder(int argc, char** argv, const char* usage)
+{
+    if (refused(argc, argv, 1, QString::fromLatin1(usage)))
+        return std::nullopt;
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(out);
+    return out;
+}
+
+std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char* tool)
+{
+    if (refused(argc, argv, 2, QString::fromLatin1(tool) + QStringLiteral(" OUT_DIR HOME")))
+        return std::nullopt;
     ScreenToolPaths paths{QDir(QString::fromLocal8Bit(argv[1])).absolutePath(),
                           QDir(QString::fromLocal8Bit(argv[2])).absolutePath()};
-    if (!QDir(paths.home + QLatin1Char('/') + marker).exists()) {
-        QTextStream(stderr) << "no sample home in " << paths.home << " (scripts/demo-home makes one)\n";
+    if (!QFileInfo(paths.home).isDir()) {
+        QTextStream(stderr) << "no such home: " << paths.home << " (scripts/demo-home makes a sample one)\n";
         return std::nullopt;
     }
     QDir().mkpath(paths.out);

@@ -23,14 +23,19 @@ public:
     ScreenToolApp(int& argc, char** argv);
 };
 
-/// The output folder (made) and the sample home of a screen tool called `TOOL OUT_DIR SAMPLE_HOME`;
-/// nothing, after saying why on standard error, when the arguments are missing or the home lacks
-/// `marker` (a folder every sample home has).
+/// The output folder of a tool called `TOOL OUT_DIR`, made and absolute; nothing, after printing the
+/// usage, when it is missing or looks like an option ("--help" asks for the usage; any other name
+/// that starts with "-" is refused, never made as a folder).
+std::optional<QString> outputFolder(int argc, char** argv, const char* usage);
+
+/// The output folder (made) and the home of a screen tool called `TOOL OUT_DIR HOME`; nothing, after
+/// saying why, when an argument is missing or looks like an option, or the home is no folder. Any
+/// home will do, Mac-style or Linux-style; the tool shows it through a `ShownHome`.
 struct ScreenToolPaths {
     QString out;
     QString home;
 };
-std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char* tool, const QString& marker);
+std::optional<ScreenToolPaths> screenToolPaths(int argc, char** argv, const char* tool);
 
 /// One set of pictures: a language and whether the larger text is on, with the folder (or file
 /// suffix) its pictures go to.

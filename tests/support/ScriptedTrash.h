@@ -38,22 +38,30 @@ public:
 
     TrashMove put(const QString& path) const override
     {
-        if (const auto it = refuse.constFind(QDir::cleanPath(path)); it != refuse.constEnd())
-            return TrashMove::refused(*it == EACCES || *it == EPERM ? TrashMove::Kind::denied : TrashMove::Kind::other,
-                                      *it, QStringLiteral("scripted refusal"));
+        if (const auto refusal = scripted(path))
+            return *refusal;
         return LinuxTrash::put(path);
     }
-    QList<TrashMove> recycle(const QStringList& paths) const override
+    TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const override
+    {
+        if (const auto refusal = scripted(path))
+            return *refusal;
+        return LinuxTrash::putReviewed(path, reviewed);
+    }
+    QList<TrashMove> recycle(const QList<TrashItem>& items) const override
     {
         qsizetype count = 0;
         {
             QMutexLocker lock(&m_lock);
             while (m_holdAfter && m_batches.size() >= *m_holdAfter)
                 m_released.wait(&m_lock);
+            QStringList paths;
+            for (const TrashItem& item : items)
+                paths << item.path;
             m_batches << paths;
             count = m_batches.size();
         }
-        const QList<TrashMove> moves = Trash::recycle(paths);
+        const QList<TrashMove> moves = Trash::recycle(items);
         if (afterBatch)
             afterBatch(count);
         return moves;
@@ -65,6 +73,15 @@ public:
     }
 
 private:
+    std::optional<TrashMove> scripted(const QString& path) const
+    {
+        const auto it = refuse.constFind(QDir::cleanPath(path));
+        if (it == refuse.constEnd())
+            return std::nullopt;
+        return TrashMove::refused(*it == EACCES || *it == EPERM ? TrashMove::Kind::denied : TrashMove::Kind::other,
+                                  *it, QStringLiteral("scripted refusal"));
+    }
+
     mutable QMutex m_lock;
     mutable QWaitCondition m_released;
     mutable QList<QStringList> m_batches;

@@ -190,6 +190,28 @@ void TestHome::setTimes(const QString& rel, const QDateTime& modified, std::opti
     ::utimensat(AT_FDCWD, QFile::encodeName(path(rel)).constData(), ts, AT_SYMLINK_NOFOLLOW);
 }
 
+void TestHome::userDirs(const QList<std::pair<QString, QString>>& dirs)
+{
+    QByteArray text = "# This file is written by xdg-user-dirs-update\n";
+    for (const auto& [key, folder] : dirs) {
+        text += "XDG_" + key.toUtf8() + "_DIR=\"$HOME/" + folder.toUtf8() + "\"\n";
+        dir(folder);
+    }
+    file(QStringLiteral(".config/user-dirs.dirs"), text);
+}
+
+QList<std::pair<QString, QString>> TestHome::frenchDirs()
+{
+    return {{QStringLiteral("DESKTOP"), QStringLiteral("Bureau")},
+            {QStringLiteral("DOWNLOAD"), QStringLiteral("Téléchargements")},
+            {QStringLiteral("TEMPLATES"), QStringLiteral("Modèles")},
+            {QStringLiteral("PUBLICSHARE"), QStringLiteral("Public")},
+            {QStringLiteral("DOCUMENTS"), QStringLiteral("Documents")},
+            {QStringLiteral("MUSIC"), QStringLiteral("Musique")},
+            {QStringLiteral("PICTURES"), QStringLiteral("Images")},
+            {QStringLiteral("VIDEOS"), QStringLiteral("Vidéos")}};
+}
+
 QString TestHome::plist(const QString& rel, const QVariantMap& content, bool binary)
 {
     plist_t root = toPlist(content);

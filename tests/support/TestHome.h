@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <utility>
 
 namespace tidora::test {
 
@@ -46,6 +47,13 @@ public:
     /// Writes a property list (XML, or binary when asked) of string, number, bool, date, list and map
     /// values.
     QString plist(const QString& rel, const QVariantMap& content, bool binary = false);
+
+    /// A Linux desktop's user folders: user-dirs.dirs in the config folder naming each key
+    /// ("DOWNLOAD", "PICTURES"…) with its folder in the home, as xdg-user-dirs writes it, and the
+    /// folders themselves.
+    void userDirs(const QList<std::pair<QString, QString>>& dirs);
+    /// The folder names a French desktop gives (xdg-user-dirs' French translation).
+    static QList<std::pair<QString, QString>> frenchDirs();
 
 private:
     void pointEnvironment();

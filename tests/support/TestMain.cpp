@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
+#include "core/Localization.h"
 #ifdef TIDORA_TEST_WIDGETS
+#include "features/leftovers/OfflineApps.h"
 #include "ui/AppStyle.h"
 
 #include <QApplication>
@@ -9,8 +11,33 @@ using TestApplication = QApplication;
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+namespace {
+// Brief output leaves out the seed of a shuffled run: it is what repeats the order of a failure.
+class ShuffleSeed : public ::testing::EmptyTestEventListener {
+    void OnTestIterationStart(const ::testing::UnitTest& unit, int) override
+    {
+        std::printf("Shuffled: repeat this order with --gtest_shuffle --gtest_random_seed=%d\n", unit.random_seed());
+        std::fflush(stdout);
+    }
+};
+
+// Each test starts from what a fresh process holds, whatever the one before it left: the interface
+// in Korean (a test's own Loc changes the shared tables) and no kept answer of an outside tool.
+class FreshProcessState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        tidora::LocTables::shared().install(QStringLiteral("ko"), {});
+        tidora::LocState::set(QStringLiteral("ko"));
+#ifdef TIDORA_TEST_WIDGETS
+        tidora::OfflineApps::shared().forget();
+#endif
+    }
+};
+} // namespace
 
 // Every test binary runs on the offscreen platform so widgets render without a display.
 int main(int argc, char** argv)
@@ -32,5 +59,8 @@ int main(int argc, char** argv)
     if (const auto status = tidora::test::runChildIfAsked(argc, argv))
         return *status;
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
+    if (GTEST_FLAG_GET(shuffle))
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ShuffleSeed);
     return RUN_ALL_TESTS();
 }

@@ -4,8 +4,8 @@
 //   scripts/demo-home DIR && tidora-apps-screens OUT_DIR DIR
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
-#include "support/TestHome.h"
 
 #include "app/DetailArea.h"
 #include "app/RootView.h"
@@ -43,7 +43,9 @@ bool settled(const UninstallView& view)
 
 bool render(const QString& home, const QString& out, const test::ScreenVariant& v)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     test::useLanguage(v.language, v.largeText);
     AppPaths::defaults()->remove(QStringLiteral("appsTab"));
     AppModel model;
@@ -85,7 +87,7 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-apps-screens", QStringLiteral("Applications"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-apps-screens");
     if (!paths)
         return 2;
     const QString& out = paths->out;

@@ -4,8 +4,8 @@
 // The sample home's Slack is shown as running, so the running mark appears too.
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
-#include "support/TestHome.h"
 
 #include "core/AppPaths.h"
 #include "core/Loc.h"
@@ -24,7 +24,9 @@ namespace {
 
 bool render(const QString& home, const QString& out, AppLanguage language, bool large)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     test::useLanguage(language, large);
     AppModel model;
     model.caches().setRunningProbe([] {
@@ -55,7 +57,7 @@ bool render(const QString& home, const QString& out, AppLanguage language, bool 
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-caches-screens", QStringLiteral("Library"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-caches-screens");
     if (!paths)
         return 2;
     const QString& out = paths->out;

@@ -6,8 +6,8 @@
 #include "support/FaultyDirReader.h"
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
-#include "support/TestHome.h"
 
 #include "core/AppPaths.h"
 #include "core/Loc.h"
@@ -38,7 +38,9 @@ bool shoot(DownloadsView& view, const QString& out)
 
 bool render(const QString& home, const QString& out, const test::ScreenVariant& v, bool refused)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     test::useLanguage(v.language, v.largeText);
     AppModel model;
     test::FaultyDirReader reader;
@@ -67,7 +69,7 @@ int main(int argc, char** argv)
     test::prepareOffscreen();
     QApplication app(argc, argv);
     test::prepareScreens();
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-downloads-screens", QStringLiteral("Downloads"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-downloads-screens");
     if (!paths)
         return 2;
     const QString& out = paths->out;

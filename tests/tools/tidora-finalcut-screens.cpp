@@ -7,6 +7,7 @@
 #include "support/FCPFixtures.h"
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -81,7 +82,9 @@ bool inVariant(const test::ScreenVariant& v, const std::function<bool()>& render
 
 bool renderSample(const QString& home, const QString& prefix, const test::ScreenVariant& v)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     return inVariant(v, [&] {
         Pane pane;
         if (!pane.open(true))
@@ -108,7 +111,7 @@ bool renderEmpty(const QString& file, const std::function<void(test::TestHome&)>
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-finalcut-screens", QStringLiteral("Movies"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-finalcut-screens");
     if (!paths)
         return 2;
     bool ok = true;

@@ -34,11 +34,10 @@ void renderAll(const QString& dir)
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: tidora-gallery OUT_DIR\n";
+    const auto folder = test::outputFolder(argc, argv, "tidora-gallery OUT_DIR");
+    if (!folder)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = *folder;
     // Read the text-size setting from a throw-away home, never from the user's own settings.
     tidora::test::TestHome home;
     for (const test::ScreenVariant& v : test::screenVariants()) {

@@ -5,8 +5,8 @@
 // The bundles in the home's Applications folder stand in for the installed list.
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
-#include "support/TestHome.h"
 
 #include "core/AppPaths.h"
 #include "core/Loc.h"
@@ -44,7 +44,9 @@ bool shoot(LargeFilesView& view, const QString& out)
 
 bool render(const QString& home, const QString& out, const test::ScreenVariant& v)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     test::useLanguage(v.language, v.largeText);
     AppModel model;
     LargeFilesView view(model);
@@ -72,7 +74,7 @@ int main(int argc, char** argv)
     test::prepareOffscreen();
     QApplication app(argc, argv);
     test::prepareScreens();
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-largefiles-screens", QStringLiteral("Library"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-largefiles-screens");
     if (!paths)
         return 2;
     const QString& out = paths->out;

@@ -5,8 +5,8 @@
 //   scripts/demo-home DIR && tidora-overview-screens OUT_DIR DIR
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
-#include "support/TestHome.h"
 
 #include "core/AppPaths.h"
 #include "core/Loc.h"
@@ -55,7 +55,9 @@ TrashStore::Measurement measurement(qint64 total, qint64 available, bool readabl
 
 bool render(const QString& home, const QString& out, const test::ScreenVariant& v, State state)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     test::useLanguage(v.language, v.largeText);
     AppModel model;
     AppModel::setCurrent(&model);
@@ -120,7 +122,7 @@ int main(int argc, char** argv)
     test::prepareOffscreen();
     QApplication app(argc, argv);
     test::prepareScreens();
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-overview-screens", QStringLiteral("Library"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-overview-screens");
     if (!paths)
         return 2;
     const QString& out = paths->out;

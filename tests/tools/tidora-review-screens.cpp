@@ -4,8 +4,8 @@
 //   scripts/demo-home DIR && tidora-review-screens OUT_DIR DIR
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
-#include "support/TestHome.h"
 
 #include "app/MainWindow.h"
 #include "app/Sidebar.h"
@@ -67,7 +67,9 @@ QString kindOf(const ReviewItem& item)
 
 bool render(const QString& home, const QString& out, const test::ScreenVariant& v)
 {
-    test::TestHome sample(home, true);
+    test::ShownHome sample(home);
+    if (!sample.isValid())
+        return false;
     test::useLanguage(v.language, v.largeText);
     AppModel model;
     model.setPane(Pane::review);
@@ -121,7 +123,7 @@ bool render(const QString& home, const QString& out, const test::ScreenVariant& 
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    const auto paths = test::screenToolPaths(argc, argv, "tidora-review-screens", QStringLiteral("Library"));
+    const auto paths = test::screenToolPaths(argc, argv, "tidora-review-screens");
     if (!paths)
         return 2;
     const QString& out = paths->out;

@@ -1,12 +1,13 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]...
-// HOME and the XDG folders point into DIR; the settings are read from a copy, so the language and
-// text size chosen here never change the home. Writes <pane>.png for each pane and sidebar.png. On a
-// sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in registry
-// listing .demo/pluginkit.txt), those are on PATH.
+// HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
+// the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
+// and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
+// registry listing .demo/pluginkit.txt), those are on PATH.
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/ShownHome.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -38,7 +39,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -68,17 +68,6 @@ bool settle(const AppModel& model)
     return done;
 }
 
-// The settings of the home, copied aside so what this tool writes stays out of the home.
-bool useSettingsCopy(const QString& home, const QString& copy)
-{
-    const QString from = home + QStringLiteral("/.config/Tidora/Tidora.conf");
-    QDir().mkpath(copy + QStringLiteral("/Tidora"));
-    if (QFile::exists(from) && !QFile::copy(from, copy + QStringLiteral("/Tidora/Tidora.conf")))
-        return false;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(copy));
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,7 +94,11 @@ int main(int argc, char** argv)
                     QStringLiteral("NAME")});
     args.process(app);
     QTextStream err(stderr);
-    if (!args.isSet(QStringLiteral("home")) || !args.isSet(QStringLiteral("out"))) {
+    // A folder named like an option is a slip of the keyboard, never a folder to make.
+    const auto folderLike = [&](const char* option) {
+        return args.isSet(QLatin1String(option)) && !args.value(QLatin1String(option)).startsWith(QLatin1Char('-'));
+    };
+    if (!folderLike("home") || !folderLike("out")) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
                "[--expand] [--addons-tab T] [--maker NAME]...\n";
         return 2;
@@ -127,14 +120,13 @@ int main(int argc, char** argv)
         panes = {*pane};
     }
 
-    test::TestHome home(homeDir, true);
+    test::ShownHome home(homeDir);
     std::optional<test::FakeTools> tools;
     if (QDir(homeDir + QStringLiteral("/.demo-tools")).exists() ||
         QFile::exists(homeDir + QStringLiteral("/.demo/pluginkit.txt")))
         tools.emplace();
-    QTemporaryDir settings;
-    if (!settings.isValid() || !useSettingsCopy(homeDir, settings.path())) {
-        err << "cannot copy the home's settings\n";
+    if (!home.isValid()) {
+        err << "cannot copy the home's own Tidora settings and data\n";
         return 1;
     }
     {

@@ -129,11 +129,10 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: tidora-settings-screens OUT_DIR\n";
+    const auto out = test::outputFolder(argc, argv, "tidora-settings-screens OUT_DIR");
+    if (!out)
         return 2;
-    }
-    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    g_out = *out;
     QDir().mkpath(g_out);
     // Every setting lives in throw-away homes, never in the user's own.
     test::TestHome outer;

@@ -77,11 +77,10 @@ void all(const QString& dir, test::TestHome& home, AppModel& model)
 int main(int argc, char** argv)
 {
     test::ScreenToolApp app(argc, argv);
-    if (argc < 2) {
-        QTextStream(stderr) << "usage: tidora-snapshot-shots OUT_DIR\n";
+    const auto folder = test::outputFolder(argc, argv, "tidora-snapshot-shots OUT_DIR");
+    if (!folder)
         return 2;
-    }
-    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString out = *folder;
     const test::FakeTools tools;
     for (const test::ScreenVariant& v : test::screenVariants()) {
         // Every picture is taken on a throw-away home; nothing of the user's is read or run.

@@ -21,7 +21,8 @@ TEST_F(FontsTest, TextScaleFollowsTheSettingAndDefaultsToOne)
 }
 
 // The font is looked for next to the program, then one level above it (where the build tree keeps
-// its copy), and only a folder with every weight counts; a build moved away from its sources keeps it.
+// its copy), then in the installed data folder, and only a folder with every weight counts; a build
+// moved away from its sources keeps it.
 TEST_F(FontsTest, FontFolderPrefersTheCopyBesideTheProgram)
 {
     const auto fill = [this](const QString& folder, const QStringList& weights) {
@@ -36,6 +37,12 @@ TEST_F(FontsTest, FontFolderPrefersTheCopyBesideTheProgram)
     fill(QStringLiteral("moved/tests/fonts"), all);
     EXPECT_EQ(Fonts::fontFolder(home.path(QStringLiteral("moved/tests"))),
               home.path(QStringLiteral("moved/tests/fonts")));
+
+    // Installed: the program in bin/, its data in share/tidora/.
+    fill(QStringLiteral("usr/share/tidora/fonts"), all);
+    home.dir(QStringLiteral("usr/bin"));
+    EXPECT_EQ(Fonts::fontFolder(home.path(QStringLiteral("usr/bin"))),
+              home.path(QStringLiteral("usr/share/tidora/fonts")));
 
     const QString here = QCoreApplication::applicationDirPath();
     EXPECT_EQ(Fonts::fontFolder(here), QDir::cleanPath(here + QStringLiteral("/../fonts")))

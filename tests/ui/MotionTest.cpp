@@ -7,7 +7,7 @@
 #include "ui/RiseIn.h"
 #include "ui/Spring.h"
 
-#include <QElapsedTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 using namespace tidora;
@@ -68,22 +68,23 @@ TEST_F(Motion_, SwitchedOffEverythingJumpsToItsEnd)
     EXPECT_EQ(changes, 1);
 }
 
+// Stepped on the animation's own clock, so a slow machine cannot blur the delay.
 TEST_F(Motion_, SwitchedOnAValueMovesAfterItsDelayAndEndsOnTarget)
 {
     Motion::setEnabled(true);
     AnimatedValue v(0, nullptr);
-    QElapsedTimer clock;
-    qint64 firstMove = -1;
-    QObject::connect(&v, &AnimatedValue::changed, &v, [&](qreal x) {
-        if (firstMove < 0 && x > 0)
-            firstMove = clock.elapsed();
-    });
-    clock.start();
     v.animateTo(1, Spring{0.1, 1.0}, 120);
     EXPECT_TRUE(v.isRunning());
+    auto* animation = v.findChild<QVariantAnimation*>();
+    ASSERT_NE(animation, nullptr);
+    animation->pause();
+    animation->setCurrentTime(110);
+    EXPECT_EQ(v.value(), 0) << "still waiting out its delay";
+    animation->setCurrentTime(150);
+    EXPECT_GT(v.value(), 0);
+    animation->resume();
     ASSERT_TRUE(tidora::test::spinUntil([&] { return !v.isRunning(); }));
     EXPECT_EQ(v.value(), 1);
-    EXPECT_GE(firstMove, 100);
 }
 
 TEST_F(Motion_, EntranceFadesAndRisesOnceWithoutMovingTheLayout)
@@ -117,10 +118,13 @@ TEST_F(Motion_, EntranceOfALaterIndexWaits)
     parent.show();
     auto* layer = qobject_cast<LayerEffect*>(view->graphicsEffect());
     ASSERT_NE(layer, nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(tidora::test::spinUntil([&] { return layer->entranceOpacity() > 0; }));
-    EXPECT_GE(clock.elapsed(), 350);
+    auto* animation = view->findChild<QVariantAnimation*>();
+    ASSERT_NE(animation, nullptr);
+    animation->pause();
+    animation->setCurrentTime(RiseIn::delayMs(10) - 10);
+    EXPECT_EQ(layer->entranceOpacity(), 0) << "the tenth waits 0.4 s";
+    animation->setCurrentTime(RiseIn::delayMs(10) + 50);
+    EXPECT_GT(layer->entranceOpacity(), 0);
 }
 
 TEST_F(Motion_, WithMotionOffTheViewIsThereAtOnce)

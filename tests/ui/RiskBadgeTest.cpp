@@ -11,7 +11,6 @@
 #include "ui/Symbols.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QScreen>
@@ -71,17 +70,18 @@ TEST_F(RiskBadgeView, ShortHoverOpensNothingAndEveryHoverRestartsTheDelay)
     badge.move(300, 300);
     badge.show();
     enter(&badge);
-    QTest::qWait(RiskBadge::kHoverDelayMs / 2);
+    EXPECT_TRUE(badge.isHoverPending());
+    EXPECT_FALSE(badge.isInfoShown());
     leave(&badge);
+    EXPECT_FALSE(badge.isHoverPending()) << "leaving cancels the countdown";
     enter(&badge);
-    QElapsedTimer clock;
-    clock.start();
+    EXPECT_TRUE(badge.isHoverPending()) << "a new hover counts from the start";
     ASSERT_TRUE(tidora::test::spinUntil([&] { return badge.isInfoShown(); }));
-    EXPECT_GE(clock.elapsed(), RiskBadge::kHoverDelayMs - 20) << "the second hover waited the full delay";
+    EXPECT_FALSE(badge.isHoverPending());
+    enter(&badge);
     leave(&badge);
     EXPECT_FALSE(badge.isInfoShown()) << "leaving closes at once";
-    QTest::qWait(RiskBadge::kHoverDelayMs + 100);
-    EXPECT_FALSE(badge.isInfoShown()) << "a cancelled hover never opens";
+    EXPECT_FALSE(badge.isHoverPending()) << "a cancelled hover never opens";
 }
 
 TEST_F(RiskBadgeView, ClickTogglesAtOnce)

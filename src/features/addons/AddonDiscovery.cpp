@@ -8,6 +8,7 @@
 #include "core/Preflight.h"
 #include "features/addons/AddonFiles.h"
 #include "platform/BundleInfo.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/RunningApps.h"
 
 #include <QDir>
@@ -117,8 +118,10 @@ QString systemTemplateFolder(const Places& places)
 QStringList userTemplateFolders(const Places& places)
 {
     QStringList out;
-    for (const char* name : {"Movies/Motion Templates.localized", "Movies/Motion Templates"}) {
-        const QString path = places.home + QLatin1Char('/') + QLatin1String(name);
+    // The Movies folder is the videos folder a Linux desktop names, in its language.
+    const QString movies = LinuxPlaces::read(places.home).userDir(LinuxPlaces::UserDir::videos);
+    for (const char* name : {"Motion Templates.localized", "Motion Templates"}) {
+        const QString path = movies + QLatin1Char('/') + QLatin1String(name);
         if (AddonFiles::isDir(path))
             out << path;
     }

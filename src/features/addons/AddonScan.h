@@ -64,7 +64,8 @@ const QSet<QString>& templateExts();
 bool isTemplateName(const QString& name);
 /// The all-users template folder, whether or not it exists.
 QString systemTemplateFolder(const Places& places = Places::current());
-/// ~/Movies/Motion Templates.localized, then ~/Movies/Motion Templates, those that are folders.
+/// Movies/Motion Templates.localized, then Movies/Motion Templates, those that are folders; Movies is
+/// the videos folder the desktop names (any language), else ~/Movies.
 QStringList userTemplateFolders(const Places& places = Places::current());
 /// Bundle identifiers of the template hosts (Final Cut Pro, its trial, Motion).
 const QStringList& hostIDs();

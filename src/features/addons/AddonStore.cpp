@@ -1,6 +1,7 @@
 #include "features/addons/AddonStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/apps/AppIndex.h"
 
 #include <QCoroFuture>
@@ -92,12 +93,15 @@ int AddonStore::knownVendorCount() const
 
 QCoro::Task<> AddonStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
     AddonScan::Found found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

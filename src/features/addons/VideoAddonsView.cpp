@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Fmt.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/addons/AddonCards.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QToolButton>
@@ -212,11 +212,11 @@ void VideoAddonsView::toggleVendor(const QString& id)
 
 QCoro::Task<> VideoAddonsView::rescan()
 {
-    QPointer<VideoAddonsView> self(this);
+    const Guarded self(this);
     AppModel& model = m_model;
     auto installed = model.installed().scanIfNeeded();
     co_await installed;
-    if (!self)
+    if (self.lost())
         co_return;
     auto scanning = model.addons().scan(model.installed().apps());
     co_await scanning;

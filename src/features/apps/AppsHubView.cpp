@@ -20,7 +20,7 @@
 namespace tidora {
 
 namespace {
-const QString kTabKey = QStringLiteral("appsTab");
+const QString kAppsTabKey = QStringLiteral("appsTab");
 constexpr int kSwapMs = 180;
 
 int indexOf(AppsTab tab)
@@ -49,7 +49,7 @@ std::optional<AppsTab> AppsTabs::fromRaw(const QString& value)
 
 AppsTab AppsTabs::stored()
 {
-    return fromRaw(AppPaths::defaults()->value(kTabKey).toString()).value_or(AppsTab::installed);
+    return fromRaw(AppPaths::defaults()->value(kAppsTabKey).toString()).value_or(AppsTab::installed);
 }
 
 AppsHubView::AppsHubView(AppModel& model, ToolbarSlot* toolbar, QWidget* parent)
@@ -91,7 +91,7 @@ void AppsHubView::setTab(AppsTab tab)
     if (m_tab == tab)
         return;
     m_tab = tab;
-    AppPaths::defaults()->setValue(kTabKey, AppsTabs::raw(tab));
+    AppPaths::defaults()->setValue(kAppsTabKey, AppsTabs::raw(tab));
     m_picker->setCurrent(indexOf(tab));
     m_stage->setView(createPane(tab));
     refreshSubtitle();

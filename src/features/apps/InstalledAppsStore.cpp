@@ -1,12 +1,12 @@
 #include "features/apps/InstalledAppsStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "core/Months.h"
 #include "platform/RunningApps.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
-#include <QPointer>
 
 namespace tidora {
 
@@ -31,8 +31,11 @@ QCoro::Task<> InstalledAppsStore::scan()
         co_await qCoro(this, &InstalledAppsStore::scanDone);
         co_return;
     }
+    const Guarded self(this);
     m_scanInFlight = true;
     co_await runScan();
+    if (self.lost())
+        co_return;
     m_scanInFlight = false;
     Q_EMIT scanDone();
 }
@@ -46,11 +49,14 @@ QCoro::Task<> InstalledAppsStore::scanIfNeeded()
 
 QCoro::Task<> InstalledAppsStore::runScan()
 {
+    const Guarded self(this);
     m_cleanedMeanwhile.clear();
     setIsScanning(true);
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
     QList<InstalledApp> found = co_await work;
+    if (self.lost())
+        co_return;
     if (!m_cleanedMeanwhile.isEmpty()) {
         found.removeIf([&](const InstalledApp& app) { return isCovered(app.url, m_cleanedMeanwhile); });
         m_cleanedMeanwhile.clear();
@@ -75,7 +81,7 @@ QCoro::Task<> InstalledAppsStore::runScan()
 
 QCoro::Task<> InstalledAppsStore::measure(QList<InstalledApp> found, QHash<QString, qint64> known, quint64 generation)
 {
-    QPointer<InstalledAppsStore> self(this);
+    const Guarded self(this);
     const Sizer sizer = m_sizer;
     for (const InstalledApp& app : found) {
         if (known.contains(app.url))
@@ -83,10 +89,10 @@ QCoro::Task<> InstalledAppsStore::measure(QList<InstalledApp> found, QHash<QStri
         const QFuture<qint64> measuring = sizer(app.url);
         // Awaited as a plain future: a measurement that was given up has no value to read.
         co_await QFuture<void>(measuring);
-        if (!self || self->m_sizeGeneration != generation)
+        if (self.lost() || m_sizeGeneration != generation)
             co_return;
         if (!measuring.isCanceled() && measuring.resultCount() > 0)
-            self->setSize(app.url, measuring.result());
+            setSize(app.url, measuring.result());
     }
 }
 

@@ -1,9 +1,9 @@
 #include "features/apps/RunningWatch.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 
 #include <QCoroFuture>
-#include <QPointer>
 
 namespace tidora {
 
@@ -36,11 +36,11 @@ QCoro::Task<> RunningWatch::take()
     if (m_taking)
         co_return;
     m_taking = true;
-    QPointer<RunningWatch> self(this);
+    const Guarded self(this);
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto look = Background::run(m_source);
     RunningApps running = co_await look;
-    if (!self)
+    if (self.lost())
         co_return;
     m_taking = false;
     QSet<QString> ids = running.bundleIds();

@@ -1,6 +1,7 @@
 #include "features/apps/UninstallView.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/apps/AppDetailCard.h"
@@ -123,11 +124,11 @@ void UninstallView::hideEvent(QHideEvent* event)
 
 QCoro::Task<> UninstallView::appear()
 {
-    QPointer<UninstallView> self(this);
+    const Guarded self(this);
     auto scanning = m_model.installed().scanIfNeeded();
     co_await scanning;
     // Gone or hidden meanwhile: the next showing starts over.
-    if (!self || !isVisible())
+    if (self.lost() || !isVisible())
         co_return;
     if (const std::optional<QString> wanted = m_model.requestedAppURL()) {
         const QString path = QDir::cleanPath(*wanted);
@@ -223,11 +224,11 @@ QCoro::Task<> UninstallView::loadLeftovers()
     // The earlier list stays on screen until this one is applied; the button waits for it.
     m_loadingLeftovers = true;
     refreshDetail();
-    QPointer<UninstallView> self(this);
+    const Guarded self(this);
     auto finding = Background::run([finder = m_finder, app = *app] { return finder(app); });
     QList<Leftover> found = co_await finding;
     // Only the selection's own list is shown; a list for an earlier selection is dropped.
-    if (!self || m_selection != app->url)
+    if (self.lost() || m_selection != app->url)
         co_return;
     m_leftovers = std::move(found);
     m_leftoversOf = app->url;

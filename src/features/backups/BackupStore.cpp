@@ -1,6 +1,7 @@
 #include "features/backups/BackupStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 
 #include <QCoroFuture>
 
@@ -42,12 +43,15 @@ void BackupStore::toggle(const QString& path)
 
 QCoro::Task<> BackupStore::scan()
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
     const QList<DeviceBackup> found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

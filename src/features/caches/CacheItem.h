@@ -21,6 +21,9 @@ struct CacheItem {
     std::optional<QString> bundleID;
     /// Identifiers of the applications that may own the folder when no single one does.
     QStringList relatedIDs;
+    /// Linux programs (executable names, a Flatpak's id, a snap's name) whose processes mean the
+    /// owner runs, for owners no installed application stands for.
+    QStringList programs;
     Risk risk = Risk::safe;
     /// Allocated bytes of the folder tree at scan time.
     qint64 size = 0;

@@ -4,7 +4,9 @@
 #include "core/FS.h"
 #include "core/Localization.h"
 #include "features/caches/CacheAppIndex.h"
+#include "features/caches/CacheCollector.h"
 #include "platform/FileWalk.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,89 +23,11 @@ namespace tidora::CacheScan {
 
 namespace {
 
-// Names of the cache folders collected inside application-support folders, lowercased.
-const QSet<QString> kCacheFolderNames{
-    QStringLiteral("cache"),       QStringLiteral("code cache"),      QStringLiteral("gpucache"),
-    QStringLiteral("dawncache"),   QStringLiteral("dawnwebgpucache"), QStringLiteral("dawngraphitecache"),
-    QStringLiteral("shadercache"),
-};
-// Large game and user-data trees the internal-cache search never enters.
-const QSet<QString> kSkippedFolderNames{QStringLiteral("steamapps"), QStringLiteral("games"), QStringLiteral("saves"),
-                                        QStringLiteral("savegames"), QStringLiteral("userdata")};
 // Messaging and file-sync applications keep what looks like cache but is the user's history.
 const QStringList kCautionPrefixes{
     QStringLiteral("com.kakao."),       QStringLiteral("jp.naver.line"),       QStringLiteral("com.linecorp."),
     QStringLiteral("com.tencent."),     QStringLiteral("com.viber."),          QStringLiteral("net.whatsapp."),
     QStringLiteral("desktop.whatsapp"), QStringLiteral("com.facebook.archon"), QStringLiteral("com.naver.nbox"),
-};
-// Browsers keep web applications' offline data under these folder names, beside their real caches.
-const QSet<QString> kBrowsers{
-    QStringLiteral("com.google.chrome"),          QStringLiteral("com.google.chrome.beta"),
-    QStringLiteral("com.google.chrome.canary"),   QStringLiteral("com.microsoft.edgemac"),
-    QStringLiteral("com.brave.browser"),          QStringLiteral("com.vivaldi.vivaldi"),
-    QStringLiteral("company.thebrowser.browser"), QStringLiteral("com.operasoftware.opera"),
-    QStringLiteral("org.chromium.chromium"),      QStringLiteral("com.naver.whale"),
-    QStringLiteral("org.mozilla.firefox"),
-};
-const QSet<QString> kOfflineDataFolders{QStringLiteral("service worker"), QStringLiteral("cachestorage")};
-
-const QString kSeparator = QStringLiteral(" \u00B7 ");
-
-bool statFollowing(const QString& path, struct stat* st)
-{
-    return ::stat(QFile::encodeName(path).constData(), st) == 0;
-}
-
-bool isFolder(const QString& path)
-{
-    struct stat st {};
-    return statFollowing(path, &st) && S_ISDIR(st.st_mode);
-}
-
-// A link test that fails counts as no link.
-bool isLink(const QString& path)
-{
-    return FS::isSymlink(path);
-}
-
-bool existsAny(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-// Direct entries without the hidden ones, in name order so that equal sizes sort the same every
-// time; a folder that cannot be listed has none.
-QStringList listNames(const QString& folder)
-{
-    QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        names << QFile::decodeName(entry->d_name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-QString join(const QString& folder, const QString& name)
-{
-    return folder + QLatin1Char('/') + name;
-}
-
-struct Candidate {
-    QString path;
-    CacheKind kind;
-    QString name;
-    const InstalledApp* app;
-    std::optional<QString> bundleID;
-    Risk risk;
-    QList<const InstalledApp*> related;
-    qint64 size = 0;
 };
 
 // Collects every "Attachments" entry below a Mail store without going into one it found.
@@ -135,69 +59,6 @@ private:
     std::vector<std::string> m_found;
 };
 
-class Collector {
-public:
-    explicit Collector(const CacheAppIndex& index) : m_index(index) {}
-
-    QList<Candidate> take() { return std::move(m_found); }
-
-    // Only folders that are no links are measured; whether they are large enough is decided after.
-    void add(const QString& path, CacheKind kind, const QString& name, const InstalledApp* app,
-             std::optional<QString> bundleID, Risk risk, QList<const InstalledApp*> related = {})
-    {
-        if (!isFolder(path) || isLink(path))
-            return;
-        m_found.append({QDir::cleanPath(path), kind, name, app, std::move(bundleID), risk, std::move(related)});
-    }
-
-    // A folder that no app matched but that names a vendor with apps installed: one item per folder
-    // inside it. False, with nothing added, for any other folder.
-    bool addVendorFolder(const QString& folder, const InstalledApp* app, CacheKind kind, bool safeWhenUnknown)
-    {
-        if (app)
-            return false;
-        const QString vendorName = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
-        const QList<const InstalledApp*> vendor = m_index.vendorApps(vendorName);
-        if (vendor.isEmpty())
-            return false;
-        for (const QString& name : listNames(folder)) {
-            const QString entry = join(folder, name);
-            if (!isFolder(entry) || isLink(entry))
-                continue;
-            const InstalledApp* owner = m_index.pick(name, vendorName);
-            const Risk grade = owner || safeWhenUnknown ? Risk::safe : Risk::check;
-            add(entry, kind, vendorName + kSeparator + name, owner, std::nullopt, grade,
-                owner ? QList<const InstalledApp*>{} : vendor);
-        }
-        return true;
-    }
-
-    // Depth 3 looks four levels down: folder/a, folder/a/b, folder/a/b/c, folder/a/b/c/d.
-    QStringList internalCaches(const QString& folder, int depth) const
-    {
-        QStringList result;
-        if (depth < 0)
-            return result;
-        for (const QString& name : listNames(folder)) {
-            const QString entry = join(folder, name);
-            if (!isFolder(entry) || isLink(entry))
-                continue;
-            const QString lower = name.toLower();
-            if (kSkippedFolderNames.contains(lower))
-                continue;
-            if (kCacheFolderNames.contains(lower))
-                result << entry;
-            else if (depth != 0)
-                result << internalCaches(entry, depth - 1);
-        }
-        return result;
-    }
-
-private:
-    const CacheAppIndex& m_index;
-    QList<Candidate> m_found;
-};
-
 InstalledApp fixedOwner(const QString& url, const QString& name, const QString& bundleID)
 {
     InstalledApp app;
@@ -211,13 +72,6 @@ bool hasCautionPrefix(const QString& ownerKey)
 {
     return std::any_of(kCautionPrefixes.cbegin(), kCautionPrefixes.cend(),
                        [&](const QString& prefix) { return ownerKey.startsWith(prefix); });
-}
-
-std::optional<QString> idOf(const InstalledApp* app)
-{
-    if (!app || app->bundleID.isEmpty())
-        return std::nullopt;
-    return app->bundleID;
 }
 
 void scanCaches(Collector& c, const CacheAppIndex& index, const QString& lib)
@@ -252,14 +106,6 @@ void scanContainers(Collector& c, const CacheAppIndex& index, const QString& lib
     }
 }
 
-bool isOfflineData(const InstalledApp* owner, const QStringList& parts)
-{
-    if (!owner || !kBrowsers.contains(owner->bundleID.toLower()))
-        return false;
-    return std::any_of(parts.cbegin(), parts.cend(),
-                       [](const QString& part) { return kOfflineDataFolders.contains(part.toLower()); });
-}
-
 void scanSupport(Collector& c, const CacheAppIndex& index, const QString& lib)
 {
     const QString root = join(lib, QStringLiteral("Application Support"));
@@ -271,21 +117,7 @@ void scanSupport(Collector& c, const CacheAppIndex& index, const QString& lib)
             name == QLatin1String("Tidora"))
             continue;
         const InstalledApp* app = index.match(name);
-        const QList<const InstalledApp*> vendor = app ? QList<const InstalledApp*>{} : index.vendorApps(name);
-        for (const QString& cache : c.internalCaches(entry, 3)) {
-            const QStringList parts = cache.mid(entry.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            if (!vendor.isEmpty()) {
-                const InstalledApp* owner = parts.size() >= 2 ? index.pick(parts.first(), name) : nullptr;
-                if (isOfflineData(owner, parts))
-                    continue;
-                c.add(cache, CacheKind::internalCache, name, owner, std::nullopt, owner ? Risk::safe : Risk::check,
-                      owner ? QList<const InstalledApp*>{} : vendor);
-            } else {
-                if (isOfflineData(app, parts))
-                    continue;
-                c.add(cache, CacheKind::internalCache, name, app, idOf(app), app ? Risk::safe : Risk::check);
-            }
-        }
+        c.addInternalCaches(entry, name, app);
     }
 }
 
@@ -342,11 +174,13 @@ CacheItem itemOf(const Candidate& f)
     item.url = f.path;
     item.kind = f.kind;
     item.appName = f.kind == CacheKind::mail || !f.app ? f.name : f.app->name;
-    if (f.app)
+    // The Linux owners the scan names itself have no application bundle to point at.
+    if (f.app && !f.app->url.isEmpty())
         item.appURL = f.app->url;
     item.bundleID = f.app ? idOf(f.app) : f.bundleID;
     for (const InstalledApp* app : f.related)
         item.relatedIDs << app->bundleID;
+    item.programs = f.programs;
     item.risk = risk;
     item.size = f.size;
     return item;
@@ -373,6 +207,8 @@ QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps)
     scanSupport(c, index, lib);
     scanLogs(c, index, lib);
     scanMail(c, &mail, lib);
+    LinuxOwners linuxOwners;
+    scanLinux(c, LinuxPlaces::read(QDir::cleanPath(home)), linuxOwners);
 
     // Measuring is the whole cost: every folder at once, each walk spreading over idle threads.
     QList<Candidate> found = c.take();

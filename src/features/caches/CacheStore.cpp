@@ -2,10 +2,13 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/caches/CacheScan.h"
+#include "platform/LinuxProcesses.h"
 
 #include <QCoroFuture>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace tidora {
@@ -33,21 +36,25 @@ QList<CacheItem> pruned(const QList<CacheItem>& items, const QSet<QString>& path
     return kept;
 }
 
-void mark(QList<CacheItem>& items, const RunningApps& running)
+void mark(QList<CacheItem>& items, const RunningApps& running, const QSet<QString>& programs)
 {
     for (CacheItem& item : items) {
         QStringList ids;
         if (item.bundleID)
             ids << *item.bundleID;
         ids << item.relatedIDs;
-        item.running = std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return running.isRunning(id); });
+        item.running =
+            std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return running.isRunning(id); }) ||
+            std::any_of(item.programs.cbegin(), item.programs.cend(),
+                        [&](const QString& p) { return programs.contains(p.toLower()); });
         item.selected = !item.running && item.risk == Risk::safe;
     }
 }
 } // namespace
 
 CacheStore::CacheStore(QObject* parent)
-    : CategoryStore(parent), m_scanner(&CacheStore::collect), m_running([] { return RunningApps::snapshot(); })
+    : CategoryStore(parent), m_scanner(&CacheStore::collect), m_running([] { return RunningApps::snapshot(); }),
+      m_programs([] { return LinuxProcesses::names(); })
 {
 }
 
@@ -97,23 +104,26 @@ void CacheStore::setSelected(const QString& path, bool selected)
 
 QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, running = m_running, apps] {
+    auto work = Background::run([scanner = m_scanner, running = m_running, programs = m_programs, apps] {
         // One snapshot, taken when the folders have been measured, answers every item.
         QList<CacheItem> found = scanner(apps);
-        return std::make_pair(std::move(found), running());
+        return std::make_tuple(std::move(found), running(), programs());
     });
     auto result = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;
         co_return;
     }
-    QList<CacheItem> found = std::move(result.first);
-    mark(found, result.second);
+    QList<CacheItem> found = std::move(std::get<0>(result));
+    mark(found, std::get<1>(result), std::get<2>(result));
     setItems(pruned(found, m_cleanedMeanwhile));
     m_cleanedMeanwhile.clear();
     endScan();
@@ -136,6 +146,11 @@ void CacheStore::setScanner(Scanner scanner)
 void CacheStore::setRunningProbe(RunningProbe probe)
 {
     m_running = std::move(probe);
+}
+
+void CacheStore::setProgramsProbe(ProgramsProbe probe)
+{
+    m_programs = std::move(probe);
 }
 
 } // namespace tidora

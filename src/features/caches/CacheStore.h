@@ -23,6 +23,8 @@ public:
     using Scanner = std::function<QList<CacheItem>(const QList<InstalledApp>&)>;
     /// Reads which applications run; runs on the background pool right after the scan.
     using RunningProbe = std::function<RunningApps()>;
+    /// The names of the running Linux programs (executables, Flatpak ids, snap names), lowercased.
+    using ProgramsProbe = std::function<QSet<QString>()>;
 
     explicit CacheStore(QObject* parent = nullptr);
 
@@ -48,6 +50,7 @@ public:
 
     void setScanner(Scanner scanner);
     void setRunningProbe(RunningProbe probe);
+    void setProgramsProbe(ProgramsProbe probe);
 
 Q_SIGNALS:
     void itemsChanged();
@@ -56,6 +59,7 @@ private:
     QList<CacheItem> m_items;
     Scanner m_scanner;
     RunningProbe m_running;
+    ProgramsProbe m_programs;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

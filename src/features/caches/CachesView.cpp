@@ -81,13 +81,13 @@ CachesView::CachesView(AppModel& model, QWidget* parent) : QWidget(parent), m_mo
     refresh();
 }
 
-QCoro::Task<> CachesView::rescan(QPointer<AppModel> model)
+QCoro::Task<> CachesView::rescan(Guarded<AppModel> model)
 {
-    if (!model)
+    if (model.lost())
         co_return;
     auto listing = model->installed().scanIfNeeded();
     co_await listing;
-    if (!model)
+    if (model.lost())
         co_return;
     auto scan = model->caches().scan(model->installed().apps());
     co_await scan;
@@ -96,7 +96,7 @@ QCoro::Task<> CachesView::rescan(QPointer<AppModel> model)
 void CachesView::startRescan()
 {
     // The scan outlives the pane; nothing waits for it here.
-    rescan(QPointer<AppModel>(&m_model));
+    rescan(&m_model);
 }
 
 void CachesView::showEvent(QShowEvent* event)

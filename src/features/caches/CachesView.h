@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/caches/CacheItem.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -36,7 +36,7 @@ public:
 
     /// The installed applications (scanned if they were not), then the caches. Returns once the
     /// cache store has published; the view may be gone by then.
-    static QCoro::Task<> rescan(QPointer<AppModel> model);
+    static QCoro::Task<> rescan(Guarded<AppModel> model);
 
     PageHeader* header() const { return m_header; }
     GlassButton* rescanButton() const { return m_rescan; }

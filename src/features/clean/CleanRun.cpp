@@ -48,30 +48,28 @@ QString movedMessage(qsizetype count, qint64 bytes)
 // Keeps the busy count raised for as long as it lives; lowering it is the last thing a run does.
 class BusyHold {
 public:
-    explicit BusyHold(QPointer<AppModel> model) : m_model(std::move(model))
+    explicit BusyHold(Guarded<AppModel> model) : m_model(std::move(model))
     {
-        if (m_model)
+        if (!m_model.lost())
             m_model->setCleaningCount(m_model->cleaningCount() + 1);
     }
     ~BusyHold()
     {
-        if (m_model)
+        if (!m_model.lost())
             m_model->setCleaningCount(m_model->cleaningCount() - 1);
     }
     BusyHold(const BusyHold&) = delete;
     BusyHold& operator=(const BusyHold&) = delete;
 
 private:
-    QPointer<AppModel> m_model;
+    Guarded<AppModel> m_model;
 };
 
 } // namespace
 
 CleanRun::CleanRun(CleanRequest request, AppModel* model, Environment environment, QObject* parent)
-    : QObject(parent)
-    , m_request(std::move(request))
-    , m_model(model)
-    , m_environment(std::move(environment))
+    : QObject(parent), m_request(std::move(request)), m_model(model), m_environment(std::move(environment)),
+      m_reviewed(Background::run([targets = m_request.targets] { return CleanRequest::recordReviewed(targets); }))
 {
 }
 
@@ -115,22 +113,24 @@ QCoro::Task<> CleanRun::run()
     const QHash<QString, QString> blocked = blockedByRunningApps();
     setStep(L("휴지통으로 옮기는 중…"));
 
-    const QList<CleanTarget> targets = m_request.targets;
+    auto recorded = m_reviewed;
+    const QList<CleanTarget> targets = co_await recorded;
     auto recheck = Background::run([targets] { return Revalidation::of(targets); });
     const Revalidation checked = co_await recheck;
 
-    m_judged = checked.judged;
     m_removingApps = checked.removingApps;
     QList<CleanTarget> toMove;
     QList<CleanTarget> blockedTargets;
     for (const CleanTarget& t : checked.movable)
         (blocked.contains(t.url) ? blockedTargets : toMove) << t;
 
-    if (checked.heldBack.isEmpty() && toMove.isEmpty() && checked.guarded.isEmpty() && blockedTargets.isEmpty()) {
+    if (checked.heldBack.isEmpty() && toMove.isEmpty() && checked.elsewhere.isEmpty() && checked.guarded.isEmpty() &&
+        blockedTargets.isEmpty()) {
         setPhase(Phase::failed(L("옮길 수 있는 항목이 없어요. 다시 검사해 주세요.")));
         co_return;
     }
-    m_total = int(checked.heldBack.size() + toMove.size() + checked.guarded.size() + blockedTargets.size());
+    m_total = int(checked.heldBack.size() + toMove.size() + checked.elsewhere.size() + checked.guarded.size() +
+                  checked.cloud.size() + blockedTargets.size());
 
     const BusyHold busy(m_model);
 
@@ -145,8 +145,13 @@ QCoro::Task<> CleanRun::run()
 
     for (const CleanTarget& t : checked.heldBack)
         noteLeft(t, L("검토한 뒤 바뀌어서 그대로 뒀어요"));
+    for (const CleanTarget& t : checked.elsewhere)
+        noteLeft(t, L("옮기기 직전에 경로가 바뀌어서 그대로 뒀어요"));
     for (const CleanTarget& t : checked.guarded)
         noteLeft(t, L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"));
+    // Said, not dropped: the user chose it and would otherwise read that everything went.
+    for (const CleanTarget& t : checked.cloud)
+        noteLeft(t, L("클라우드와 동기화되는 곳이라 그대로 뒀어요"));
     for (const CleanTarget& t : blockedTargets)
         noteLeft(t, blocked.value(t.url));
 
@@ -159,7 +164,7 @@ QCoro::Task<> CleanRun::run()
     bool dependentsScheduled = dependents.isEmpty();
 
     for (qsizetype index = 0;;) {
-        if (m_model && m_model->stopping()) {
+        if (!m_model.lost() && m_model->stopping()) {
             // The process is ending: what has not started moving stays, and the run records what did.
             const QString quitting = L("Tidora를 종료하느라 옮기지 않았어요");
             for (qsizetype rest = index; rest < chunks.size(); ++rest)
@@ -200,8 +205,7 @@ QHash<QString, QString> CleanRun::blockedByRunningApps() const
     QHash<QString, QString> blocked;
     if (m_request.skipWhileRunning.isEmpty())
         return blocked;
-    const RunningApps running =
-        m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
+    const RunningApps running = m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
     for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
         const QStringList names = Preflight::runningApps(it.value(), running);
         if (!names.isEmpty())
@@ -217,16 +221,17 @@ void CleanRun::noteLeft(const CleanTarget& target, const QString& reason)
 
 QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
 {
-    // Each target moves by the path the guard judged, so a folder that became a link since is refused.
-    QStringList paths;
+    // Each target moves only while its path leads to the very item reviewed; a folder on the way
+    // that became another user's link, or anything else in its place, stays.
+    QList<TrashItem> items;
     for (const CleanTarget& t : chunk)
-        paths << m_judged.value(t.url, t.url);
+        items << TrashItem{t.url, t.reviewed};
     // Written down before anything moves: should the process die before the history write below,
     // the next start finds these items in the Trash and records them, so undo still reaches them.
-    if (m_model) {
+    if (!m_model.lost()) {
         QList<HistoryJournal::Intent> intents;
-        for (qsizetype i = 0; i < chunk.size(); ++i)
-            intents << HistoryJournal::Intent{chunk.at(i).url, paths.at(i), chunk.at(i).size};
+        for (const CleanTarget& t : chunk)
+            intents << HistoryJournal::Intent{t.url, Revalidation::judgedPath(t), t.size};
         auto noting = Background::run([folder = m_model->history().journalFolder(), header = m_entry, intents] {
             return HistoryJournal::note(folder, header, intents);
         });
@@ -240,14 +245,14 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         }
     }
     const Trash* trash = m_environment.trash ? m_environment.trash : &LinuxTrash::instance();
-    auto recycle = Trasher::recycle(paths, trash, m_removingApps);
+    auto recycle = Trasher::recycle(items, trash, m_removingApps);
     const TrashResult result = co_await recycle;
 
     if (result.permissionDenied)
         setPermissionDenied(true);
     for (qsizetype i = 0; i < chunk.size(); ++i) {
         const CleanTarget& t = chunk.at(i);
-        const QString key = QDir::cleanPath(paths.at(i));
+        const QString key = QDir::cleanPath(t.url);
         const auto found = result.moved.constFind(key);
         if (found == result.moved.constEnd()) {
             noteLeft(t, result.failures.value(key, L("알 수 없는 이유로 옮기지 못했어요")));
@@ -263,7 +268,7 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         m_moved << file;
     }
     // Recorded after every chunk once anything moved, so a run cut short still knows its items.
-    if (!m_moved.isEmpty() && m_model) {
+    if (!m_moved.isEmpty() && !m_model.lost()) {
         m_entry.files = m_moved;
         // The chunk's note covers a crash; the file is written once the run ends.
         m_model->history().upsert(m_entry, HistoryStore::Durability::journaled);
@@ -273,7 +278,7 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
 
 QCoro::Task<> CleanRun::finish()
 {
-    if (m_model)
+    if (!m_model.lost())
         m_model->history().closeJournal(m_entry.id);
     const std::optional<QUuid> undo = m_moved.isEmpty() ? std::nullopt : std::optional<QUuid>(m_entry.id);
     qint64 bytes = 0;
@@ -287,7 +292,7 @@ QCoro::Task<> CleanRun::finish()
     const QSet<QString> cleaned = originals(m_moved);
     if (m_request.onComplete)
         m_request.onComplete(cleaned);
-    if (m_model)
+    if (!m_model.lost())
         m_model->didClean(cleaned);
 
     if (notMoved == 0) {
@@ -296,7 +301,7 @@ QCoro::Task<> CleanRun::finish()
         Q_EMIT dismissRequested();
         auto second = wait(300ms);
         co_await second;
-        if (m_model)
+        if (!m_model.lost())
             m_model->show(Toast::make(movedMessage(m_moved.size(), bytes), Toast::Style::success, undo));
         co_return;
     }
@@ -334,7 +339,7 @@ void CleanRun::sheetClosed()
 
 void CleanRun::showPendingOnce()
 {
-    if (!m_pendingToast || m_pendingShown || !m_model)
+    if (!m_pendingToast || m_pendingShown || m_model.lost())
         return;
     m_pendingShown = true;
     m_model->show(Toast::make(movedMessage(m_pendingToast->count, m_pendingToast->bytes), Toast::Style::warning,

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/CleanRequest.h"
+#include "core/Guarded.h"
 #include "core/HistoryEntry.h"
 #include "core/TrashedFile.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -28,6 +29,9 @@ class Trash;
 /// re-checks every target off the main thread, moves the rest to the Trash in chunks, records each
 /// chunk in the history, then tells the request and the model what moved and ends with a notice.
 /// The only caller of the move to the Trash for a request.
+///
+/// What each target's path leads to is recorded off the main thread as soon as the run is made (when
+/// the sheet opens), so that only those very items move, whatever takes their place meanwhile.
 ///
 /// Main thread. Held by a shared_ptr: the sheet keeps one, and a started run keeps itself alive until
 /// its end, so closing the sheet never stops it. The model is not owned; when it goes away the run
@@ -96,6 +100,8 @@ public:
     const std::optional<PendingNotice>& pendingToast() const { return m_pendingToast; }
     /// Whether a sheet still shows this run.
     bool sheetOpen() const { return m_sheetOpen; }
+    /// The request's targets with what each led to when the run was made; finishes soon after.
+    QFuture<QList<CleanTarget>> reviewedTargets() const { return m_reviewed; }
 
     /// The confirm button: starts the run as a task of its own. Does nothing once it has started.
     void confirm();
@@ -139,7 +145,8 @@ private:
     void showPendingOnce();
 
     CleanRequest m_request;
-    QPointer<AppModel> m_model;
+    /// Checked after every resume: the run holds itself alive, the model it reports to may go.
+    Guarded<AppModel> m_model;
     Environment m_environment;
 
     Phase m_phase;
@@ -151,12 +158,13 @@ private:
     bool m_sheetOpen = true;
     bool m_pendingShown = false;
 
+    QFuture<QList<CleanTarget>> m_reviewed;
+
     // Working values of the run.
     HistoryEntry m_entry;
     QList<TrashedFile> m_moved;
     QList<Failure> m_left;
     int m_total = 0;
-    QHash<QString, QString> m_judged;
     QSet<QString> m_removingApps;
 };
 

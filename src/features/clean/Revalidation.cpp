@@ -37,12 +37,31 @@ bool changedSinceReview(const CleanTarget& t, const QSet<QString>& leaving)
 
 } // namespace
 
+QString Revalidation::judgedPath(const CleanTarget& target)
+{
+    return target.reviewed && !target.reviewed->where.isEmpty() ? target.reviewed->where : target.url;
+}
+
 Revalidation Revalidation::of(const QList<CleanTarget>& requested)
 {
     // One form per path from here on: every comparison, map key and report uses the cleaned one.
     QList<CleanTarget> targets = requested;
     for (CleanTarget& t : targets)
         t.url = QDir::cleanPath(t.url);
+    // What each path leads to now: recorded for a target the review recorded nothing for, else
+    // compared with what it recorded.
+    QStringList paths;
+    for (const CleanTarget& t : targets)
+        paths << t.url;
+    const QList<ItemIdentity> now = ItemIdentity::of(paths);
+    QSet<QString> ledElsewhere;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        CleanTarget& t = targets[i];
+        if (!t.reviewed)
+            t.reviewed = now.at(i);
+        else if (t.reviewed->item && *t.reviewed != now.at(i))
+            ledElsewhere.insert(t.url);
+    }
     Revalidation r;
     r.removingApps = CleanRequest::removingApps(targets);
     // The guard is asked once per target: asked twice, a folder swapped in between could leave a
@@ -50,27 +69,33 @@ Revalidation Revalidation::of(const QList<CleanTarget>& requested)
     QList<CleanTarget> unique;
     const SafetyGuard::Places places = SafetyGuard::Places::current();
     for (const CleanTarget& t : FS::outermost(targets, [](const CleanTarget& c) { return c.url; })) {
-        if (FS::isCloud(t.url))
+        if (FS::isCloud(t.url)) {
+            r.cloud << t;
             continue;
-        const QString judged = SafetyGuard::normalized(t.url);
+        }
+        if (ledElsewhere.contains(t.url)) {
+            SafetyGuard::logKept(t.url, QStringLiteral("leads to another item than the one reviewed"));
+            r.elsewhere << t;
+            continue;
+        }
+        // The place the review found the item at; with nothing found, the path as it resolves now
+        // (such a target cannot move, yet one the guard refuses is reported as refused).
+        const QString judged = t.reviewed->item ? t.reviewed->where : SafetyGuard::normalized(t.url);
         if (const auto reason = SafetyGuard::blockReason(judged, r.removingApps, places)) {
             SafetyGuard::logKept(t.url, *reason);
             r.guarded << t;
             continue;
         }
         unique << t;
-        r.judged.insert(t.url, judged);
     }
     QSet<QString> leaving;
     for (const CleanTarget& t : unique)
         leaving.insert(t.url);
     for (const CleanTarget& t : unique) {
-        if (changedSinceReview(t, leaving)) {
+        if (changedSinceReview(t, leaving))
             r.heldBack << t;
-            r.judged.remove(t.url);
-        } else {
+        else
             r.movable << t;
-        }
     }
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Guarded.h"
 #include "platform/LinuxDirReader.h"
 
 #include <QCoroFuture>
@@ -99,6 +100,7 @@ void CatalogStore::toggle(const QString& id)
 
 QCoro::Task<> CatalogStore::scan()
 {
+    const Guarded self(this);
     const quint64 generation = beginScan();
     auto work = Background::run([build = m_build, probe = m_accessProbe] {
         ScanResult result;
@@ -116,6 +118,8 @@ QCoro::Task<> CatalogStore::scan()
         return result;
     });
     const ScanResult result = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

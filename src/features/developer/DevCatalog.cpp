@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/FS.h"
 #include "core/Localization.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/ToolRunner.h"
 
 #include <QDir>
@@ -75,9 +76,42 @@ bool allNumeric(QStringView part)
     return true;
 }
 
+// The row's Linux folder joins its Mac one; the row shows whichever exist, both when both do.
+CatalogItem onLinux(CatalogItem item, const LinuxPlaces& places)
+{
+    const auto linuxFolder = places.devFolder(item.path);
+    if (!linuxFolder)
+        return item;
+    const bool mac = QFileInfo(item.folders.first()).isDir();
+    if (!QFileInfo(*linuxFolder).isDir()) {
+        item.folders << *linuxFolder;
+        return item;
+    }
+    item.path = mac ? QString(item.path + QStringLiteral(" · ") + FS::tilde(*linuxFolder)) : FS::tilde(*linuxFolder);
+    // The folder the row shows comes first: it is the one the info card reveals.
+    if (mac)
+        item.folders << *linuxFolder;
+    else
+        item.folders.prepend(*linuxFolder);
+    return item;
+}
+
+QList<CatalogItem> macItems();
+
 } // namespace
 
 QList<CatalogItem> items()
+{
+    const LinuxPlaces places = LinuxPlaces::read(AppPaths::home());
+    QList<CatalogItem> list = macItems();
+    for (CatalogItem& item : list)
+        item = onLinux(std::move(item), places);
+    return list;
+}
+
+namespace {
+
+QList<CatalogItem> macItems()
 {
     QList<CatalogItem> list;
     list << entry(QStringLiteral("Xcode DerivedData"), QStringLiteral("~/Library/Developer/Xcode/DerivedData"),
@@ -102,8 +136,7 @@ QList<CatalogItem> items()
                   L("시뮬레이터를 처음 켤 때 조금 느려져요."), {kSimulator, kXcode});
     list << deviceSupport();
     list << simulators();
-    list << entry(QStringLiteral("Xcode Archives"), QStringLiteral("~/Library/Developer/Xcode/Archives"),
-                  Risk::danger,
+    list << entry(QStringLiteral("Xcode Archives"), QStringLiteral("~/Library/Developer/Xcode/Archives"), Risk::danger,
                   L("앱스토어에 올린 빌드의 기록과 dSYM이에요. 옛 버전의 크래시를 해석할 때 필요해서, 어느 게 필요 "
                     "없는지는 직접 판단해야 해요. Xcode › Organizer에서 지울 수 있어요."),
                   {}, true);
@@ -113,6 +146,8 @@ QList<CatalogItem> items()
                   {}, true);
     return list;
 }
+
+} // namespace
 
 QList<CatalogItem> deviceSupport(const ModDate& modified)
 {
@@ -228,7 +263,8 @@ QList<CatalogItem> simulators(std::optional<QSet<QString>> live, const ModDate& 
         if (!isUDID(name) || set.contains(name))
             return false;
         // Unreadable counts as just changed, so the device is left alone.
-        const QDateTime changed = dateOf(child + QStringLiteral("/device.plist")).value_or(QDateTime::currentDateTimeUtc());
+        const QDateTime changed =
+            dateOf(child + QStringLiteral("/device.plist")).value_or(QDateTime::currentDateTimeUtc());
         return changed < cutoff;
     };
     auto inUse = [set](const QString& child) { return set.contains(QFileInfo(child).fileName()); };

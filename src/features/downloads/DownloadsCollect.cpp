@@ -7,6 +7,7 @@
 #include "platform/CreationDate.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxMetadata.h"
+#include "platform/PackageVersions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,10 @@ namespace tidora {
 
 namespace {
 
-constexpr std::array<QLatin1StringView, 4> kInstallerExtensions{QLatin1StringView("dmg"), QLatin1StringView("pkg"),
-                                                                QLatin1StringView("mpkg"), QLatin1StringView("xip")};
+// With their Linux counterparts: Debian and RPM packages, AppImages and Flatpak references.
+constexpr std::array<QLatin1StringView, 8> kInstallerExtensions{
+    QLatin1StringView("dmg"), QLatin1StringView("pkg"), QLatin1StringView("mpkg"),     QLatin1StringView("xip"),
+    QLatin1StringView("deb"), QLatin1StringView("rpm"), QLatin1StringView("appimage"), QLatin1StringView("flatpakref")};
 constexpr std::array<QLatin1StringView, 6> kArchiveExtensions{QLatin1StringView("zip"), QLatin1StringView("rar"),
                                                               QLatin1StringView("7z"),  QLatin1StringView("tar"),
                                                               QLatin1StringView("gz"),  QLatin1StringView("tgz")};
@@ -51,23 +54,34 @@ struct Context {
     const DirReader& reader;
     QDateTime now;
     QString folder;
+    /// Installed Debian packages (name → version) among those the folder's .deb files are named after.
+    QHash<QString, QString> packages;
 };
 
 DLItem installer(const Context& c, const QString& path, const QString& name)
 {
     std::optional<DownloadsStore::AppKey> match;
+    std::optional<QString> packageVersion;
     // A file copied from a disk says nothing about where it came from: only downloads are matched.
-    if (FS::wasDownloaded(path, c.metadata))
+    if (FS::wasDownloaded(path, c.metadata)) {
         match = DownloadsStore::installedMatch(name, c.appNames);
+        // A Debian package the system has installed is the installed application of its .deb.
+        const QString package = PackageVersions::debPackage(name);
+        if (!match && c.packages.contains(package)) {
+            match = DownloadsStore::AppKey{DownloadsStore::key(name), package};
+            packageVersion = c.packages.value(package);
+        }
+    }
     DLItem item;
     if (!match) {
         item = row(DLGroup::installer, L("설치 여부 모름"), DLTone::amber, Risk::check,
                    L("설치한 앱을 찾지 못했어요. 아직 설치 전이라면 지운 뒤 다시 내려받아야 해요."));
     } else {
-        const auto fileMajor = DownloadsStore::majorVersion(DownloadsStore::withoutExtension(name));
+        const auto fileMajor = DownloadsStore::majorVersion(DownloadsStore::versionText(name));
         const auto version = c.versions.constFind(match->name);
-        const auto installedMajor =
-            version == c.versions.cend() ? std::nullopt : DownloadsStore::majorVersion(*version);
+        const auto installedMajor = packageVersion                 ? DownloadsStore::majorVersion(*packageVersion)
+                                    : version == c.versions.cend() ? std::nullopt
+                                                                   : DownloadsStore::majorVersion(*version);
         const QString badge = L("설치됨 · %1$@", match->name);
         if (!fileMajor || !installedMajor || fileMajor == installedMajor)
             item = row(DLGroup::installer, badge, DLTone::green, Risk::safe);
@@ -129,18 +143,31 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
 QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions,
                                       const Sources& sources)
 {
-    const Context c{appNames,
-                    versions,
-                    sources.metadata ? *sources.metadata : LinuxMetadata::instance(),
-                    sources.reader ? *sources.reader : LinuxDirReader::instance(),
-                    sources.now.isValid() ? sources.now : QDateTime::currentDateTime(),
-                    folder()};
+    Context c{appNames,
+              versions,
+              sources.metadata ? *sources.metadata : LinuxMetadata::instance(),
+              sources.reader ? *sources.reader : LinuxDirReader::instance(),
+              sources.now.isValid() ? sources.now : QDateTime::currentDateTime(),
+              folder(),
+              {}};
     // Listed where a linked Downloads folder leads; the items keep the path as the user knows it.
     const QFileInfo info(c.folder);
     const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;
     const auto names = TrashScan::list(QFile::encodeName(listed), c.reader);
     if (!names)
         return {};
+
+    // One question to the package database for every .deb of the folder.
+    QStringList debs;
+    for (const QByteArray& raw : *names)
+        if (const QString package = PackageVersions::debPackage(QFile::decodeName(raw)); !package.isEmpty())
+            debs << package;
+    if (!debs.isEmpty()) {
+        const auto lookup = sources.packageVersions ? sources.packageVersions : [](const QStringList& packages) {
+            return PackageVersions::installed(packages).value_or(QHash<QString, QString>());
+        };
+        c.packages = lookup(debs);
+    }
 
     QList<DLItem> items;
     for (const QByteArray& raw : *names) {

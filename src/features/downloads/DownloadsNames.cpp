@@ -3,6 +3,7 @@
 #include "features/downloads/Canonical.h"
 #include "features/downloads/DownloadsStore.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <unicode/uchar.h>
@@ -11,9 +12,11 @@ namespace tidora {
 
 namespace {
 
-// Trailing words of installer names that say nothing about the application, tried in this order.
-constexpr std::array<const char*, 10> kSuffixTokens{"installer", "setup", "macos", "mac",    "osx",
-                                                    "universal", "arm",   "intel", "latest", "download"};
+// Trailing words of installer names that say nothing about the application, tried in this order;
+// then the Linux ones.
+constexpr std::array<const char*, 14> kSuffixTokens{"installer", "setup", "macos",  "mac",    "osx",
+                                                    "universal", "arm",   "intel",  "latest", "download",
+                                                    "linux",     "amd64", "x86_64", "aarch64"};
 constexpr std::array<const char*, 7> kChannelTokens{"beta", "preview", "canary", "nightly", "insider", "dev", "rc"};
 
 char32_t firstScalar(const QString& character)
@@ -24,6 +27,31 @@ char32_t firstScalar(const QString& character)
 bool isAsciiLower(QChar c)
 {
     return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+}
+
+bool isWordCharacter(const QString& character)
+{
+    return character.size() == 1 && character.at(0).isLetterOrNumber();
+}
+
+// The length of the suffix token with digits ("amd64", "x86_64", "aarch64") that stands as a word of
+// its own at `at` in the lowercased name's characters; 0 when none does.
+qsizetype architectureWordAt(const QStringList& characters, qsizetype at)
+{
+    if (at > 0 && isWordCharacter(characters.at(at - 1)))
+        return 0;
+    for (const char* token : kSuffixTokens) {
+        const qsizetype length = qsizetype(qstrlen(token));
+        if (std::none_of(token, token + length, [](char c) { return c >= '0' && c <= '9'; }) ||
+            at + length > characters.size())
+            continue;
+        bool matches = true;
+        for (qsizetype i = 0; i < length && matches; ++i)
+            matches = characters.at(at + i) == QString(QLatin1Char(token[i]));
+        if (matches && (at + length == characters.size() || !isWordCharacter(characters.at(at + length))))
+            return length;
+    }
+    return 0;
 }
 
 // Whether the lowercased file name holds `token` as a word of its own: no a–z letter right
@@ -52,10 +80,36 @@ QString DownloadsStore::norm(const QString& text)
     return out;
 }
 
+QString DownloadsStore::versionText(const QString& fileName)
+{
+    const QStringList all = Canonical::characters(withoutExtension(fileName));
+    const QStringList lowered = Canonical::characters(Canonical::lower(withoutExtension(fileName)));
+    // Lowercasing may change the number of characters (rarely); then the name is taken as it is.
+    if (all.size() != lowered.size())
+        return withoutExtension(fileName);
+    QString out;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (const qsizetype skip = architectureWordAt(lowered, i)) {
+            i += skip - 1;
+            continue;
+        }
+        out += all.at(i);
+    }
+    return out;
+}
+
 QString DownloadsStore::key(const QString& fileName)
 {
     QStringList characters;
-    for (const QString& character : Canonical::characters(Canonical::lower(withoutExtension(fileName)))) {
+    const QStringList all = Canonical::characters(Canonical::lower(withoutExtension(fileName)));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        // An architecture word holds digits that would end the key before the name is through:
+        // "zoom_x86_64" is zoom's installer as "zoom_arm" is.
+        if (const qsizetype skip = architectureWordAt(all, i)) {
+            i += skip - 1;
+            continue;
+        }
+        const QString& character = all.at(i);
         const char32_t first = firstScalar(character);
         if (u_getIntPropertyValue(UChar32(first), UCHAR_NUMERIC_TYPE) != U_NT_NONE)
             break;

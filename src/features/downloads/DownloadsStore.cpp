@@ -3,7 +3,9 @@
 #include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Guarded.h"
 #include "platform/LinuxDirReader.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -26,7 +28,7 @@ QList<DLItem> pruned(const QList<DLItem>& items, const QSet<QString>& paths)
     return kept;
 }
 
-struct Found {
+struct DownloadsFound {
     QList<DLItem> items;
     bool readable = true;
 };
@@ -37,7 +39,7 @@ DownloadsStore::DownloadsStore(QObject* parent) : CategoryStore(parent) {}
 
 QString DownloadsStore::folder()
 {
-    return AppPaths::home() + QStringLiteral("/Downloads");
+    return LinuxPlaces::read(AppPaths::home()).userDir(LinuxPlaces::UserDir::downloads);
 }
 
 QList<DownloadsStore::AppKey> DownloadsStore::appKeys(const QList<InstalledApp>& apps)
@@ -99,13 +101,14 @@ void DownloadsStore::setFolderReadable(bool readable)
 
 QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     const DirReader* reader = m_reader ? m_reader : &LinuxDirReader::instance();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, apps, reader] {
-        Found found;
+        DownloadsFound found;
         if (scanner) {
             found.items = scanner(apps);
         } else {
@@ -117,7 +120,9 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
         found.readable = FS::canList(downloads, *reader) || !QFileInfo::exists(downloads);
         return found;
     });
-    const Found found = co_await work;
+    const DownloadsFound found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

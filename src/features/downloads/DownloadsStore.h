@@ -37,6 +37,8 @@ public:
         const DirReader* reader = nullptr;
         /// The moment old files are measured from.
         QDateTime now;
+        /// The installed versions of Debian packages by name; null: dpkg-query.
+        std::function<QHash<QString, QString>(const QStringList& packages)> packageVersions;
     };
     /// Classifies the Downloads folder; runs on the background pool.
     using Scanner = std::function<QList<DLItem>(const QList<InstalledApp>&)>;
@@ -69,7 +71,8 @@ public:
     /// Lists the folder through `reader` (not owned; null for the real system calls).
     void setDirReader(const DirReader* reader);
 
-    /// "Downloads" in the home folder.
+    /// The user's Downloads folder: where the desktop's user-dirs.dirs says, in whatever language,
+    /// else "Downloads" in the home folder.
     static QString folder();
     /// The applications' keys (longer than 2 characters), in the given order.
     static QList<AppKey> appKeys(const QList<InstalledApp>& apps);
@@ -91,6 +94,9 @@ public:
     /// The first application whose key is the file's key and whose name carries every release
     /// channel ("beta", "rc", …) the file name carries; keys compare under canonical equivalence.
     static std::optional<AppKey> installedMatch(const QString& fileName, const QList<AppKey>& appNames);
+    /// The file name without its extension and without the architecture words whose digits are no
+    /// version ("zoom_x86_64.rpm" gives "zoom_"): where an installer's version is read.
+    static QString versionText(const QString& fileName);
     /// The first run of decimal digits as a number; none without one or past 64 bits.
     static std::optional<qint64> majorVersion(const QString& text);
     /// Whether every file of the ZIP archive lies in `folder` with its recorded size: none when that

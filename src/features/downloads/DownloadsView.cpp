@@ -27,7 +27,7 @@
 namespace tidora {
 
 namespace {
-QStringList sortLabels()
+QStringList downloadsSortLabels()
 {
     QStringList labels;
     for (DLSort s : DLSorts::allCases)
@@ -87,7 +87,7 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     m_sortRow = new QWidget;
     auto* sortLayout = new QHBoxLayout(m_sortRow);
     sortLayout->setContentsMargins(0, 0, 0, 0);
-    m_sortPicker = new SegmentedPicker(sortLabels(), sortIndex(m_sort));
+    m_sortPicker = new SegmentedPicker(downloadsSortLabels(), sortIndex(m_sort));
     m_sortPicker->setAccessibleName(L("정렬"));
     sortLayout->addWidget(m_sortPicker);
     sortLayout->addStretch(1);
@@ -120,7 +120,7 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     m_rescan = new SecondaryButton(L("다시 검사"), 36, false);
     m_rescan->setSymbol(QStringLiteral("arrow.clockwise"));
     prompt->addWidget(m_rescan, 0, Qt::AlignHCenter);
-    connect(m_rescan, &SecondaryButton::clicked, this, [this] { scan(QPointer<AppModel>(&m_model), true); });
+    connect(m_rescan, &SecondaryButton::clicked, this, [this] { scan(&m_model, true); });
     column->addWidget(m_accessPrompt);
     column->addStretch(1);
 
@@ -140,21 +140,21 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     // A restore scans at once while the pane is shown, without waiting for the applications.
     connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
         if (isVisible())
-            scan(QPointer<AppModel>(&m_model), true);
+            scan(&m_model, true);
     });
     refresh();
 }
 
-QCoro::Task<> DownloadsView::scan(QPointer<AppModel> model, bool always)
+QCoro::Task<> DownloadsView::scan(Guarded<AppModel> model, bool always)
 {
-    if (!model)
+    if (model.lost())
         co_return;
     if (!always) {
         if (model->downloads().scanned())
             co_return;
         auto listing = model->installed().scanIfNeeded();
         co_await listing;
-        if (!model || model->downloads().scanned())
+        if (model.lost() || model->downloads().scanned())
             co_return;
     }
     auto scanning = model->downloads().scan(model->installed().apps());
@@ -180,7 +180,7 @@ void DownloadsView::showEvent(QShowEvent* event)
 {
     PanePage::showEvent(event);
     if (!event->spontaneous())
-        scan(QPointer<AppModel>(&m_model), false);
+        scan(&m_model, false);
 }
 
 void DownloadsView::refresh()

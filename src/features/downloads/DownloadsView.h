@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/downloads/DLItem.h"
 #include "features/downloads/DLSort.h"
 #include "ui/PanePage.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -39,7 +39,7 @@ public:
     /// The installed applications (scanned if they were not, and only when `always` is not set),
     /// then the Downloads folder when `always` is set or it was never scanned. The view may be
     /// gone by the end.
-    static QCoro::Task<> scan(QPointer<AppModel> model, bool always);
+    static QCoro::Task<> scan(Guarded<AppModel> model, bool always);
 
     DLSort sort() const { return m_sort; }
     /// Stores the order and reorders the rows.

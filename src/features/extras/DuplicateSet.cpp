@@ -1,6 +1,7 @@
 #include "features/extras/DuplicateSet.h"
 
 #include "core/AppPaths.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QDir>
 
@@ -8,8 +9,13 @@ namespace tidora {
 
 bool DuplicateSet::extrasOnlyInDownloads() const
 {
-    const QString downloads = QDir::cleanPath(AppPaths::home() + QStringLiteral("/Downloads")) + QLatin1Char('/');
-    return std::all_of(extras.begin(), extras.end(), [&](const QString& e) { return e.startsWith(downloads); });
+    return extrasOnlyIn(LinuxPlaces::read(AppPaths::home()).userDir(LinuxPlaces::UserDir::downloads));
+}
+
+bool DuplicateSet::extrasOnlyIn(const QString& downloads) const
+{
+    const QString inside = QDir::cleanPath(downloads) + QLatin1Char('/');
+    return std::all_of(extras.begin(), extras.end(), [&](const QString& e) { return e.startsWith(inside); });
 }
 
 QList<CleanTarget> DuplicateSet::cleanTargets() const

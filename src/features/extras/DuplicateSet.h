@@ -17,8 +17,10 @@ struct DuplicateSet {
 
     /// What removing every extra gives back.
     qint64 reclaimable() const { return size * extras.size(); }
-    /// Whether every extra lies below the home's Downloads folder (true without extras).
+    /// Whether every extra lies below the user's Downloads folder (true without extras).
     bool extrasOnlyInDownloads() const;
+    /// The same with the Downloads folder given.
+    bool extrasOnlyIn(const QString& downloads) const;
     /// One clean target per extra, each bound to the kept copy, so the move re-checks the pair first.
     QList<CleanTarget> cleanTargets() const;
 

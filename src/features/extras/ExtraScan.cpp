@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/FS.h"
 #include "features/extras/FileDigest.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -26,11 +27,6 @@ std::optional<qint64> fileSize(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return qint64(st.st_size);
-}
-
-QString underHome(const char* name)
-{
-    return QDir::cleanPath(AppPaths::home() + QLatin1Char('/') + QLatin1String(name));
 }
 
 } // namespace
@@ -66,25 +62,32 @@ bool stillIdentical(const QString& target, const QString& kept)
     return targetDigest && *targetDigest == *keptDigest;
 }
 
+UserFolders UserFolders::current()
+{
+    const LinuxPlaces places = LinuxPlaces::read(AppPaths::home());
+    return {places.userDir(LinuxPlaces::UserDir::documents), places.userDir(LinuxPlaces::UserDir::desktop),
+            places.userDir(LinuxPlaces::UserDir::downloads)};
+}
+
 QStringList defaultRoots()
 {
-    return {underHome("Documents"), underHome("Desktop"), underHome("Downloads")};
+    const UserFolders f = UserFolders::current();
+    return {f.documents, f.desktop, f.downloads};
 }
 
-bool isLoose(const QString& path)
+bool isLoose(const QString& path, const UserFolders& folders)
 {
     const QString parent = QDir::cleanPath(path.section(QLatin1Char('/'), 0, -2));
-    return parent == underHome("Downloads") || parent == underHome("Desktop");
+    return parent == folders.downloads || parent == folders.desktop;
 }
 
-int keepRank(const QString& path)
+int keepRank(const QString& path, const UserFolders& folders)
 {
-    const QString home = AppPaths::home();
-    if (path.startsWith(home + QStringLiteral("/Documents/")))
+    if (path.startsWith(folders.documents + QLatin1Char('/')))
         return 0;
-    if (path.startsWith(home + QStringLiteral("/Desktop/")))
+    if (path.startsWith(folders.desktop + QLatin1Char('/')))
         return 1;
-    if (path.startsWith(home + QStringLiteral("/Downloads/")))
+    if (path.startsWith(folders.downloads + QLatin1Char('/')))
         return 2;
     return 3;
 }

@@ -35,17 +35,27 @@ bool stillIdentical(const QString& target, const QString& kept);
 
 // --- Duplicate files -------------------------------------------------------------------------
 
-/// The home's Documents, Desktop and Downloads, in this order.
+/// The user's Documents, Desktop and Downloads folders, where the desktop keeps them (in any
+/// language), else under their English names in the home.
+struct UserFolders {
+    QString documents;
+    QString desktop;
+    QString downloads;
+
+    static UserFolders current();
+};
+
+/// The user's Documents, Desktop and Downloads, in this order.
 QStringList defaultRoots();
 /// Whether a file of `size` logical bytes is looked at by a search for files of at least `minSize`.
 constexpr bool sizeCounts(qint64 size, qint64 minSize)
 {
     return size >= minSize && size <= largestFile;
 }
-/// Whether the file lies directly in the home's Downloads or Desktop folder.
-bool isLoose(const QString& path);
-/// 0 below the home's Documents, 1 below Desktop, 2 below Downloads, 3 anywhere else.
-int keepRank(const QString& path);
+/// Whether the file lies directly in the Downloads or Desktop folder.
+bool isLoose(const QString& path, const UserFolders& folders);
+/// 0 below Documents, 1 below Desktop, 2 below Downloads, 3 anywhere else.
+int keepRank(const QString& path, const UserFolders& folders);
 
 /// Files with the same content: at least two paths, each one stored file of `size` logical bytes.
 struct IdenticalGroup {
@@ -72,7 +82,7 @@ QList<DuplicateSet> duplicates(const std::optional<QStringList>& roots, qint64 m
 
 // --- Installers ------------------------------------------------------------------------------
 
-/// "/Applications", the home's Applications and Downloads.
+/// "/Applications", the home's Applications and the Downloads folder.
 QStringList installerFolders();
 /// The home's "Library/iTunes".
 QString firmwareParent();
@@ -98,17 +108,18 @@ ToolOutput run(const QString& path, const QStringList& arguments);
 
 /// The lines of a snapshot listing that are a date such as "2025-01-02-030405", trimmed, in order.
 QStringList parseSnapshotDates(const QString& listing);
-/// The local snapshot dates of the startup volume; none when the tool is absent or fails to list.
-QStringList snapshotDates();
+/// The local snapshot dates of the startup volume; nothing (no answer, not "none") when the tool is
+/// absent, cannot run or fails without naming a snapshot, as on a machine without Time Machine.
+std::optional<QStringList> snapshotDates();
 /// Thins the local snapshots as far as they go; true exactly when the tool exits with status 0.
 bool thinSnapshots();
 
 /// What the system could free on demand: the capacity for important use minus the plain available
 /// capacity (missing values count 0), never below 0.
 qint64 purgeable(std::optional<qint64> important, std::optional<qint64> available);
-/// The home volume's purgeable bytes. Linux frees nothing on demand, so both capacities are the
-/// available bytes and this is 0.
-qint64 purgeableBytes();
+/// The home volume's purgeable bytes: nothing on Linux, where no tool tells what the system could free
+/// on demand (the figure is unknown there, not 0).
+std::optional<qint64> purgeableBytes();
 
 } // namespace ExtraScan
 

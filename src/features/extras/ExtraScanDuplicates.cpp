@@ -290,9 +290,9 @@ struct KeepKey {
     }
 };
 
-KeepKey keyOf(const QString& path)
+KeepKey keyOf(const QString& path, const UserFolders& folders)
 {
-    return {isLoose(path) ? 1 : 0, keepRank(path), CreationDate::of(path).value_or(QDateTime()),
+    return {isLoose(path, folders) ? 1 : 0, keepRank(path, folders), CreationDate::of(path).value_or(QDateTime()),
             path.normalized(QString::NormalizationForm_C).toUcs4()};
 }
 
@@ -346,10 +346,11 @@ QList<IdenticalGroup> identicalGroups(const QStringList& roots, qint64 minSize)
 QList<DuplicateSet> duplicateSets(const QList<IdenticalGroup>& groups)
 {
     QList<DuplicateSet> sets;
+    const UserFolders folders = UserFolders::current();
     for (const IdenticalGroup& group : groups) {
         std::vector<std::pair<KeepKey, QString>> keyed;
         for (const QString& path : group.paths)
-            keyed.emplace_back(keyOf(path), path);
+            keyed.emplace_back(keyOf(path, folders), path);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         DuplicateSet set;
         set.keep = keyed.front().second;

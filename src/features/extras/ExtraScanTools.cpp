@@ -2,7 +2,6 @@
 
 #include "core/AppPaths.h"
 #include "core/FS.h"
-#include "core/StorageInfo.h"
 #include "platform/BundleInfo.h"
 #include "platform/ToolRunner.h"
 
@@ -27,7 +26,7 @@ QStringList installerFolders()
 {
     const QString home = AppPaths::home();
     return {QStringLiteral("/Applications"), QDir::cleanPath(home + QStringLiteral("/Applications")),
-            QDir::cleanPath(home + QStringLiteral("/Downloads"))};
+            UserFolders::current().downloads};
 }
 
 QString firmwareParent()
@@ -99,12 +98,15 @@ QStringList parseSnapshotDates(const QString& listing)
     return dates;
 }
 
-QStringList snapshotDates()
+std::optional<QStringList> snapshotDates()
 {
-    // The status is not looked at: a listing that failed has no date lines.
-    return parseSnapshotDates(
-        run(QString::fromLatin1(timeMachineTool), {QStringLiteral("listlocalsnapshotdates"), QStringLiteral("/")})
-            .text);
+    const ToolOutput out =
+        run(QString::fromLatin1(timeMachineTool), {QStringLiteral("listlocalsnapshotdates"), QStringLiteral("/")});
+    QStringList dates = parseSnapshotDates(out.text);
+    // Dates count whatever the status; a listing that failed and named none has not looked.
+    if (out.status != 0 && dates.isEmpty())
+        return std::nullopt;
+    return dates;
 }
 
 bool thinSnapshots()
@@ -120,12 +122,9 @@ qint64 purgeable(std::optional<qint64> important, std::optional<qint64> availabl
     return std::max<qint64>(0, important.value_or(0) - available.value_or(0));
 }
 
-qint64 purgeableBytes()
+std::optional<qint64> purgeableBytes()
 {
-    const StorageInfo volume = StorageInfo::of(AppPaths::home());
-    if (volume.total <= 0)
-        return 0;
-    return purgeable(volume.available, volume.available);
+    return std::nullopt;
 }
 
 } // namespace tidora::ExtraScan

@@ -1,6 +1,7 @@
 #include "features/extras/ExtraStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/extras/ExtraScan.h"
 
 #include <QCoroFuture>
@@ -41,7 +42,9 @@ ExtraStore::Findings ExtraStore::collect()
     Findings f;
     f.installers = ExtraScan::installers();
     f.duplicates = ExtraScan::duplicates(std::nullopt, ExtraScan::duplicateMinimum);
-    f.snapshots = ExtraScan::snapshotDates();
+    const std::optional<QStringList> snapshots = ExtraScan::snapshotDates();
+    f.snapshots = snapshots.value_or(QStringList());
+    f.snapshotsKnown = snapshots.has_value();
     f.purgeable = ExtraScan::purgeableBytes();
     return f;
 }
@@ -70,7 +73,15 @@ void ExtraStore::setSnapshots(const QStringList& snapshots)
     Q_EMIT snapshotsChanged();
 }
 
-void ExtraStore::setPurgeable(qint64 bytes)
+void ExtraStore::setSnapshotsKnown(bool known)
+{
+    if (m_snapshotsKnown == known)
+        return;
+    m_snapshotsKnown = known;
+    Q_EMIT snapshotsChanged();
+}
+
+void ExtraStore::setPurgeable(std::optional<qint64> bytes)
 {
     if (m_purgeable == bytes)
         return;
@@ -88,12 +99,15 @@ qint64 ExtraStore::duplicatesTotal() const
 
 QCoro::Task<> ExtraStore::scan()
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run(m_scanner);
     Findings found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;
@@ -106,7 +120,8 @@ QCoro::Task<> ExtraStore::scan()
     // All four are in place before anyone hears of one, so no observer sees half a scan.
     const bool installers = std::exchange(m_installers, found.installers) != found.installers;
     const bool duplicates = std::exchange(m_duplicates, found.duplicates) != found.duplicates;
-    const bool snapshots = std::exchange(m_snapshots, found.snapshots) != found.snapshots;
+    const bool snapshots = (std::exchange(m_snapshots, found.snapshots) != found.snapshots) |
+                           (std::exchange(m_snapshotsKnown, found.snapshotsKnown) != found.snapshotsKnown);
     const bool purgeable = std::exchange(m_purgeable, found.purgeable) != found.purgeable;
     if (installers)
         Q_EMIT installersChanged();

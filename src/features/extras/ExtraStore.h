@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace tidora {
 
@@ -24,7 +25,10 @@ public:
         QList<BigInstaller> installers;
         QList<DuplicateSet> duplicates;
         QStringList snapshots;
-        qint64 purgeable = 0;
+        /// False when the snapshot listing gave no answer (no Time Machine tool here).
+        bool snapshotsKnown = true;
+        /// Nothing when the system cannot tell.
+        std::optional<qint64> purgeable = 0;
 
         bool operator==(const Findings&) const = default;
     };
@@ -44,8 +48,12 @@ public:
     /// Local snapshot dates as the system tool prints them.
     const QStringList& snapshots() const { return m_snapshots; }
     void setSnapshots(const QStringList& snapshots);
-    qint64 purgeable() const { return m_purgeable; }
-    void setPurgeable(qint64 bytes);
+    /// Whether the last scan could list the snapshots at all; `snapshots` is empty when it could not.
+    bool snapshotsKnown() const { return m_snapshotsKnown; }
+    void setSnapshotsKnown(bool known);
+    /// Nothing when the system cannot tell what it could free.
+    std::optional<qint64> purgeable() const { return m_purgeable; }
+    void setPurgeable(std::optional<qint64> bytes);
     /// Bytes the duplicate sets give back: each set's size times its extras.
     qint64 duplicatesTotal() const;
 
@@ -73,7 +81,8 @@ private:
     QList<BigInstaller> m_installers;
     QList<DuplicateSet> m_duplicates;
     QStringList m_snapshots;
-    qint64 m_purgeable = 0;
+    bool m_snapshotsKnown = true;
+    std::optional<qint64> m_purgeable = 0;
     Scanner m_scanner;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;

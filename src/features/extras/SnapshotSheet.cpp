@@ -1,5 +1,6 @@
 #include "features/extras/SnapshotSheet.h"
 
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/extras/ExtraStore.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tidora {
@@ -30,11 +30,11 @@ constexpr int kInset = 28;
 constexpr int kWidth = 440;
 constexpr int kSpacing = 16;
 // Part of the inset lies inside each page, so the glow under a button is not cut off.
-constexpr int kGlowRoom = 12;
+constexpr int kSnapshotGlowRoom = 12;
 // A new phase: the height follows the new content while the old content cross-fades to it.
 const Spring kPhaseSpring{0.5, 1.0};
 
-QLabel* centred(const QString& text, const QFont& font, const QColor& color)
+QLabel* snapshotLabel(const QString& text, const QFont& font, const QColor& color)
 {
     QLabel* label = Labels::make(text, font, color, true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -44,7 +44,7 @@ QLabel* centred(const QString& text, const QFont& font, const QColor& color)
 QVBoxLayout* column(QWidget* page)
 {
     auto* c = new QVBoxLayout(page);
-    c->setContentsMargins(kGlowRoom, 0, kGlowRoom, kGlowRoom);
+    c->setContentsMargins(kSnapshotGlowRoom, 0, kSnapshotGlowRoom, kSnapshotGlowRoom);
     c->setSpacing(kSpacing);
     return c;
 }
@@ -57,7 +57,7 @@ SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
     setWindowModality(Qt::WindowModal);
     setFixedWidth(kWidth);
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(kInset - kGlowRoom, kInset, kInset - kGlowRoom, kInset - kGlowRoom);
+    m_column->setContentsMargins(kInset - kSnapshotGlowRoom, kInset, kInset - kSnapshotGlowRoom, kInset - kSnapshotGlowRoom);
     m_column->setSpacing(0);
     // The height comes from fit(): the layout's own minimum reckons wrapped texts at a narrower width.
     m_column->setSizeConstraint(QLayout::SetNoConstraint);
@@ -88,9 +88,9 @@ QWidget* SnapshotSheet::buildConfirm()
     c->addWidget(new SymbolView(QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90"), 40 * m_scale,
                                 SystemColors::blue()),
                  0, Qt::AlignHCenter);
-    c->addWidget(centred(L("Time Machine 임시 백업을 정리할까요?"), Fonts::system(15 * m_scale, QFont::Bold),
+    c->addWidget(snapshotLabel(L("Time Machine 임시 백업을 정리할까요?"), Fonts::system(15 * m_scale, QFont::Bold),
                          SystemColors::primary()));
-    m_message = centred(QString(), Fonts::system(13 * m_scale), SystemColors::secondary());
+    m_message = snapshotLabel(QString(), Fonts::system(13 * m_scale), SystemColors::secondary());
     c->addWidget(m_message);
     updateMessage();
 
@@ -129,9 +129,9 @@ QWidget* SnapshotSheet::buildWorking()
 {
     auto* page = new QWidget;
     QVBoxLayout* c = column(page);
-    c->setContentsMargins(kGlowRoom, 24, kGlowRoom, 24 + kGlowRoom);
+    c->setContentsMargins(kSnapshotGlowRoom, 24, kSnapshotGlowRoom, 24 + kSnapshotGlowRoom);
     c->addWidget(new ActivityIndicator(ActivityIndicator::Size::large), 0, Qt::AlignHCenter);
-    c->addWidget(centred(L("정리하는 중…"), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary()));
+    c->addWidget(snapshotLabel(L("정리하는 중…"), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary()));
     return page;
 }
 
@@ -142,7 +142,7 @@ QWidget* SnapshotSheet::buildDone()
     auto* mark = new SymbolView(QStringLiteral("checkmark.circle.fill"), 48 * m_scale, Palette::mint());
     c->addWidget(mark, 0, Qt::AlignHCenter);
     c->addWidget(
-        centred(L("임시 백업을 정리했어요"), Fonts::system(15 * m_scale, QFont::Bold), SystemColors::primary()));
+        snapshotLabel(L("임시 백업을 정리했어요"), Fonts::system(15 * m_scale, QFont::Bold), SystemColors::primary()));
     auto* ok = new GradientButton(L("확인"), ButtonTone::primary, 36, true);
     connect(ok, &QAbstractButton::clicked, this, [this] { accept(); });
     c->addWidget(ok);
@@ -156,7 +156,7 @@ QWidget* SnapshotSheet::buildFailed()
     QVBoxLayout* c = column(page);
     c->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 40 * m_scale, Palette::amber()), 0,
                  Qt::AlignHCenter);
-    c->addWidget(centred(L("정리하지 못했어요. 잠시 뒤 다시 시도해 주세요."), Fonts::system(13 * m_scale),
+    c->addWidget(snapshotLabel(L("정리하지 못했어요. 잠시 뒤 다시 시도해 주세요."), Fonts::system(13 * m_scale),
                          SystemColors::primary()));
     auto* close = new SecondaryButton(L("닫기"), 36, true);
     connect(close, &QAbstractButton::clicked, this, [this] { reject(); });
@@ -183,7 +183,7 @@ QCoro::Task<> SnapshotSheet::run()
         co_return;
     setPhase(Phase::working);
     // The stores outlive the sheet; the sheet itself is checked after each wait.
-    QPointer<SnapshotSheet> self(this);
+    const Guarded self(this);
     ExtraStore& extras = m_model.extras();
     ReviewStore& review = m_model.review();
     auto thinning = extras.thinSnapshots();
@@ -191,8 +191,8 @@ QCoro::Task<> SnapshotSheet::run()
     // Fresh figures either way: what is left of the snapshots, and the rest of the extras.
     auto rescan = extras.scan();
     co_await rescan;
-    if (self)
-        self->setPhase(ok ? Phase::done : Phase::failed);
+    if (!self.lost())
+        setPhase(ok ? Phase::done : Phase::failed);
     if (ok)
         review.removeItem(QStringLiteral("snapshots"));
 }

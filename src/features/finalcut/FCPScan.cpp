@@ -6,6 +6,7 @@
 #include "core/PathSpelling.h"
 #include "features/trash/TrashScan.h"
 #include "platform/LinuxDirReader.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/LinuxTrash.h"
 
 #include <QDir>
@@ -157,17 +158,24 @@ QString stem(const QString& name)
 
 QString location(const QString& parent)
 {
+    return location(parent, LinuxPlaces::volumeParentsFor(QStringLiteral("/"), LinuxPlaces::currentUser()));
+}
+
+QString location(const QString& parent, const QStringList& volumeParents)
+{
     if (parent.startsWith(QLatin1String("/Volumes/"))) {
         const QStringList parts = parent.split(QLatin1Char('/'), Qt::SkipEmptyParts).mid(1);
         return L("외장 · %1$@", parts.join(QStringLiteral(" › ")));
     }
+    if (const auto volume = LinuxPlaces::volumeOf(parent, volumeParents))
+        return L("외장 · %1$@", volume->inside.join(QStringLiteral(" › ")));
     return FS::tilde(parent);
 }
 
 QStringList walkMovies(const QString& home, const DirReader* reader)
 {
     const DirReader& r = readerOr(reader);
-    const QString movies = QDir::cleanPath(home) + QStringLiteral("/Movies");
+    const QString movies = LinuxPlaces::read(QDir::cleanPath(home)).userDir(LinuxPlaces::UserDir::videos);
     QStringList out;
     for (const QString& name : names(movies, r)) {
         const QString path = movies + QLatin1Char('/') + name;

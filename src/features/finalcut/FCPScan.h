@@ -17,7 +17,8 @@ class DirReader;
 /// any thread; touches no store. `reader` null means the plain system calls.
 namespace FCPScan {
 
-/// The candidates of the Movies folder of `home`: its entries whose extension is exactly "fcpbundle",
+/// The candidates of the Movies folder of `home` (the videos folder the desktop names, in any
+/// language, else ~/Movies): its entries whose extension is exactly "fcpbundle",
 /// then, for every other entry that is a folder, that folder's entries with that extension, in
 /// listing order. Deeper levels are left to the search.
 QStringList walkMovies(const QString& home, const DirReader* reader = nullptr);
@@ -40,8 +41,10 @@ FCPLibrary analyze(const QString& library, const DirReader* reader = nullptr);
 QList<FCPLibrary> collect(const QStringList& found, const QString& home);
 
 /// Where a library whose parent folder is `parent` lies, for display: "외장 · A › B" for a folder
-/// /Volumes/A/B, else the folder with the home shown as "~". Translated now.
+/// /Volumes/A/B or a folder A/B of a Linux volume parent (/media/$USER, /run/media/$USER, /mnt),
+/// else the folder with the home shown as "~". Translated now.
 QString location(const QString& parent);
+QString location(const QString& parent, const QStringList& volumeParents);
 /// A file name without its extension ("Clip.mov" → "Clip"; a leading dot starts no extension).
 QString stem(const QString& name);
 

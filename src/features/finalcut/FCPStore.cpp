@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "core/Spot.h"
 #include "features/finalcut/FCPScan.h"
 
@@ -89,12 +90,17 @@ qint64 FCPStore::cleanableTotal() const
 
 QCoro::Task<> FCPStore::scan()
 {
+    const Guarded self(this);
     const quint64 generation = beginScan();
     auto searching = m_search();
     const QStringList found = co_await searching;
+    if (self.lost())
+        co_return;
     if (isNewest(generation)) {
         auto measuring = Background::run([scanner = m_scanner, found] { return scanner(found); });
         const QList<FCPLibrary> libraries = co_await measuring;
+        if (self.lost())
+            co_return;
         // A later scan started meanwhile: its result, read afterwards, is the one that counts.
         if (isNewest(generation)) {
             publish(libraries);

@@ -2,6 +2,7 @@
 
 #include "core/Background.h"
 #include "core/Fmt.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/finalcut/FCPIncludeAlert.h"
@@ -127,24 +128,24 @@ QWidget* FinalCutView::tableCard() const
 
 QCoro::Task<> FinalCutView::check()
 {
-    QPointer<FinalCutView> self(this);
+    const Guarded self(this);
     const quint64 showing = m_showing;
     auto looking = Background::run([source = m_source] { return FCPStore::fcpRunning(source()); });
     const bool open = co_await looking;
-    if (self && self->m_showing == showing && self->isVisible())
-        self->setRunning(open);
+    if (!self.lost() && m_showing == showing && isVisible())
+        setRunning(open);
 }
 
 QCoro::Task<> FinalCutView::quitFinalCut()
 {
-    QPointer<FinalCutView> self(this);
+    const Guarded self(this);
     auto looking = Background::run(m_source);
     const RunningApps running = co_await looking;
-    if (!self)
+    if (self.lost())
         co_return;
     for (const QString& id : FCPStore::fcpBundleIds())
         for (const RunningApps::App& app : running.withBundleId(id))
-            self->m_terminate(app);
+            m_terminate(app);
 }
 
 void FinalCutView::pressKind(FCPKind kind)

@@ -12,7 +12,7 @@
 namespace tidora {
 
 namespace {
-constexpr qreal kInset = 14;
+constexpr qreal kButtonInset = 14;
 constexpr qreal kGap = 8;
 } // namespace
 
@@ -20,7 +20,7 @@ LanguageButton::LanguageButton(AppLanguage chosen, AppLanguage shown, QWidget* p
     : SecondaryButton(QString(), 36, false, parent), m_badge(new LanguageBadge(chosen, this)),
       m_scale(Fonts::textScale())
 {
-    setInset(kInset);
+    setInset(kButtonInset);
     setLanguage(chosen, shown);
 }
 
@@ -47,13 +47,13 @@ qreal LanguageButton::contentWidth() const
 
 QSize LanguageButton::sizeHint() const
 {
-    return QSize(int(std::ceil(contentWidth() + 2 * kInset)), 36);
+    return QSize(int(std::ceil(contentWidth() + 2 * kButtonInset)), 36);
 }
 
 void LanguageButton::resizeEvent(QResizeEvent* event)
 {
     SecondaryButton::resizeEvent(event);
-    m_badge->move(int(kInset), (height() - m_badge->height()) / 2);
+    m_badge->move(int(kButtonInset), (height() - m_badge->height()) / 2);
 }
 
 void LanguageButton::paintEvent(QPaintEvent* event)
@@ -61,7 +61,7 @@ void LanguageButton::paintEvent(QPaintEvent* event)
     // The capsule of the secondary button (its title is empty), then the content on top.
     SecondaryButton::paintEvent(event);
     const qreal chevron = Symbols::side(13 * m_scale);
-    const qreal nameX = kInset + m_badge->width() + kGap;
+    const qreal nameX = kButtonInset + m_badge->width() + kGap;
     const qreal room = std::max<qreal>(0, contentWidth() - m_badge->width() - 2 * kGap - chevron);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -18,7 +18,7 @@ namespace tidora {
 
 namespace {
 constexpr qreal kPadX = 12;
-constexpr qreal kSpacing = 11;
+constexpr qreal kCardSpacing = 11;
 } // namespace
 
 LanguageCard::LanguageCard(AppLanguage language, QWidget* parent)
@@ -82,9 +82,9 @@ void LanguageCard::paintEvent(QPaintEvent*)
         Shapes::strokeInside(p, r, 11, Palette::withOpacity(tint, 0.55), 1.4);
 
     const qreal checkSide = Symbols::side(15 * m_scale);
-    const qreal textX = kPadX + m_badge->width() + kSpacing;
+    const qreal textX = kPadX + m_badge->width() + kCardSpacing;
     // A spacer of at least 4 after the names, then the checkmark's room while it shows.
-    const qreal trailing = kSpacing + 4 + (m_selected ? kSpacing + checkSide : 0) + kPadX;
+    const qreal trailing = kCardSpacing + 4 + (m_selected ? kCardSpacing + checkSide : 0) + kPadX;
     const qreal room = std::max<qreal>(0, width() - textX - trailing);
 
     const QFont first = Fonts::fitted(Fonts::system(13 * m_scale, QFont::Medium), m_first, room, 0.75);

@@ -44,9 +44,9 @@ protected:
 };
 
 // The tinted square behind the card's symbol.
-class SymbolTile : public QWidget {
+class OwnerSymbolTile : public QWidget {
 public:
-    SymbolTile(const QString& symbol, qreal points, const QColor& tint, qreal side, QWidget* parent = nullptr)
+    OwnerSymbolTile(const QString& symbol, qreal points, const QColor& tint, qreal side, QWidget* parent = nullptr)
         : QWidget(parent), m_symbol(symbol), m_points(points), m_tint(tint)
     {
         setFixedSize(int(side), int(side));
@@ -149,7 +149,7 @@ AppOwnedCard::AppOwnedCard(QWidget* parent)
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(20, 16, 20, 16);
     row->setSpacing(14);
-    row->addWidget(new SymbolTile(QStringLiteral("app.badge.checkmark"), 19 * m_textScale, Palette::tint(), 38), 0,
+    row->addWidget(new OwnerSymbolTile(QStringLiteral("app.badge.checkmark"), 19 * m_textScale, Palette::tint(), 38), 0,
                    Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

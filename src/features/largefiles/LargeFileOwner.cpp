@@ -32,7 +32,9 @@ std::optional<QString> fixedOwner(const QString& first)
     return std::nullopt;
 }
 
-QString displayName(const QString& component, const AppIndex& apps)
+} // namespace
+
+QString named(const QString& component, const AppIndex& apps)
 {
     if (component.contains(QLatin1Char('.')))
         if (const InstalledApp* app = apps.byIdentifier(component)) {
@@ -42,7 +44,6 @@ QString displayName(const QString& component, const AppIndex& apps)
         }
     return QString(component).remove(QStringLiteral(".app"));
 }
-} // namespace
 
 QString of(const QString& path, const QString& home, const AppIndex& apps)
 {
@@ -58,8 +59,8 @@ QString of(const QString& path, const QString& home, const AppIndex& apps)
             return first;
         const QString& second = parts.at(1);
         if (parts.size() == 2 || !kVendors.contains(second))
-            return displayName(second, apps);
-        return second + QLatin1Char(' ') + displayName(parts.at(2), apps);
+            return named(second, apps);
+        return second + QLatin1Char(' ') + named(parts.at(2), apps);
     }
     return fixedOwner(first).value_or(first);
 }

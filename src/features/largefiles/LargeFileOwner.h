@@ -19,6 +19,9 @@ namespace LargeFileOwner {
 /// component. A component that is a bundle identifier `apps` knows names that application's
 /// bundle. Never empty unless the path is (a component of only ".app").
 QString of(const QString& path, const QString& home, const AppIndex& apps);
+/// A path component as an owner: the name of the application whose bundle identifier it is, when
+/// it holds a "." and `apps` knows one, else the component without ".app".
+QString named(const QString& component, const AppIndex& apps);
 
 /// The application an owner group stands for: the first of `apps` whose name equals `owner`
 /// ignoring case, or that `owner` ends with after a space ("Google Chrome" for "Chrome"); an

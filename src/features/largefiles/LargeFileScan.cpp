@@ -9,6 +9,7 @@
 #include "platform/CreationDate.h"
 #include "platform/FileWalk.h"
 #include "platform/LinuxMetadata.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/LinuxTrash.h"
 #include "platform/Packages.h"
 #include "platform/TypeDescription.h"
@@ -38,23 +39,42 @@ bool within(std::string_view path, std::string_view folder)
            (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
+bool isAny(std::string_view path, const std::vector<std::string>& folders)
+{
+    return std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return path == f; });
+}
+
+// The hidden folders whose files belong to applications, and the folders on the way to them (~/.local
+// on the way to ~/.local/share), whose other entries stay out.
+struct AppDataFolders {
+    std::vector<std::string> roots;
+    std::vector<std::string> ways;
+};
+
 class Finder : public WalkVisitor {
 public:
-    Finder(qint64 min, Clock::time_point deadline, std::vector<std::string> walked)
-        : m_min(min), m_deadline(deadline), m_walked(std::move(walked))
+    Finder(qint64 min, Clock::time_point deadline, std::vector<std::string> walked, AppDataFolders appData)
+        : m_min(min), m_deadline(deadline), m_walked(std::move(walked)), m_appData(std::move(appData))
     {
     }
 
     bool visit(const WalkEntry& e) override
     {
-        if (e.name.empty() || e.name.front() == '.')
+        if (e.name.empty())
             return false;
         if (e.type == DT_DIR) {
+            const std::string path = e.path();
+            if (isAny(path, m_appData.ways))
+                return true;
+            if (!admitted(e, path))
+                return false;
             if (Packages::isPackageName(e.name))
                 return false;
-            return searching() || walked(e.path());
+            return searching() || walked(path);
         }
         if (e.type != DT_REG || !e.st || e.st->st_size < m_min)
+            return true;
+        if (!admitted(e, {}))
             return true;
         if (!searching() && !walked(e.folder))
             return true;
@@ -71,6 +91,14 @@ public:
     std::vector<std::string> take() { return std::move(m_found); }
 
 private:
+    // Hidden entries stay out, except an application-data folder; so does whatever else lies in a
+    // folder that is only on the way to one. `path` is the entry's, empty for a file.
+    bool admitted(const WalkEntry& e, std::string_view path) const
+    {
+        if (e.name.front() == '.')
+            return !path.empty() && isAny(path, m_appData.roots);
+        return !isAny(e.folder, m_appData.ways) || (!path.empty() && isAny(path, m_appData.roots));
+    }
     bool searching() const { return Clock::now() < m_deadline; }
     bool walked(std::string_view path) const
     {
@@ -80,6 +108,7 @@ private:
     const qint64 m_min;
     const Clock::time_point m_deadline;
     const std::vector<std::string> m_walked;
+    const AppDataFolders m_appData;
     std::mutex m_lock;
     std::vector<std::string> m_found;
 };
@@ -109,12 +138,14 @@ QStringList find(const QString& home, qint64 min, const SearchOptions& options)
     // clean-up all see the paths the rest of the program uses.
     std::vector<Root> roots{{native(real), spelled}};
     std::vector<std::string> walked;
-    for (const char* folder : kWalkFolders) {
-        const QString name = QString::fromLatin1(folder);
-        const QString link = spelled + QLatin1Char('/') + name;
-        const QString target = FS::isSymlink(link) ? QFileInfo(link).canonicalFilePath() : QString();
+    const LinuxPlaces places = LinuxPlaces::read(spelled);
+    for (const LinuxPlaces::UserDir dir : kWalkFolders) {
+        const QString link = places.userDir(dir);
+        const bool inHome = link.startsWith(spelled + QLatin1Char('/'));
+        const QString target = FS::isSymlink(link) || !inHome ? QFileInfo(link).canonicalFilePath() : QString();
         if (target.isEmpty() || !QFileInfo(target).isDir()) {
-            walked.push_back(roots.front().real + '/' + native(name));
+            if (inHome)
+                walked.push_back(roots.front().real + native(link.mid(spelled.size())));
             continue;
         }
         // A folder kept elsewhere is walked there, once, and never a folder around the home.
@@ -127,7 +158,19 @@ QStringList find(const QString& home, qint64 min, const SearchOptions& options)
         }
     }
 
-    Finder finder(min, Clock::now() + options.limit, walked);
+    AppDataFolders appData;
+    for (const QString& folder : places.appDataRoots()) {
+        if (!folder.startsWith(spelled + QLatin1Char('/')))
+            continue;
+        const std::string inside = roots.front().real + native(folder.mid(spelled.size()));
+        appData.roots.push_back(inside);
+        for (std::size_t slash = inside.rfind('/'); slash > roots.front().real.size();
+             slash = inside.rfind('/', slash - 1))
+            appData.ways.push_back(inside.substr(0, slash));
+    }
+    // A folder that is itself an application-data folder is no mere way to one.
+    std::erase_if(appData.ways, [&](const std::string& w) { return isAny(w, appData.roots); });
+    Finder finder(min, Clock::now() + options.limit, walked, std::move(appData));
     std::vector<std::string> starts;
     for (const Root& r : roots)
         starts.push_back(r.real);
@@ -188,11 +231,15 @@ std::optional<LargeFile> make(const QString& path, qint64 min, const Context& co
     file.kind = TypeDescription::of(path, context.locale).value_or(context.locale.toUpper(extensionOf(path)));
 
     const QString library = context.home + QStringLiteral("/Library");
+    // An application's data in the hidden folders of a Linux home is told as the Library's is.
+    const auto appData = context.places ? context.places->appDataOf(path) : std::nullopt;
     // Plain prefix tests, so a sibling such as "~/Library Old" counts as inside the Library.
     if (path.startsWith(library + QStringLiteral("/Caches")) || path.startsWith(library + QStringLiteral("/Logs")))
         file.risk = Risk::check;
     else if (path.startsWith(library))
         file.risk = Risk::danger;
+    else if (appData)
+        file.risk = appData->cache ? Risk::check : Risk::danger;
     else
         file.risk = Risk::check;
 
@@ -201,10 +248,11 @@ std::optional<LargeFile> make(const QString& path, qint64 min, const Context& co
         file.added = context.metadata->dateAdded(path);
         file.lastUsed = context.metadata->lastUsed(path);
     }
-    if (path.startsWith(library)) {
-        static const AppIndex none;
+    static const AppIndex none;
+    if (path.startsWith(library))
         file.owner = LargeFileOwner::of(path, context.home, context.apps ? *context.apps : none);
-    }
+    else if (appData)
+        file.owner = LargeFileOwner::named(appData->owner, context.apps ? *context.apps : none);
     return file;
 }
 
@@ -216,6 +264,7 @@ Context contextFor(const QString& home, const AppIndex& apps)
     context.apps = &apps;
     context.metadata = &LinuxMetadata::instance();
     context.locale = LocState::locale();
+    context.places = LinuxPlaces::read(context.home);
     return context;
 }
 

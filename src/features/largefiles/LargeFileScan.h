@@ -2,6 +2,7 @@
 
 #include "features/apps/InstalledApp.h"
 #include "features/largefiles/LargeFile.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QList>
 #include <QLocale>
@@ -21,9 +22,11 @@ class Metadata;
 /// each. Blocking; any thread; touches no store.
 namespace LargeFileScan {
 
-/// The folders right under the home that are walked to the end even when the search gives up.
-inline constexpr std::array<const char*, 6> kWalkFolders{"Desktop", "Documents", "Downloads",
-                                                         "Movies",  "Music",     "Pictures"};
+/// The user's folders that are walked to the end even when the search gives up, where the desktop
+/// keeps them (any language), else under their English names in the home (Movies for the videos).
+inline constexpr std::array<LinuxPlaces::UserDir, 6> kWalkFolders{
+    LinuxPlaces::UserDir::desktop, LinuxPlaces::UserDir::documents, LinuxPlaces::UserDir::downloads,
+    LinuxPlaces::UserDir::videos,  LinuxPlaces::UserDir::music,     LinuxPlaces::UserDir::pictures};
 
 struct SearchOptions {
     /// Null: the plain system calls.
@@ -36,7 +39,9 @@ struct SearchOptions {
 /// The candidates: regular files of the home whose length is at least `min`, sorted by path. One
 /// pass serves both the home-wide search and the walk of the six folders, whose finds it already
 /// holds. Hidden entries (Linux applications keep their live data in ~/.cache, ~/.local, ~/.var)
-/// and the insides of packages are never entered, links never followed, names that are not valid
+/// are never entered except the application-data folders (~/.local/share, ~/.var/app, ~/.steam,
+/// ~/.ollama, ~/.cache/huggingface), whose files are searched as the Library's are; the insides of
+/// packages are never entered, links never followed, names that are not valid
 /// UTF-8 never returned. The home, and any of the six folders that is a link to a folder elsewhere,
 /// are walked where they lead, and every path comes back spelled under `home` as given.
 QStringList find(const QString& home, qint64 min, const SearchOptions& options = {});
@@ -53,14 +58,18 @@ struct Context {
     const Metadata* metadata = nullptr;
     /// The language of `kind`.
     QLocale locale;
+    /// Where the Linux applications' data lies; none: only the Library has owners.
+    std::optional<LinuxPlaces> places;
 };
 
-/// What a scan of `home` reads: its Trash, the file system's metadata, the interface language, and
-/// `apps` (kept by reference).
+/// What a scan of `home` reads: its Trash, the file system's metadata, the interface language, its
+/// Linux places, and `apps` (kept by reference).
 Context contextFor(const QString& home, const AppIndex& apps);
 
 /// The record of one candidate, or none when it is excluded, a folder, in a cloud folder or inside a
-/// package, or when its allocated size is below `min` (a sparse file, a link, a file gone since).
+/// package, or when its allocated size is below `min` (a sparse file, a link, a file gone since). A
+/// file in a Linux application's data folder is graded and owned as a Library file is: its owner
+/// named from the folder, `danger`, or `check` for a cache.
 std::optional<LargeFile> make(const QString& path, qint64 min, const Context& context);
 
 /// `find`, then `make` for each candidate in order, with the application index built once from

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "features/largefiles/LargeFileScan.h"
 
 #include <QCoroFuture>
@@ -55,6 +56,7 @@ void LargeFilesStore::setThreshold(SizeThreshold threshold)
 
 QCoro::Task<> LargeFilesStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -62,6 +64,8 @@ QCoro::Task<> LargeFilesStore::scan(QList<InstalledApp> apps)
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, min, apps] { return scanner(min, apps); });
     const QList<LargeFile> found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

@@ -27,7 +27,7 @@
 namespace tidora {
 
 namespace {
-QStringList sortLabels()
+QStringList largeSortLabels()
 {
     QStringList labels;
     for (LargeSort s : LargeSorts::allCases)
@@ -63,7 +63,7 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
     auto* controlRow = new QHBoxLayout(controls);
     controlRow->setContentsMargins(0, 0, 0, 0);
     controlRow->setSpacing(12);
-    m_sortPicker = new SegmentedPicker(sortLabels(), indexOf(LargeSorts::allCases, m_sort));
+    m_sortPicker = new SegmentedPicker(largeSortLabels(), indexOf(LargeSorts::allCases, m_sort));
     m_sortPicker->setAccessibleName(L("정렬"));
     controlRow->addWidget(m_sortPicker);
     m_thresholdPicker = new PopUpPicker(thresholdLabels(), indexOf(SizeThresholds::allCases, store.threshold()), 130);
@@ -115,22 +115,22 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
         m_thresholdPicker->setCurrent(indexOf(SizeThresholds::allCases, threshold));
         refresh();
         if (isVisible())
-            scan(QPointer<AppModel>(&m_model), true);
+            scan(&m_model, true);
     });
     connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
         if (isVisible())
-            scan(QPointer<AppModel>(&m_model), true);
+            scan(&m_model, true);
     });
     refresh();
 }
 
-QCoro::Task<> LargeFilesView::scan(QPointer<AppModel> model, bool always)
+QCoro::Task<> LargeFilesView::scan(Guarded<AppModel> model, bool always)
 {
-    if (!model)
+    if (model.lost())
         co_return;
     auto listing = model->installed().scanIfNeeded();
     co_await listing;
-    if (!model || (!always && model->largeFiles().scanned()))
+    if (model.lost() || (!always && model->largeFiles().scanned()))
         co_return;
     auto scanning = model->largeFiles().scan(model->installed().apps());
     co_await scanning;
@@ -162,7 +162,7 @@ void LargeFilesView::showEvent(QShowEvent* event)
 {
     PanePage::showEvent(event);
     if (!event->spontaneous())
-        scan(QPointer<AppModel>(&m_model), false);
+        scan(&m_model, false);
 }
 
 void LargeFilesView::refresh()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/largefiles/LargeSort.h"
 
 #include "ui/PanePage.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <functional>
 
 namespace tidora {
@@ -37,7 +37,7 @@ public:
 
     /// The installed applications (scanned if they were not, the card reads them), then the large
     /// files when `always` is set or they were never scanned. The view may be gone by the end.
-    static QCoro::Task<> scan(QPointer<AppModel> model, bool always);
+    static QCoro::Task<> scan(Guarded<AppModel> model, bool always);
 
     LargeSort sort() const { return m_sort; }
     void setSort(LargeSort sort);

@@ -58,13 +58,13 @@ LeftoversView::LeftoversView(AppModel& model, QWidget* parent) : PanePage(parent
     refresh();
 }
 
-QCoro::Task<> LeftoversView::rescan(QPointer<AppModel> model)
+QCoro::Task<> LeftoversView::rescan(Guarded<AppModel> model)
 {
-    if (!model)
+    if (model.lost())
         co_return;
     auto listing = model->installed().scanIfNeeded();
     co_await listing;
-    if (!model)
+    if (model.lost())
         co_return;
     auto scan = model->orphans().scan(model->installed().apps());
     co_await scan;
@@ -73,7 +73,7 @@ QCoro::Task<> LeftoversView::rescan(QPointer<AppModel> model)
 void LeftoversView::startRescan()
 {
     // The scan outlives the pane; nothing waits for it here.
-    rescan(QPointer<AppModel>(&m_model));
+    rescan(&m_model);
 }
 
 void LeftoversView::showEvent(QShowEvent* event)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/leftovers/Orphan.h"
 #include "ui/PanePage.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QSet>
 
 namespace tidora {
@@ -31,7 +31,7 @@ public:
 
     /// The installed applications (scanned if they were not), then the orphans of the others.
     /// Returns once the orphan store has published; the view may be gone by then.
-    static QCoro::Task<> rescan(QPointer<AppModel> model);
+    static QCoro::Task<> rescan(Guarded<AppModel> model);
     /// Hands the model the clean request for `chosen` (in this order); its completion prunes the store.
     void request(const QList<Orphan>& chosen);
     /// Opens or closes the list of files of the orphan with this identifier.

@@ -1,9 +1,11 @@
 #include "features/leftovers/OfflineApps.h"
 
+#include "platform/LinuxPlaces.h"
 #include "platform/ToolRunner.h"
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace tidora {
 
@@ -40,19 +42,40 @@ std::optional<QSet<QString>> OfflineApps::get()
     return fresh;
 }
 
-std::optional<QSet<QString>> OfflineApps::read(std::chrono::milliseconds limit)
+void OfflineApps::forget()
 {
-    const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")}, limit);
-    if (!out || ToolRunner::lines(*out).isEmpty())
-        return std::nullopt;
-    return parse(QString::fromUtf8(*out), [](const QString& path) { return QFileInfo::exists(path); });
+    std::lock_guard guard(m_lock);
+    m_cache.reset();
 }
 
-QSet<QString> OfflineApps::parse(const QString& dump, const std::function<bool(const QString&)>& exists)
+std::optional<QSet<QString>> OfflineApps::read(std::chrono::milliseconds limit)
+{
+    const auto out = ToolRunner::output(QString::fromLatin1(kTool), {QStringLiteral("-dump")}, limit, kDumpLimit);
+    if (!out || std::all_of(out->cbegin(), out->cend(), [](char c) { return c == '\n'; }))
+        return std::nullopt;
+    return parse(*out, [](const QString& path) { return QFileInfo::exists(path); });
+}
+
+QSet<QString> OfflineApps::parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists)
+{
+    return parse(dump, exists, LinuxPlaces::volumeParentsFor(QStringLiteral("/"), LinuxPlaces::currentUser()));
+}
+
+QSet<QString> OfflineApps::parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists,
+                                 const QStringList& volumeParents)
 {
     QSet<QString> ids;
     std::optional<QString> path;
-    for (QStringView line : QStringView(dump).split(u'\n')) {
+    for (qsizetype from = 0; from < dump.size();) {
+        qsizetype end = dump.indexOf('\n', from);
+        if (end < 0)
+            end = dump.size();
+        const QByteArrayView bytes = dump.sliced(from, end - from);
+        from = end + 1;
+        if (!bytes.startsWith("path:") && !bytes.startsWith("identifier:"))
+            continue;
+        const QString text = QString::fromUtf8(bytes);
+        const QStringView line(text);
         if (line.startsWith(u"path:")) {
             QString p = trimmedHorizontal(line.mid(5));
             const qsizetype cut = p.lastIndexOf(QLatin1String(" (0x"));
@@ -61,8 +84,12 @@ QSet<QString> OfflineApps::parse(const QString& dump, const std::function<bool(c
             path = p;
         } else if (line.startsWith(u"identifier:") && path) {
             const QStringList parts = path->split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            if (path->startsWith(QLatin1String("/Volumes/")) && parts.size() >= 4 &&
-                !exists(QStringLiteral("/Volumes/") + parts.at(1)))
+            // At least a folder on the volume above the application, as /Volumes/Disk/Apps/Foo.app.
+            const auto volume = LinuxPlaces::volumeOf(*path, volumeParents);
+            const bool offline = (path->startsWith(QLatin1String("/Volumes/")) && parts.size() >= 4 &&
+                                  !exists(QStringLiteral("/Volumes/") + parts.at(1))) ||
+                                 (volume && volume->inside.size() >= 3 && !exists(volume->root));
+            if (offline)
                 ids.insert(trimmedHorizontal(line.mid(11)).toLower());
             path.reset();
         }

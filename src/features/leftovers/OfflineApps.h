@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
 #include <chrono>
@@ -20,6 +21,9 @@ public:
     using Reader = std::function<std::optional<QSet<QString>>()>;
 
     static constexpr std::chrono::seconds kFreshFor{600};
+    /// The dump lists every bundle, type and claim LaunchServices knows, tens of megabytes on a Mac
+    /// with many applications: far more than any other tool's answer, so it has a cap of its own.
+    static constexpr qint64 kDumpLimit = 128LL * 1024 * 1024;
     static constexpr const char* kTool =
         "/System/Library/Frameworks/CoreServices.framework/Frameworks/LaunchServices.framework/Support/lsregister";
 
@@ -32,13 +36,18 @@ public:
     /// Lower-cased bundle identifiers; the cached set while it is fresh, else a new read (which
     /// replaces the cache only when it succeeds). Nothing when no set could be read. Blocking.
     std::optional<QSet<QString>> get();
+    /// Drops the kept set: the next `get` reads anew (a test starts from a process without one).
+    void forget();
 
     /// Runs `lsregister -dump` (its system path when present, else the name on PATH) and parses it.
     /// An empty dump is no answer: the tool always lists something, its own services at least.
     static std::optional<QSet<QString>> read(std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// The identifiers listed after a "path:" line on an unmounted volume: a path below
-    /// /Volumes/<name>/ at least two levels deep whose /Volumes/<name> does not exist (`exists`).
-    static QSet<QString> parse(const QString& dump, const std::function<bool(const QString&)>& exists);
+    /// /Volumes/<name>/, or below a Linux volume parent (/media/$USER/<name>…), at least two levels deep
+    /// whose volume folder does not exist (`exists`). Read as bytes, line by line: only the lines it uses become text.
+    static QSet<QString> parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists);
+    static QSet<QString> parse(QByteArrayView dump, const std::function<bool(const QString&)>& exists,
+                               const QStringList& volumeParents);
 
 private:
     Reader m_reader;

@@ -19,7 +19,7 @@ namespace tidora {
 namespace {
 
 // The vendor of an identifier: its first two parts.
-QString vendorOf(const QString& id)
+QString collectVendorOf(const QString& id)
 {
     return id.split(QLatin1Char('.'), Qt::SkipEmptyParts).mid(0, 2).join(QLatin1Char('.'));
 }
@@ -97,7 +97,7 @@ void listCandidates(Candidates& candidates, const QString& library, const QSet<Q
     // A shared container of a vendor with an installed application may serve that application.
     QSet<QString> vendors;
     for (const QString& id : installed)
-        vendors.insert(vendorOf(id));
+        vendors.insert(collectVendorOf(id));
     const QString groups = lib + QStringLiteral("Group Containers/");
     for (const QString& entry : AppScan::visibleEntries(groups)) {
         QString derived = entry;
@@ -105,7 +105,7 @@ void listCandidates(Candidates& candidates, const QString& library, const QSet<Q
             derived = entry.mid(6);
         else if (const qsizetype dot = entry.indexOf(QLatin1Char('.')); dot >= 0)
             derived = entry.mid(dot + 1);
-        if (!vendors.contains(vendorOf(derived.toLower())))
+        if (!vendors.contains(collectVendorOf(derived.toLower())))
             candidates.consider(groups + entry, derived);
     }
 }

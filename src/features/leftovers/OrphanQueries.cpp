@@ -4,6 +4,7 @@
 #include "features/apps/LeftoverFinder.h"
 #include "features/leftovers/OfflineApps.h"
 #include "features/leftovers/OrphanStore.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/Plist.h"
 #include "platform/ToolRunner.h"
 
@@ -24,12 +25,15 @@ QString trimmed(QStringView text, QStringView characters)
     return text.mid(from, to - from).toString();
 }
 
-// A path below /Volumes/<name>/ whose volume is not mounted now.
+// A path below /Volumes/<name>/, or a Linux desktop's volume folder, whose volume is not mounted now.
 bool onMissingVolume(const QString& path, int minParts)
 {
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return path.startsWith(QLatin1String("/Volumes/")) && parts.size() >= minParts &&
-           !QFileInfo::exists(QStringLiteral("/Volumes/") + parts.at(1));
+    if (path.startsWith(QLatin1String("/Volumes/")))
+        return parts.size() >= minParts && !QFileInfo::exists(QStringLiteral("/Volumes/") + parts.at(1));
+    const auto volume =
+        LinuxPlaces::volumeOf(path, LinuxPlaces::volumeParentsFor(QStringLiteral("/"), LinuxPlaces::currentUser()));
+    return volume && volume->inside.size() >= minParts - 1 && !QFileInfo::exists(volume->root);
 }
 } // namespace
 

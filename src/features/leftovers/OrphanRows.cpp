@@ -19,7 +19,7 @@
 namespace tidora {
 
 namespace {
-constexpr int kSizeColumn = 76;
+constexpr int kOrphanSizeColumn = 76;
 constexpr int kLabelColumn = 110;
 constexpr int kLabelColumnMost = 190;
 
@@ -36,7 +36,7 @@ QWidget* symbolBox(const QString& symbol, qreal points, const QColor& color)
 QLabel* makeSizeLabel(qreal scale)
 {
     QLabel* size = Labels::make(QString(), Fonts::system(13.5 * scale, QFont::DemiBold), SystemColors::primary());
-    size->setFixedWidth(kSizeColumn);
+    size->setFixedWidth(kOrphanSizeColumn);
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return size;
 }

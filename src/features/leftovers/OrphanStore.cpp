@@ -1,6 +1,7 @@
 #include "features/leftovers/OrphanStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 
 #include <QCoroFuture>
 
@@ -74,6 +75,7 @@ void OrphanStore::toggleData(const QString& bundleID)
 
 QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -83,6 +85,8 @@ QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([scanner = m_scanner, installed] { return scanner(installed); });
     const QList<Orphan> found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

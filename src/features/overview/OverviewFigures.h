@@ -16,7 +16,8 @@ struct OverviewFigures {
     double cleanable = 0;
     double trash = 0;
     double other = 0;
-    /// Used share in whole percent, halves rounded away from zero.
+    /// Used share of what the user can fill (used + available) in whole percent, halves rounded away
+    /// from zero.
     int percent = 0;
 
     /// `safeTotal` is the chosen safe caches and downloads, `finalCut` the render and analysis media,

@@ -19,29 +19,29 @@ Q_SIGNALS:
 };
 } // namespace
 
-QCoro::Task<> pause(std::shared_ptr<StartupClock> clock, std::chrono::milliseconds delay, QPointer<QObject> viewer)
+QCoro::Task<> pause(std::shared_ptr<StartupClock> clock, std::chrono::milliseconds delay, Guarded<QObject> viewer)
 {
-    if (!viewer)
+    if (viewer.lost())
         co_return;
     Gate gate;
     clock->after(delay, &gate, [&gate] { gate.open(); });
     // Queued: the view's destructor is no place to run the rest of the task.
-    QObject::connect(viewer.data(), &QObject::destroyed, &gate, &Gate::open, Qt::QueuedConnection);
+    QObject::connect(viewer.get(), &QObject::destroyed, &gate, &Gate::open, Qt::QueuedConnection);
     auto opened = qCoro(&gate, &Gate::opened);
     co_await opened;
 }
 
-QCoro::Task<> waitThenScan(QPointer<AppModel> model, QPointer<QObject> viewer, std::shared_ptr<StartupClock> clock)
+QCoro::Task<> waitThenScan(Guarded<AppModel> model, Guarded<QObject> viewer, std::shared_ptr<StartupClock> clock)
 {
-    if (model && !model->access().granted()) {
+    if (!model.lost() && !model->access().granted()) {
         auto first = pause(clock, firstWait, viewer);
         co_await first;
-        while (model && viewer && model->access().showGuide()) {
+        while (!model.lost() && !viewer.lost() && model->access().showGuide()) {
             auto poll = pause(clock, guidePoll, viewer);
             co_await poll;
         }
     }
-    if (!model)
+    if (model.lost())
         co_return;
     auto scan = model->smartScanIfNeeded();
     co_await scan;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/Guarded.h"
+
 #include <QCoroTask>
-#include <QPointer>
 #include <chrono>
 #include <memory>
 
@@ -22,11 +23,11 @@ inline constexpr std::chrono::milliseconds guidePoll{400};
 
 /// Resumes after `delay` on `clock`, or soon after `viewer` goes, whichever comes first; at once
 /// when `viewer` is already gone. Never fails.
-QCoro::Task<> pause(std::shared_ptr<StartupClock> clock, std::chrono::milliseconds delay, QPointer<QObject> viewer);
+QCoro::Task<> pause(std::shared_ptr<StartupClock> clock, std::chrono::milliseconds delay, Guarded<QObject> viewer);
 
 /// The wait for access (only without it), then `AppModel::smartScanIfNeeded`. Returns when that
 /// scan has finished, or at once when none was due.
-QCoro::Task<> waitThenScan(QPointer<AppModel> model, QPointer<QObject> viewer, std::shared_ptr<StartupClock> clock);
+QCoro::Task<> waitThenScan(Guarded<AppModel> model, Guarded<QObject> viewer, std::shared_ptr<StartupClock> clock);
 
 } // namespace OverviewStartup
 } // namespace tidora

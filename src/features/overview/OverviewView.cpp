@@ -201,7 +201,8 @@ void OverviewView::refresh()
     const int oneLine = QFontMetrics(m_lowSpaceNote->textLabel()->font()).horizontalAdvance(lowSpace) + kCalloutChrome;
     m_lowSpaceNote->setMinimumWidth(std::min(oneLine, kCalloutMax));
     m_startReview->setEnabled(!reviewScanning);
-    m_hero->setFigures(m_storage, OverviewFigures::of(m_storage, safe, finalCut, trash.info().total));
+    m_hero->setFigures(m_storage, OverviewFigures::of(m_storage, safe, finalCut, trash.info().total),
+                       !trash.loaded() || trash.info().readable);
     const auto& finished = model.review().finishedAt();
     m_lastReview->setText(finished ? L("마지막 검토 · %1$@", Fmt::dateTime(*finished)) : L("아직 검토한 적이 없어요"));
 
@@ -266,20 +267,20 @@ void OverviewView::showEvent(QShowEvent* event)
     if (!m_access->isHidden())
         riseIn(m_access, 1);
     m_hero->countFreeTo(m_storage.available, kFirstCountMs);
-    startUp(QPointer<OverviewView>(this), QPointer<AppModel>(&m_model), m_clock);
+    startUp(this, &m_model, m_clock);
 }
 
-QCoro::Task<> OverviewView::startUp(QPointer<OverviewView> self, QPointer<AppModel> model,
+QCoro::Task<> OverviewView::startUp(Guarded<OverviewView> self, Guarded<AppModel> model,
                                     std::shared_ptr<StartupClock> clock)
 {
-    if (!self || !model)
+    if (self.lost() || model.lost())
         co_return;
     model->access().refresh();
     model->trash().start();
     self->m_watchingTrash = true;
-    auto work = OverviewStartup::waitThenScan(model, QPointer<QObject>(self.data()), clock);
+    auto work = OverviewStartup::waitThenScan(model, self.get(), clock);
     co_await work;
-    if (!self)
+    if (self.lost())
         co_return;
     self->m_startedUp = true;
     self->readStorage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "core/StorageInfo.h"
 #include "features/overview/SafeClean.h"
 #include "ui/PanePage.h"
@@ -88,7 +89,7 @@ private:
     void setStorage(const StorageInfo& storage);
     /// Reads the capacity again on the background pool; only the newest read lands.
     void readStorage();
-    static QCoro::Task<> startUp(QPointer<OverviewView> self, QPointer<AppModel> model,
+    static QCoro::Task<> startUp(Guarded<OverviewView> self, Guarded<AppModel> model,
                                  std::shared_ptr<StartupClock> clock);
 
     AppModel& m_model;

@@ -154,7 +154,7 @@ StorageHero::StorageHero(QWidget* parent)
     setContent(content);
 }
 
-void StorageHero::setFigures(const StorageInfo& storage, const OverviewFigures& f)
+void StorageHero::setFigures(const StorageInfo& storage, const OverviewFigures& f, bool trashMeasured)
 {
     m_ring->setSegments({{f.fraction(f.other), otherStyle()},
                          {f.fraction(f.trash), trashStyle()},
@@ -164,7 +164,7 @@ void StorageHero::setFigures(const StorageInfo& storage, const OverviewFigures& 
     // The shares are whole bytes when shown; any fraction is dropped.
     const qint64 shown[4] = {qint64(f.other), qint64(f.trash), qint64(f.cleanable), storage.available};
     for (int i = 0; i < 4; ++i) {
-        m_legend[i]->setText(Fmt::size(shown[i]));
+        m_legend[i]->setText(i == 1 && !trashMeasured ? L("확인 불가") : Fmt::size(shown[i]));
         m_legend[i]->updateGeometry();
     }
     // Two equal legend columns, each wide enough for the longest name and figure of a language.

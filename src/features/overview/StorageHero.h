@@ -25,8 +25,9 @@ class StorageHero : public HeroCard {
 public:
     explicit StorageHero(QWidget* parent = nullptr);
 
-    /// Ring, percentage, totals and legend for `storage` and `figures` (at once, no counting).
-    void setFigures(const StorageInfo& storage, const OverviewFigures& figures);
+    /// Ring, percentage, totals and legend for `storage` and `figures` (at once, no counting). Without
+    /// `trashMeasured` the Trash's legend says it could not be measured instead of showing 0.
+    void setFigures(const StorageInfo& storage, const OverviewFigures& figures, bool trashMeasured = true);
     /// Counts the headline from what it shows to `available` in `durationMs`, easing out.
     void countFreeTo(qint64 available, int durationMs);
     /// Puts `card` (taken over) under the disk figures; null leaves the slot empty.

@@ -16,7 +16,7 @@
 namespace tidora {
 
 namespace {
-constexpr int kGap = 10;
+constexpr int kTrashCardGap = 10;
 } // namespace
 
 TrashCard::TrashCard(QWidget* parent)
@@ -29,13 +29,13 @@ TrashCard::TrashCard(TrashCan* can, QWidget* row, QWidget* parent)
 {
     auto* buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(kGap);
+    buttons->setSpacing(kTrashCardGap);
     m_open = new SecondaryButton(L("휴지통 열기"), 44, true);
     m_open->setSymbol(QStringLiteral("folder"));
     m_empty = new GradientButton(L("비우기"), ButtonTone::destructive, 44, true);
     m_empty->setSymbol(QStringLiteral("trash"));
     // What the words need side by side; narrower than that the buttons keep only their symbols.
-    m_labelledWidth = m_open->sizeHint().width() + kGap + m_empty->sizeHint().width();
+    m_labelledWidth = m_open->sizeHint().width() + kTrashCardGap + m_empty->sizeHint().width();
     m_open->setToolTip(L("휴지통 열기"));
     m_empty->setToolTip(L("휴지통 비우기"));
     buttons->addWidget(m_open, 1);

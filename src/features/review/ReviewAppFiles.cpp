@@ -31,9 +31,9 @@ std::optional<QList<Leftover>> ReviewAppFiles::cached(const QString& bundlePath)
     return *it;
 }
 
-QCoro::Task<std::optional<QList<Leftover>>> ReviewAppFiles::leftovers(QPointer<ReviewAppFiles> self, QString bundlePath)
+QCoro::Task<std::optional<QList<Leftover>>> ReviewAppFiles::leftovers(Guarded<ReviewAppFiles> self, QString bundlePath)
 {
-    if (!self)
+    if (self.lost())
         co_return std::nullopt;
     if (auto stored = self->cached(bundlePath))
         co_return stored;
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<QList<Leftover>>> ReviewAppFiles::leftovers(QPointer<R
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
     auto work = Background::run([search, a = *app] { return search(a); });
     QList<Leftover> found = co_await work;
-    if (self) {
+    if (!self.lost()) {
         // A clean-up that ran while the search was out pruned the stored lists before this answer.
         for (const Moved& m : std::as_const(self->m_movedMeanwhile))
             if (m.serial > since)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/apps/InstalledApp.h"
 #include "features/apps/Leftover.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <functional>
 #include <optional>
@@ -34,7 +34,7 @@ public:
     std::optional<QList<Leftover>> cached(const QString& bundlePath) const;
     /// The stored list at once, else a search; none when no installed application has the bundle
     /// (nothing is stored then). `self` may be gone by the answer: the list is still returned.
-    static QCoro::Task<std::optional<QList<Leftover>>> leftovers(QPointer<ReviewAppFiles> self, QString bundlePath);
+    static QCoro::Task<std::optional<QList<Leftover>>> leftovers(Guarded<ReviewAppFiles> self, QString bundlePath);
     /// Forgets a bundle's list, so its next ask searches again.
     void forget(const QString& bundlePath);
     /// Drops from every stored list the files a clean-up moved (or that lay inside what moved); a

@@ -3,6 +3,7 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "core/Preflight.h"
 #include "features/AppModel.h"
@@ -17,7 +18,6 @@
 
 #include <QCoroFuture>
 #include <QDir>
-#include <QPointer>
 #include <algorithm>
 
 namespace tidora::ReviewCleaning {
@@ -29,7 +29,7 @@ constexpr int kConsequenceLines = 6;
 const QString kFcpPrefix = QStringLiteral("fcp-");
 const QString kDevPrefix = QStringLiteral("dev-");
 
-QCoro::Task<std::optional<QString>> preflight(QList<ReviewItem> chosen, QPointer<AppModel> model, RunningSource running)
+QCoro::Task<std::optional<QString>> preflight(QList<ReviewItem> chosen, Guarded<AppModel> model, RunningSource running)
 {
     const bool fcpChosen =
         std::any_of(chosen.cbegin(), chosen.cend(), [](const ReviewItem& i) { return i.id.startsWith(kFcpPrefix); });
@@ -39,7 +39,7 @@ QCoro::Task<std::optional<QString>> preflight(QList<ReviewItem> chosen, QPointer
             devIds.insert(i.id.mid(kDevPrefix.size()));
     // The catalogue as it stands now: an entry gone since the request was made closes nothing.
     QStringList quitFirst;
-    if (model)
+    if (!model.lost())
         for (const CatalogItem& entry : model->dev().items())
             if (devIds.contains(entry.id()))
                 quitFirst << entry.quitFirst;
@@ -122,11 +122,11 @@ std::optional<CleanRequest> request(AppModel& model, RunningSource running)
     r.confirmLabel = L("휴지통으로 이동");
     r.skipWhileRunning = skipWhileRunning(r.targets, model.caches().items());
 
-    QPointer<AppModel> guard(&model);
+    const Guarded<AppModel> guard(&model);
     r.preflight = [chosen, guard, running] { return preflight(chosen, guard, running); };
     r.preflightQuits = false;
     r.onComplete = [guard](const QSet<QString>& moved) {
-        if (!guard)
+        if (guard.lost())
             return;
         guard->review().remove(moved);
         guard->caches().remove(moved);

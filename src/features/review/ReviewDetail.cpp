@@ -125,7 +125,7 @@ void ReviewDetail::setGroup(const ReviewGroup& group)
     m_badge->set(group.symbol, ReviewLook::color(group.color));
     m_title->setText(group.title);
     m_sub->setText(group.sub);
-    m_total->setText(Fmt::size(ReviewLook::groupTotal(group)));
+    m_total->setText(ReviewLook::groupTotalText(group));
     m_bar->setVisible(!group.selectable().isEmpty());
     m_box->setState(group.allSelected(), group.anySelected());
     m_selection->setText(ReviewLook::selectionLine(group));

@@ -20,7 +20,7 @@
 namespace tidora {
 
 namespace {
-constexpr int kInset = 18;
+constexpr int kTileInset = 18;
 constexpr int kPillSpacing = 6;
 } // namespace
 
@@ -55,7 +55,7 @@ ReviewGroupTile::ReviewGroupTile(const ReviewGroup& group, QWidget* parent) : QW
     outer->addWidget(m_tile);
 
     QVBoxLayout* body = m_tile->body();
-    body->setContentsMargins(kInset, kInset, kInset, kInset);
+    body->setContentsMargins(kTileInset, kTileInset, kTileInset, kTileInset);
     body->setSpacing(0);
 
     auto* top = new QHBoxLayout;
@@ -118,7 +118,7 @@ void ReviewGroupTile::setGroup(const ReviewGroup& group)
     m_tile->setTint(ReviewLook::color(group.color));
     m_title->setText(group.title);
     m_sub->setText(group.sub);
-    m_total->setText(Fmt::size(ReviewLook::groupTotal(group)));
+    m_total->setText(ReviewLook::groupTotalText(group));
     m_box->setVisible(!group.selectable().isEmpty());
     m_box->setState(group.allSelected(), group.anySelected());
     m_selection->setText(ReviewLook::selectionLine(group));
@@ -152,7 +152,7 @@ void ReviewGroupTile::resizeEvent(QResizeEvent* event)
 
 void ReviewGroupTile::layoutPills()
 {
-    const int available = std::max(0, width() - 2 * kInset);
+    const int available = std::max(0, width() - 2 * kTileInset);
     int oneRow = 0;
     for (QWidget* pill : m_pills)
         oneRow += pill->sizeHint().width() + (oneRow ? kPillSpacing : 0);

@@ -10,6 +10,7 @@
 #include "features/caches/CacheStore.h"
 #include "features/developer/CatalogStore.h"
 #include "features/downloads/DownloadsStore.h"
+#include "features/extras/ExtraScan.h"
 #include "features/extras/ExtraStore.h"
 #include "features/finalcut/FCPStore.h"
 #include "features/leftovers/OrphanStore.h"
@@ -174,9 +175,9 @@ std::optional<ReviewItem> installerItem(const QList<BigInstaller>& all, BigInsta
     return i;
 }
 
-ReviewItem duplicateItem(const DuplicateSet& set)
+ReviewItem duplicateItem(const DuplicateSet& set, const QString& downloads)
 {
-    ReviewItem i = item(QStringLiteral("dup-") + set.keep, set.extrasOnlyInDownloads() ? Risk::safe : Risk::check);
+    ReviewItem i = item(QStringLiteral("dup-") + set.keep, set.extrasOnlyIn(downloads) ? Risk::safe : Risk::check);
     i.title = set.keep.section(QLatin1Char('/'), -1);
     i.sub = L("%1$@곳에 있어요 · 남길 곳: %2$@", Count(set.extras.size() + 1), FS::tilde(QFileInfo(set.keep).path()));
     i.size = set.size * set.extras.size();
@@ -302,9 +303,12 @@ ReviewItem snapshotsItem(const ExtraStore& extras)
 {
     ReviewItem i = item(QStringLiteral("snapshots"), Risk::check);
     i.title = L("Time Machine 임시 백업 %1$@개", Count(extras.snapshots().size()));
-    if (extras.purgeable() > 0)
-        i.sub = L("최대 %1$@를 비울 수 있어요", Fmt::size(extras.purgeable()));
-    i.size = extras.purgeable();
+    // Where the system cannot tell what it could free, the size says so rather than showing 0.
+    const std::optional<qint64> purgeable = extras.purgeable();
+    if (purgeable.value_or(0) > 0)
+        i.sub = L("최대 %1$@를 비울 수 있어요", Fmt::size(*purgeable));
+    i.size = purgeable.value_or(0);
+    i.sizeKnown = purgeable.has_value();
     i.infoOnly = true;
     return i;
 }
@@ -358,8 +362,9 @@ QList<ReviewGroup> build(const AppModel& model, const RunningApps& running, cons
     if (!model.extras().duplicates().isEmpty()) {
         ReviewGroup g =
             group("dups", "똑같은 파일", "내용이 똑같은 사본만 골랐어요 · 하나씩은 남겨요", "doc.on.doc", Tone::teal);
+        const QString downloads = ExtraScan::UserFolders::current().downloads;
         for (const DuplicateSet& set : model.extras().duplicates())
-            g.items << duplicateItem(set);
+            g.items << duplicateItem(set, downloads);
         groups << g;
     }
 

@@ -22,9 +22,9 @@ namespace tidora {
 
 namespace {
 // A rounded plate in one colour behind its content.
-class Plate : public QWidget {
+class InspectorPlate : public QWidget {
 public:
-    Plate(const QColor& fill, qreal radius) : m_fill(fill), m_radius(radius) {}
+    InspectorPlate(const QColor& fill, qreal radius) : m_fill(fill), m_radius(radius) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -126,7 +126,7 @@ QWidget* ReviewInspector::header(const ReviewItem& item) const
     column->addSpacing(4);
     QFont sizeFont = ReviewLook::font(32, QFont::Bold);
     sizeFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
-    QLabel* size = Labels::make(Fmt::size(item.size), sizeFont, SystemColors::primary());
+    QLabel* size = Labels::make(ReviewLook::sizeText(item), sizeFont, SystemColors::primary());
     size->setObjectName(QStringLiteral("size"));
     column->addWidget(size);
     return box;
@@ -135,12 +135,12 @@ QWidget* ReviewInspector::header(const ReviewItem& item) const
 QWidget* ReviewInspector::gradeCard(const ReviewItem& item) const
 {
     const InspectorGrade g = grade(item);
-    auto* card = new Plate(Palette::withOpacity(g.tint, 0.06), 14);
+    auto* card = new InspectorPlate(Palette::withOpacity(g.tint, 0.06), 14);
     card->setObjectName(QStringLiteral("grade"));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    auto* tile = new Plate(Palette::withOpacity(g.tint, 0.14), 12);
+    auto* tile = new InspectorPlate(Palette::withOpacity(g.tint, 0.14), 12);
     tile->setFixedSize(46, 46);
     auto* centre = new QHBoxLayout(tile);
     centre->setContentsMargins(0, 0, 0, 0);
@@ -228,7 +228,7 @@ QWidget* ReviewInspector::actions(const ReviewItem& item, const AppFiles& files)
         connect(thin, &GradientButton::clicked, this, &ReviewInspector::snapshotsRequested);
         column->addWidget(thin);
     } else if (item.infoOnly) {
-        auto* note = new Plate(Palette::withOpacity(SystemColors::primary(), 0.05), 12);
+        auto* note = new InspectorPlate(Palette::withOpacity(SystemColors::primary(), 0.05), 12);
         note->setObjectName(QStringLiteral("main"));
         // As tall as the buttons it stands for; taller when its text needs a second line.
         note->setMinimumHeight(42);

@@ -17,6 +17,8 @@ struct ReviewItem {
     QString sub;
     /// After a partial clean-up, the sum of the remaining targets' sizes.
     qint64 size = 0;
+    /// False when nothing on this system can tell the size: shown as such, never as 0.
+    bool sizeKnown = true;
     Risk risk = Risk::safe;
     QString consequence;
     /// What cleaning the item moves; may be empty (an item only shown, or handled elsewhere).

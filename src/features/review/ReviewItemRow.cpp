@@ -96,7 +96,7 @@ void ReviewItemRow::setItem(const ReviewItem& item)
     m_item = item;
     m_title->setText(item.title);
     m_sub->setText(item.sub);
-    m_size->setText(Fmt::size(item.size));
+    m_size->setText(ReviewLook::sizeText(item));
     if (m_box)
         m_box->setState(item.selected, false);
 }

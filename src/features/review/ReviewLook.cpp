@@ -6,6 +6,7 @@
 #include "ui/Palette.h"
 #include "ui/SystemColors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tidora::ReviewLook {
@@ -68,6 +69,18 @@ qint64 groupTotal(const ReviewGroup& group)
     for (const ReviewItem& item : group.items)
         total += item.size;
     return total;
+}
+
+QString sizeText(const ReviewItem& item)
+{
+    return item.sizeKnown ? Fmt::size(item.size) : L("확인 불가");
+}
+
+QString groupTotalText(const ReviewGroup& group)
+{
+    const bool anyKnown =
+        std::any_of(group.items.begin(), group.items.end(), [](const ReviewItem& i) { return i.sizeKnown; });
+    return anyKnown || group.items.isEmpty() ? Fmt::size(groupTotal(group)) : L("확인 불가");
 }
 
 } // namespace tidora::ReviewLook

@@ -23,6 +23,10 @@ QString percent(double progress);
 QString selectionLine(const ReviewGroup& group);
 /// The sum of every item's size as stored.
 qint64 groupTotal(const ReviewGroup& group);
+/// The item's size as shown, or "확인 불가" when it cannot be known here.
+QString sizeText(const ReviewItem& item);
+/// The group's total as shown; "확인 불가" when no item's size can be known here.
+QString groupTotalText(const ReviewGroup& group);
 
 } // namespace ReviewLook
 

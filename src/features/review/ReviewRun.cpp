@@ -2,6 +2,7 @@
 
 #include "core/Background.h"
 #include "core/Fmt.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/addons/AddonStore.h"
@@ -19,7 +20,6 @@
 #include <QCoroFuture>
 #include <QCoroSignal>
 #include <QHash>
-#include <QPointer>
 
 namespace tidora {
 
@@ -37,23 +37,26 @@ template <typename Items, typename Size> qint64 sum(const Items& items, Size siz
 
 /// Waits until the store's newest scan has published: a scan that a newer one superseded returns
 /// before the store holds a result worth reading.
-QCoro::Task<> published(QPointer<CategoryStore> store)
+QCoro::Task<> published(Guarded<CategoryStore> store)
 {
-    while (store && store->isScanning()) {
+    while (!store.lost() && store->isScanning()) {
         // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-        auto changed = qCoro(store.data(), &CategoryStore::isScanningChanged);
+        auto changed = qCoro(store.get(), &CategoryStore::isScanningChanged);
         co_await changed;
     }
 }
 
 /// Awaits one step's scan, then its store's newest result; a clean-up that landed meanwhile is
 /// pruned from that result, which was read from the disk before the files moved.
-QCoro::Task<> settle(QCoro::Task<> scan, CategoryStore* store, std::function<void(const QSet<QString>&)> prune,
+QCoro::Task<> settle(QCoro::Task<> scan, Guarded<CategoryStore> store, std::function<void(const QSet<QString>&)> prune,
                      std::shared_ptr<ScanWatch> watch)
 {
     co_await scan;
     auto landed = published(store);
     co_await landed;
+    // The store goes with the model, and `prune` holds the model.
+    if (store.lost())
+        co_return;
     if (!watch->cleaned.isEmpty())
         prune(watch->cleaned);
     if (watch->invalidated)
@@ -67,7 +70,7 @@ struct Quiet {
 
 } // namespace
 
-QCoro::Task<qint64> ReviewStore::quietAppsStep(AppModel* model)
+QCoro::Task<qint64> ReviewStore::quietAppsStep(Guarded<AppModel> model)
 {
     InstalledAppsStore& installed = model->installed();
     const QDateTime now = QDateTime::currentDateTime();
@@ -82,6 +85,8 @@ QCoro::Task<qint64> ReviewStore::quietAppsStep(AppModel* model)
         return q;
     });
     const Quiet quiet = co_await looking;
+    if (model.lost())
+        co_return 0;
     installed.apply(quiet.sizes);
     co_return sum(installed.quietApps(quiet.running, now),
                   [](const InstalledApp& app) { return app.size.value_or(0); });
@@ -89,20 +94,20 @@ QCoro::Task<qint64> ReviewStore::quietAppsStep(AppModel* model)
 
 QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
 {
-    QPointer<ReviewStore> self(this);
-    QPointer<AppModel> model(modelPtr);
+    const Guarded self(this);
+    const Guarded model(modelPtr);
     const auto watch = model->watchScans();
     struct Unwatch {
-        QPointer<AppModel> model;
+        Guarded<AppModel> model;
         std::shared_ptr<ScanWatch> watch;
         ~Unwatch()
         {
-            if (model)
+            if (!model.lost())
                 model->unwatchScans(watch);
         }
     } unwatch{model, watch};
 
-    auto alive = [&] { return self && model; };
+    auto alive = [&] { return !self.lost() && !model.lost(); };
     // Marks a step and tells whether the review goes on.
     auto done = [&](const char* id, qint64 found) {
         if (!alive())
@@ -212,19 +217,19 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     if (!done("backups", alive() ? sum(m.backups().items(), [](const DeviceBackup& b) { return b.size; }) : 0))
         co_return;
 
-    auto finishing = finish(model, token, watch);
+    auto finishing = finish(model.get(), token, watch);
     co_await finishing;
 }
 
 QCoro::Task<> ReviewStore::finish(AppModel* modelPtr, std::shared_ptr<Run> token,
                                   std::shared_ptr<AppModel::ScanWatch> watch)
 {
-    QPointer<ReviewStore> self(this);
-    QPointer<AppModel> model(modelPtr);
+    const Guarded self(this);
+    const Guarded model(modelPtr);
     // Which applications run decides the quiet ones; read off the main thread.
     auto looking = Background::run(m_running);
     const RunningApps running = co_await looking;
-    if (!self || !model || token->cancelled)
+    if (self.lost() || model.lost() || token->cancelled)
         co_return;
 
     const QDateTime now = QDateTime::currentDateTime();

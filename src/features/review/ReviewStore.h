@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/AppModel.h"
 #include "features/review/ReviewItem.h"
 #include "platform/RunningApps.h"
@@ -98,7 +99,7 @@ private:
     };
 
     QCoro::Task<> run(AppModel* model, std::shared_ptr<Run> token);
-    QCoro::Task<qint64> quietAppsStep(AppModel* model);
+    QCoro::Task<qint64> quietAppsStep(Guarded<AppModel> model);
     QCoro::Task<> finish(AppModel* model, std::shared_ptr<Run> token, std::shared_ptr<AppModel::ScanWatch> watch);
     void mark(const Run& token, const QString& id, ReviewStep::State state, qint64 found = 0);
     void recount();

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
+#include "features/extras/ExtraStore.h"
 #include "features/extras/SnapshotSheet.h"
 #include "features/review/ReviewAppFiles.h"
 #include "features/review/ReviewDetail.h"
@@ -50,7 +51,7 @@ constexpr int kTileGap = 14;
 // Opening and closing a group.
 const Spring kGroupSpring{0.32, 1.0};
 // The phase screens giving way to each other, as the finished review arrives.
-const Spring kPhaseSpring{0.5, 0.85};
+const Spring kReviewPhaseSpring{0.5, 0.85};
 // Another item in the inspector.
 const Spring kFocusSpring{0.22, 1.0};
 
@@ -130,6 +131,9 @@ ReviewView::ReviewView(AppModel& model, QWidget* parent)
     connect(&m_model, &AppModel::reviewGroupChanged, this, &ReviewView::reviewGroupChanged);
     connect(m_files, &ReviewAppFiles::changed, this, &ReviewView::refreshInspector);
     connect(&m_model.installed(), &InstalledAppsStore::appsChanged, this, &ReviewView::refreshInspector);
+    connect(&m_model.extras(), &ExtraStore::snapshotsChanged, this, [this] {
+        m_snapshotsUnknown->setVisible(m_model.review().phase() == Phase::done && !m_model.extras().snapshotsKnown());
+    });
 
     for (const ReviewGroup& g : review.groups())
         m_groupIds << g.id;
@@ -163,6 +167,12 @@ QWidget* ReviewView::buildResults()
     m_gridLayout->setHorizontalSpacing(kTileGap);
     m_gridLayout->setVerticalSpacing(kTileGap);
     column->addWidget(m_grid);
+    // Without Time Machine's tool there is no list to look at: the review says so rather than
+    // leaving the snapshots out as if there were none.
+    m_snapshotsUnknown = Labels::make(L("Time Machine 임시 백업은 이 시스템에서 확인할 수 없어요"),
+                                      ReviewLook::font(12.5), SystemColors::secondary());
+    m_snapshotsUnknown->setWordWrap(true);
+    column->addWidget(m_snapshotsUnknown);
     return results;
 }
 
@@ -290,6 +300,7 @@ void ReviewView::refresh()
     if (review.finishedAt())
         m_finished->setText(L("방금 검토함 · %1$@", Fmt::time(*review.finishedAt())));
     m_empty->setVisible(!found);
+    m_snapshotsUnknown->setVisible(review.phase() == Phase::done && !m_model.extras().snapshotsKnown());
     refreshTiles();
     refreshDetail();
 
@@ -326,7 +337,7 @@ void ReviewView::showScreen(Screen shown)
         swap.play(opening ? m_split : m_page, SwapLeg{opening ? -edge : edge, timing, true, false},
                   SwapLeg{opening ? edge : -edge, timing, true, closing});
     } else {
-        swap.play(screenOf(shown), kPhaseSpring);
+        swap.play(screenOf(shown), kReviewPhaseSpring);
     }
 }
 
@@ -427,7 +438,7 @@ void ReviewView::refreshInspector()
     if (id != m_loadingFor) {
         m_loadingFor = id;
         if (item && item->appURL && files.installed && !files.found)
-            ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(m_files), *item->appURL);
+            ReviewAppFiles::leftovers(m_files, *item->appURL);
     }
 }
 

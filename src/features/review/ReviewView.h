@@ -78,6 +78,8 @@ public:
     QLabel* finishedLabel() const { return m_finished; }
     GlassButton* againButton() const { return m_again; }
     EmptyStateView* emptyView() const { return m_empty; }
+    /// Says that the local snapshots could not be looked at on this system.
+    QLabel* snapshotsUnknownLabel() const { return m_snapshotsUnknown; }
     ReviewGroupTile* tile(const QString& group) const { return m_tiles.value(group); }
     int tileColumns() const { return m_columns; }
     ReviewDetail* detail() const { return m_detail; }
@@ -129,6 +131,7 @@ private:
     QLabel* m_finished;
     GlassButton* m_again;
     EmptyStateView* m_empty;
+    QLabel* m_snapshotsUnknown;
     QWidget* m_grid;
     QGridLayout* m_gridLayout;
     QHash<QString, ReviewGroupTile*> m_tiles;

@@ -1,5 +1,6 @@
 #include "features/review/ReviewView.h"
 
+#include "core/Guarded.h"
 #include "features/AppModel.h"
 #include "features/apps/AppRemoval.h"
 #include "features/apps/InstalledAppsStore.h"
@@ -28,13 +29,13 @@ void ReviewView::clean()
 }
 
 namespace {
-QCoro::Task<> startRemoval(QPointer<AppModel> model, QPointer<ReviewAppFiles> files, InstalledApp app)
+QCoro::Task<> startRemoval(Guarded<AppModel> model, Guarded<ReviewAppFiles> files, InstalledApp app)
 {
     auto search = ReviewAppFiles::leftovers(files, app.url);
     const std::optional<QList<Leftover>> found = co_await search;
     // Leaving the pane does not cancel a removal the user asked for; a request waiting for confirmation is
     // never replaced.
-    if (!found || !model || model->request())
+    if (!found || model.lost() || model->request())
         co_return;
     QList<Leftover> chosen;
     for (const Leftover& file : *found)
@@ -44,13 +45,13 @@ QCoro::Task<> startRemoval(QPointer<AppModel> model, QPointer<ReviewAppFiles> fi
     model->setRequest(AppRemoval::request(app, chosen, found->size() - chosen.size(),
                                           [model, files, bundle](const QSet<QString>& moved) {
                                               // Other applications' lists may name what went with this one.
-                                              if (files)
+                                              if (!files.lost())
                                                   files->prune(moved);
-                                              if (!model || !moved.contains(bundle))
+                                              if (model.lost() || !moved.contains(bundle))
                                                   return;
                                               model->installed().remove(moved);
                                               model->review().remove(moved);
-                                              if (files)
+                                              if (!files.lost())
                                                   files->forget(bundle);
                                           }));
 }
@@ -70,7 +71,7 @@ void ReviewView::removeApp(const QString& itemId)
         if (!app)
             return;
         setFocusedItem(item.id);
-        startRemoval(QPointer<AppModel>(&m_model), QPointer<ReviewAppFiles>(m_files), *app);
+        startRemoval(&m_model, m_files, *app);
         return;
     }
 }

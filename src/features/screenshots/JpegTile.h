@@ -9,15 +9,12 @@ namespace tidora::JpegTile {
 /// Whether `bytes` start the way every JPEG does.
 bool looksLike(const QByteArray& bytes);
 
-/// A JPEG held in memory, decoded straight to the smallest size (1/8 … 8/8 of the picture) that
-/// covers `atLeast`, and turned upright by its Exif orientation: at an eighth from the blocks'
-/// averages alone where the file allows it, otherwise by libjpeg's DCT scaling. A null image
-/// for a damaged or truncated file, one whose decoded picture or the decoder's working memory would
-/// pass `maxRaw` bytes, or one libjpeg cannot read.
+/// A JPEG held in memory, decoded by libjpeg straight to the smallest scale (1/8 … 8/8) that covers
+/// `atLeast` — an eighth for a screen-sized capture, which libjpeg makes from the blocks' averages
+/// alone — with the fast transform and plain colour upsampling, and turned upright by its Exif
+/// orientation. A file that ends early, or lacks its end marker, gives the rows it holds and the rest
+/// filled, as Qt shows it. A null image when libjpeg cannot read the file, or its whole picture or
+/// libjpeg's working memory would pass `maxRaw` bytes.
 QImage decode(const QByteArray& jpeg, QSize atLeast, qint64 maxRaw);
-
-/// The picture at an eighth of its size from its blocks' averages alone, as stored (not turned);
-/// what `decode` gives at that scale for a plain baseline file. Null for any other file.
-QImage averages(const QByteArray& jpeg, qint64 maxRaw);
 
 } // namespace tidora::JpegTile

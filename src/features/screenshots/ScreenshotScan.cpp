@@ -5,6 +5,7 @@
 #include "platform/DirReader.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxMetadata.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/Plist.h"
 
 #include <QDir>
@@ -34,12 +35,40 @@ const char* const kPrefixes[] = {
     "Skærmoptagelse", "Näyttötallenne", "Záznam obrazovky", "Képernyőfelvétel", "Înregistrare ecran", "Εγγραφή οθόνης",
     "Запис екрана", "स्क्रीन रिकॉर्डिंग"};
 
+// The names the Linux desktops give captures, beside the Mac's: GNOME's "Screenshot from …" and
+// "Screencast from …" in the languages it ships, and Spectacle's "Screenshot_…" and "Screencast_…",
+// which it leaves in English. Those the list above already begins are left out.
+const char* const kLinuxPrefixes[] = {
+    // Screenshots.
+    "Screenshot from", "Bildschirmfoto vom", "Captura d'ecran de", "Captura de ecrã de", "Captura de pantalla de",
+    "Captura de tela de", "Captura desde", "Capture d’écran du", "Chụp màn hình từ", "Cuplikan layar dari",
+    "Ekran Görüntüsü -", "Ekrano nuotrauka iš", "Ekrānattēls no", "Kuvakaappaus -",
+    "Képernyőkép ekkor:", "Schermafdruk van", "Schermata del", "Skjámynd frá", "Skärmbild från", "Skærmbillede fra",
+    "Slika zaslona", "Snímek obrazovky z", "Snímka obrazovky zo dňa", "Videade di", "Zaslonska slika", "Zrzut ekranu z",
+    "Στιγμιότυπο οθόνης από", "Здымак экрана ад", "Знімок екрана з", "Скриншот, уақыты", "Снимак екрана направљен дана",
+    "Снимка на екрана на", "Снимок экрана от", "צילום מסך מ־", "نماگرفت از", "ეკრანის ანაბეჭდი", "截图", "螢幕快照",
+    "스크린샷",
+    // Screen recordings.
+    "Screencast", "Bildschirmaufzeichnung vom", "Captura vidèo del", "Capture vidéo du", "Ekran Kaydı -",
+    "Ekrano įrašas iš", "Ekrānieraksts", "Enregistrament de pantalla des de", "Filmât di",
+    "Grabación de pantalla desde", "Gravação de ecrã a partir de", "Gravação de tela de",
+    "Képernyőfelvétel ekkor:", "Nagranie ekranu z", "Näyttötallennevideo -", "Quay phim màn hình từ",
+    "Schermopname van", "Skjámyndskeið frá", "Skärminspelning från", "Skærmoptagelse fra", "Snimka zaslona",
+    "Video del", "Zaslonski posnetek", "Záznam obrazovky z", "Záznam obrazovky zo dňa", "Βίντεο οθόνης από",
+    "Видео снимак направљен дана", "Запис з", "Запис на екрана на", "Запись экрана от", "Запіс экрана ад",
+    "Скринкаст, уақыты", "הקלטת מסך מ־", "ضبط صفحه از", "ეკრანის ვიდეოჩანაწერი", "录屏", "螢幕錄影", "스크린캐스트"};
+
 const QStringList& composedPrefixes()
 {
     static const QStringList list = [] {
         QStringList out;
         for (const char* p : kPrefixes)
             out << QString::fromUtf8(p).normalized(QString::NormalizationForm_C);
+        for (const char* p : kLinuxPrefixes) {
+            const QString prefix = QString::fromUtf8(p).normalized(QString::NormalizationForm_C);
+            if (std::none_of(out.begin(), out.end(), [&](const QString& q) { return prefix.startsWith(q); }))
+                out << prefix;
+        }
         return out;
     }();
     return list;
@@ -100,34 +129,55 @@ bool hasCaptureExtension(const QString& fileName)
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;
+    // webm: the recordings GNOME and Spectacle make, as the Mac makes mov.
     static const QStringList kinds{QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                   QStringLiteral("heic"), QStringLiteral("tiff"), QStringLiteral("mov")};
+                                   QStringLiteral("heic"), QStringLiteral("tiff"), QStringLiteral("mov"),
+                                   QStringLiteral("webm")};
     return kinds.contains(fileName.mid(dot + 1).toLower());
 }
 
-QString location(const QString& home)
+namespace {
+
+std::optional<QString> macLocation(const QString& home)
 {
-    const QString desktop = QDir::cleanPath(home + QStringLiteral("/Desktop"));
     const auto settings =
         Plist::readDict(home + QStringLiteral("/Library/Preferences/com.apple.screencapture.plist"), 1 << 20);
     if (!settings)
-        return desktop;
+        return std::nullopt;
     QString text = Plist::text(*settings, QStringLiteral("location")).value_or(QString());
     if (text.isEmpty())
-        return desktop;
+        return std::nullopt;
     if (text == QLatin1String("~") || text.startsWith(QLatin1String("~/")))
         text = home + text.mid(1);
     // A relative text would be read against whatever folder Tidora runs in.
     if (!text.startsWith(QLatin1Char('/')))
-        return desktop;
+        return std::nullopt;
     return QDir::cleanPath(text);
+}
+
+} // namespace
+
+QString location(const QString& home)
+{
+    return location(home, LinuxPlaces::read(home));
+}
+
+QString location(const QString& home, const LinuxPlaces& places)
+{
+    if (const auto mac = macLocation(home))
+        return *mac;
+    // A Linux desktop's own capture folder, where it keeps one.
+    const QStringList desktopOwn = places.captureFolders();
+    return desktopOwn.isEmpty() ? places.userDir(LinuxPlaces::UserDir::desktop) : desktopOwn.first();
 }
 
 QStringList folders(const QString& home)
 {
-    const QString capture = location(home);
-    const QString desktop = QDir::cleanPath(home + QStringLiteral("/Desktop"));
-    return capture == desktop ? QStringList{capture} : QStringList{capture, desktop};
+    const LinuxPlaces places = LinuxPlaces::read(home);
+    QStringList out{location(home, places), places.userDir(LinuxPlaces::UserDir::desktop)};
+    out << places.captureFolders();
+    out.removeDuplicates();
+    return out;
 }
 
 QList<Shot> scan(const QStringList& folders, const Options& options)

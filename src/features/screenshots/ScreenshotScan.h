@@ -10,6 +10,7 @@
 namespace tidora {
 
 class DirReader;
+class LinuxPlaces;
 class Metadata;
 
 /// Finding screenshots and screen recordings as plain functions: where the system saves captures, which
@@ -17,21 +18,24 @@ class Metadata;
 /// thread; touches no store.
 namespace ScreenshotScan {
 
-/// The 66 file-name prefixes the system names captures with: 36 for screenshots, then 30 for screen
+/// The 66 file-name prefixes the Mac names captures with: 36 for screenshots, then 30 for screen
 /// recordings, each as written (composed).
 const QStringList& namePrefixes();
-/// Whether a full file name begins with one of the prefixes, case-sensitively, composed and decomposed
-/// forms of the same text counting as equal.
+/// Whether a full file name begins with one of the prefixes, or with a name GNOME or Spectacle gives
+/// captures, case-sensitively, composed and decomposed forms of the same text counting as equal.
 bool hasCaptureName(const QString& fileName);
-/// Whether the extension is one a capture has (png, jpg, jpeg, heic, tiff, mov), in any case.
+/// Whether the extension is one a capture has (png, jpg, jpeg, heic, tiff, mov, webm), in any case.
 bool hasCaptureExtension(const QString& fileName);
 
 /// The folder the system saves captures to: "location" of
-/// ~/Library/Preferences/com.apple.screencapture.plist, a leading "~" meaning `home`; ~/Desktop when
-/// the list, the key or its text is missing or empty, or the text is no absolute path. Whether the
-/// folder exists is not tested.
+/// ~/Library/Preferences/com.apple.screencapture.plist, a leading "~" meaning `home`; when the list,
+/// the key or its text is missing or empty, or the text is no absolute path, the Linux desktop's
+/// capture folder (Spectacle's, else GNOME's Screenshots folder), else the Desktop. Whether a
+/// configured folder exists is not tested.
 QString location(const QString& home);
-/// The folders to look in: the capture location, then the Desktop, each cleaned; once when equal.
+QString location(const QString& home, const LinuxPlaces& places);
+/// The folders to look in: the capture location, the Desktop, then the Linux desktop's capture
+/// folders (recordings included), each cleaned, each once.
 QStringList folders(const QString& home);
 
 struct Options {

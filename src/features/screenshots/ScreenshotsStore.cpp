@@ -4,6 +4,7 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/screenshots/ScreenshotScan.h"
 #include "features/screenshots/ShotThumbs.h"
@@ -65,6 +66,7 @@ void ScreenshotsStore::setShots(const QList<Shot>& shots)
 
 QCoro::Task<> ScreenshotsStore::scan()
 {
+    const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
@@ -82,6 +84,8 @@ QCoro::Task<> ScreenshotsStore::scan()
         return Found{scanner(), folder, !QFileInfo::exists(folder) || FS::canList(folder)};
     });
     const Found found = co_await work;
+    if (self.lost())
+        co_return;
     if (!isNewest(generation)) {
         auto published = untilPublished();
         co_await published;

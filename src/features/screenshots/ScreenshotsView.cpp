@@ -88,21 +88,21 @@ ScreenshotsView::ScreenshotsView(AppModel& model, QWidget* parent)
     ScreenshotsStore& store = m_model.screenshots();
     connect(m_switch, &SwitchToggle::toggled, this, &ScreenshotsView::setCollect);
     connect(m_clean, &CleanButton::clicked, this, &ScreenshotsView::clean);
-    connect(m_rescan, &SecondaryButton::clicked, this, [this] { scan(QPointer<AppModel>(&m_model), true); });
+    connect(m_rescan, &SecondaryButton::clicked, this, [this] { scan(&m_model, true); });
     connect(&store, &ScreenshotsStore::shotsChanged, this, &ScreenshotsView::refresh);
     connect(&store, &ScreenshotsStore::isScanningChanged, this, &ScreenshotsView::refresh);
     connect(&store, &ScreenshotsStore::locationListableChanged, this, &ScreenshotsView::refresh);
     connect(&store, &ScreenshotsStore::gatheringChanged, this, &ScreenshotsView::refresh);
     connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
         if (isVisible())
-            scan(QPointer<AppModel>(&m_model), true);
+            scan(&m_model, true);
     });
     refresh();
 }
 
-QCoro::Task<> ScreenshotsView::scan(QPointer<AppModel> model, bool always)
+QCoro::Task<> ScreenshotsView::scan(Guarded<AppModel> model, bool always)
 {
-    if (!model || (!always && model->screenshots().scanned()))
+    if (model.lost() || (!always && model->screenshots().scanned()))
         co_return;
     auto scanning = model->screenshots().scan();
     co_await scanning;
@@ -135,7 +135,7 @@ void ScreenshotsView::showEvent(QShowEvent* event)
 {
     PanePage::showEvent(event);
     if (!event->spontaneous())
-        scan(QPointer<AppModel>(&m_model), false);
+        scan(&m_model, false);
 }
 
 void ScreenshotsView::refresh()
@@ -223,7 +223,7 @@ void ScreenshotsView::clean()
     if (chosen.isEmpty())
         return;
     if (m_collect) {
-        ShotGathering::gather(QPointer<AppModel>(&m_model), chosen);
+        ShotGathering::gather(&m_model, chosen);
         return;
     }
     QPointer<ScreenshotsStore> store(&m_model.screenshots());

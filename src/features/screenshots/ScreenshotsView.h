@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "ui/PanePage.h"
 
 #include <QCoroTask>
 #include <QHash>
-#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -54,7 +54,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static QCoro::Task<> scan(QPointer<AppModel> model, bool always);
+    static QCoro::Task<> scan(Guarded<AppModel> model, bool always);
     void refresh();
     void refreshSections();
     void clean();

@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "core/Localization.h"
+#include "platform/LinuxPlaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,8 @@ QString folderName(const QString& word)
 
 QString folder(const QString& home)
 {
-    return QDir::cleanPath(home + QStringLiteral("/Pictures/") + folderName(L("스크린샷")));
+    const QString pictures = LinuxPlaces::read(home).userDir(LinuxPlaces::UserDir::pictures);
+    return QDir::cleanPath(pictures + QLatin1Char('/') + folderName(L("스크린샷")));
 }
 
 QString monthName(const QDateTime& date)

@@ -9,7 +9,7 @@
 
 namespace tidora {
 
-/// The blocking half of collecting screenshots into month folders: ~/Pictures/<"스크린샷" in the
+/// The blocking half of collecting screenshots into month folders: Pictures/<"스크린샷" in the
 /// interface language>/yyyy-MM. Never overwrites: a taken name gets the next free variant, and a move
 /// that fails leaves its file where it was. Runs on the background pool; touches no store.
 namespace ShotCollect {
@@ -33,7 +33,8 @@ using Mover = std::function<int(const QString& from, const QString& to)>;
 /// The collection folder's name from `word`, the interface word for "스크린샷": the key itself when
 /// the word would not be exactly one path component (a "/", ".", ".." or an empty text).
 QString folderName(const QString& word);
-/// ~/Pictures plus the folder name in the interface language. Main thread.
+/// The user's Pictures folder (where the desktop keeps it, in any language, else ~/Pictures) plus the
+/// folder name in the interface language. Main thread.
 QString folder(const QString& home);
 /// The month folder's name for a date: "yyyy-MM" in Western digits and the Gregorian calendar, in
 /// the local time zone, whatever the interface language.

@@ -12,9 +12,9 @@
 
 namespace tidora::ShotGathering {
 
-QCoro::Task<> gather(QPointer<AppModel> model, QList<Shot> chosen)
+QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen)
 {
-    if (!model || chosen.isEmpty())
+    if (model.lost() || chosen.isEmpty())
         co_return;
     ScreenshotsStore& store = model->screenshots();
     if (!store.beginGathering())
@@ -30,7 +30,7 @@ QCoro::Task<> gather(QPointer<AppModel> model, QList<Shot> chosen)
     auto work = Background::run(
         [items, collection, mover = store.mover()] { return ShotCollect::run(items, collection, mover); });
     const ShotCollect::Result result = co_await work;
-    if (!model)
+    if (model.lost())
         co_return; // the process is ending; the model took the stores with it
 
     if (result.moved.isEmpty()) {

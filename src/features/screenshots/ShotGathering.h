@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/screenshots/Shot.h"
 
 #include <QCoroTask>
 #include <QList>
-#include <QPointer>
 
 namespace tidora {
 
@@ -18,7 +18,7 @@ namespace ShotGathering {
 /// Runs one collection of `chosen` (in store order). Returns at once, without doing anything, while
 /// another collection runs (the store holds the guard, so a pane built anew cannot start a second).
 /// Raises the model's cleaning count for its duration.
-QCoro::Task<> gather(QPointer<AppModel> model, QList<Shot> chosen);
+QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen);
 
 } // namespace ShotGathering
 

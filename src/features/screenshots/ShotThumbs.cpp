@@ -2,31 +2,33 @@
 
 #include "features/screenshots/JpegTile.h"
 #include "features/screenshots/PngTile.h"
+#include "features/screenshots/ThumbPool.h"
+#include "features/screenshots/VideoFrame.h"
 #include "platform/SafeRead.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QThreadPool>
+#include <atomic>
 #include <cmath>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#if __has_include(<libffmpegthumbnailer/videothumbnailerc.h>)
-#include <dlfcn.h>
-#include <libffmpegthumbnailer/videothumbnailerc.h>
-#define TIDORA_VIDEO_FRAMES 1
-#endif
 
 namespace tidora::ShotThumbs {
 
 namespace {
 
-// Qt's own allocation limit for a decoded picture, kept for the PNG path too.
+// Qt's own allocation limit for a decoded picture, kept for the libraries' paths too.
 constexpr qint64 kMaxRawBytes = 256LL * 1024 * 1024;
+
+// Longer than any tile needs, short enough that a covering strip stays a small picture.
+constexpr int kMaxSide = 8192;
+
+// Set when the application's pool ends: the frames still being read stop.
+std::atomic<bool> g_ending{false};
 
 QSize tilePixels(qreal pixelRatio)
 {
@@ -40,12 +42,15 @@ QString extensionOf(const QString& path)
     return dot < 0 ? QString() : path.mid(dot + 1).toLower();
 }
 
-// The smallest size with the picture's aspect that covers the tile.
+// The smallest size with the picture's aspect that covers the tile. A strip (a PNG may be 1 pixel by
+// 60 million) would cover it only at a length past any integer: its length stops at kMaxSide.
 QSize coverSize(QSize source, QSize target)
 {
     const qreal factor = std::max(qreal(target.width()) / source.width(), qreal(target.height()) / source.height());
-    return {std::max(target.width(), int(std::ceil(source.width() * factor))),
-            std::max(target.height(), int(std::ceil(source.height() * factor)))};
+    const auto side = [factor](int length, int least) {
+        return std::max(least, int(std::min(std::ceil(length * factor), qreal(kMaxSide))));
+    };
+    return {side(source.width(), target.width()), side(source.height(), target.height())};
 }
 
 // The picture shrunk to just cover the tile; one already no larger is kept as it is.
@@ -77,10 +82,34 @@ int openPicture(const QString& path, qint64* size = nullptr)
 // Crops the middle of a picture at least as large as the tile, else fills the tile with it.
 QImage cropToFill(const QImage& image, QSize target)
 {
+    if (image.isNull())
+        return image;
     if (image.width() >= target.width() && image.height() >= target.height())
         return image.copy(
             QRect(QPoint((image.width() - target.width()) / 2, (image.height() - target.height()) / 2), target));
     return fill(image, target);
+}
+
+// Qt's readers, asked for no more than covers the tile (those that can decode smaller do).
+QImage viaReader(QIODevice* device, QSize target)
+{
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid() && qint64(stored.width()) * stored.height() * 4 > kMaxRawBytes)
+        return {}; // the libraries' limit: asked for a smaller size, a reader would still decode it all
+    if (stored.isValid() && !stored.isEmpty()) {
+        QSize wanted = target;
+        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            wanted.transpose(); // the size applies before the picture is turned
+        const QSize cover = coverSize(stored, wanted);
+        if (cover.width() < stored.width() || cover.height() < stored.height())
+            reader.setScaledSize(cover);
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return {};
+    return cropToFill(scaledToCover(image, target), target);
 }
 
 QImage still(const QString& path, QSize target)
@@ -95,65 +124,23 @@ QImage still(const QString& path, QSize target)
         return {};
     }
     const QByteArray head = file.peek(8);
-    if (JpegTile::looksLike(head)) {
-        // Decoded straight at about tile size (from the block averages where the file allows), from memory.
-        const QByteArray jpeg = file.readAll();
-        const QImage small = jpeg.size() == bytes ? JpegTile::decode(jpeg, target, kMaxRawBytes) : QImage();
-        return small.isNull() ? QImage() : cropToFill(scaledToCover(small, target), target);
-    }
-    if (head.startsWith("\x89PNG")) {
-        // Most captures are PNG, which Qt can only decode in full: read whole, shrunk while decoded.
-        const QByteArray png = file.readAll();
-        if (png.size() == bytes) {
-            const QImage shrunk = PngTile::decode(png, target, kMaxRawBytes);
-            if (!shrunk.isNull())
-                return cropToFill(scaledToCover(shrunk, target), target);
-        }
-        if (!file.seek(0))
-            return {};
-    }
-    // Anything else is read whole and scaled here, which is faster than asking its reader to scale.
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const bool jpeg = JpegTile::looksLike(head), png = head.startsWith("\x89PNG");
+    if (!jpeg && !png)
+        return viaReader(&file, target);
+    // Decoded from memory straight to about tile size: JPEG at the smallest covering eighth, PNG
+    // shrunk row by row as it is decoded.
+    const QByteArray content = file.readAll();
+    if (content.size() != bytes)
         return {};
-    return cropToFill(scaledToCover(image, target), target);
-}
-
-#ifdef TIDORA_VIDEO_FRAMES
-// The frame reader and the hundred-odd codec libraries behind it are loaded the first time a
-// recording needs a tile, not when Tidora starts.
-struct FrameReader {
-    decltype(&video_thumbnailer_create) create = nullptr;
-    decltype(&video_thumbnailer_destroy) destroy = nullptr;
-    decltype(&video_thumbnailer_create_image_data) createData = nullptr;
-    decltype(&video_thumbnailer_destroy_image_data) destroyData = nullptr;
-    decltype(&video_thumbnailer_generate_thumbnail_to_buffer) generate = nullptr;
-    decltype(&video_thumbnailer_set_size) setSize = nullptr;
-
-    bool usable() const { return create && destroy && createData && destroyData && generate && setSize; }
-};
-
-const FrameReader& frameReader()
-{
-    static const FrameReader reader = [] {
-        FrameReader r;
-        void* library = ::dlopen("libffmpegthumbnailer.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return r;
-        const auto bind = [library](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(library, name));
-        };
-        bind(r.create, "video_thumbnailer_create");
-        bind(r.destroy, "video_thumbnailer_destroy");
-        bind(r.createData, "video_thumbnailer_create_image_data");
-        bind(r.destroyData, "video_thumbnailer_destroy_image_data");
-        bind(r.generate, "video_thumbnailer_generate_thumbnail_to_buffer");
-        bind(r.setSize, "video_thumbnailer_set_size");
-        return r; // the library stays loaded for the life of the process
-    }();
-    return reader;
+    const QImage small =
+        jpeg ? JpegTile::decode(content, target, kMaxRawBytes) : PngTile::decode(content, target, kMaxRawBytes);
+    if (!small.isNull())
+        return cropToFill(scaledToCover(small, target), target);
+    QBuffer buffer;
+    buffer.setData(content);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return viaReader(&buffer, target);
 }
 
 QImage frame(const QString& path, QSize target)
@@ -161,28 +148,12 @@ QImage frame(const QString& path, QSize target)
     const int fd = openPicture(path);
     if (fd < 0)
         return {};
+    const VideoFrame::Deadline deadline{std::chrono::steady_clock::now() + kFrameTime,
+                                        [] { return std::chrono::steady_clock::now(); }, &g_ending};
+    const QImage picture = VideoFrame::grab(fd, target, deadline);
     ::close(fd);
-    const FrameReader& reader = frameReader();
-    if (!reader.usable())
-        return {};
-    const std::unique_ptr<video_thumbnailer, decltype(reader.destroy)> thumbnailer(reader.create(), reader.destroy);
-    const std::unique_ptr<image_data, decltype(reader.destroyData)> data(reader.createData(), reader.destroyData);
-    if (!thumbnailer || !data)
-        return {};
-    reader.setSize(thumbnailer.get(), target.width() * 2, 0);
-    thumbnailer->maintain_aspect_ratio = 1;
-    thumbnailer->seek_percentage = 10;
-    thumbnailer->thumbnail_image_type = Rgb;
-    if (reader.generate(thumbnailer.get(), QFile::encodeName(path).constData(), data.get()) != 0)
-        return {};
-    const int width = data->image_data_width, height = data->image_data_height;
-    if (width <= 0 || height <= 0 || !data->image_data_ptr ||
-        qint64(data->image_data_size) < qint64(width) * height * 3)
-        return {};
-    const QImage picture(data->image_data_ptr, width, height, width * 3, QImage::Format_RGB888);
-    return fill(picture, target); // a copy: the buffer goes with the thumbnailer's data
+    return cropToFill(picture, target);
 }
-#endif
 
 } // namespace
 
@@ -208,9 +179,7 @@ QImage make(const QString& path, qreal pixelRatio)
     const QString ext = extensionOf(path);
     QImage image;
     if (ext == QLatin1String("mov")) {
-#ifdef TIDORA_VIDEO_FRAMES
         image = frame(path, target);
-#endif
     } else if (ext != QLatin1String("heic")) {
         // Debian's Qt has no HEIF reader; asking would only try every plug-in in turn.
         image = still(path, target);
@@ -222,10 +191,10 @@ QImage make(const QString& path, qreal pixelRatio)
 
 QThreadPool* pool()
 {
+    // Owned by the application, whose end waits for a still picture being made (a pool left to the
+    // end of the process would race the image plug-ins' teardown) but stops the recordings.
     static QThreadPool* threads = [] {
-        // Owned by the application, whose end waits for a picture still being made; a pool left to
-        // the end of the process would race the image plug-ins' teardown.
-        auto* p = new QThreadPool(QCoreApplication::instance());
+        auto* p = new ThumbPool(g_ending, QCoreApplication::instance());
         p->setMaxThreadCount(2);
         p->setExpiryTimeout(30000);
         return p;

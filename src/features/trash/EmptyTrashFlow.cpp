@@ -1,5 +1,6 @@
 #include "features/trash/EmptyTrashFlow.h"
 
+#include "core/Guarded.h"
 #include "core/HistoryStore.h"
 #include "features/AppModel.h"
 #include "features/trash/TrashStore.h"
@@ -40,11 +41,11 @@ QCoro::Task<> EmptyTrashFlow::run()
         co_return;
     m_checking = true;
     Q_EMIT changed();
-    QPointer<EmptyTrashFlow> self(this);
+    const Guarded self(this);
     TrashStore* trash = &m_trash;
     QCoro::Task<> measuring = trash->measureNow();
     co_await measuring;
-    if (!self)
+    if (self.lost())
         co_return;
     m_checking = false;
     // Deleting for good what the user never saw would be the worst outcome: when more is in the Trash
@@ -65,8 +66,8 @@ QCoro::Task<> EmptyTrashFlow::run()
     co_await emptying;
 }
 
-QCoro::Task<> EmptyTrashFlow::emptyAndReport(QPointer<EmptyTrashFlow> self, AppModel* model, TrashStore* trash,
-                                             HistoryStore* history)
+QCoro::Task<> EmptyTrashFlow::emptyAndReport(Guarded<EmptyTrashFlow> self, Guarded<AppModel> model,
+                                             Guarded<TrashStore> trash, Guarded<HistoryStore> history)
 {
     const qint64 totalBefore = trash->info().total;
     self->m_grew = false;
@@ -76,14 +77,19 @@ QCoro::Task<> EmptyTrashFlow::emptyAndReport(QPointer<EmptyTrashFlow> self, AppM
     model->setCleaningCount(model->cleaningCount() + 1);
     QCoro::Task<TrashStore::EmptyOutcome> emptying = trash->empty();
     const TrashStore::EmptyOutcome outcome = co_await emptying;
-    model->setCleaningCount(model->cleaningCount() - 1);
+    if (!model.lost())
+        model->setCleaningCount(model->cleaningCount() - 1);
+    if (trash.lost() || history.lost())
+        co_return;
 
     QCoro::Task<> measuring = trash->measureNow();
     co_await measuring;
+    if (trash.lost() || history.lost())
+        co_return;
     // Also after a partial emptying: whatever went is no longer restorable.
     QCoro::Task<> recounting = history->refreshRestorable();
     co_await recounting;
-    if (!self)
+    if (self.lost() || trash.lost())
         co_return;
     switch (outcome.kind) {
     case TrashStore::EmptyOutcome::Kind::success:

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/Guarded.h"
 #include "features/trash/TrashInfo.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <optional>
 
 namespace tidora {
@@ -51,8 +51,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    static QCoro::Task<> emptyAndReport(QPointer<EmptyTrashFlow> self, AppModel* model, TrashStore* trash,
-                                        HistoryStore* history);
+    static QCoro::Task<> emptyAndReport(Guarded<EmptyTrashFlow> self, Guarded<AppModel> model,
+                                        Guarded<TrashStore> trash, Guarded<HistoryStore> history);
     void setPhase(Phase phase);
 
     AppModel& m_model;

@@ -28,8 +28,8 @@ namespace tidora {
 
 namespace {
 
-constexpr int kInset = 28;
-constexpr int kGlowRoom = 12;
+constexpr int kEmptyInset = 28;
+constexpr int kEmptyGlowRoom = 12;
 
 QLabel* centred(const QString& text, const QFont& font, const QColor& color, bool wrap = true)
 {
@@ -50,7 +50,7 @@ QVBoxLayout* column(QWidget* page, int spacing, int extra)
 {
     auto* c = new QVBoxLayout(page);
     // Part of the sheet's inset lies inside the page, so the glow under its buttons is not cut off.
-    c->setContentsMargins(kGlowRoom, extra, kGlowRoom, extra + kGlowRoom);
+    c->setContentsMargins(kEmptyGlowRoom, extra, kEmptyGlowRoom, extra + kEmptyGlowRoom);
     c->setSpacing(spacing);
     c->setAlignment(Qt::AlignHCenter);
     return c;
@@ -64,7 +64,7 @@ EmptyTrashSheet::EmptyTrashSheet(AppModel& model, HistoryStore& history, QWidget
     setWindowModality(Qt::WindowModal);
     setFixedWidth(540);
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(kInset - kGlowRoom, kInset, kInset - kGlowRoom, kInset - kGlowRoom);
+    m_column->setContentsMargins(kEmptyInset - kEmptyGlowRoom, kEmptyInset, kEmptyInset - kEmptyGlowRoom, kEmptyInset - kEmptyGlowRoom);
     m_column->setSpacing(18);
     m_confirm = buildConfirm();
     connect(m_flow, &EmptyTrashFlow::changed, this, [this] {

@@ -1,6 +1,7 @@
 #include "features/trash/TrashStore.h"
 
 #include "core/Background.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "core/StorageInfo.h"
 #include "features/trash/TrashEmptier.h"
@@ -50,7 +51,7 @@ QCoro::Task<> TrashStore::refresh()
     if (m_running)
         co_return;
     setRunning(true);
-    QPointer<TrashStore> self(this);
+    const Guarded self(this);
     Measure measure = m_measure;
     const Trash* trash = m_trash;
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
@@ -63,20 +64,20 @@ QCoro::Task<> TrashStore::refresh()
         return m;
     });
     const Measurement m = co_await measuring;
-    if (self)
-        self->apply(m);
+    if (!self.lost())
+        apply(m);
 }
 
 QCoro::Task<> TrashStore::measureNow()
 {
-    QPointer<TrashStore> self(this);
-    while (self && self->m_running) {
-        auto stopped = qCoro(self.data(), &TrashStore::runningChanged);
+    const Guarded self(this);
+    while (!self.lost() && m_running) {
+        auto stopped = qCoro(this, &TrashStore::runningChanged);
         co_await stopped;
     }
-    if (!self)
+    if (self.lost())
         co_return;
-    QCoro::Task<> measuring = self->refresh();
+    QCoro::Task<> measuring = refresh();
     co_await measuring;
 }
 

@@ -185,6 +185,42 @@ TEST_F(DownloadsCollectTest, InstalledVersionDecidesBetweenSafeAndCheck)
     }
 }
 
+// The Linux kinds are installers; a downloaded .deb whose package the system has installed is
+// compared with that package's version, in one question to the package database for the folder.
+TEST_F(DownloadsCollectTest, LinuxInstallersAndTheInstalledPackage)
+{
+    const QString deb = installer(QStringLiteral("code_1.96.2-1734607745_amd64.deb"));
+    const QString old = installer(QStringLiteral("slack-desktop_3.1.0_amd64.deb"));
+    const QString copied = installer(QStringLiteral("vlc_3.0.20_amd64.deb"), false);
+    const QString image = installer(QStringLiteral("Obsidian-1.7.7.AppImage"));
+    const QString rpm = installer(QStringLiteral("zoom_x86_64.rpm"));
+    const QString ref = installer(QStringLiteral("org.gimp.GIMP.flatpakref"));
+    QStringList asked;
+    DownloadsStore::Sources sources;
+    sources.metadata = &metadata;
+    sources.now = now;
+    sources.packageVersions = [&](const QStringList& packages) {
+        asked << packages;
+        return QHash<QString, QString>{
+            {"code", "1.96.2-1734607745"}, {"slack-desktop", "4.41.97"}, {"vlc", "3.0.20-0+deb12u1"}};
+    };
+    const QList<InstalledApp> apps{test::installed(QStringLiteral("Zoom"), QStringLiteral("6.3.1"))};
+    const QList<DLItem> items =
+        DownloadsStore::collect(DownloadsStore::appKeys(apps), DownloadsStore::versions(apps), sources);
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{"code", "slack-desktop", "vlc"}));
+    ASSERT_EQ(items.size(), 6);
+    for (const DLItem& item : items)
+        EXPECT_EQ(item.group, DLGroup::installer) << item.url.toStdString();
+    EXPECT_EQ(find(items, deb)->risk, Risk::safe);
+    EXPECT_EQ(find(items, deb)->badge, L("설치됨 · %1$@", QStringLiteral("code")));
+    EXPECT_EQ(find(items, old)->risk, Risk::check);             // 3 against the installed 4
+    EXPECT_EQ(find(items, copied)->badge, L("설치 여부 모름")); // not downloaded: never matched
+    EXPECT_EQ(find(items, image)->badge, L("설치 여부 모름"));
+    EXPECT_EQ(find(items, rpm)->risk, Risk::safe); // Zoom, by the name without its architecture
+    EXPECT_EQ(find(items, ref)->badge, L("설치 여부 모름"));
+}
+
 TEST_F(DownloadsCollectTest, OldFilesNeedBothThresholdsStrictly)
 {
     struct Case {

@@ -113,3 +113,31 @@ TEST(DownloadsNames, ExtensionsAreAfterTheLastDotThatDoesNotStartTheName)
     EXPECT_EQ(DownloadsStore::extensionOf(QStringLiteral("README")), QString());
     EXPECT_EQ(DownloadsStore::withoutExtension(QStringLiteral("README")), QStringLiteral("README"));
 }
+
+// Linux installers: the architecture words, which carry digits, end no key, and "linux" goes as a
+// trailing word as "mac" does.
+TEST(DownloadsNames, LinuxInstallerNames)
+{
+    struct Case {
+        QString file;
+        QString key;
+    };
+    const Case cases[] = {
+        {"zoom_x86_64.rpm", "zoom"},
+        {"zoom_amd64.deb", "zoom"},
+        {"Obsidian-aarch64.AppImage", "obsidian"},
+        {"Obsidian-1.7.7.AppImage", "obsidian"},
+        {"code_1.96.2-1734607745_amd64.deb", "code"},
+        {"signal-desktop-linux.AppImage", "signaldesktop"},
+        {"bitwarden-x86_64-2024.1.AppImage", "bitwarden"},
+        {"vamd64x.deb", "vamd"}, // inside a word it is no architecture
+        {"org.gimp.GIMP.flatpakref", "orggimpgimp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DownloadsStore::key(c.file), c.key) << c.file.toStdString();
+    // Nor is an architecture a version.
+    EXPECT_EQ(DownloadsStore::majorVersion(DownloadsStore::versionText(QStringLiteral("zoom_x86_64.rpm"))),
+              std::nullopt);
+    EXPECT_EQ(DownloadsStore::majorVersion(DownloadsStore::versionText(QStringLiteral("app-aarch64-2.1.AppImage"))), 2);
+    EXPECT_EQ(DownloadsStore::majorVersion(DownloadsStore::versionText(QStringLiteral("Firefox 121.0.dmg"))), 121);
+}

@@ -41,7 +41,7 @@ TEST(PurgeableSpace, ImportantMinusAvailableNeverBelowZero)
     for (const auto& c : cases)
         EXPECT_EQ(ExtraScan::purgeable(c.important, c.available), c.purgeable);
     test::TestHome home;
-    EXPECT_EQ(ExtraScan::purgeableBytes(), 0) << "Linux frees nothing on demand";
+    EXPECT_EQ(ExtraScan::purgeableBytes(), std::nullopt) << "nothing on Linux tells what could be freed on demand";
 }
 
 // The runner hands back the status and everything the tool said, errors included; a tool that is
@@ -65,20 +65,22 @@ TEST(TimeMachineTool, RunnerMergesOutputAndReportsStatus)
                   64);
         tmutil.thinExits(1);
         EXPECT_FALSE(ExtraScan::thinSnapshots());
-        EXPECT_EQ(ExtraScan::snapshotDates().size(), 2) << "a failed thinning leaves the snapshots";
+        EXPECT_EQ(ExtraScan::snapshotDates().value_or(QStringList()).size(), 2)
+            << "a failed thinning leaves the snapshots";
         tmutil.thinExits(0);
         EXPECT_TRUE(ExtraScan::thinSnapshots());
-        EXPECT_TRUE(ExtraScan::snapshotDates().isEmpty());
+        EXPECT_EQ(ExtraScan::snapshotDates(), QStringList()) << "the tool answered: none left";
         EXPECT_EQ(tmutil.runs().filter(QStringLiteral("thinlocalsnapshots / 999999999999999 4")).size(), 2);
     }
     {
-        // The fake without its settings fails as a machine without Time Machine does.
+        // The fake without its settings fails as a machine without Time Machine does: no answer, which
+        // is not "no snapshots".
         test::FakeTools tools;
-        EXPECT_TRUE(ExtraScan::snapshotDates().isEmpty());
+        EXPECT_EQ(ExtraScan::snapshotDates(), std::nullopt);
         EXPECT_FALSE(ExtraScan::thinSnapshots());
     }
     EXPECT_EQ(ExtraScan::run(home.path(QStringLiteral("no/such/tool")), {}), ExtraScan::ToolOutput{});
-    EXPECT_TRUE(ExtraScan::snapshotDates().isEmpty()) << "no tmutil on this machine's PATH";
+    EXPECT_EQ(ExtraScan::snapshotDates(), std::nullopt) << "no tmutil on this machine's PATH";
     EXPECT_FALSE(ExtraScan::thinSnapshots());
 }
 

@@ -7,6 +7,7 @@
 #include "support/TestHome.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -125,14 +126,18 @@ TEST(ExtraStore, ScanPublishesTheFourFindingsInOneChange)
     ASSERT_EQ(store.duplicates().size(), 1);
     EXPECT_EQ(store.duplicates()[0].keep, home.path(QStringLiteral("Documents/report.pdf")));
     EXPECT_EQ(store.duplicatesTotal(), 1'200'000) << "the small pair is below a megabyte";
-    EXPECT_EQ(store.purgeable(), 0);
+    EXPECT_EQ(store.purgeable(), std::nullopt) << "nothing here tells what could be freed";
+    EXPECT_TRUE(store.snapshotsKnown());
     EXPECT_EQ(tmutil.runs(), QStringList{QStringLiteral("listlocalsnapshotdates /")});
 
-    // Without the tool the scan still finishes, with no snapshots.
+    // Without the tool the scan still finishes, with no snapshots and the word that none were seen.
     QObject::disconnect(&store, nullptr, &context, nullptr);
     qunsetenv("TIDORA_FAKE_TMUTIL_DATES");
+    QSignalSpy snapshotsChanged(&store, &ExtraStore::snapshotsChanged);
     QCoro::waitFor(store.scan());
     EXPECT_TRUE(store.snapshots().isEmpty());
+    EXPECT_FALSE(store.snapshotsKnown());
+    EXPECT_EQ(snapshotsChanged.count(), 1);
     EXPECT_EQ(store.duplicates().size(), 1);
 }
 

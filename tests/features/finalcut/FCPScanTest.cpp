@@ -278,6 +278,14 @@ TEST(FCPScan, LocationNamesTheVolumeOrTheFolderUnderTheHome)
     for (const auto& c : cases)
         EXPECT_EQ(FCPScan::location(c.parent), c.location) << qPrintable(c.parent);
     EXPECT_EQ(L("외장 · %1$@", QStringLiteral("Media › Projects")), QStringLiteral("외장 · Media › Projects"));
+    // Where a Linux desktop mounts volumes.
+    const QStringList parents{QStringLiteral("/media/ann"), QStringLiteral("/run/media/ann"), QStringLiteral("/mnt")};
+    EXPECT_EQ(FCPScan::location(QStringLiteral("/media/ann/Media/Projects"), parents),
+              L("외장 · %1$@", QStringLiteral("Media › Projects")));
+    EXPECT_EQ(FCPScan::location(QStringLiteral("/run/media/ann/USB"), parents),
+              L("외장 · %1$@", QStringLiteral("USB")));
+    EXPECT_EQ(FCPScan::location(QStringLiteral("/mnt/edit"), parents), L("외장 · %1$@", QStringLiteral("edit")));
+    EXPECT_EQ(FCPScan::location(QStringLiteral("/media/ann"), parents), QStringLiteral("/media/ann"));
 
     h.dir(kLib + QStringLiteral("/Render Files"));
     const FCPLibrary lib = FCPScan::analyze(h.path(kLib));

@@ -62,7 +62,7 @@ TEST(LargeFileScan, FindsLongEnoughFilesOutsideHiddenFoldersAndPackages)
     home.file(QStringLiteral("Library/Application Support/X/store.db"), kMin); // the search covers the Library
     ASSERT_TRUE(test::sparseFile(home.path(QStringLiteral("Downloads/sparse.bin")), 10 * kMin));
     home.file(QStringLiteral(".cache/app/blob"), kMin); // Linux applications' live data
-    home.file(QStringLiteral(".var/app/org.x/data.bin"), kMin);
+    home.file(QStringLiteral(".var/other/data.bin"), kMin);
     home.file(QStringLiteral("Movies/.hidden.mov"), kMin);
     home.file(QStringLiteral("Movies/.stash/take.mov"), kMin);
     home.file(QStringLiteral("Pictures/Photos.photoslibrary/originals/a.heic"), kMin);
@@ -84,7 +84,7 @@ TEST(LargeFileScan, FindsLongEnoughFilesOutsideHiddenFoldersAndPackages)
 TEST(LargeFileScan, AfterTheTimeLimitOnlyTheSixFoldersAreWalked)
 {
     test::TestHome home;
-    for (const char* folder : LargeFileScan::kWalkFolders)
+    for (const char* folder : {"Desktop", "Documents", "Downloads", "Movies", "Music", "Pictures"})
         home.file(QString::fromLatin1(folder) + QStringLiteral("/sub/big.bin"), kMin);
     home.file(QStringLiteral("Projects/disk.img"), kMin);
     home.file(QStringLiteral("Library/Caches/x.bin"), kMin);
@@ -255,4 +255,55 @@ TEST(LargeFileScan, KindDatesAndMetadata)
     EXPECT_EQ(file->created, old);
     EXPECT_EQ(file->added, metadata.added);
     EXPECT_EQ(file->lastUsed, std::nullopt);
+}
+
+// A Linux home: the user's folders under the desktop's names are walked to the end, and the
+// applications' data in the hidden folders is found and owned as the Library's is; the other hidden
+// folders, and what else lies on the way to those, stay out.
+TEST(LargeFileScan, LinuxUserFoldersAndApplicationData)
+{
+    test::TestHome home;
+    home.userDirs(test::TestHome::frenchDirs());
+    for (const char* f : {"Vidéos/sub/clip.mkv", "Téléchargements/iso/debian.iso", "Images/raw.cr2",
+                          ".local/share/Steam/steamapps/common/Game/data.pak", ".var/app/org.gimp.GIMP/data/big.xcf",
+                          ".var/app/org.gimp.GIMP/cache/thumbs.db", ".steam/steam/depotcache/a.manifest",
+                          ".ollama/models/blobs/sha256-1", ".cache/huggingface/hub/model.safetensors",
+                          // Out: other caches, other things on the way, other hidden folders.
+                          ".cache/pip/wheel.whl", ".local/bin/tool", ".local/share/.hidden/x", ".var/tmp/y",
+                          ".mozilla/firefox/p/places.sqlite"})
+        home.file(QString::fromUtf8(f), kMin);
+
+    LargeFileScan::SearchOptions walkOnly;
+    walkOnly.limit = std::chrono::milliseconds(0);
+    EXPECT_EQ(LargeFileScan::find(home.root(), kMin, walkOnly),
+              inHome(home.root(), {"Vidéos/sub/clip.mkv", "Téléchargements/iso/debian.iso", "Images/raw.cr2"}));
+
+    const AppIndex apps(QList<InstalledApp>{});
+    const LargeFileScan::Context context = LargeFileScan::contextFor(home.root(), apps);
+    struct Row {
+        const char* path;
+        std::optional<QString> owner;
+        Risk risk;
+    };
+    const Row rows[] = {
+        {"Vidéos/sub/clip.mkv", std::nullopt, Risk::check},
+        {"Téléchargements/iso/debian.iso", std::nullopt, Risk::check},
+        {"Images/raw.cr2", std::nullopt, Risk::check},
+        {".local/share/Steam/steamapps/common/Game/data.pak", "Steam", Risk::danger},
+        {".var/app/org.gimp.GIMP/data/big.xcf", "org.gimp.GIMP", Risk::danger},
+        {".var/app/org.gimp.GIMP/cache/thumbs.db", "org.gimp.GIMP", Risk::check},
+        {".steam/steam/depotcache/a.manifest", "Steam", Risk::danger},
+        {".ollama/models/blobs/sha256-1", "Ollama", Risk::danger},
+        {".cache/huggingface/hub/model.safetensors", "Hugging Face", Risk::check},
+    };
+    QStringList expected;
+    for (const Row& r : rows)
+        expected << QString::fromUtf8(r.path);
+    EXPECT_EQ(LargeFileScan::find(home.root(), kMin), inHome(home.root(), expected));
+    for (const Row& r : rows) {
+        const auto file = LargeFileScan::make(home.path(QString::fromUtf8(r.path)), kMin, context);
+        ASSERT_TRUE(file) << r.path;
+        EXPECT_EQ(file->owner, r.owner) << r.path;
+        EXPECT_EQ(file->risk, r.risk) << r.path;
+    }
 }

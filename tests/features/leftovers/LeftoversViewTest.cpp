@@ -84,7 +84,7 @@ TEST_F(LeftoversViewTest, ScanningEmptyAndList)
     EXPECT_FALSE(view.emptyView()->isVisible());
     EXPECT_TRUE(view.actionBar()->isVisible());
     gate->open(1);
-    ASSERT_TRUE(test::spinUntil([&] { return model.orphans().scanned(); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return model.orphans().scanned(); }));
     EXPECT_TRUE(view.emptyView()->isVisible());
     EXPECT_EQ(view.emptyView()->titleLabel()->text(), L("남은 찌꺼기가 없어요"));
     EXPECT_FALSE(view.scanningView()->isVisible());
@@ -94,7 +94,7 @@ TEST_F(LeftoversViewTest, ScanningEmptyAndList)
     view.hide();
     show(view);
     gate->open(1);
-    ASSERT_TRUE(test::spinUntil([&] { return !model.orphans().items().isEmpty(); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return !model.orphans().items().isEmpty(); }));
     EXPECT_TRUE(view.filesCard()->isVisible());
     EXPECT_FALSE(view.dataCard()->isVisible());
     EXPECT_FALSE(view.emptyView()->isVisible());
@@ -106,7 +106,7 @@ TEST_F(LeftoversViewTest, ScanningEmptyAndList)
     EXPECT_TRUE(view.filesCard()->isVisible()) << "a rescan keeps the list on screen";
     EXPECT_FALSE(view.scanningView()->isVisible());
     gate->open(1);
-    ASSERT_TRUE(test::spinUntil([&] { return !model.orphans().isScanning(); }, 5000));
+    ASSERT_TRUE(test::spinUntil([&] { return !model.orphans().isScanning(); }));
 }
 
 // Files in the first card, data in the second; the expand link counts files only; each card's box

@@ -34,7 +34,23 @@ TEST(OfflineApps, DumpLinesOfUnmountedVolumes)
          {"com.b.app"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OfflineApps::parse(QString::fromUtf8(c.dump), exists), c.ids) << c.what;
+        EXPECT_EQ(OfflineApps::parse(QByteArrayView(c.dump), exists), c.ids) << c.what;
+
+    // A Linux desktop's volumes: /media/ann/Here is mounted.
+    const QStringList parents{QStringLiteral("/media/ann"), QStringLiteral("/mnt")};
+    const auto mounted = [](const QString& path) { return path == QLatin1String("/media/ann/Here"); };
+    const struct {
+        const char* dump;
+        QSet<QString> ids;
+    } linuxCases[] = {
+        {"path: /media/ann/Ext/Apps/Foo.app\nidentifier: com.foo.app\n", {"com.foo.app"}},
+        {"path: /mnt/ext/Apps/Foo.app\nidentifier: com.foo.app\n", {"com.foo.app"}},
+        {"path: /media/ann/Ext/Foo.app\nidentifier: com.foo.app\n", {}},
+        {"path: /media/ann/Here/Apps/Foo.app\nidentifier: com.foo.app\n", {}},
+        {"path: /media/bob/Ext/Apps/Foo.app\nidentifier: com.foo.app\n", {}},
+    };
+    for (const auto& c : linuxCases)
+        EXPECT_EQ(OfflineApps::parse(QByteArrayView(c.dump), mounted, parents), c.ids) << c.dump;
 }
 
 // The cache runs on a steady clock: fresh below 600 s, read again from then on; a failed read
@@ -83,6 +99,8 @@ TEST(OfflineApps, SharedCacheRunsTheToolOnce)
     const QString log = home.path(QStringLiteral("runs.log"));
     qputenv("TIDORA_FAKE_LSREGISTER_OUT", QFile::encodeName(out));
     qputenv("TIDORA_FAKE_LSREGISTER_LOG", QFile::encodeName(log));
+    // Another test in this process may have filled the shared cache within its 600 s.
+    OfflineApps::shared().forget();
 
     EXPECT_EQ(OrphanStore::appsOnOfflineVolumes(), QSet<QString>{QStringLiteral("com.foo.app")});
     EXPECT_EQ(OrphanStore::appsOnOfflineVolumes(), QSet<QString>{QStringLiteral("com.foo.app")});

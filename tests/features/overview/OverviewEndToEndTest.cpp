@@ -84,7 +84,7 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     AppModel& model = f.model;
     auto view = f.open();
     ASSERT_TRUE(spinUntil([&] { return view->startedUp(); }, 30000));
-    ASSERT_TRUE(spinUntil([&] { return model.trash().loaded(); }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return model.trash().loaded(); }));
 
     const SafeClean::Choice choice = view->safeCaches();
     ASSERT_EQ(choice.caches.size(), 1);
@@ -126,7 +126,7 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     EXPECT_EQ(view->safeTotal(), 0);
     EXPECT_EQ(view->cleanCard()->valueView()->text(), Fmt::size(finalCut));
     EXPECT_FALSE(view->cleanCard()->takesClicks());
-    EXPECT_TRUE(spinUntil([&] { return f.reads > readsBefore; }, 5000));
+    EXPECT_TRUE(spinUntil([&] { return f.reads > readsBefore; }));
 
     QCoro::waitFor(model.undo(entry.id));
     EXPECT_EQ(readAll(f.cache + QStringLiteral("/Cache.db")), QByteArray(3 * MB, 'c'));
@@ -134,13 +134,13 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     EXPECT_TRUE(QFile::exists(f.archive));
 
     // "비우기": the sheet sits on the window; leaving the pane while it empties stops nothing.
-    ASSERT_TRUE(spinUntil([&] { return view->trashCard()->emptyButton()->isEnabled(); }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return view->trashCard()->emptyButton()->isEnabled(); }));
     view->trashCard()->emptyButton()->click();
     ASSERT_TRUE(view->showEmptyTrash());
     QPointer<EmptyTrashSheet> sheet = view->emptyTrashSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->parentWidget(), &f.window);
-    ASSERT_TRUE(spinUntil([&] { return sheet->isVisible(); }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return sheet->isVisible(); }));
     sheet->emptyButton()->click();
     view.reset();
     ASSERT_TRUE(sheet);

@@ -31,6 +31,9 @@ TEST(OverviewFigures, RingSharesPercentageAndLowSpace)
         {"Trash above what is left after cleanable", {1000, 800}, 150, 0, 500, 150, 50, 0, 200, 20, false},
         {"12.5 % shows as 13", {1000, 875}, 0, 0, 0, 0, 0, 125, 125, 13, false},
         {"0.5 % rounds away from zero", {1000, 995}, 0, 0, 0, 0, 0, 5, 5, 1, false},
+        // 50 kept back for the superuser: used is 650 and the share is of 650 + 300, as df shows it.
+        {"reserved blocks are neither used nor free", {1000, 300, 50}, 100, 0, 50, 100, 50, 500, 650, 68, false},
+        {"a full disk with its reserve left is 100 %", {1000, 0, 50}, 0, 0, 0, 0, 0, 950, 950, 100, true},
     };
     for (const RingCase& c : cases) {
         SCOPED_TRACE(c.name);

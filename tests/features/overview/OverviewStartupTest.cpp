@@ -33,7 +33,7 @@ TEST(OverviewStartup, WithAccessTheQuickScanIsRequestedAtOnceAndTheDiskReadAgain
     EXPECT_TRUE(f.model.lastScan().has_value());
     EXPECT_EQ(f.clock->pending(), 0u) << "nothing waited";
 
-    EXPECT_TRUE(spinUntil([&] { return f.reads >= 2; }, 5000)) << "built, then read again after the scan";
+    EXPECT_TRUE(spinUntil([&] { return f.reads >= 2; })) << "built, then read again after the scan";
 }
 
 TEST(OverviewStartup, WithoutAccessItWaitsASecondThenAsLongAsTheGuideIsUp)
@@ -50,7 +50,7 @@ TEST(OverviewStartup, WithoutAccessItWaitsASecondThenAsLongAsTheGuideIsUp)
         drain();
         EXPECT_FALSE(scanRequested(f.model));
         f.clock->advance(1ms);
-        EXPECT_TRUE(spinUntil([&] { return scanRequested(f.model); }, 5000));
+        EXPECT_TRUE(spinUntil([&] { return scanRequested(f.model); }));
         // The model must not go while its scans are out.
         EXPECT_TRUE(spinUntil([&] { return view->startedUp(); }, 20000));
     }
@@ -73,7 +73,7 @@ TEST(OverviewStartup, WithoutAccessItWaitsASecondThenAsLongAsTheGuideIsUp)
         drain();
         EXPECT_FALSE(scanRequested(f.model)) << "the poll notices at its next beat";
         f.clock->advance(400ms);
-        EXPECT_TRUE(spinUntil([&] { return scanRequested(f.model); }, 5000));
+        EXPECT_TRUE(spinUntil([&] { return scanRequested(f.model); }));
         EXPECT_TRUE(spinUntil([&] { return view->startedUp(); }, 20000));
     }
 }
@@ -99,7 +99,7 @@ TEST(OverviewStartup, EveryVisitWatchesTheTrashOnceAndLetsGoWhenLeft)
     test::OverviewFixture f;
     for (int visit = 0; visit < 5; ++visit) {
         auto view = f.open();
-        ASSERT_TRUE(spinUntil([&] { return view->watchingTrash(); }, 5000));
+        ASSERT_TRUE(spinUntil([&] { return view->watchingTrash(); }));
         EXPECT_EQ(f.model.trash().users(), 1);
         EXPECT_TRUE(f.model.trash().timerRunning());
         // Shown again (the window back from the dock) is not a new visit.

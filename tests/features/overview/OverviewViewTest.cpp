@@ -9,6 +9,7 @@
 #include "ui/GradientButton.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
+#include "ui/RollingLabel.h"
 #include "ui/ViewSwap.h"
 
 #include "support/Spin.h"
@@ -31,6 +32,8 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
         {"exactly a tenth free", {1000, 100}, false, QStringLiteral("90%")},
         {"just under a tenth", {1000, 99}, true, QStringLiteral("90%")},
         {"capacities unreadable", {0, 0}, false, QStringLiteral("0%")},
+        // As df shows it: 650 used of the 950 the user can fill; the 50 kept for the superuser is neither.
+        {"reserved blocks", {1000, 300, 50}, false, QStringLiteral("68%")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,8 +42,8 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
         auto view = f.open(false);
         EXPECT_EQ(view->lowSpaceRow()->isVisibleTo(view.get()), c.row);
         EXPECT_EQ(view->hero()->percentLabel()->text(), c.percent);
-        EXPECT_EQ(view->hero()->totalsLine()->text(), L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(c.disk.total),
-                                                        Fmt::size(c.disk.total - c.disk.available)));
+        EXPECT_EQ(view->hero()->totalsLine()->text(),
+                  L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(c.disk.total), Fmt::size(c.disk.used())));
         if (c.row) {
             const auto* note = view->lowSpaceRow()->findChild<Callout*>();
             ASSERT_TRUE(note);
@@ -48,6 +51,19 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
                       L("남은 공간이 %1$@뿐이에요. 정리할 것을 찾아볼까요?", Fmt::size(c.disk.available)));
         }
     }
+}
+
+// A Trash that could not be measured is no empty one: its legend line says so instead of 0.
+TEST(OverviewView, TheLegendSaysWhenTheTrashCannotBeMeasured)
+{
+    test::OverviewFixture f;
+    f.trash.info.readable = false;
+    auto view = f.open();
+    ASSERT_TRUE(spinUntil([&] { return view->startedUp() && f.model.trash().loaded(); }));
+    EXPECT_EQ(view->hero()->legendValue(1)->text(), L("확인 불가"));
+    f.trash.info.readable = true;
+    QCoro::waitFor(f.model.trash().measureNow());
+    EXPECT_EQ(view->hero()->legendValue(1)->text(), Fmt::size(0));
 }
 
 TEST(OverviewView, HeadlineCountsFromZeroOnEveryVisit)
@@ -99,7 +115,7 @@ TEST(OverviewView, ATrashOfAnotherSizeReadsTheDiskAgain)
     f.disk.available += 3'000'000'000;
     f.trash.info.total = 3'000'000'000;
     QCoro::waitFor(f.model.trash().measureNow());
-    ASSERT_TRUE(spinUntil([&] { return view->storage() == f.disk; }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return view->storage() == f.disk; }));
     EXPECT_EQ(f.reads, before + 1);
     EXPECT_EQ(view->shownFree(), double(f.disk.available));
 }

@@ -1,4 +1,6 @@
 #include "features/review/ReviewGroups.h"
+#include "core/Fmt.h"
+#include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
@@ -8,6 +10,7 @@
 #include "features/extras/ExtraStore.h"
 #include "features/finalcut/FCPStore.h"
 #include "features/leftovers/OrphanStore.h"
+#include "features/review/ReviewLook.h"
 #include "features/screenshots/ScreenshotsStore.h"
 
 #include "support/TestHome.h"
@@ -430,9 +433,20 @@ TEST(ReviewGroups, SnapshotAndBackupItems)
     EXPECT_TRUE(snapshots.targets.isEmpty());
     EXPECT_TRUE(snapshots.isInfo());
 
+    EXPECT_TRUE(snapshots.sizeKnown);
+    EXPECT_EQ(ReviewLook::sizeText(snapshots), Fmt::size(0)) << "looked, and nothing can be freed";
+
     f.model.extras().setPurgeable(5'000'000);
     EXPECT_EQ(f.group(QStringLiteral("system"))->items[0].size, 5'000'000);
     EXPECT_FALSE(f.group(QStringLiteral("system"))->items[0].sub.isEmpty());
+
+    // Where nothing can tell what the system could free, neither the item nor its group shows 0.
+    f.model.extras().setPurgeable(std::nullopt);
+    const ReviewGroup unknown = *f.group(QStringLiteral("system"));
+    EXPECT_FALSE(unknown.items[0].sizeKnown);
+    EXPECT_TRUE(unknown.items[0].sub.isEmpty());
+    EXPECT_EQ(ReviewLook::sizeText(unknown.items[0]), L("확인 불가"));
+    EXPECT_EQ(ReviewLook::groupTotalText(unknown), L("확인 불가"));
 
     const ReviewItem& backup = groups[1].items[0];
     EXPECT_EQ(backup.id, QStringLiteral("backup-/h/B/1"));

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
+#include "features/extras/ExtraStore.h"
 #include "features/review/PulsingSearchIcon.h"
 #include "features/review/ReviewAppFiles.h"
 #include "features/review/ReviewDetail.h"
@@ -30,7 +31,6 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -276,6 +276,14 @@ TEST_F(ReviewViewTest, ScreensFollowThePhase)
     model.review().setFinishedAt(QDateTime::currentDateTime());
     EXPECT_FALSE(view.finishedLabel()->isHidden());
     model.review().setFinishedAt(std::nullopt);
+
+    // Snapshots that could not be listed are said to be unknown, not left out as if there were none.
+    EXPECT_TRUE(view.snapshotsUnknownLabel()->isHidden());
+    model.extras().setSnapshotsKnown(false);
+    EXPECT_FALSE(view.snapshotsUnknownLabel()->isHidden());
+    EXPECT_EQ(view.snapshotsUnknownLabel()->text(), L("Time Machine 임시 백업은 이 시스템에서 확인할 수 없어요"));
+    model.extras().setSnapshotsKnown(true);
+    EXPECT_TRUE(view.snapshotsUnknownLabel()->isHidden());
 }
 
 TEST_F(ReviewViewTest, HeroCardReservesItsLargestVariantAcrossPhases)
@@ -594,7 +602,8 @@ TEST_F(ReviewViewTest, ACleanUpFromTheScreenPrunesTheCachedFiles)
     EXPECT_EQ(view.appFiles().cached(kApp)->first().url, QStringLiteral("/lib/pref"));
 }
 
-TEST_F(ReviewViewTest, AThousandDuplicatesOpenWithoutAStall)
+// Opening builds one batch of rows, not the thousand (the time it takes is `tidora-bench review-group`).
+TEST_F(ReviewViewTest, AThousandDuplicatesOpenOneBatchAtATime)
 {
     QList<ReviewItem> items;
     for (int i = 0; i < 1000; ++i)
@@ -602,18 +611,19 @@ TEST_F(ReviewViewTest, AThousandDuplicatesOpenWithoutAStall)
     finish({group("dups", items)});
     ReviewView view(model);
     show(view);
-    QElapsedTimer timer;
-    timer.start();
     model.setReviewGroup(QStringLiteral("dups"));
     QCoreApplication::processEvents();
-    const qint64 ms = timer.elapsed();
-    RecordProperty("open_ms", int(ms));
     EXPECT_EQ(view.detail()->rows().size(), ReviewDetail::kBatch);
-    // A window taller than the first rows has no scroll bar to move: rows come until it has one.
+    // A window taller than the first rows has no scroll bar to move: batches come until it has one,
+    // each after the layout of the one before.
     QScrollBar* bar = view.detailScroll()->verticalScrollBar();
     view.resize(view.width(), 12000);
-    EXPECT_TRUE(test::spinUntil([&] { return bar->maximum() > 0; }));
+    for (int round = 0; round < 1000 && bar->maximum() == 0; ++round)
+        QCoreApplication::processEvents();
+    EXPECT_GT(bar->maximum(), 0);
     EXPECT_GT(view.detail()->rows().size(), ReviewDetail::kBatch);
+    EXPECT_LT(view.detail()->rows().size(), 1000) << "no more than fill the window";
+    EXPECT_EQ(view.detail()->rows().size() % ReviewDetail::kBatch, 0);
     while (view.detail()->growRows()) {
     }
     EXPECT_EQ(view.detail()->rows().size(), 1000);

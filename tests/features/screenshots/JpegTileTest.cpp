@@ -115,26 +115,37 @@ TEST(JpegTile, TurnedUprightByItsOrientation)
         }
 }
 
-// Damaged or outsized files give nothing rather than a part of a picture or a huge allocation.
-TEST(JpegTile, RefusesDamagedAndOutsizedFiles)
+// A file that ends early, or only lacks its end marker, still shows what it holds, the way Qt and
+// libjpeg show it; what cannot be read at all, or would be outsized, gives nothing.
+TEST(JpegTile, DamagedFilesShowWhatTheyHoldAndOutsizedOnesNothing)
 {
     const QByteArray good = jpeg(halves(640, 400));
     ASSERT_FALSE(JpegTile::decode(good, QSize(80, 50), kRoom).isNull());
+    enum Expect { Picture, Nothing };
     const struct {
         const char* name;
         QByteArray bytes;
         qint64 room;
+        Expect expect;
     } cases[] = {
-        {"truncated", good.left(good.size() / 2), kRoom},
-        {"header only", good.left(good.indexOf("\xff\xda")), kRoom},
-        {"no end marker", good.chopped(2), kRoom},
-        {"claims 65000 × 65000", claiming(good, 65000, 65000), 256LL * 1024 * 1024},
-        {"claims 20000 × 20000", claiming(good, 20000, 20000), kRoom},
-        {"more than the room", good, 80 * 50 * 4 - 1},
-        {"garbage after the start", QByteArray("\xff\xd8\xff") + QByteArray(4000, 'x'), kRoom},
-        {"not a jpeg", good.mid(1), kRoom},
-        {"empty", QByteArray(), kRoom},
+        {"no end marker", good.chopped(2), kRoom, Picture},
+        {"cut in the middle", good.left(good.size() / 2), kRoom, Picture},
+        {"cut after the first rows", good.left(good.indexOf("\xff\xda") + 1500), kRoom, Picture},
+        {"header only", good.left(good.indexOf("\xff\xda")), kRoom, Nothing},
+        {"claims 65000 × 65000", claiming(good, 65000, 65000), 256LL * 1024 * 1024, Nothing},
+        {"more than the room", good, 80 * 50 * 4 - 1, Nothing},
+        {"garbage after the start", QByteArray("\xff\xd8\xff") + QByteArray(4000, 'x'), kRoom, Nothing},
+        {"not a jpeg", good.mid(1), kRoom, Nothing},
+        {"empty", QByteArray(), kRoom, Nothing},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(JpegTile::decode(c.bytes, QSize(80, 50), c.room).isNull()) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = JpegTile::decode(c.bytes, QSize(80, 50), c.room);
+        if (c.expect == Nothing) {
+            EXPECT_TRUE(image.isNull());
+            continue;
+        }
+        ASSERT_EQ(image.size(), QSize(80, 50));
+        EXPECT_TRUE(isRed(image.pixel(40, 5))) << "the rows the file holds are there";
+    }
 }

@@ -86,8 +86,8 @@ QByteArray png(int width, const std::vector<std::vector<uchar>>& rows, const Spe
     header[9] = char(spec.colour);
     header[12] = char(spec.interlace);
     const QByteArray zlib = qCompress(filtered(rows, channels(spec.colour))).mid(4); // past Qt's length prefix
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + spec.extra
-           + chunk("IDAT", zlib.left(zlib.size() / 2)) + chunk("IDAT", zlib.mid(zlib.size() / 2)) + chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + spec.extra +
+           chunk("IDAT", zlib.left(zlib.size() / 2)) + chunk("IDAT", zlib.mid(zlib.size() / 2)) + chunk("IEND", {});
 }
 
 // Pixels that differ from their neighbours in every channel.
@@ -103,10 +103,14 @@ std::vector<std::vector<uchar>> noise(int width, int height, int ch)
 QRgb expected(const uchar* px, int colour)
 {
     switch (colour) {
-    case 0: return qRgb(px[0], px[0], px[0]);
-    case 2: return qRgb(px[0], px[1], px[2]);
-    case 4: return qPremultiply(qRgba(px[0], px[0], px[0], px[1]));
-    default: return qPremultiply(qRgba(px[0], px[1], px[2], px[3]));
+    case 0:
+        return qRgb(px[0], px[0], px[0]);
+    case 2:
+        return qRgb(px[0], px[1], px[2]);
+    case 4:
+        return qPremultiply(qRgba(px[0], px[0], px[0], px[1]));
+    default:
+        return qPremultiply(qRgba(px[0], px[1], px[2], px[3]));
     }
 }
 
@@ -150,16 +154,19 @@ TEST(PngTile, ShrinksByAveragingBoxes)
 
     // The size kept covers the tile: 10 × 7 for at least 4 × 3 is a box of 2, the odd column dropped.
     EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(4, 3), kRoom).size(), QSize(5, 3));
-    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(20, 20), kRoom).size(), QSize(10, 7))
-        << "never enlarged";
+    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(20, 20), kRoom).size(), QSize(10, 7)) << "never enlarged";
 }
 
-// Whatever this path does not handle, or cannot trust, comes back null for the general reader.
-TEST(PngTile, LeavesOtherAndDamagedFilesAlone)
+// libspng turns every colour type and depth into the tile; an interlaced file, and anything damaged,
+// cut short or outsized, comes back null for the general reader.
+TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
 {
     const auto rows = noise(8, 8, 3);
     const QByteArray good = png(8, rows);
     ASSERT_FALSE(PngTile::decode(good, QSize(8, 8), kRoom).isNull());
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette.append(char(i)).append(char(255 - i)).append(char(i / 2));
     QByteArray badFilter = good;
     {
         // A filter byte of 7 in the first row: rebuild the data with it.
@@ -174,25 +181,33 @@ TEST(PngTile, LeavesOtherAndDamagedFilesAlone)
         const char* name;
         QByteArray bytes;
         qint64 room;
+        bool picture;
     } cases[] = {
-        {"palette", png(8, noise(8, 8, 1), spec(3)), kRoom},
-        {"16 bits", png(4, noise(8, 8, 3), spec(2, 16)), kRoom},
-        {"interlaced", png(8, rows, spec(2, 8, 1)), kRoom},
-        {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kRoom},
-        {"truncated", good.left(good.size() - 20), kRoom},
-        {"no end", good.left(good.size() - 12), kRoom},
-        {"bad filter", badFilter, kRoom},
-        {"damaged data", flipped, kRoom},
-        {"taller than its data", [&] {
+        {"palette", png(8, noise(8, 8, 1), spec(3, 8, 0, chunk("PLTE", palette))), kRoom, true},
+        {"16 bits", png(4, noise(8, 8, 3), spec(2, 16)), kRoom, true},
+        {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kRoom, true},
+        {"no end chunk", good.left(good.size() - 12), kRoom, true},
+        {"interlaced", png(8, rows, spec(2, 8, 1)), kRoom, false},
+        {"palette without its colours", png(8, noise(8, 8, 1), spec(3)), kRoom, false},
+        {"truncated", good.left(good.size() - 20), kRoom, false},
+        {"bad filter", badFilter, kRoom, false},
+        {"damaged data", flipped, kRoom, false},
+        {"taller than its data",
+         [&] {
              QByteArray b = good;
              qToBigEndian(quint32(9), b.data() + 20);
              return b;
          }(),
-         kRoom},
-        {"more than the room", good, 8 * 25 - 1},
-        {"not a png", QByteArray("GIF89a") + good.mid(6), kRoom},
-        {"empty", QByteArray(), kRoom},
+         kRoom, false},
+        {"more than the room", good, 8 * 25 - 1, false},
+        {"not a png", QByteArray("GIF89a") + good.mid(6), kRoom, false},
+        {"empty", QByteArray(), kRoom, false},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(PngTile::decode(c.bytes, QSize(8, 8), c.room).isNull()) << c.name;
+    for (const auto& c : cases) {
+        const QImage image = PngTile::decode(c.bytes, QSize(4, 4), c.room);
+        EXPECT_EQ(!image.isNull(), c.picture) << c.name;
+        if (c.picture) {
+            EXPECT_GE(image.width(), 4) << c.name;
+        }
+    }
 }

@@ -69,11 +69,24 @@ TEST(ScreenshotScan, NameTest)
         {QStringLiteral("화면 기록 2024-05-01.mov"), true},
         {QStringLiteral("Screen Recording 2024.mov"), true},
         {QStringLiteral("Screen"), false},
+        // GNOME's and Spectacle's names, in the languages they ship.
+        {QStringLiteral("Screenshot from 2024-05-01 10-00-00.png"), true},
+        {QStringLiteral("Screenshot_20240501_100000.png"), true},
+        {QStringLiteral("Screencast from 2024-05-01 10-00-00.webm"), true},
+        {QStringLiteral("Screencast_20240501_100000.webm"), true},
+        {QStringLiteral("Bildschirmfoto vom 2024-05-01 10-00-00.png"), true},
+        {QStringLiteral("Capture vidéo du 2024-05-01 10-00-00.webm"), true},
+        {QStringLiteral("Schermafdruk van 2024-05-01.png"), true},
+        {QStringLiteral("Skärmbild från 2024-05-01.png"), true},
+        {QStringLiteral("Снимок экрана от 2024-05-01.png"), true},
+        {QStringLiteral("截图 2024-05-01.png"), true},
+        {QStringLiteral("录屏 2024-05-01.webm"), true},
+        {QStringLiteral("Schermafdrukken.png"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScreenshotScan::hasCaptureName(c.name), c.capture) << c.name.toStdString();
 
-    for (const char* n : {"a.png", "a.JPG", "a.jpeg", "a.HEIC", "a.tiff", "a.Mov"})
+    for (const char* n : {"a.png", "a.JPG", "a.jpeg", "a.HEIC", "a.tiff", "a.Mov", "a.webm"})
         EXPECT_TRUE(ScreenshotScan::hasCaptureExtension(QString::fromLatin1(n))) << n;
     for (const char* n : {"a.gif", "a.tif", "png", "a.png.zip"})
         EXPECT_FALSE(ScreenshotScan::hasCaptureExtension(QString::fromLatin1(n))) << n;
@@ -109,6 +122,32 @@ TEST(ScreenshotScan, Location)
     home.plist(rel, {{QStringLiteral("location"), QStringLiteral("~/Pictures/Captures")}});
     EXPECT_EQ(ScreenshotScan::folders(home.root()),
               (QStringList{home.path(QStringLiteral("Pictures/Captures")), desktop}));
+}
+
+// On a Linux desktop the captures are where Spectacle or GNOME put them; the Mac's setting, when
+// there is one, still names the location.
+TEST(ScreenshotScan, LinuxCaptureFolders)
+{
+    test::TestHome home;
+    home.userDirs(test::TestHome::frenchDirs());
+    const QString bureau = home.path(QStringLiteral("Bureau"));
+    EXPECT_EQ(ScreenshotScan::location(home.root()), bureau);
+    EXPECT_EQ(ScreenshotScan::folders(home.root()), QStringList{bureau});
+
+    const QString gnome = home.dir(QStringLiteral("Images/Captures d’écran"));
+    const QString casts = home.dir(QStringLiteral("Vidéos/Captures vidéo"));
+    EXPECT_EQ(ScreenshotScan::location(home.root()), gnome);
+    EXPECT_EQ(ScreenshotScan::folders(home.root()), (QStringList{gnome, bureau, casts}));
+
+    const QString spectacle = home.dir(QStringLiteral("Images/Spectacle"));
+    home.file(QStringLiteral(".config/spectaclerc"),
+              QByteArray("[ImageSave]\nimageSaveLocation=file://") + spectacle.toUtf8() + "/\n");
+    EXPECT_EQ(ScreenshotScan::location(home.root()), spectacle);
+    EXPECT_EQ(ScreenshotScan::folders(home.root()), (QStringList{spectacle, bureau, gnome, casts}));
+
+    home.plist(QStringLiteral("Library/Preferences/com.apple.screencapture.plist"),
+               {{QStringLiteral("location"), QStringLiteral("~/Captures")}});
+    EXPECT_EQ(ScreenshotScan::location(home.root()), home.path(QStringLiteral("Captures")));
 }
 
 // The top level of both folders, by flag or name; nothing else.

@@ -30,11 +30,13 @@ namespace {
 QList<Shot> fixtureShots(int today, int older)
 {
     QList<Shot> shots;
-    const QDateTime now = QDateTime::currentDateTime();
+    // From the calendar, not the clock: seconds before the present would reach into yesterday just
+    // after midnight. The pane calls whatever falls on today's date today, later hours included.
+    const QDateTime noon(QDate::currentDate(), QTime(12, 0));
     for (int i = 0; i < today; ++i)
-        shots << Shot{QStringLiteral("/h/Desktop/Screenshot t%1.png").arg(i), now.addSecs(-i), 1'000'000, false};
+        shots << Shot{QStringLiteral("/h/Desktop/Screenshot t%1.png").arg(i), noon.addSecs(-i), 1'000'000, false};
     for (int i = 0; i < older; ++i)
-        shots << Shot{QStringLiteral("/h/Desktop/Screenshot o%1.png").arg(i), now.addYears(-1).addSecs(-i), 1'000'000,
+        shots << Shot{QStringLiteral("/h/Desktop/Screenshot o%1.png").arg(i), noon.addYears(-1).addSecs(-i), 1'000'000,
                       false};
     return shots;
 }

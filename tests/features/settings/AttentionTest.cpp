@@ -135,7 +135,7 @@ TEST_F(AttentionTest, TurningOffDropsTheRingAtOnceAndFadesTheGlow)
     EXPECT_FALSE(attention->ring());
     EXPECT_TRUE(attention->glow()); // still fading
     EXPECT_GT(attention->glowOpacity(), 0.5);
-    ASSERT_TRUE(test::spinUntil([&] { return !attention->glow(); }, 3000));
+    ASSERT_TRUE(test::spinUntil([&] { return !attention->glow(); }));
 
     // On again brings both back; the same highlight is reused.
     EXPECT_EQ(Attention::apply(scene.button, true), attention);

@@ -3,7 +3,6 @@
 #include "support/Spin.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -157,25 +156,22 @@ TEST(TrashStore, FreedIsClearedAfterItsHoldByTheNoticeThatSetItFirst)
     TrashStore store;
     Script script;
     store.setMeasure(script.measure());
-    store.setFreedHold(std::chrono::milliseconds(1200));
+    store.setFreedHold(std::chrono::seconds(3));
     script.push(300 * MB, 0);
     refreshAndWait(store);
 
-    QElapsedTimer sinceFirst;
     script.push(200 * MB, 100 * MB);
     refreshAndWait(store);
-    sinceFirst.start();
     ASSERT_EQ(store.freed(), 100 * MB);
 
-    ASSERT_TRUE(spinUntil([&] { return sinceFirst.elapsed() >= 600; }));
+    // The second notice would hold its figure for an hour: what clears it is the first one's end.
+    store.setFreedHold(std::chrono::hours(1));
     script.push(100 * MB, 200 * MB);
     refreshAndWait(store);
     EXPECT_EQ(store.freed(), 100 * MB) << "the second emptying shows its own figure";
 
     QSignalSpy cleared(&store, &TrashStore::freedChanged);
-    ASSERT_TRUE(spinUntil([&] { return !store.freed(); }, 20000));
-    // The first notice's clearing ends the second figure early, as each notice clears what is shown.
-    EXPECT_LT(sinceFirst.elapsed(), 1700);
+    ASSERT_TRUE(spinUntil([&] { return !store.freed(); })) << "each notice clears what is shown";
     EXPECT_EQ(cleared.count(), 1);
 }
 

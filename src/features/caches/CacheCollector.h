@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/Risk.h"
+#include "features/apps/InstalledApp.h"
+#include "features/caches/CacheAppIndex.h"
+#include "features/caches/CacheKind.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+// What the sources of the caches scan share: the folder tests, the candidates they gather before
+// anything is measured, and the vendor and internal-cache searches. Internal to the scan.
+namespace tidora {
+class LinuxPlaces;
+}
+
+namespace tidora::CacheScan {
+
+/// One folder (or, for a session log, one file) a source found, with what the item will say.
+struct Candidate {
+    QString path;
+    CacheKind kind;
+    QString name;
+    const InstalledApp* app;
+    std::optional<QString> bundleID;
+    Risk risk;
+    QList<const InstalledApp*> related;
+    /// Linux programs whose processes mean the owner runs.
+    QStringList programs;
+    qint64 size = 0;
+};
+
+/// Whether the path is a folder, links followed.
+bool isFolder(const QString& path);
+/// Whether an entry of any kind is there.
+bool existsAny(const QString& path);
+/// Direct entries without the hidden ones, in name order; none for a folder that cannot be listed.
+QStringList listNames(const QString& folder);
+QString join(const QString& folder, const QString& name);
+/// The identifier of an application that has one.
+std::optional<QString> idOf(const InstalledApp* app);
+
+class Collector {
+public:
+    explicit Collector(const CacheAppIndex& index) : m_index(index) {}
+
+    QList<Candidate> take() { return std::move(m_found); }
+    const CacheAppIndex& index() const { return m_index; }
+
+    /// Adds a folder that is no link; whether it is large enough is decided after measuring.
+    void add(const QString& path, CacheKind kind, const QString& name, const InstalledApp* app,
+             std::optional<QString> bundleID, Risk risk, QList<const InstalledApp*> related = {},
+             QStringList programs = {});
+    /// Adds a regular file that is no link (a log file kept on its own).
+    void addFile(const QString& path, CacheKind kind, const QString& name, Risk risk);
+
+    /// A folder that no app matched but that names a vendor with apps installed: one item per folder
+    /// inside it. False, with nothing added, for any other folder.
+    bool addVendorFolder(const QString& folder, const InstalledApp* app, CacheKind kind, bool safeWhenUnknown);
+
+    /// The cache folders below `folder`, `depth` + 1 levels down at most (depth 3: folder/a,
+    /// folder/a/b, folder/a/b/c, folder/a/b/c/d), not entering a cache folder or a large game or
+    /// user-data tree. `extraNames` (lowercased) count as cache folder names too.
+    QStringList internalCaches(const QString& folder, int depth, const QStringList& extraNames = {}) const;
+    /// Adds the internal caches of an application's data folder `entry` (named `name`), owned by `app`;
+    /// in a vendor's folder that no app matched, each cache belongs to the app its subfolder names.
+    /// `programs` go with the caches `app` owns.
+    void addInternalCaches(const QString& entry, const QString& name, const InstalledApp* app,
+                           const QStringList& extraNames = {}, const QStringList& programs = {});
+
+private:
+    const CacheAppIndex& m_index;
+    QList<Candidate> m_found;
+};
+
+/// The owners the Linux sources name themselves (browsers, the desktop's thumbnails), made once per
+/// scan and kept at stable addresses for the candidates that point at them.
+class LinuxOwners {
+public:
+    struct Fixed {
+        const InstalledApp* app = nullptr;
+        QStringList programs;
+    };
+    /// The fixed owner of a cache or config folder named `folderName`; no app for none.
+    Fixed of(const QString& folderName);
+
+private:
+    std::deque<InstalledApp> m_apps;
+};
+
+/// The Linux counterparts of the Mac sources: $XDG_CACHE_HOME, Flatpak and Snap caches, caches
+/// inside $XDG_CONFIG_HOME, $XDG_STATE_HOME logs and the session's logs.
+void scanLinux(Collector& c, const LinuxPlaces& places, LinuxOwners& owners);
+
+/// Whether the owner is a browser and the folder lies in its web applications' offline data
+/// ("Service Worker", "CacheStorage"), which the scan leaves alone.
+bool isOfflineData(const InstalledApp* owner, const QStringList& parts);
+
+} // namespace tidora::CacheScan

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/PlistShape.h"
+
+// The two readers behind PlistShape::measure, one per form of property list.
+namespace tidora::PlistShape::detail {
+
+std::optional<Shape> measureXml(const QByteArray& data, qint64 budget);
+std::optional<Shape> measureBinary(const QByteArray& data, qint64 budget);
+
+} // namespace tidora::PlistShape::detail
