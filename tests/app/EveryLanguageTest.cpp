@@ -6,6 +6,8 @@
 #include "core/Loc.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/apps/InstalledApp.h"
+#include "features/apps/InstalledAppsStore.h"
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessStore.h"
 #include "ui/ElidedLabel.h"
@@ -123,6 +125,14 @@ TEST_F(EveryLanguageTest, FiguresSurviveTheLongestLanguagesOnEveryPane)
                 out += c;
         return out;
     };
+    // An app last used months ago, put in once the pane has looked for apps: its row ends in a date
+    // with digits.
+    InstalledApp app;
+    app.url = home.path(QStringLiteral("Applications/Trip Planner.app"));
+    app.name = QStringLiteral("Trip Planner");
+    app.installed = QDateTime::currentDateTime().addDays(-400);
+    app.lastUsed = QDateTime::currentDateTime().addDays(-240);
+    app.size = 5'300'000;
     for (const AppLanguage language :
          {AppLanguage::de, AppLanguage::ru, AppLanguage::el, AppLanguage::hi, AppLanguage::fi}) {
         const QString code = AppLanguages::code(language);
@@ -132,6 +142,10 @@ TEST_F(EveryLanguageTest, FiguresSurviveTheLongestLanguagesOnEveryPane)
         for (const Pane pane : Panes::all()) {
             model.setPane(pane);
             test::spinUntil([] { return false; }, 30);
+            if (pane == Pane::apps) {
+                model.installed().setApps({app});
+                test::spinUntil([] { return false; }, 30);
+            }
             const std::string where = Panes::rawValue(pane).toStdString();
             for (const test::ClippedText& clip : test::clippedText(&window))
                 if (!digits(clip.text).isEmpty())
