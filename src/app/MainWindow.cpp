@@ -17,8 +17,11 @@
 #include "features/clean/ConfirmPresenter.h"
 #include "features/clean/ConfirmSheet.h"
 #include "features/language/LanguagePresenter.h"
+#include "features/review/ReviewGroups.h"
+#include "features/review/ReviewStore.h"
 #include "features/settings/AccessGuidePresenter.h"
 #include "ui/SystemColors.h"
+#include "platform/RunningApps.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -41,6 +44,13 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     m_confirm = new ConfirmPresenter(m_model, this);
     m_guide = new AccessGuidePresenter(m_model, this);
 
+    // Finished review cards were written in the language of their run; write them again first.
+    connect(m_loc, &Loc::languageChanged, this, [this] {
+        ReviewStore& review = m_model.review();
+        if (!review.groups().isEmpty())
+            review.retranslate(ReviewGroups::build(m_model, RunningApps{},
+                                                   review.finishedAt().value_or(QDateTime::currentDateTime())));
+    });
     connect(m_loc, &Loc::languageChanged, this, &MainWindow::queueRebuild);
     connect(&TextSize::shared(), &TextSize::largeChanged, this, &MainWindow::queueRebuild);
 }

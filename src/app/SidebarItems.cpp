@@ -68,7 +68,7 @@ QList<Section> sections(const AppModel& model)
 QString percent(double progress)
 {
     const double whole = std::trunc(std::clamp(progress, 0.0, 1.0) * 100.0);
-    return QString::number(qint64(whole)) + QLatin1Char('%');
+    return Fmt::percent(qint64(whole));
 }
 
 Row row(Pane pane, const AppModel& model)
@@ -81,7 +81,7 @@ Row row(Pane pane, const AppModel& model)
     case Pane::apps: {
         const auto& store = model.installed();
         return {store.isScanning(),
-                store.scanned() ? std::optional(L("%1$@개", QString::number(store.apps().size()))) : std::nullopt};
+                store.scanned() ? std::optional(L("%1$@개", Count(store.apps().size()))) : std::nullopt};
     }
     case Pane::caches:
         return {model.caches().isScanning(), sizeBadge(model.caches().scanned(), sizeSum(model.caches().items()))};
@@ -92,7 +92,7 @@ Row row(Pane pane, const AppModel& model)
         const auto& store = model.screenshots();
         const bool any = store.scanned() && !store.shots().isEmpty();
         return {store.isScanning(),
-                any ? std::optional(L("%1$@장", QString::number(store.shots().size()))) : std::nullopt};
+                any ? std::optional(L("%1$@장", Count(store.shots().size()))) : std::nullopt};
     }
     case Pane::largeFiles:
         return {model.largeFiles().isScanning(), std::nullopt};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LocText.h"
 #include "core/Risk.h"
 #include "platform/ItemIdentity.h"
 
@@ -69,6 +70,19 @@ struct CleanRequest {
     QString historySymbol;
     QString historyTitle;
     QString historyDetail;
+    /// The same texts kept as key and values, so the history writes them in the language shown.
+    std::optional<LocText> historyTitleText;
+    std::optional<LocText> historyDetailText;
+    void setHistoryTitle(const LocText& text)
+    {
+        historyTitle = text.render();
+        historyTitleText = text;
+    }
+    void setHistoryDetail(const LocText& text)
+    {
+        historyDetail = text.render();
+        historyDetailText = text;
+    }
     QString confirmLabel;
     /// Runs after confirmation, before anything moves; a returned text stops the run and is its failure.
     std::function<QCoro::Task<std::optional<QString>>()> preflight;

@@ -6,9 +6,12 @@
 #include <QMutex>
 #include <cmath>
 #include <memory>
+#include <vector>
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
+#include <unicode/listformatter.h>
 #include <unicode/measunit.h>
+#include <unicode/numfmt.h>
 #include <unicode/numberformatter.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -77,9 +80,11 @@ QString formatUnit(const QString& code, const icu::MeasureUnit& unit, double val
 
 QString size(qint64 bytes)
 {
-    if (bytes <= 0)
-        return QStringLiteral("0 KB");
     const QString code = LocState::code();
+    if (bytes <= 0) {
+        QString zero = formatUnit(code, icu::MeasureUnit::getKilobyte(), 0.0, 0, UNUM_UNIT_WIDTH_SHORT);
+        return zero.replace(QLatin1String("kB"), QLatin1String("KB"));
+    }
     if (bytes < 1000)
         return formatUnit(code, icu::MeasureUnit::getByte(), double(bytes), 0, UNUM_UNIT_WIDTH_FULL_NAME);
 
@@ -186,6 +191,28 @@ QString Formatters::relative(const QDateTime& when, const QDateTime& now) const
     return U_FAILURE(status) ? QLocale(localeId).toString(when, QLocale::ShortFormat) : fromIcu(out);
 }
 
+QString number(qint64 value)
+{
+    // The formatter a plural block's "#" uses, so a count reads the same inside a block and out.
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> fmt(icu::NumberFormat::createInstance(icuLocale(LocState::code()), status));
+    if (U_FAILURE(status) || !fmt)
+        return QString::number(value);
+    icu::UnicodeString out;
+    fmt->format(int64_t(value), out);
+    return fromIcu(out);
+}
+
+QString percent(qint64 whole)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatted = icu::number::NumberFormatter::withLocale(icuLocale(LocState::code()))
+                               .unit(icu::MeasureUnit::getPercent())
+                               .formatInt(int64_t(whole), status);
+    const icu::UnicodeString text = formatted.toString(status);
+    return U_FAILURE(status) ? QString::number(whole) + QLatin1Char('%') : fromIcu(text);
+}
+
 QString ago(const std::optional<QDateTime>& when)
 {
     if (!when)
@@ -193,11 +220,22 @@ QString ago(const std::optional<QDateTime>& when)
     const QDateTime now = QDateTime::currentDateTime();
     const QDate day = when->toLocalTime().date();
     const QDate today = now.date();
+    // Today and yesterday come from the same formatter as "3 days ago", so a column of them is
+    // written alike.
+    UDateDirection direction;
     if (day == today)
-        return L("오늘");
-    if (day == today.addDays(-1))
-        return L("어제");
-    return formatters().relative(*when, now);
+        direction = UDAT_DIRECTION_THIS;
+    else if (day == today.addDays(-1))
+        direction = UDAT_DIRECTION_LAST;
+    else
+        return formatters().relative(*when, now);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RelativeDateTimeFormatter fmt(icuLocale(LocState::code()), nullptr, UDAT_STYLE_LONG,
+                                       UDISPCTX_CAPITALIZATION_NONE, status);
+    icu::UnicodeString out;
+    if (U_SUCCESS(status))
+        fmt.format(direction, UDAT_ABSOLUTE_DAY, out, status);
+    return U_FAILURE(status) || out.isEmpty() ? formatters().relative(*when, now) : fromIcu(out);
 }
 
 QString dateTime(const QDateTime& when)
@@ -231,10 +269,37 @@ QString list(const QStringList& names, int max)
     Q_ASSERT(max >= 0);
     max = std::max(max, 0);
     const qsizetype shown = std::min<qsizetype>(max, names.size());
-    const QString joined = names.mid(0, shown).join(QStringLiteral(", "));
-    if (max >= names.size())
-        return joined;
-    return L("%1$@ 외 %2$@개", joined, QString::number(names.size() - shown));
+    const icu::Locale locale = icuLocale(LocState::code());
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::ListFormatter> lists(
+        icu::ListFormatter::createInstance(locale, ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+    if (U_FAILURE(status) || !lists)
+        lists.reset();
+    if (max >= names.size()) {
+        if (!lists)
+            return names.join(QStringLiteral(", "));
+        std::vector<icu::UnicodeString> items;
+        for (const QString& name : names)
+            items.push_back(toIcu(name));
+        icu::UnicodeString out;
+        lists->format(items.data(), int32_t(items.size()), out, status);
+        return U_FAILURE(status) ? names.join(QStringLiteral(", ")) : fromIcu(out);
+    }
+    // A shortened list has no last pair: the names go between the language's own separator (what
+    // stands between the first two of three), and the pattern adds the rest.
+    QString separator = QStringLiteral(", ");
+    if (lists) {
+        const icu::UnicodeString marks[] = {icu::UnicodeString(u'\uE000'), icu::UnicodeString(u'\uE001'),
+                                            icu::UnicodeString(u'\uE002')};
+        icu::UnicodeString probe;
+        lists->format(marks, 3, probe, status);
+        const QString text = fromIcu(probe);
+        const qsizetype a = text.indexOf(QChar(0xE000)), b = text.indexOf(QChar(0xE001));
+        if (U_SUCCESS(status) && a >= 0 && b > a + 1)
+            separator = text.mid(a + 1, b - a - 1);
+    }
+    const QString joined = names.mid(0, shown).join(separator);
+    return L("%1$@ 외 %2$@개", joined, Count(names.size() - shown));
 }
 
 } // namespace tidora::Fmt

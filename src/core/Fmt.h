@@ -11,8 +11,12 @@ namespace tidora {
 /// Stateless apart from a locked cache of date patterns, so any thread may call it.
 namespace Fmt {
 
-/// Allocated bytes as a file browser shows them (decimal units); "0 KB" for zero or less.
+/// Allocated bytes as a file browser shows them (decimal units); zero kilobytes for zero or less.
 QString size(qint64 bytes);
+/// A count with the language's digit grouping ("1 234" in French).
+QString number(qint64 value);
+/// A whole percentage as the language writes it ("88 %" in German, "%88" in Turkish).
+QString percent(qint64 whole);
 
 /// Date patterns for the current interface locale, cached until the locale changes.
 struct Formatters {
@@ -34,7 +38,8 @@ Formatters formatters();
 QString ago(const std::optional<QDateTime>& when);
 QString dateTime(const QDateTime& when);
 QString time(const QDateTime& when);
-/// The first `max` names joined with ", ", plus a count of the rest when some are left out.
+/// All names as the language lists them ("A, B, and C", "A、B、C"); when more than `max`, the first
+/// `max` joined with the language's list separator plus a count of the rest.
 QString list(const QStringList& names, int max);
 
 } // namespace Fmt

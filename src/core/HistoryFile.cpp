@@ -53,6 +53,57 @@ void putFile(QByteArray& out, const TrashedFile& f)
     out += '}';
 }
 
+const char* kindName(LocText::Arg::Kind kind)
+{
+    switch (kind) {
+    case LocText::Arg::Kind::text:
+        return "text";
+    case LocText::Arg::Kind::count:
+        return "count";
+    case LocText::Arg::Kind::size:
+        return "size";
+    case LocText::Arg::Kind::list:
+        return "list";
+    case LocText::Arg::Kind::nested:
+        return "text";
+    }
+    return "text";
+}
+
+Json locJson(const LocText& t)
+{
+    Json args = Json::array();
+    for (const LocText::Arg& a : t.args) {
+        Json arg = Json::object();
+        switch (a.kind) {
+        case LocText::Arg::Kind::text:
+            arg[kindName(a.kind)] = a.text.toStdString();
+            break;
+        case LocText::Arg::Kind::count:
+        case LocText::Arg::Kind::size:
+            arg[kindName(a.kind)] = int64_t(a.number);
+            break;
+        case LocText::Arg::Kind::list: {
+            Json names = Json::array();
+            for (const QString& n : a.names)
+                names.push_back(n.toStdString());
+            arg["list"] = names;
+            arg["max"] = int64_t(a.number);
+            break;
+        }
+        case LocText::Arg::Kind::nested:
+            if (!a.nested.empty())
+                arg["loc"] = locJson(a.nested.front());
+            break;
+        }
+        args.push_back(arg);
+    }
+    Json o = Json::object();
+    o["key"] = t.key.toStdString();
+    o["args"] = args;
+    return o;
+}
+
 void putEntry(QByteArray& out, const HistoryEntry& e)
 {
     out += "{\"id\":";
@@ -74,6 +125,11 @@ void putEntry(QByteArray& out, const HistoryEntry& e)
     }
     out += "],\"restored\":";
     out += e.restored ? "true" : "false";
+    // Added after the original fields, which keep their meaning, so older readers still read the file.
+    if (e.titleText)
+        out += ",\"titleText\":" + QByteArray::fromStdString(locJson(*e.titleText).dump());
+    if (e.detailText)
+        out += ",\"detailText\":" + QByteArray::fromStdString(locJson(*e.detailText).dump());
     out += '}';
 }
 

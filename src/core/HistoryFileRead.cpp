@@ -1,5 +1,7 @@
 #include "core/HistoryFile.h"
 
+#include "core/LocText.h"
+
 #include "platform/FileIo.h"
 
 #include <algorithm>
@@ -56,6 +58,64 @@ private:
     bool m_made = false;
 };
 
+using KeptJson = nlohmann::ordered_json;
+
+const KeptJson* keptMember(const KeptJson& o, const char* key)
+{
+    const auto it = o.find(key);
+    return it == o.end() ? nullptr : &*it;
+}
+
+std::optional<QString> keptString(const KeptJson& o, const char* key)
+{
+    const KeptJson* v = keptMember(o, key);
+    if (!v || !v->is_string())
+        return std::nullopt;
+    return QString::fromStdString(v->get_ref<const std::string&>());
+}
+
+// A kept text, or nothing when any part is not as it is written (the stored words are shown then).
+std::optional<LocText> decodeKept(const KeptJson& o, int depth = 0)
+{
+    auto key = keptString(o, "key");
+    const KeptJson* args = keptMember(o, "args");
+    if (depth > 4 || !key || !args || !args->is_array())
+        return std::nullopt;
+    LocText t{*key, {}};
+    for (const KeptJson& a : *args) {
+        if (!a.is_object())
+            return std::nullopt;
+        LocText::Arg arg;
+        if (auto text = keptString(a, "text")) {
+            arg = LocText::arg(*text);
+        } else if (const KeptJson* n = keptMember(a, "count"); n && n->is_number_integer()) {
+            arg = LocText::arg(Count(n->get<int64_t>()));
+        } else if (const KeptJson* n = keptMember(a, "size"); n && n->is_number_integer()) {
+            arg = LocText::arg(Bytes{n->get<int64_t>()});
+        } else if (const KeptJson* list = keptMember(a, "list"); list && list->is_array()) {
+            const KeptJson* max = keptMember(a, "max");
+            if (!max || !max->is_number_integer())
+                return std::nullopt;
+            arg.kind = LocText::Arg::Kind::list;
+            arg.number = max->get<int64_t>();
+            for (const KeptJson& n : *list) {
+                if (!n.is_string())
+                    return std::nullopt;
+                arg.names << QString::fromStdString(n.get_ref<const std::string&>());
+            }
+        } else if (const KeptJson* loc = keptMember(a, "loc"); loc && loc->is_object()) {
+            auto nested = decodeKept(*loc, depth + 1);
+            if (!nested)
+                return std::nullopt;
+            arg = LocText::arg(*nested);
+        } else {
+            return std::nullopt;
+        }
+        t.args << arg;
+    }
+    return t;
+}
+
 // Reads the history as a stream of JSON events straight into entries, with no document tree in
 // between: a long history costs about what its entries hold, not several times its text. Follows
 // the rules of the file: keys in any order, unknown keys skipped whatever they hold, a key met twice
@@ -75,31 +135,46 @@ public:
     }
     QList<HistoryEntry> take() { return std::move(m_entries); }
 
-    bool null() { return scalar(Value::null); }
+    bool null()
+    {
+        if (keeping())
+            return keep(nullptr);
+        return scalar(Value::null);
+    }
     bool boolean(bool value)
     {
+        if (keeping())
+            return keep(value);
         m_bool = value;
         return scalar(Value::boolean);
     }
     bool number_integer(Json::number_integer_t value)
     {
+        if (keeping())
+            return keep(value);
         m_integer = value;
         m_number = double(value);
         return scalar(Value::integer);
     }
     bool number_unsigned(Json::number_unsigned_t value)
     {
+        if (keeping())
+            return keep(value);
         m_unsigned = value;
         m_number = double(value);
         return scalar(Value::unsignedInteger);
     }
     bool number_float(Json::number_float_t value, const Json::string_t&)
     {
+        if (keeping())
+            return keep(value);
         m_number = value;
         return scalar(Value::real);
     }
     bool string(Json::string_t& value)
     {
+        if (keeping())
+            return keep(value);
         // Made into text only where a field keeps it: most strings are keys' values passed over or
         // repeats of the entry before.
         m_string = &value;
@@ -109,8 +184,15 @@ public:
 
     bool start_object(std::size_t)
     {
+        if (keeping())
+            return keepOpen(Json::object());
         if (m_skip > 0) {
             ++m_skip;
+            return true;
+        }
+        if (m_level == Level::entry && (m_key == Key::titleText || m_key == Key::detailText)) {
+            m_kept = Json::object();
+            m_keptPath = {&m_kept};
             return true;
         }
         switch (m_level) {
@@ -128,6 +210,8 @@ public:
     }
     bool start_array(std::size_t)
     {
+        if (keeping())
+            return keepOpen(Json::array());
         if (m_skip > 0) {
             ++m_skip;
             return true;
@@ -146,6 +230,12 @@ public:
     }
     bool end_object()
     {
+        if (keeping()) {
+            m_keptPath.pop_back();
+            if (!keeping())
+                (m_key == Key::titleText ? m_entry.value.titleText : m_entry.value.detailText) = decodeKept(m_kept);
+            return true;
+        }
         if (m_skip > 0) {
             --m_skip;
             return true;
@@ -169,6 +259,10 @@ public:
     }
     bool end_array()
     {
+        if (keeping()) {
+            m_keptPath.pop_back();
+            return true;
+        }
         if (m_skip > 0) {
             --m_skip;
             return true;
@@ -182,6 +276,10 @@ public:
     }
     bool key(Json::string_t& name)
     {
+        if (keeping()) {
+            m_keptKey = name;
+            return true;
+        }
         if (m_skip > 0)
             return true;
         m_key = m_level == Level::entry ? entryKey(name) : fileKey(name);
@@ -193,7 +291,22 @@ public:
 
 private:
     enum class Level { top, list, entry, files, file, done };
-    enum class Key { other, id, date, symbol, title, detail, files, restored, original, trashed, size, fileID };
+    enum class Key {
+        other,
+        id,
+        date,
+        symbol,
+        title,
+        detail,
+        files,
+        restored,
+        titleText,
+        detailText,
+        original,
+        trashed,
+        size,
+        fileID
+    };
     enum class Value { null, boolean, integer, unsignedInteger, real, string };
     /// What the last occurrence of a key held.
     enum class Field { absent, valid, invalid };
@@ -226,6 +339,7 @@ private:
         static constexpr std::pair<std::string_view, Key> keys[] = {
             {"id"sv, Key::id},         {"date"sv, Key::date},   {"symbol"sv, Key::symbol},     {"title"sv, Key::title},
             {"detail"sv, Key::detail}, {"files"sv, Key::files}, {"restored"sv, Key::restored},
+            {"titleText"sv, Key::titleText}, {"detailText"sv, Key::detailText},
         };
         for (const auto& [text, key] : keys)
             if (name == text)
@@ -295,9 +409,39 @@ private:
         case Key::fileID:
             m_file.fileID = Field::invalid;
             break;
+        case Key::titleText:
+            m_entry.value.titleText.reset();
+            break;
+        case Key::detailText:
+            m_entry.value.detailText.reset();
+            break;
         case Key::other:
             break;
         }
+    }
+
+    // A kept text is small: it is gathered as a little document and read once it closes.
+    bool keeping() const { return !m_keptPath.empty(); }
+    bool keep(Json value)
+    {
+        place(std::move(value));
+        return true;
+    }
+    bool keepOpen(Json container)
+    {
+        m_keptPath.push_back(place(std::move(container)));
+        return true;
+    }
+    Json* place(Json value)
+    {
+        Json& into = *m_keptPath.back();
+        if (into.is_array()) {
+            into.push_back(std::move(value));
+            return &into.back();
+        }
+        Json& slot = into[m_keptKey];
+        slot = std::move(value);
+        return &slot;
     }
 
     static Field check(bool ok) { return ok ? Field::valid : Field::invalid; }
@@ -374,6 +518,12 @@ private:
             m_entry.restored = check(value == Value::boolean);
             e.restored = m_bool;
             break;
+        case Key::titleText:
+            e.titleText.reset();
+            break;
+        case Key::detailText:
+            e.detailText.reset();
+            break;
         default:
             break;
         }
@@ -432,6 +582,9 @@ private:
     Repeated m_symbols, m_titles, m_details;
     qint64 m_totalBytes = 0;
     std::function<qint64()> m_bytesRead;
+    Json m_kept;
+    std::vector<Json*> m_keptPath; // the open containers of the kept text being read, outermost first
+    std::string m_keptKey;
 };
 
 // The bytes of a file as the parser asks for them, a block at a time, so the text is never held

@@ -117,7 +117,8 @@ void Loc::apply()
 {
     const AppLanguage r = resolved();
     const QString code = AppLanguages::code(r);
-    LocTables::shared().install(code, r == AppLanguage::ko ? QHash<QString, QString>{} : LocTables::load(code));
+    // Korean reads its keys, apart from the few entries its table holds (the platform's own words).
+    LocTables::shared().install(code, LocTables::load(code));
     LocState::set(code);
 }
 

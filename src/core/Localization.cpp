@@ -1,8 +1,10 @@
 #include "core/Localization.h"
 
+#include "core/Fmt.h"
 #include "core/StringsTable.h"
 
 #include <QFile>
+#include <unicode/msgfmt.h>
 
 namespace tidora {
 
@@ -141,6 +143,47 @@ QString L(const QString& key)
 QString L(const QString& key, const QStringList& values)
 {
     return fillPlaceholders(LocTables::shared().lookup(key), values);
+}
+
+std::optional<QString> selectPlurals(const QString& format, const QList<LocArg>& values, const QString& code)
+{
+    if (!format.contains(QLatin1String("plural")))
+        return format;
+    // Argument n of the pattern is value n, as in "%n$@"; 0 is never written.
+    std::vector<icu::Formattable> args(size_t(values.size()) + 1);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const LocArg& v = values.at(i);
+        if (v.count)
+            args[size_t(i) + 1] = icu::Formattable(int64_t(*v.count));
+        else
+            args[size_t(i) + 1] = icu::Formattable(icu::UnicodeString(reinterpret_cast<const UChar*>(v.text.utf16()),
+                                                                      int32_t(v.text.size())));
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UErrorCode localeStatus = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(code.toStdString(), localeStatus);
+    const icu::UnicodeString pattern(reinterpret_cast<const UChar*>(format.utf16()), int32_t(format.size()));
+    icu::MessageFormat message(pattern, U_SUCCESS(localeStatus) ? locale : icu::Locale::getRoot(), status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    icu::UnicodeString out;
+    icu::FieldPosition ignore;
+    message.format(args.data(), int32_t(args.size()), out, ignore, status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+QString L(const QString& key, const QList<LocArg>& values)
+{
+    const QString code = LocState::code();
+    QStringList texts;
+    texts.reserve(values.size());
+    for (const LocArg& v : values)
+        texts << (v.count ? Fmt::number(*v.count) : v.text);
+    // A block the table writer got wrong shows the source text rather than a broken sentence.
+    const auto chosen = selectPlurals(LocTables::shared().lookup(key), values, code);
+    return fillPlaceholders(chosen ? *chosen : key, texts);
 }
 
 } // namespace tidora

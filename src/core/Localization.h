@@ -5,6 +5,9 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <concepts>
+#include <optional>
+#include <type_traits>
 
 namespace tidora {
 
@@ -48,15 +51,52 @@ void set(const QString& code);
 /// contains a placeholder is never substituted again.
 QString fillPlaceholders(const QString& format, const QStringList& values);
 
+/// A count handed to L(...): shown with the language's digit grouping, and choosing the form a table
+/// writes for it with an ICU plural block on the same number ("{1, plural, one {# file} other {# files}}").
+struct Count {
+    template <std::integral T>
+    explicit constexpr Count(T count) : value(qint64(count))
+    {
+    }
+    qint64 value = 0;
+};
+
+/// One value of L(...): a text, or a count.
+struct LocArg {
+    LocArg(const QString& text) : text(text) {}
+    LocArg(const char* text) : text(QString::fromUtf8(text)) {}
+    LocArg(Count count) : count(count.value) {}
+    QString text;
+    std::optional<qint64> count;
+};
+
 /// The text to show for a Korean source text: its translation, with no values returned as it stands
 /// (a "%" stays), with values filled into "%1$@" … in one pass. Callable from any thread.
 QString L(const QString& key);
 QString L(const QString& key, const QStringList& values);
+/// The same with counts among the values: the plural blocks of the translation are chosen first.
+QString L(const QString& key, const QList<LocArg>& values);
+
+/// Resolves the plural blocks of `format` for the counts among `values` in the language `code`; the
+/// text as it stands when it has none, nothing when a block cannot be read.
+std::optional<QString> selectPlurals(const QString& format, const QList<LocArg>& values, const QString& code);
+
+template <typename T>
+LocArg locArg(const T& value)
+{
+    if constexpr (std::is_same_v<T, Count>)
+        return LocArg(value);
+    else
+        return LocArg(QString(value));
+}
 
 template <typename... Values>
 requires(sizeof...(Values) > 0) QString L(const QString& key, const Values&... values)
 {
-    return L(key, QStringList{QString(values)...});
+    if constexpr ((std::is_same_v<Values, Count> || ...))
+        return L(key, QList<LocArg>{locArg(values)...});
+    else
+        return L(key, QStringList{QString(values)...});
 }
 
 inline QString L(const char* key)
@@ -67,7 +107,7 @@ inline QString L(const char* key)
 template <typename... Values>
 requires(sizeof...(Values) > 0) QString L(const char* key, const Values&... values)
 {
-    return L(QString::fromUtf8(key), QStringList{QString(values)...});
+    return L(QString::fromUtf8(key), values...);
 }
 
 } // namespace tidora

@@ -25,6 +25,22 @@ bool hasFullDiskAccess(const DirReader& reader)
     return hasFullDiskAccess(AppPaths::home(), [&reader](const QString& path) { return FS::canList(path, reader); });
 }
 
+std::optional<QString> refusedFolder()
+{
+    const DirReader& reader = LinuxDirReader::instance();
+    return refusedFolder(AppPaths::home(), [&reader](const QString& path) { return FS::canList(path, reader); });
+}
+
+std::optional<QString> refusedFolder(const QString& home, const std::function<bool(const QString&)>& canList)
+{
+    for (const QString& rel : probeFolders()) {
+        const QString path = home + QLatin1Char('/') + rel;
+        if (QFileInfo::exists(path) && !canList(path))
+            return path;
+    }
+    return std::nullopt;
+}
+
 bool hasFullDiskAccess(const QString& home, const std::function<bool(const QString&)>& canList)
 {
     bool refused = false;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace tidora {
 
@@ -24,6 +25,11 @@ bool hasFullDiskAccess(const DirReader& reader);
 /// The same decision with the listing test handed in, so a refusal can be shown without dropping
 /// privileges.
 bool hasFullDiskAccess(const QString& home, const std::function<bool(const QString&)>& canList);
+
+/// The first probe folder that exists and refuses a listing, which the access guide opens for the
+/// user to give read permission; nothing when none refuses.
+std::optional<QString> refusedFolder();
+std::optional<QString> refusedFolder(const QString& home, const std::function<bool(const QString&)>& canList);
 
 } // namespace Permissions
 } // namespace tidora

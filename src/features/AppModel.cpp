@@ -369,12 +369,12 @@ QCoro::Task<> AppModel::undo(QUuid id)
     QString message;
     Toast::Style style = Toast::Style::warning;
     if (failed != 0) {
-        message = L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QString::number(failed));
+        message = L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", Count(failed));
     } else if (renamed < 1) {
         message = L("되돌렸어요. 원래 있던 자리로 옮겼어요");
         style = Toast::Style::success;
     } else {
-        message = L("되돌렸어요. %1$@개는 같은 이름이 있어서 이름 뒤에 (2)를 붙였어요", QString::number(renamed));
+        message = L("되돌렸어요. %1$@개는 같은 이름이 있어서 이름 뒤에 (2)를 붙였어요", Count(renamed));
     }
     show(Toast::make(message, style));
 }

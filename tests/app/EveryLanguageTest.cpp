@@ -6,8 +6,11 @@
 #include "core/Loc.h"
 #include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/apps/InstalledApp.h"
+#include "features/apps/InstalledAppsStore.h"
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessStore.h"
+#include "ui/ElidedLabel.h"
 
 #include "support/ClippedText.h"
 #include "support/PaintedText.h"
@@ -109,4 +112,48 @@ TEST_F(EveryLanguageTest, NoTextIsCutOffInAnyLanguage)
         }
     }
     TextSize::shared().setLarge(false);
+}
+
+// The figures a line is there to show survive the longest languages on every pane: no text with a
+// figure is cut at an edge, and a line that is shortened keeps every digit of its whole text.
+TEST_F(EveryLanguageTest, FiguresSurviveTheLongestLanguagesOnEveryPane)
+{
+    const auto digits = [](const QString& text) {
+        QString out;
+        for (QChar c : text)
+            if (c.isDigit())
+                out += c;
+        return out;
+    };
+    // An app last used months ago, put in once the pane has looked for apps: its row ends in a date
+    // with digits.
+    InstalledApp app;
+    app.url = home.path(QStringLiteral("Applications/Trip Planner.app"));
+    app.name = QStringLiteral("Trip Planner");
+    app.installed = QDateTime::currentDateTime().addDays(-400);
+    app.lastUsed = QDateTime::currentDateTime().addDays(-240);
+    app.size = 5'300'000;
+    for (const AppLanguage language :
+         {AppLanguage::de, AppLanguage::ru, AppLanguage::el, AppLanguage::hi, AppLanguage::fi}) {
+        const QString code = AppLanguages::code(language);
+        SCOPED_TRACE(code.toStdString());
+        loc.setLanguage(language);
+        ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == code + QStringLiteral("-false"); }));
+        for (const Pane pane : Panes::all()) {
+            model.setPane(pane);
+            test::spinUntil([] { return false; }, 30);
+            if (pane == Pane::apps) {
+                model.installed().setApps({app});
+                test::spinUntil([] { return false; }, 30);
+            }
+            const std::string where = Panes::rawValue(pane).toStdString();
+            for (const test::ClippedText& clip : test::clippedText(&window))
+                if (!digits(clip.text).isEmpty())
+                    ADD_FAILURE() << where << ": " << test::describe(clip).toStdString();
+            for (const ElidedLabel* label : window.findChildren<ElidedLabel*>())
+                if (label->isVisible() && digits(label->shownText()) != digits(label->text()))
+                    ADD_FAILURE() << where << ": \"" << label->text().toStdString() << "\" is shown as \""
+                                  << label->shownText().toStdString() << "\"";
+        }
+    }
 }

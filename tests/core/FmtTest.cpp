@@ -21,10 +21,43 @@ struct Language {
 };
 } // namespace
 
-TEST(FmtSize, ZeroAndNegativeAreZeroKB)
+TEST(FmtSize, ZeroAndNegativeAreZeroKilobytesAsTheLanguageWritesThem)
 {
-    EXPECT_EQ(Fmt::size(0), QStringLiteral("0 KB"));
-    EXPECT_EQ(Fmt::size(-5), QStringLiteral("0 KB"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"ko", "0KB"}, {"en", "0 KB"}, {"fr", "0\u202Fko"}, {"ja", "0 KB"}, {"fi", "0 kt"},
+    };
+    for (const auto& [code, text] : cases) {
+        Language language{QString::fromUtf8(code)};
+        EXPECT_EQ(Fmt::size(0), QString::fromUtf8(text)) << code;
+        EXPECT_EQ(Fmt::size(-5), QString::fromUtf8(text)) << code;
+        // Zero is written like every other size of the language.
+        EXPECT_EQ(Fmt::size(0).left(1), QStringLiteral("0")) << code;
+    }
+}
+
+TEST(FmtNumbers, CountsPercentsAndListsFollowTheLanguage)
+{
+    const QStringList abc = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const struct {
+        const char* code;
+        const char* count; // 1234567
+        const char* percent; // 88
+        const char* list; // A, B, C in full
+    } cases[] = {
+        {"en", "1,234,567", "88%", "A, B, and C"},
+        {"fr", "1\u202F234\u202F567", "88\u00A0%", "A, B et C"},
+        {"de", "1.234.567", "88\u00A0%", "A, B und C"},
+        {"tr", "1.234.567", "%88", "A, B ve C"},
+        {"ja", "1,234,567", "88%", "A、B、C"},
+        {"zh-Hans", "1,234,567", "88%", "A、B和C"},
+        {"hi", "12,34,567", "88%", "A, B, और C"},
+    };
+    for (const auto& c : cases) {
+        Language language{QString::fromUtf8(c.code)};
+        EXPECT_EQ(Fmt::number(1'234'567), QString::fromUtf8(c.count)) << c.code;
+        EXPECT_EQ(Fmt::percent(88), QString::fromUtf8(c.percent)) << c.code;
+        EXPECT_EQ(Fmt::list(abc, 3), QString::fromUtf8(c.list)) << c.code;
+    }
 }
 
 TEST(FmtSize, EnglishFileStyleTable)
@@ -63,7 +96,9 @@ TEST(FmtAgo, MissingTodayAndYesterdayInKoreanAndEnglish)
     EXPECT_EQ(Fmt::ago(today.addDays(-1)), QStringLiteral("어제"));
     Language en(QStringLiteral("en"));
     EXPECT_EQ(Fmt::ago(std::nullopt), QStringLiteral("Never"));
-    EXPECT_EQ(Fmt::ago(today), QStringLiteral("Today"));
+    // Written as "3 days ago" is, so a column of them reads alike.
+    EXPECT_EQ(Fmt::ago(today), QStringLiteral("today"));
+    EXPECT_EQ(Fmt::ago(today.addDays(-1)), QStringLiteral("yesterday"));
 }
 
 TEST(FmtAgo, RelativeUnitsTable)
@@ -100,10 +135,15 @@ TEST(FmtFormatters, FollowTheLanguageChange)
 TEST(FmtList, ShortensWithACountOfTheRest)
 {
     const QStringList abc = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    EXPECT_EQ(Fmt::list(abc, 3), QStringLiteral("A, B, C"));
-    EXPECT_EQ(Fmt::list(abc, 5), QStringLiteral("A, B, C"));
+    EXPECT_EQ(Fmt::list(abc, 3), QStringLiteral("A, B 및 C"));
+    EXPECT_EQ(Fmt::list(abc, 5), QStringLiteral("A, B 및 C"));
     EXPECT_EQ(Fmt::list(abc, 2), QStringLiteral("A, B 외 1개"));
     EXPECT_EQ(Fmt::list(abc, 0), QStringLiteral(" 외 3개"));
-    Language en(QStringLiteral("en"));
-    EXPECT_EQ(Fmt::list(abc, 2), QStringLiteral("A, B and 1 more"));
+    {
+        Language en(QStringLiteral("en"));
+        EXPECT_EQ(Fmt::list(abc, 2), QStringLiteral("A, B and 1 more"));
+    }
+    // A shortened list keeps the language's own separator.
+    Language ja(QStringLiteral("ja"));
+    EXPECT_TRUE(Fmt::list(abc, 2).startsWith(QStringLiteral("A、B"))) << Fmt::list(abc, 2).toStdString();
 }

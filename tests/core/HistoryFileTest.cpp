@@ -266,6 +266,48 @@ TEST(HistoryFile, StreamedWriteMatchesTheEncoding)
     }
 }
 
+// Entries that keep their texts' keys and values: the original fields stay as they were (older
+// readers take those), the kept texts follow them and read back whole; a kept text that is not
+// as written is dropped and the stored words stand.
+TEST(HistoryFile, KeptTextsFollowTheOriginalFieldsAndReadBack)
+{
+    HistoryEntry e = sampleEntry();
+    e.titleText = Lt("캐시 정리");
+    e.detailText = LocText{QStringLiteral("%1$@ 외 %2$@개"),
+                           {LocText::arg(LocText::list({QStringLiteral("A"), QStringLiteral("B")}, 2)),
+                            LocText::arg(Count(3)), LocText::arg(Bytes{9007199254740993})}};
+    const QByteArray encoded = HistoryFile::encode({e});
+    const QByteArray original = HistoryFile::encode({sampleEntry()});
+    EXPECT_TRUE(encoded.startsWith(original.chopped(2))) << encoded.toStdString();
+    EXPECT_TRUE(encoded.contains(R"("titleText":{"key":"캐시 정리","args":[]})")) << encoded.toStdString();
+    EXPECT_TRUE(encoded.contains(R"({"size":9007199254740993})")) << encoded.toStdString();
+    const auto decoded = HistoryFile::decode(encoded);
+    ASSERT_TRUE(decoded.has_value());
+    ASSERT_EQ(decoded->size(), 1);
+    EXPECT_EQ(decoded->at(0), e);
+
+    const struct {
+        const char* kept;
+        bool read;
+    } cases[] = {
+        {R"({"key":"캐시 정리","args":[{"count":2}]})", true},
+        {R"({"key":"캐시 정리","args":[{"loc":{"key":"앱","args":[]}}]})", true},
+        {R"({"key":"캐시 정리"})", false},
+        {R"({"key":"캐시 정리","args":[{"count":"2"}]})", false},
+        {R"({"key":"캐시 정리","args":[{"list":["a",1],"max":2}]})", false},
+        {R"({"key":7,"args":[]})", false},
+    };
+    for (const auto& c : cases) {
+        QByteArray file = original;
+        file.chop(2);
+        file += ",\"titleText\":" + QByteArray(c.kept) + "}]";
+        const auto read = HistoryFile::decode(file);
+        ASSERT_TRUE(read.has_value()) << c.kept << " spoils nothing else";
+        EXPECT_EQ(read->at(0).titleText.has_value(), c.read) << c.kept;
+        EXPECT_EQ(read->at(0).title, sampleEntry().title) << c.kept;
+    }
+}
+
 // Read from a descriptor as it is parsed, a block at a time: a history of several blocks, with a
 // multi-byte character and an escape straddling each seam, reads as the same bytes do in one piece;
 // a file cut short, or with one bad entry far into it, is broken, not unreadable; a descriptor that

@@ -61,6 +61,7 @@ TEST(LocKeys, ScannerReadsLiteralForms)
         {R"({Pane::apps, "apps", "앱", "square"})", {}, {"앱"}, 0},      // a data table's text
         {"{\"긴 설명 \"\n \"이어짐\"}", {}, {"긴 설명 이어짐"}, 0},      // joined outside L too
         {R"(L("%1$@개", QStringLiteral("값")))", {"%1$@개"}, {"값"}, 0}, // a Korean value is no key
+        {R"(r.set(Lt("나중에 쓸 글", Count(n))))", {"나중에 쓸 글"}, {}, 0}, // kept for later, a key all the same
         {"// L(\"주석\") \"주석\"\n/* L(\"주석\") */ L(\"뒤\")", {"뒤"}, {}, 0},
         {R"(c = '"'; L("따옴"); d = 1'000; e = u'"')", {"따옴"}, {}, 0},
         {R"(r = R"x(L("날것") ")x"; t = "\xFF한글")", {}, {"L(\"날것\") \"", "\\xFF한글"}, 0},
@@ -114,7 +115,9 @@ TEST(LocKeys, CheckNamesEachBrokenEntry)
         {"en", {R"("앱" = "앱 Apps";)", more, percent}, {{Fault::korean, "앱"}}},
         {"en", {R"("앱" = "Apps")", more, percent}, {{Fault::unreadable, ""}}},
         {"xx", {apps, more, percent}, {{Fault::unknownLanguage, ""}}},
-        {"ko", {apps, more, percent}, {{Fault::unknownLanguage, ""}}},
+        {"ko", {apps}, {}}, // Korean keeps only the entries that differ from their keys
+        {"ko", {R"("옛 키" = "옛";)"}, {{Fault::stale, "옛 키"}}},
+        {"system", {apps, more, percent}, {{Fault::unknownLanguage, ""}}},
     };
     for (const auto& c : cases) {
         QByteArray table;
@@ -130,6 +133,74 @@ TEST(LocKeys, CheckNamesEachBrokenEntry)
         for (const auto& [fault, key] : c.expected)
             expected.append({fault, QString::fromUtf8(key)});
         EXPECT_EQ(found, expected) << table.toStdString() << LocTableCheck::report(problems, used).toStdString();
+    }
+}
+
+TEST(LocKeys, ScannerFindsTheCountsOfACall)
+{
+    const struct {
+        const char* source;
+        QList<int> counts;
+    } cases[] = {
+        {R"(L("%1$@개", Count(n)))", {1}},
+        {R"(L("%1$@ 외 %2$@개", names, tidora::Count(list.size() - 2)))", {2}},
+        {R"(L("%1$@개 · %2$@", QString::number(n), Fmt::size(f(a, b))))", {}},
+        {"const Count moved(r.size());\nL(\"%1$@장 %2$@장\", moved, Count(failed))", {1, 2}},
+        {R"(L("%1$@ 폴더 %2$@곳", title(a, ","), Count(x)))", {2}}, // a comma inside a call or a literal
+        {R"(L("키"))", {}},
+    };
+    for (const auto& c : cases) {
+        SourceKeys r;
+        scanSource(QString::fromUtf8(c.source), QStringLiteral("t.cpp"), r);
+        ASSERT_EQ(r.lookedUp.size(), 1) << c.source;
+        EXPECT_EQ(r.lookedUp.first().counts, c.counts) << c.source;
+    }
+    // A call inside the values is still read as a key of its own.
+    SourceKeys r;
+    scanSource(QStringLiteral("L(\"%1$@개\", Count(n), L(\"안\"))"), QStringLiteral("t.cpp"), r);
+    EXPECT_EQ(texts(r.lookedUp), (QStringList{QStringLiteral("%1$@개"), QStringLiteral("안")}));
+}
+
+TEST(LocKeys, CheckHoldsPluralBlocksToTheLanguagesForms)
+{
+    const QString key = QStringLiteral("파일 %1$@개");
+    const LocTableCheck::UsedKeys used{{key, QStringLiteral("src/a.cpp:1")}};
+    const LocTableCheck::CountKeys counts{{key, {1}}};
+    const struct {
+        const char* code;
+        const char* line; // the entry for "파일 %1$@개"
+        QStringList faults;
+    } cases[] = {
+        {"en", "{1, plural, one {# file} other {# files}}", {}},
+        {"en", "{1, plural, =0 {no files} one {# file} other {# files}}", {}},
+        {"en", "%1$@ files", {"%1$@ is a count"}},
+        {"en", "{1, plural, other {# files}}", {"lacks one"}},
+        {"en", "{1, plural, one {# file} few {# files} other {# files}}", {"has few"}},
+        {"en", "{1, plural, one {# file} other {# files}", {"the key has %1$@", "cannot be read"}},
+        {"en", "{2, plural, one {%1$@ file} other {%1$@ files}}", {"the key has %1$@", "on 2 is no count", "%1$@ is a count"}},
+        {"en", "(%1$@)", {}}, // nothing to inflect
+        {"ru", "Файлов: %1$@", {}},
+        {"de", "Dateien (%1$@)", {}},
+        {"ja", "ファイル %1$@ 個", {}},
+        {"ja", "{1, plural, other {ファイル # 個}}", {}},
+        {"fr", "{1, plural, one {# fichier} many {# de fichiers} other {# fichiers}}", {}},
+        {"fr", "{1, plural, one {# fichier} other {# fichiers}}", {"lacks many"}},
+        {"ru", "{1, plural, one {# файл} few {# файла} many {# файлов} other {# файла}}", {}},
+        {"ru", "{1, plural, one {# файл} few {# файла} other {# файла}}", {"lacks many"}},
+        {"ro", "{1, plural, one {# fișier} few {# fișiere} other {# de fișiere}}", {}},
+        {"ro", "{1, plural, one {# fișier} many {# fișiere} other {# de fișiere}}", {"lacks few", "has many"}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray table = "\"파일 %1$@개\" = \"" + QByteArray(c.line) + "\";\n";
+        const auto problems = LocTableCheck::check(QString::fromUtf8(c.code), table, used, counts);
+        QStringList details;
+        for (const auto& p : problems) {
+            EXPECT_EQ(p.key, key) << c.line;
+            details << p.detail;
+        }
+        ASSERT_EQ(details.size(), c.faults.size()) << c.code << " " << c.line << "\n" << details.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < details.size(); ++i)
+            EXPECT_TRUE(details.at(i).contains(c.faults.at(i))) << details.at(i).toStdString();
     }
 }
 
@@ -155,8 +226,13 @@ TEST(LocKeys, EveryShippedTableIsWhole)
     ASSERT_FALSE(scan.lookedUp.isEmpty()) << "the scanner found no L(...) texts at all";
 
     LocTableCheck::UsedKeys used;
-    for (const SourceText& t : scan.lookedUp)
+    LocTableCheck::CountKeys counts;
+    for (const SourceText& t : scan.lookedUp) {
         used.insert(t.text, used.value(t.text, t.where));
+        for (int n : t.counts)
+            if (!counts[t.text].contains(n))
+                counts[t.text] << n;
+    }
     const QSet<QString> skipped = notShown();
     for (const SourceText& t : scan.korean)
         if (!skipped.contains(t.text) && !used.contains(t.text))
@@ -169,7 +245,7 @@ TEST(LocKeys, EveryShippedTableIsWhole)
     for (const QString& folder : folders) {
         QFile file(shipped.filePath(folder + QStringLiteral("/Localizable.strings")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << folder.toStdString();
-        problems += LocTableCheck::check(folder.chopped(6), file.readAll(), used);
+        problems += LocTableCheck::check(folder.chopped(6), file.readAll(), used, counts);
     }
     std::cout << "Keys in use: " << used.size() << "; tables checked: " << folders.join(u' ').toStdString() << "\n";
     EXPECT_TRUE(problems.isEmpty())

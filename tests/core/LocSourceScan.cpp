@@ -2,6 +2,8 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -18,6 +20,10 @@ class Scanner {
 public:
     Scanner(const QString& text, const QString& file, SourceKeys& into) : m_s(text), m_file(file), m_into(into)
     {
+        // Names declared as counts ("const Count moved(…)") stand for counts where they are passed.
+        static const QRegularExpression declared(QStringLiteral("\\bCount\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*[({=]"));
+        for (auto it = declared.globalMatch(m_s); it.hasNext();)
+            m_countNames.insert(it.next().captured(1));
         m_lineStarts.push_back(0);
         for (qsizetype i = 0; i < m_s.size(); ++i)
             if (m_s.at(i) == QLatin1Char('\n'))
@@ -191,7 +197,7 @@ private:
             otherLiterals();
         } else if (after == QLatin1Char('\'') && prefixes.contains(w)) {
             skipCharLiteral();
-        } else if (w == QLatin1String("L")) {
+        } else if (w == QLatin1String("L") || w == QLatin1String("Lt")) {
             call(start);
         }
     }
@@ -234,13 +240,65 @@ private:
             return malformed("literal not followed by ) or ,");
         if (key->isEmpty())
             return malformed("empty key");
-        m_into.lookedUp.append({*key, where(nameAt)});
+        m_into.lookedUp.append({*key, where(nameAt), countArguments()});
+    }
+
+    // The values after the key (at m_i, on "," or ")") that are counts; nested calls are left for the
+    // main loop, so the reading position comes back where it was.
+    QList<int> countArguments()
+    {
+        const qsizetype start = m_i;
+        QStringList args;
+        QString current;
+        int depth = 0;
+        bool done = m_s.at(m_i) == QLatin1Char(')');
+        ++m_i;
+        while (!done && m_i < m_s.size()) {
+            const QChar c = m_s.at(m_i);
+            if (c == QLatin1Char('"') || atPrefixedQuote()) {
+                const qsizetype at = m_i;
+                if (!literals(false))
+                    break;
+                current += m_s.mid(at, m_i - at);
+                continue;
+            }
+            if (c == QLatin1Char('\'')) {
+                skipCharLiteral();
+                continue;
+            }
+            if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))
+                ++depth;
+            if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
+                if (depth == 0) {
+                    done = true;
+                    break;
+                }
+                --depth;
+            }
+            if (c == QLatin1Char(',') && depth == 0) {
+                args << current.trimmed();
+                current.clear();
+            } else {
+                current += c;
+            }
+            ++m_i;
+        }
+        if (done && !current.trimmed().isEmpty())
+            args << current.trimmed();
+        m_i = start;
+        QList<int> counts;
+        static const QRegularExpression wrapped(QStringLiteral("^(tidora::)?Count\\s*[({]"));
+        for (qsizetype n = 0; n < args.size(); ++n)
+            if (wrapped.match(args.at(n)).hasMatch() || m_countNames.contains(args.at(n)))
+                counts << int(n) + 1;
+        return counts;
     }
 
     const QString& m_s;
     const QString m_file;
     SourceKeys& m_into;
     std::vector<qsizetype> m_lineStarts;
+    QSet<QString> m_countNames;
     qsizetype m_i = 0;
 };
 } // namespace

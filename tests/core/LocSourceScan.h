@@ -10,6 +10,8 @@ namespace tidora::test {
 struct SourceText {
     QString text;
     QString where;
+    /// For a key handed to L(...): the value numbers (1 for "%1$@") passed as a `Count`.
+    QList<int> counts = {};
 };
 
 /// The translation keys the sources name. Literal keys handed to L(...) are keys by definition; a

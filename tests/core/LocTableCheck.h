@@ -17,6 +17,7 @@ enum class Fault {
     placeholders,    // the translation's %1$@ … differ from the key's
     strayPercent,    // a % in the translation that is neither a placeholder nor in the key
     korean,          // Korean text left in the translation
+    plural,          // a count's plural block is missing, unreadable, lacks a form or has a foreign one
 };
 
 struct Problem {
@@ -29,9 +30,16 @@ struct Problem {
 
 /// Keys the code uses, each with the first place that uses it.
 using UsedKeys = QMap<QString, QString>;
+/// Keys handed counts, each with the value numbers that are counts (1 for "%1$@").
+using CountKeys = QMap<QString, QList<int>>;
 
-/// Everything wrong with the strings table `data` shipped for `code`, in table order.
-QList<Problem> check(const QString& code, const QByteArray& data, const UsedKeys& used);
+/// The plural forms ICU knows for a language ("one", "few", "many", "other" …), sorted.
+QStringList pluralForms(const QString& code);
+
+/// Everything wrong with the strings table `data` shipped for `code`, in table order. The Korean
+/// table holds only the few entries that differ from their keys, so it lacks nothing.
+QList<Problem> check(const QString& code, const QByteArray& data, const UsedKeys& used,
+                     const CountKeys& counts = {});
 
 /// A report to act on: per table, the lines to paste, the lines to remove and the entries to mend.
 QString report(const QList<Problem>& problems, const UsedKeys& used);

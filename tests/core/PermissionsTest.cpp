@@ -14,17 +14,18 @@ TEST(Permissions, AccessFollowsTheProbeFoldersThatExist)
         QStringList present;  // probe folders created in the home
         QStringList refusing; // of those, the ones whose listing fails
         bool access;
+        QString shown; // the folder the guide opens; empty for none
     };
     const QString safari = QStringLiteral("Library/Safari");
     const QString mail = QStringLiteral("Library/Mail");
     const QString stocks = QStringLiteral("Library/Containers/com.apple.stocks");
     const std::vector<Case> cases = {
-        {"none exists: nothing is kept from us", {}, {}, true},
-        {"one lists", {mail}, {}, true},
-        {"one refuses", {mail}, {mail}, false},
-        {"every one refuses", {safari, mail, stocks}, {safari, mail, stocks}, false},
-        {"one refuses, a later one lists", {safari, stocks}, {safari}, true},
-        {"the first lists, a later one refuses", {safari, mail}, {mail}, true},
+        {"none exists: nothing is kept from us", {}, {}, true, {}},
+        {"one lists", {mail}, {}, true, {}},
+        {"one refuses", {mail}, {mail}, false, mail},
+        {"every one refuses", {safari, mail, stocks}, {safari, mail, stocks}, false, safari},
+        {"one refuses, a later one lists", {safari, stocks}, {safari}, true, safari},
+        {"the first lists, a later one refuses", {safari, mail}, {mail}, true, mail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -36,6 +37,8 @@ TEST(Permissions, AccessFollowsTheProbeFoldersThatExist)
             refused.insert(home.path(rel));
         const auto canList = [&refused](const QString& path) { return !refused.contains(path); };
         EXPECT_EQ(Permissions::hasFullDiskAccess(home.root(), canList), c.access);
+        const auto shown = Permissions::refusedFolder(home.root(), canList);
+        EXPECT_EQ(shown.value_or(QString()), c.shown.isEmpty() ? QString() : home.path(c.shown));
     }
 }
 

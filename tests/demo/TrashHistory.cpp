@@ -29,7 +29,15 @@ TrashedFile trashed(TestHome& h, const QString& originalRel, const QString& name
 HistoryEntry entry(const QDateTime& date, const QString& symbol, const QString& title, const QString& detail,
                    QList<TrashedFile> files, bool restored = false)
 {
-    return HistoryEntry{QUuid::createUuid(), date, symbol, title, detail, std::move(files), restored};
+    HistoryEntry e;
+    e.id = QUuid::createUuid();
+    e.date = date;
+    e.symbol = symbol;
+    e.title = title;
+    e.detail = detail;
+    e.files = std::move(files);
+    e.restored = restored;
+    return e;
 }
 
 void trashAndHistory(TestHome& h)

@@ -90,6 +90,7 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
     {
         auto* guide = new AccessGuide(model);
         guide->clock()->stop();
+        guide->setReveal([](const QString&) {});
         guide->openSettings();
         for (int i = 0; i < AccessGuide::kReopenAfter; ++i)
             guide->tick();

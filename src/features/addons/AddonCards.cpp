@@ -124,7 +124,7 @@ QWidget* itemRow(const MediaAddon& item, qreal scale, const AddonCardActions& ac
     text->addWidget(name);
     QStringList parts{item.kind.label()};
     if (item.count >= 1)
-        parts << L("템플릿 %1$@개", QString::number(item.count));
+        parts << L("템플릿 %1$@개", Count(item.count));
     parts << item.locationLabel();
     QStringList shown = parts;
     if (item.kind.what == AddonKind::Case::adobePlugin)
@@ -211,7 +211,7 @@ QWidget* vendorCard(const AddonVendor& vendor, bool open, bool generic, qreal sc
     h->addLayout(titles, 1);
     h->addSpacing(8);
     h->addWidget(
-        Labels::make(L("%1$@개", QString::number(vendor.items.size())), font(13, scale), SystemColors::secondary()));
+        Labels::make(L("%1$@개", Count(vendor.items.size())), font(13, scale), SystemColors::secondary()));
     qint64 size = 0;
     for (const MediaAddon& item : vendor.items)
         size += item.size;
@@ -276,7 +276,7 @@ QWidget* leftoverCard(const ManagerLeftovers& group, qreal scale, const AddonCar
     qint64 size = 0;
     for (const AddonLeftover& f : group.files)
         size += f.size;
-    titles->addWidget(Labels::make(L("파일 %1$@개 · %2$@", QString::number(group.files.size()), Fmt::size(size)),
+    titles->addWidget(Labels::make(L("파일 %1$@개 · %2$@", Count(group.files.size()), Fmt::size(size)),
                                    font(12.5, scale), SystemColors::secondary()));
     h->addLayout(titles, 1);
     column->addWidget(header);

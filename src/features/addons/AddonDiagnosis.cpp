@@ -39,11 +39,6 @@ template <typename T> QStringList sortedKeys(const QMap<QString, T>& map)
     return keys;
 }
 
-QString number(qsizetype n)
-{
-    return QString::number(n);
-}
-
 void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
 {
     const QString kindFolder = TemplateRoots::folder(d.kind);
@@ -76,7 +71,7 @@ void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
     for (const QString& key : sortedKeys(missing))
         out << issue(
             Level::problem, L("카테고리 폴더가 빠졌어요: %1$@", key),
-            L("%1$@ › %2$@ · 템플릿 %3$@개", kindFolder, key, number(missing[key])),
+            L("%1$@ › %2$@ · 템플릿 %3$@개", kindFolder, key, Count(missing[key])),
             L("Final Cut Pro는 ‘%1$@ / 카테고리 / 템플릿’ 구조만 읽어요. 카테고리 폴더를 하나 만들어 그 안으로 "
               "옮기거나, Motion에서 열어 ‘다른 이름으로 저장’으로 카테고리를 정해 다시 게시하세요.",
               kindFolder),
@@ -92,7 +87,7 @@ void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
         QStringList urls;
         for (const QString& c : deepCategories)
             urls << d.path + QLatin1Char('/') + c;
-        out << issue(Level::info, L("깊이 들어 있는 템플릿 %1$@개", number(deep)),
+        out << issue(Level::info, L("깊이 들어 있는 템플릿 %1$@개", Count(deep)),
                      L("%1$@ › %2$@", kindFolder, deepCategories.join(QStringLiteral(", "))),
                      L("‘카테고리 / 템플릿’ 또는 ‘카테고리 / 테마 / 템플릿’보다 깊어요. Final Cut Pro에서 안 보이면 이 "
                        "구조로 옮겨 보세요."),
@@ -105,7 +100,7 @@ void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
             if (const QString parent = path.section(QLatin1Char('/'), 0, -2); !parents.contains(parent))
                 parents << parent;
         std::sort(parents.begin(), parents.end());
-        out << issue(Level::problem, L("다른 종류의 템플릿이 섞여 있어요 (%1$@개)", number(mixed.size())),
+        out << issue(Level::problem, L("다른 종류의 템플릿이 섞여 있어요 (%1$@개)", Count(mixed.size())),
                      L("%1$@ 파일이 %2$@ 안에 있어요", TemplateRoots::label(first), kindFolder),
                      L("‘%1$@’ 안으로 옮기세요. 종류 폴더가 다르면 Final Cut Pro가 그 템플릿을 보여 주지 않아요.",
                        TemplateRoots::folder(first)),
@@ -113,7 +108,7 @@ void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
     }
     if (!empty.isEmpty())
         out << issue(
-            Level::warning, L("비어 있는 템플릿 폴더 %1$@개", number(empty.size())),
+            Level::warning, L("비어 있는 템플릿 폴더 %1$@개", Count(empty.size())),
             empty.mid(0, 3).join(QStringLiteral(", ")),
             L("복사가 중간에 끊겼을 수 있어요. 템플릿을 다시 복사하고, 끝날 때까지 기다린 뒤 Final Cut Pro를 다시 "
               "여세요."),
@@ -180,7 +175,7 @@ QList<TemplateIssue> diagnose(const QList<TemplateTree>& locations, const QStrin
             QStringList names;
             for (const QString& file : duplicates.mid(0, 3))
                 names << file.section(QLatin1Char('/'), -1);
-            out << issue(Level::warning, L("같은 이름의 템플릿이 두 곳에 있어요 (%1$@개)", number(duplicates.size())),
+            out << issue(Level::warning, L("같은 이름의 템플릿이 두 곳에 있어요 (%1$@개)", Count(duplicates.size())),
                          names.join(QStringLiteral(", ")),
                          L("내 계정과 모든 사용자 위치에 같은 템플릿이 있으면 한쪽만 보일 수 있어요. 쓰지 않는 쪽을 "
                            "지우세요."),
@@ -192,7 +187,7 @@ QList<TemplateIssue> diagnose(const QList<TemplateTree>& locations, const QStrin
                      entry.path,
                      L("Mac을 재시동하면 대부분 정리돼요. 계속 보이면 그 플러그인을 만든 회사의 제거 도구를 쓰세요."));
     if (!pluginNames.isEmpty())
-        out << issue(Level::info, L("이펙트 플러그인이 설치돼 있어요 (%1$@개)", number(pluginNames.size())),
+        out << issue(Level::info, L("이펙트 플러그인이 설치돼 있어요 (%1$@개)", Count(pluginNames.size())),
                      Fmt::list(pluginNames, 4),
                      L("템플릿을 제대로 넣었는데도 이펙트만 안 보이면, 이런 플러그인이 목록을 불러오는 걸 방해했을 수 "
                        "있어요. 쓰지 않는 플러그인을 휴지통으로 옮기고 Final Cut Pro를 다시 여세요."));

@@ -75,7 +75,7 @@ CleanRequest removal(const QList<MediaAddon>& items, const QString& title, QPoin
         r.consequences << check(
             L("템플릿 %1$@개가 Final Cut Pro·Motion 목록에서 사라져요. 이 템플릿을 쓴 프로젝트에서는 "
               "효과가 빠져요.",
-              QString::number(templateCount)));
+              Count(templateCount)));
     if (plugins)
         r.consequences << check(L("이 플러그인 효과가 Final Cut Pro·Motion에서 사라져요."));
     if (adobePlugins)
@@ -85,10 +85,10 @@ CleanRequest removal(const QList<MediaAddon>& items, const QString& title, QPoin
     if (system)
         r.consequences << check(L("모든 사용자용 위치라 macOS가 관리자 암호를 물어볼 수 있어요."));
     r.title = L("%1$@을(를) 휴지통으로 옮길까요?", title);
-    r.message = L("%1$@개 항목, %2$@를 휴지통으로 옮겨요.", QString::number(r.targets.size()), Fmt::size(total));
+    r.message = L("%1$@개 항목, %2$@를 휴지통으로 옮겨요.", Count(r.targets.size()), Fmt::size(total));
     r.symbol = QStringLiteral("puzzlepiece.extension");
     r.historySymbol = QStringLiteral("puzzlepiece.extension");
-    r.historyTitle = L("템플릿·플러그인 정리 · %1$@", title);
+    r.setHistoryTitle(Lt("템플릿·플러그인 정리 · %1$@", title));
     r.historyDetail = Fmt::list(names, 3);
     finish(r, store, std::move(running));
     return r;
@@ -112,7 +112,7 @@ CleanRequest leftovers(const QList<AddonLeftover>& files, QPointer<AddonStore> s
                 !managers.contains(group.manager))
                 managers << group.manager;
     std::sort(managers.begin(), managers.end());
-    r.title = L("남은 찌꺼기 %1$@개를 정리할까요?", QString::number(files.size()));
+    r.title = L("남은 찌꺼기 %1$@개를 정리할까요?", Count(files.size()));
     r.message = L("%1$@를 휴지통으로 옮겨요.", Fmt::size(total));
     r.symbol = QStringLiteral("app.dashed");
     Consequence safe;
@@ -127,8 +127,8 @@ CleanRequest leftovers(const QList<AddonLeftover>& files, QPointer<AddonStore> s
     for (const QString& note : notes)
         r.consequences << check(note);
     r.historySymbol = QStringLiteral("puzzlepiece.extension");
-    r.historyTitle = L("플러그인 찌꺼기 정리 · %1$@", Fmt::list(managers, 2));
-    r.historyDetail = L("파일 %1$@개", QString::number(files.size()));
+    r.setHistoryTitle(Lt("플러그인 찌꺼기 정리 · %1$@", LocText::list(managers, 2)));
+    r.setHistoryDetail(Lt("파일 %1$@개", Count(files.size())));
     finish(r, store, std::move(running));
     return r;
 }

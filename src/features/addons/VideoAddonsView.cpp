@@ -203,10 +203,10 @@ QString VideoAddonsView::badgeLabel(Tab tab) const
         qsizetype files = 0;
         for (const ManagerLeftovers& g : store.leftovers())
             files += g.files.size();
-        return files > 0 ? L("남은 찌꺼기") + QLatin1Char(' ') + QString::number(files) : L("남은 찌꺼기");
+        return files > 0 ? L("남은 찌꺼기") + QLatin1Char(' ') + Fmt::number(files) : L("남은 찌꺼기");
     }
     case Tab::diagnose:
-        return store.problems() > 0 ? L("템플릿 진단") + QLatin1Char(' ') + QString::number(store.problems())
+        return store.problems() > 0 ? L("템플릿 진단") + QLatin1Char(' ') + Fmt::number(store.problems())
                                     : L("템플릿 진단");
     }
     return {};
@@ -315,8 +315,8 @@ void VideoAddonsView::refresh()
     const AddonStore& store = m_model.addons();
     const bool scanning = store.isScanning();
     m_header->setSubtitle(store.scanned()
-                              ? L("템플릿·플러그인 %1$@개 · 제작사 %2$@곳 · %3$@", QString::number(store.itemCount()),
-                                  QString::number(store.knownVendorCount()), Fmt::size(store.total()))
+                              ? L("템플릿·플러그인 %1$@개 · 제작사 %2$@곳 · %3$@", Count(store.itemCount()),
+                                  Count(store.knownVendorCount()), Fmt::size(store.total()))
                               : L("Final Cut Pro·Motion·Adobe 템플릿과 플러그인을 찾는 중…"));
     m_picker->setLabels({badgeLabel(Tab::vendors), badgeLabel(Tab::leftovers), badgeLabel(Tab::diagnose)});
     m_rescanLabel->setBusy(scanning);
@@ -330,7 +330,7 @@ void VideoAddonsView::refresh()
     for (const AddonLeftover& f : chosen)
         bytes += f.size;
     m_bar->setText(chosen.isEmpty() ? L("정리할 찌꺼기를 골라 주세요")
-                                    : L("%1$@개 선택 · %2$@", QString::number(chosen.size()), Fmt::size(bytes)));
+                                    : L("%1$@개 선택 · %2$@", Count(chosen.size()), Fmt::size(bytes)));
     m_clean->setEnabled(!chosen.isEmpty());
     m_bar->setVisible(leftoversBar);
     placeBar();

@@ -7,6 +7,7 @@
 #include "ui/ActivityIndicator.h"
 #include "ui/AnimatedValue.h"
 #include "ui/CardContainer.h"
+#include "ui/ClampedLabel.h"
 #include "ui/CleanButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -77,6 +79,24 @@ QWidget* hbox(int spacing, QHBoxLayout** layout)
     (*layout)->setSpacing(spacing);
     return w;
 }
+
+// Keeps a row of tiles as tall as its wrapped notes need at the width it has: the card above it
+// lays out by the tiles' preferred height, which guesses its own width and could cut a third line.
+class TileRowHeight final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* row = static_cast<QWidget*>(watched);
+            if (row->hasHeightForWidth())
+                row->setMinimumHeight(row->heightForWidth(row->width()));
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -155,6 +175,7 @@ QWidget* AppDetailCard::tiles()
         tile->setSizePolicy(policy);
         row->addWidget(tile);
     }
+    tiles->installEventFilter(new TileRowHeight(tiles));
     return tiles;
 }
 
@@ -194,9 +215,9 @@ QWidget* AppDetailCard::footer()
                                   SystemColors::secondary(), true);
         note->addWidget(m_packaged, 1, Qt::AlignVCenter);
     } else {
-        auto* text = new ElidedLabel(L("휴지통으로 옮겨요 · 정리 이력에서 되돌릴 수 있어요"),
-                                     Fonts::system(12.5 * m_scale), SystemColors::secondary());
-        text->setElideMode(Qt::ElideRight);
+        // Wraps rather than cuts: where the undo is found is the point of the line.
+        auto* text = new ClampedLabel(L("휴지통으로 옮겨요 · 정리 이력에서 되돌릴 수 있어요"), 2,
+                                      Fonts::system(12.5 * m_scale), SystemColors::secondary());
         note->addWidget(text, 1, Qt::AlignVCenter);
     }
     row->addLayout(note, 1);
@@ -241,7 +262,7 @@ void AppDetailCard::setLeftovers(const QList<Leftover>& files, bool loading, boo
     m_loadingNow = loading;
     m_loading->setVisible(loading);
     m_count->setVisible(!loading);
-    m_count->setText(files.isEmpty() ? L("남아 있는 관련 파일이 없어요") : L("%1$@개", QString::number(files.size())));
+    m_count->setText(files.isEmpty() ? L("남아 있는 관련 파일이 없어요") : L("%1$@개", Count(files.size())));
     m_toggle->setVisible(!files.isEmpty());
     setRows(files);
     setShowFiles(m_open);

@@ -26,7 +26,7 @@ LastUse lastUse(const std::optional<QDateTime>& installed, const std::optional<Q
     else if (!longUnused)
         out.sub = Fmt::ago(lastUsed);
     else
-        out.sub = L("%1$@개월 동안 안 열었어요", QString::number(*months));
+        out.sub = L("%1$@개월 동안 안 열었어요", Count(*months));
     return out;
 }
 

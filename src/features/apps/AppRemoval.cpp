@@ -80,15 +80,15 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
         r.targets << target;
         total += file.size;
     }
-    const QString count = QString::number(chosen.size());
+    const Count count(chosen.size());
     r.title = L("%1$@ 앱을 삭제할까요?", app.name);
     r.message = L("앱과 관련 파일 %1$@개, 총 %2$@를 휴지통으로 옮겨요.", count, Fmt::size(total));
     r.icon = app.url;
     r.symbol = QStringLiteral("trash");
     r.consequences << Consequence{QUuid::createUuid(), Risk::safe, L("%1$@ 앱이 Mac에서 사라져요.", app.name)};
     r.historySymbol = QStringLiteral("square.grid.2x2");
-    r.historyTitle = L("앱 삭제 · %1$@", app.name);
-    r.historyDetail = L("앱과 관련 파일 %1$@개", count);
+    r.setHistoryTitle(Lt("앱 삭제 · %1$@", app.name));
+    r.setHistoryDetail(Lt("앱과 관련 파일 %1$@개", count));
     r.confirmLabel = L("휴지통으로 이동");
     r.preflight = [app, steps = std::move(steps)]() { return quit(app, steps); };
     r.preflightQuits = true;

@@ -127,11 +127,11 @@ void AppsHubView::refreshSubtitle()
 {
     if (m_tab == AppsTab::installed) {
         const InstalledAppsStore& store = m_model.installed();
-        m_header->setSubtitle(L("%1$@개 설치됨 · 6개월 넘게 안 쓴 앱 %2$@개", QString::number(store.apps().size()),
-                                QString::number(store.staleApps(m_running->current()).size())));
+        m_header->setSubtitle(L("%1$@개 설치됨 · 6개월 넘게 안 쓴 앱 %2$@개", Count(store.apps().size()),
+                                Count(store.staleApps(m_running->current()).size())));
     } else {
         const OrphanStore& orphans = m_model.orphans();
-        m_header->setSubtitle(L("지금 Mac에 없는 앱의 흔적 %1$@개 · %2$@", QString::number(orphans.items().size()),
+        m_header->setSubtitle(L("지금 Mac에 없는 앱의 흔적 %1$@개 · %2$@", Count(orphans.items().size()),
                                 Fmt::size(orphans.total())));
     }
 }

@@ -32,12 +32,12 @@ CleanRequest request(const QList<DeviceBackup>& chosen, std::function<void(const
         target.size = backup.size;
         r.targets << target;
     }
-    r.title = L("iPhone 백업 %1$@개를 지울까요?", QString::number(chosen.size()));
+    r.title = L("iPhone 백업 %1$@개를 지울까요?", Count(chosen.size()));
     r.message = L("총 %1$@를 휴지통으로 옮겨요. 휴지통을 비우기 전까지는 되돌릴 수 있어요.", Fmt::size(total));
     r.symbol = QStringLiteral("iphone");
     r.footnote = L("iPhone 자체와 iCloud 백업에는 아무 영향이 없어요.");
     r.historySymbol = QStringLiteral("iphone");
-    r.historyTitle = L("iPhone 백업 정리");
+    r.setHistoryTitle(Lt("iPhone 백업 정리"));
     r.historyDetail = names.join(QStringLiteral(", "));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);

@@ -83,7 +83,7 @@ void BackupsView::refresh()
         listed += backup.size;
     m_header->setSubtitle(store.scanned() && items.isEmpty() ? L("이 Mac에 저장된 백업이 없어요")
                                                              : L("이 Mac에 저장된 백업 %1$@개 · %2$@",
-                                                                 QString::number(items.size()), Fmt::size(listed)));
+                                                                 Count(items.size()), Fmt::size(listed)));
     m_rescanLabel->setBusy(store.isScanning());
     m_rescan->setEnabled(!store.isScanning());
 
@@ -99,7 +99,7 @@ void BackupsView::refresh()
     for (const DeviceBackup& backup : chosen)
         chosenSize += backup.size;
     m_bar->setText(chosen.isEmpty() ? L("복원에 쓸 일이 없는 백업만 직접 골라 주세요")
-                                    : L("백업 %1$@개 선택", QString::number(chosen.size())));
+                                    : L("백업 %1$@개 선택", Count(chosen.size())));
     m_clean->setTitle(L("선택한 백업 정리 · %1$@", Fmt::size(chosenSize)));
     m_clean->setEnabled(!chosen.isEmpty());
     placeBar();

@@ -80,11 +80,11 @@ CleanRequest request(const QList<CacheItem>& chosen, std::function<void(const QS
     }
 
     r.title = L("캐시 %1$@를 정리할까요?", Fmt::size(total));
-    r.message = L("%1$@곳의 폴더를 휴지통으로 옮겨요.", QString::number(chosen.size()));
+    r.message = L("%1$@곳의 폴더를 휴지통으로 옮겨요.", Count(chosen.size()));
     r.symbol = QStringLiteral("shippingbox");
     r.historySymbol = QStringLiteral("shippingbox");
-    r.historyTitle = L("캐시 정리");
-    r.historyDetail = Fmt::list(names, 3);
+    r.setHistoryTitle(Lt("캐시 정리"));
+    r.setHistoryDetail(LocText::list(names, 3));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

@@ -127,7 +127,7 @@ void CachesView::refresh()
     qint64 total = 0;
     for (const CacheItem& item : items)
         total += item.size;
-    m_header->setSubtitle(L("%1$@곳 · 합계 %2$@", QString::number(items.size()), Fmt::size(total)));
+    m_header->setSubtitle(L("%1$@곳 · 합계 %2$@", Count(items.size()), Fmt::size(total)));
     m_rescanLabel->setBusy(store.isScanning());
     m_rescan->setEnabled(!store.isScanning());
 
@@ -147,7 +147,7 @@ void CachesView::refresh()
     for (const CacheItem& item : chosen)
         chosenSize += item.size;
     m_bar->setText(chosen.isEmpty() ? L("정리할 캐시를 골라 주세요")
-                                    : L("%1$@곳 선택 · 실행 중인 앱은 건너뛰어요", QString::number(chosen.size())));
+                                    : L("%1$@곳 선택 · 실행 중인 앱은 건너뛰어요", Count(chosen.size())));
     m_clean->setTitle(L("캐시 정리 · %1$@", Fmt::size(chosenSize)));
     m_clean->setEnabled(!chosen.isEmpty());
     placeBar();

@@ -42,7 +42,7 @@ QSet<QString> originals(const QList<TrashedFile>& files)
 
 QString movedMessage(qsizetype count, qint64 bytes)
 {
-    return L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", QString::number(count), Fmt::size(bytes));
+    return L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", Count(count), Fmt::size(bytes));
 }
 
 // Keeps the busy count raised for as long as it lives; lowering it is the last thing a run does.
@@ -140,6 +140,8 @@ QCoro::Task<> CleanRun::run()
     m_entry.symbol = m_request.historySymbol;
     m_entry.title = m_request.historyTitle;
     m_entry.detail = m_request.historyDetail;
+    m_entry.titleText = m_request.historyTitleText;
+    m_entry.detailText = m_request.historyDetailText;
 
     for (const CleanTarget& t : checked.heldBack)
         noteLeft(t, L("검토한 뒤 바뀌어서 그대로 뒀어요"));

@@ -4,10 +4,12 @@
 #include "features/clean/CleanRun.h"
 #include "features/clean/ConfirmViews.h"
 #include "features/clean/WorkingView.h"
+#include "features/settings/AccessGuide.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
+#include "ui/Reveal.h"
 #include "ui/SystemColors.h"
 
 #include <QCloseEvent>
@@ -207,6 +209,10 @@ void ConfirmSheet::left()
     m_run->sheetClosed();
 }
 
-void ConfirmSheet::openFullDiskAccessSettings() {}
+void ConfirmSheet::openFullDiskAccessSettings()
+{
+    // No privacy setting to open on Linux: the folder to give permission to is shown instead.
+    Reveal::show(AccessGuide::folderToOpen());
+}
 
 } // namespace tidora

@@ -41,8 +41,8 @@ public:
 
     /// Closes the sheet whatever the phase: the run asked, or the pending request went away.
     void dismiss();
-    /// The system settings pane for disk access. Linux has none, so this opens nothing; the hint
-    /// beside the button still explains.
+    /// Shows the folder a user gives permission to in the file manager (Linux has no privacy
+    /// setting to open); the hint beside the button says what to do there.
     static void openFullDiskAccessSettings();
 
 public Q_SLOTS:

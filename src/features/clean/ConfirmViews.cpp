@@ -151,7 +151,7 @@ QList<Consequence> shownConsequences(const QList<Consequence>& consequences)
 
 QString percent(double progress)
 {
-    return QString::number(qint64(std::trunc(progress * 100))) + QLatin1Char('%');
+    return Fmt::percent(qint64(std::trunc(progress * 100)));
 }
 
 QString doneTitle(qint64 bytesMoved, int notMoved)
@@ -263,7 +263,7 @@ QWidget* failureList(const QList<CleanRun::Failure>& failures, qreal scale)
         box->addWidget(row);
     }
     if (failures.size() > failuresShown) {
-        auto* more = Labels::make(L("외 %1$@개", QString::number(failures.size() - failuresShown)),
+        auto* more = Labels::make(L("외 %1$@개", Count(failures.size() - failuresShown)),
                                   Fonts::system(12.5 * scale), SystemColors::secondary());
         more->setObjectName(QStringLiteral("failureOverflow"));
         box->addWidget(more);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LocText.h"
+
 #include <QString>
 
 namespace tidora {
@@ -12,7 +14,7 @@ struct CatalogConfig {
     QString symbol;
     /// Title of the empty state when the store holds nothing.
     QString emptyTitle;
-    QString historyTitle;
+    LocText historyTitle;
     /// The application to close, named in the running warning; empty names the running ones found.
     QString appName;
 };

@@ -6,6 +6,7 @@
 #include "features/developer/CatalogInfoCard.h"
 #include "features/developer/CatalogStore.h"
 #include "features/developer/CatalogTable.h"
+#include "features/settings/AccessGuide.h"
 #include "platform/BundleInfo.h"
 #include "ui/ActionBar.h"
 #include "ui/Callout.h"
@@ -96,8 +97,9 @@ CatalogView::CatalogView(AppModel& model, CatalogStore& store, CatalogConfig con
     m_warning->hide();
     stack->addWidget(m_warning);
 
-    // Linux has no such setting to open; the text still says what is missing.
+    // Linux has no such setting to open: the folder to give read permission to is shown instead.
     auto* settings = new GlassButton(L("시스템 설정 열기"));
+    connect(settings, &QAbstractButton::clicked, this, [this] { m_reveal(AccessGuide::folderToOpen()); });
     m_access = noticeRow(new Callout(Callout::Tone::info, QStringLiteral("lock"),
                                      L("일부 폴더를 읽을 권한이 없어요. **전체 디스크 접근**을 허용하면 모두 보여 "
                                        "드릴 수 있어요.")),
@@ -249,7 +251,7 @@ CleanRequest CatalogView::buildRequest(const QList<CatalogItem>& entries, const 
     r.message = L("%1$@의 내용을 휴지통으로 옮겨요.", joined);
     r.symbol = config.symbol;
     r.historySymbol = config.symbol;
-    r.historyTitle = config.historyTitle;
+    r.setHistoryTitle(config.historyTitle);
     r.historyDetail = joined;
     r.confirmLabel = L("휴지통으로 이동");
     if (!quit.isEmpty())
@@ -317,7 +319,7 @@ void CatalogView::refresh()
         selectedSize += item.size;
     m_bar->setText(selected.isEmpty()
                        ? L("정리할 항목을 골라 주세요")
-                       : L("%1$@개 선택 · 폴더 안의 내용만 비우고 폴더는 남겨 둬요", QString::number(selected.size())));
+                       : L("%1$@개 선택 · 폴더 안의 내용만 비우고 폴더는 남겨 둬요", Count(selected.size())));
     m_clean->setTitle(L("선택한 캐시 정리 · %1$@", Fmt::size(selectedSize)));
     m_clean->setEnabled(!selected.isEmpty() && !m_running);
 }

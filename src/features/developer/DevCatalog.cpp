@@ -271,7 +271,7 @@ QList<CatalogItem> simulators(std::optional<QSet<QString>> live, const ModDate& 
     return {make(L("쓸 수 없는 시뮬레이터"), Risk::safe,
                  L("iOS 버전이 지워졌거나 Xcode가 더는 모르는 기기예요. 켤 수 없으니 지워도 돼요."),
                  {kSimulator, kXcode}, false, unusable),
-            make(L("쓰고 있는 시뮬레이터 %1$@대", LocState::locale().toString(qsizetype(set.size()))), Risk::danger,
+            make(L("쓰고 있는 시뮬레이터 %1$@대", Count(set.size())), Risk::danger,
                  L("시뮬레이터에 설치한 앱과 로그인·데이터가 들어 있어요. 안 쓰는 기기는 Xcode › Devices and "
                    "Simulators에서 지우세요."),
                  {}, true, inUse)};

@@ -18,7 +18,7 @@ CatalogConfig DeveloperView::config()
     c.subtitle = L("Xcode, Homebrew, npm 같은 개발 도구가 쌓아 둔 파일이에요");
     c.symbol = QStringLiteral("chevron.left.forwardslash.chevron.right");
     c.emptyTitle = L("정리할 개발자 캐시가 없어요");
-    c.historyTitle = L("개발자 캐시 정리");
+    c.historyTitle = Lt("개발자 캐시 정리");
     // No single application to name: the warning names the ones it finds running.
     c.appName = QString();
     return c;

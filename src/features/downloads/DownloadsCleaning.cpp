@@ -44,9 +44,9 @@ QString barText(const QList<DLItem>& chosen)
     qsizetype risky = 0;
     for (const DLItem& item : chosen)
         risky += item.risk != Risk::safe;
-    const QString count = L("%1$@개 선택", QString::number(chosen.size()));
+    const QString count = L("%1$@개 선택", Count(chosen.size()));
     return risky == 0 ? count + L(" · 모두 지워도 되는 항목이에요")
-                      : count + L(" · 확인이 필요한 항목 %1$@개 포함", QString::number(risky));
+                      : count + L(" · 확인이 필요한 항목 %1$@개 포함", Count(risky));
 }
 
 CleanRequest request(const QList<DLItem>& items, std::function<void(const QSet<QString>&)> onComplete)
@@ -64,11 +64,11 @@ CleanRequest request(const QList<DLItem>& items, std::function<void(const QSet<Q
     if (installed > 0)
         r.consequences.append(
             {QUuid::createUuid(), Risk::safe,
-             L("이미 설치한 앱의 설치 파일 %1$@개가 지워져요. 앱은 그대로예요.", QString::number(installed))});
+             L("이미 설치한 앱의 설치 파일 %1$@개가 지워져요. 앱은 그대로예요.", Count(installed))});
     if (extracted > 0)
         r.consequences.append(
             {QUuid::createUuid(), Risk::safe,
-             L("압축을 이미 푼 파일 %1$@개가 지워져요. 풀어 둔 폴더는 그대로예요.", QString::number(extracted))});
+             L("압축을 이미 푼 파일 %1$@개가 지워져요. 풀어 둔 폴더는 그대로예요.", Count(extracted))});
     for (const DLItem& item : items) {
         if (item.risk != Risk::safe)
             r.consequences.append({QUuid::createUuid(), item.risk,
@@ -79,12 +79,12 @@ CleanRequest request(const QList<DLItem>& items, std::function<void(const QSet<Q
         target.requiresPath = item.requiresPath;
         r.targets << target;
     }
-    r.title = L("다운로드 파일 %1$@개를 정리할까요?", QString::number(items.size()));
+    r.title = L("다운로드 파일 %1$@개를 정리할까요?", Count(items.size()));
     r.message = L("총 %1$@를 휴지통으로 옮겨요.", Fmt::size(total));
     r.symbol = QStringLiteral("arrow.down.circle");
     r.historySymbol = QStringLiteral("arrow.down.circle");
-    r.historyTitle = L("다운로드 폴더 정리");
-    r.historyDetail = L("%1$@개 항목", QString::number(items.size()));
+    r.setHistoryTitle(Lt("다운로드 폴더 정리"));
+    r.setHistoryDetail(Lt("%1$@개 항목", Count(items.size())));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

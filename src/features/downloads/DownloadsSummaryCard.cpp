@@ -43,7 +43,7 @@ DownloadsSummaryCard::DownloadsSummaryCard(DLGroup group, QWidget* parent) : Car
 void DownloadsSummaryCard::setFigures(qint64 size, qsizetype count, bool scanned, bool busy)
 {
     m_value->setText(scanned ? Fmt::size(size) : L("계산 중…"));
-    m_count->setText(L("%1$@개", QString::number(count)));
+    m_count->setText(L("%1$@개", Count(count)));
     shimmering(m_value, busy);
 }
 

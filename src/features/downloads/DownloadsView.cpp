@@ -187,7 +187,7 @@ void DownloadsView::refresh()
 {
     const DownloadsStore& store = m_model.downloads();
     const QList<DLItem>& items = store.items();
-    m_header->setSubtitle(L("정리 후보 %1$@개 · %2$@", QString::number(items.size()), Fmt::size(sizeOf(items))));
+    m_header->setSubtitle(L("정리 후보 %1$@개 · %2$@", Count(items.size()), Fmt::size(sizeOf(items))));
 
     // Before the first scan has answered, the pane is waiting, not empty.
     const bool waiting = store.isScanning() || !store.scanned();

@@ -174,7 +174,7 @@ void SnapshotSheet::updateMessage()
     if (!m_message)
         return; // the question has been answered
     m_message->setText(L("Mac이 스스로 만든 임시 백업 %1$@개를 지워요. Time Machine 백업 디스크에는 영향이 없어요.",
-                         QString::number(m_model.extras().snapshots().size())));
+                         Count(m_model.extras().snapshots().size())));
 }
 
 QCoro::Task<> SnapshotSheet::run()

@@ -52,7 +52,7 @@ CleanRequest request(const QList<FCPLibrary>& libraries, const QSet<FCPKind>& en
                 total += target.size;
             }
     const QString names = kindNames(kinds);
-    const QString count = QString::number(libraries.size());
+    const Count count(libraries.size());
     r.title = L("Final Cut 캐시 %1$@를 정리할까요?", Fmt::size(total));
     r.message = L("라이브러리 %1$@개에서 %2$@만 휴지통으로 옮겨요.", count, names);
     r.symbol = QStringLiteral("film.stack");
@@ -67,8 +67,8 @@ CleanRequest request(const QList<FCPLibrary>& libraries, const QSet<FCPKind>& en
         r.consequences << c;
     }
     r.historySymbol = QStringLiteral("film.stack");
-    r.historyTitle = L("Final Cut Pro 캐시 정리");
-    r.historyDetail = L("라이브러리 %1$@개 · %2$@", count, names);
+    r.setHistoryTitle(Lt("Final Cut Pro 캐시 정리"));
+    r.setHistoryDetail(Lt("라이브러리 %1$@개 · %2$@", count, names));
     r.confirmLabel = L("휴지통으로 이동");
     r.preflight = [running] { return refuseWhileRunning(running); };
     r.preflightQuits = false;

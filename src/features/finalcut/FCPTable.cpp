@@ -270,7 +270,7 @@ void FCPTable::fill(Row& r, const FCPLibrary& library, const QSet<FCPKind>& enab
     r.location->setMinimumWidth(std::min(r.location->sizeHint().width(), kLocationKept));
     r.offline->setVisible(library.offlineEvents > 0);
     if (library.offlineEvents > 0)
-        r.offline->setText(L("· 원본 없는 이벤트 %1$@개 건너뜀", QString::number(library.offlineEvents)));
+        r.offline->setText(L("· 원본 없는 이벤트 %1$@개 건너뜀", Count(library.offlineEvents)));
 
     for (qsizetype i = 0; i < r.sizes.size(); ++i) {
         const FCPKind kind = FCPKinds::allCases[size_t(i)];

@@ -235,7 +235,7 @@ void FinalCutView::refresh()
     const bool scanning = store.isScanning();
     m_header->setSubtitle(store.scanned()
                               ? L("디스크 전체에서 라이브러리 %1$@개를 찾았어요 · 캐시가 쌓인 라이브러리 %2$@개",
-                                  QString::number(store.foundCount()), QString::number(libraries.size()))
+                                  Count(store.foundCount()), Count(libraries.size()))
                               : L("라이브러리를 찾는 중…"));
     m_rescanLabel->setBusy(scanning);
     m_rescan->setEnabled(!scanning);
@@ -250,7 +250,7 @@ void FinalCutView::refresh()
     m_empty->setMessage(store.foundCount() < 1
                             ? L("Mac과 외장 드라이브에서 .fcpbundle을 찾지 못했어요.")
                             : L("라이브러리 %1$@개를 살펴봤지만 렌더 파일·프록시가 쌓여 있지 않아요.",
-                                QString::number(store.foundCount())));
+                                Count(store.foundCount())));
     m_table->setLibraries(libraries, enabled);
 
     const QList<FCPKind> kinds = FCPCleaning::ordered(enabled);
@@ -264,7 +264,7 @@ void FinalCutView::refresh()
         m_bar->setText(L("정리할 라이브러리를 체크해 주세요"));
     else
         m_bar->setText(
-            L("라이브러리 %1$@개 · %2$@ 정리", QString::number(selected.size()), FCPCleaning::kindNames(kinds)));
+            L("라이브러리 %1$@개 · %2$@ 정리", Count(selected.size()), FCPCleaning::kindNames(kinds)));
     m_clean->setTitle(L("선택한 캐시 정리 · %1$@", Fmt::size(selectedSize)));
     m_clean->setEnabled(!selected.isEmpty() && selectedSize != 0 && !kinds.isEmpty() && !m_running);
     placeBar();

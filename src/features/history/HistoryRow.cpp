@@ -135,13 +135,13 @@ void HistoryRow::build()
     texts->addWidget(Labels::make(Fmt::formatters().dayTime(e.date), small, SystemColors::secondary()));
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    titleLine->addWidget(Labels::make(e.title, strong, SystemColors::primary()));
+    titleLine->addWidget(Labels::make(e.shownTitle(), strong, SystemColors::primary()));
     titleLine->addWidget(Labels::make(Fmt::size(HistorySummary::total(e)), strong, tint));
     titleLine->addStretch(1);
     texts->addLayout(titleLine);
     auto* detailLine = new QHBoxLayout;
     detailLine->setSpacing(6);
-    detailLine->addWidget(Labels::make(e.detail, small, SystemColors::secondary()));
+    detailLine->addWidget(Labels::make(e.shownDetail(), small, SystemColors::secondary()));
     m_toggle = new LinkButton(m_state.expanded ? L("접기") : L("항목 보기"), 12.5 * m_scale);
     connect(m_toggle, &QAbstractButton::clicked, this, [this] { Q_EMIT toggleRequested(m_state.entry.id); });
     detailLine->addWidget(m_toggle);
@@ -193,7 +193,7 @@ QWidget* HistoryRow::buildFiles() const
         list->addLayout(fileLine);
     }
     if (files.size() > maxFileLines)
-        list->addWidget(Labels::make(L("외 %1$@개", QString::number(files.size() - maxFileLines)), mono, color));
+        list->addWidget(Labels::make(L("외 %1$@개", Count(files.size() - maxFileLines)), mono, color));
     return box;
 }
 

@@ -176,7 +176,7 @@ void HistoryView::refresh()
     const HistorySummary sum = HistorySummary::of(entries, count, QDateTime::currentDateTime());
 
     m_tiles[0]->setValue(Fmt::size(sum.thisMonth));
-    m_tiles[0]->setCaption(L("%1$@번 정리", QString::number(sum.thisMonthCount)));
+    m_tiles[0]->setCaption(L("%1$@번 정리", Count(sum.thisMonthCount)));
     m_tiles[1]->setValue(Fmt::size(sum.restorable));
     m_tiles[1]->setCaption(L("휴지통에 남아 있어요"));
     m_tiles[2]->setValue(Fmt::size(sum.soFar));

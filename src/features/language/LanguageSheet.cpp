@@ -91,7 +91,7 @@ QWidget* LanguageSheet::buildHeader(qreal scale)
     m_title = Labels::make(L("언어"), titleFont, SystemColors::primary());
     titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
-    m_count = Labels::make(L("%1$@개 언어", QString::number(kLanguageCount)), Fonts::system(12.5 * scale),
+    m_count = Labels::make(L("%1$@개 언어", Count(kLanguageCount)), Fonts::system(12.5 * scale),
                            SystemColors::secondary());
     titleRow->addWidget(m_count, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
@@ -253,7 +253,7 @@ void LanguageSheet::markSelected()
 void LanguageSheet::retranslate()
 {
     m_title->setText(L("언어"));
-    m_count->setText(L("%1$@개 언어", QString::number(kLanguageCount)));
+    m_count->setText(L("%1$@개 언어", Count(kLanguageCount)));
     m_search->setPlaceholderText(L("언어 검색"));
     m_empty->setTitle(L("찾는 언어가 없어요"));
     m_empty->setMessage(L("영어 이름으로도 찾을 수 있어요. 예: Japanese, French"));

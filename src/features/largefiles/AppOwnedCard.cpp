@@ -179,7 +179,7 @@ AppOwnedCard::AppOwnedCard(QWidget* parent)
 
 void AppOwnedCard::setFiles(const QList<LargeFile>& owned, qint64 total, const QList<InstalledApp>& apps)
 {
-    m_title->setText(L("앱이 쓰는 파일 %1$@개", QString::number(owned.size())));
+    m_title->setText(L("앱이 쓰는 파일 %1$@개", Count(owned.size())));
     m_total->setText(Fmt::size(total));
     // A choice among the own files changes the store too; the groups need not be built again then.
     const auto sameApps = [&] {

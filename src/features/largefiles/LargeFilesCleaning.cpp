@@ -30,7 +30,7 @@ CleanRequest request(const QList<LargeFile>& chosen, std::function<void(const QS
         target.size = file.size;
         r.targets << target;
     }
-    const QString count = QString::number(chosen.size());
+    const Count count(chosen.size());
     r.title = L("큰 파일 %1$@개를 지울까요?", count);
     r.message = L("총 %1$@를 휴지통으로 옮겨요.", Fmt::size(total));
     r.symbol = QStringLiteral("doc.text.magnifyingglass");
@@ -40,8 +40,8 @@ CleanRequest request(const QList<LargeFile>& chosen, std::function<void(const QS
         "고른 파일 %1$@개가 휴지통으로 옮겨져요. 다른 곳에 사본이 없다면 휴지통을 비운 뒤엔 되찾을 수 없어요.", count);
     r.consequences << gone;
     r.historySymbol = QStringLiteral("doc.text.magnifyingglass");
-    r.historyTitle = L("대용량 파일 정리");
-    r.historyDetail = Fmt::list(names, 2);
+    r.setHistoryTitle(Lt("대용량 파일 정리"));
+    r.setHistoryDetail(LocText::list(names, 2));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

@@ -185,11 +185,11 @@ void LargeFilesView::refresh()
     const QString threshold = SizeThresholds::label(store.threshold());
     if (!owned.isEmpty())
         m_header->setSubtitle(L("%1$@ · 내 파일 %2$@개 %3$@ · 앱이 쓰는 파일 %4$@개 %5$@", threshold,
-                                QString::number(own.size()), Fmt::size(total - ownedSize),
-                                QString::number(owned.size()), Fmt::size(ownedSize)));
+                                Count(own.size()), Fmt::size(total - ownedSize),
+                                Count(owned.size()), Fmt::size(ownedSize)));
     else
         m_header->setSubtitle(
-            L("%1$@ 파일 %2$@개 · 합계 %3$@", threshold, QString::number(files.size()), Fmt::size(total)));
+            L("%1$@ 파일 %2$@개 · 합계 %3$@", threshold, Count(files.size()), Fmt::size(total)));
 
     const bool scanning = store.isScanning();
     m_busy->setVisible(scanning && !files.isEmpty());
@@ -215,7 +215,7 @@ void LargeFilesView::refresh()
     for (const LargeFile& file : chosen)
         chosenSize += file.size;
     m_bar->setText(chosen.isEmpty() ? L("직접 만든 파일일 수 있어서 자동으로 고르지 않아요")
-                                    : L("%1$@개 선택 · %2$@", QString::number(chosen.size()), Fmt::size(chosenSize)));
+                                    : L("%1$@개 선택 · %2$@", Count(chosen.size()), Fmt::size(chosenSize)));
     m_clean->setEnabled(!chosen.isEmpty());
     placeBar();
 }

@@ -53,8 +53,8 @@ CleanRequest request(const QList<Orphan>& chosen, std::function<void(const QSet<
     for (const Orphan& orphan : chosen)
         names << orphan.name;
     r.title = L("지운 앱의 흔적 %1$@를 정리할까요?", Fmt::size(chosenSize(chosen)));
-    r.message = L("%1$@개 앱이 남긴 파일 %2$@개를 휴지통으로 옮겨요.", QString::number(chosen.size()),
-                  QString::number(r.targets.size()));
+    r.message = L("%1$@개 앱이 남긴 파일 %2$@개를 휴지통으로 옮겨요.", Count(chosen.size()),
+                  Count(r.targets.size()));
     r.symbol = QStringLiteral("app.dashed");
     Consequence unaffected;
     unaffected.risk = Risk::safe;
@@ -69,8 +69,8 @@ CleanRequest request(const QList<Orphan>& chosen, std::function<void(const QSet<
         r.consequences << data;
     }
     r.historySymbol = QStringLiteral("app.dashed");
-    r.historyTitle = L("지운 앱 찌꺼기 정리");
-    r.historyDetail = Fmt::list(names, 3);
+    r.setHistoryTitle(Lt("지운 앱 찌꺼기 정리"));
+    r.setHistoryDetail(LocText::list(names, 3));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

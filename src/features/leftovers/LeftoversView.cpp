@@ -119,7 +119,7 @@ void LeftoversView::refresh()
 
     const QList<Orphan> chosen = LeftoversCleaning::chosen(items);
     m_bar->setText(chosen.isEmpty() ? L("정리할 흔적을 골라 주세요")
-                                    : L("%1$@개 앱의 흔적 선택", QString::number(chosen.size())));
+                                    : L("%1$@개 앱의 흔적 선택", Count(chosen.size())));
     m_clean->setTitle(L("선택한 찌꺼기 정리 · %1$@", Fmt::size(LeftoversCleaning::chosenSize(chosen))));
     m_clean->setEnabled(!chosen.isEmpty());
     placeBar();

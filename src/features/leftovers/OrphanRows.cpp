@@ -99,7 +99,7 @@ void OrphanFilesItem::update(const Orphan& orphan, bool expanded)
     m_box->setState(orphan.selected, false);
     m_name->setText(orphan.name);
     m_details->setText(orphan.bundleID + QStringLiteral(" · ") + orphan.kinds());
-    m_expand->setTitle(expanded ? L("접기") : L("파일 %1$@개 보기", QString::number(orphan.files.size())));
+    m_expand->setTitle(expanded ? L("접기") : L("파일 %1$@개 보기", Count(orphan.files.size())));
     m_size->setText(Fmt::size(orphan.filesSize()));
 
     if (m_fileLines && (!expanded || filesChanged)) {

@@ -82,14 +82,14 @@ CleanRequest request(const Choice& choice, std::function<void(const QSet<QString
         Consequence c;
         c.risk = Risk::safe;
         c.text = L("%1$@곳의 캐시 %2$@가 지워져요. 앱이 필요할 때 다시 만들어요.",
-                   QString::number(choice.caches.size()), Fmt::size(sizeOf(choice.caches)));
+                   Count(choice.caches.size()), Fmt::size(sizeOf(choice.caches)));
         r.consequences << c;
     }
     if (!choice.downloads.isEmpty()) {
         Consequence c;
         c.risk = Risk::safe;
         c.text =
-            L("이미 설치했거나 압축을 푼 다운로드 파일 %1$@개가 지워져요.", QString::number(choice.downloads.size()));
+            L("이미 설치했거나 압축을 푼 다운로드 파일 %1$@개가 지워져요.", Count(choice.downloads.size()));
         r.consequences << c;
     }
 
@@ -109,9 +109,9 @@ CleanRequest request(const Choice& choice, std::function<void(const QSet<QString
     r.symbol = QStringLiteral("sparkles");
     r.footnote = L("실행 중인 앱의 임시 파일과 설치 여부를 모르는 파일은 건너뛰어요.");
     r.historySymbol = QStringLiteral("sparkles");
-    r.historyTitle = L("안전한 항목 정리");
-    r.historyDetail = L("앱 임시 파일 %1$@개 · 다운로드 %2$@개", QString::number(choice.caches.size()),
-                        QString::number(choice.downloads.size()));
+    r.setHistoryTitle(Lt("안전한 항목 정리"));
+    r.setHistoryDetail(
+        Lt("앱 임시 파일 %1$@개 · 다운로드 %2$@개", Count(choice.caches.size()), Count(choice.downloads.size())));
     r.confirmLabel = L("휴지통으로 이동");
     r.skipWhileRunning = skipMap(choice.caches, r.targets);
     r.onComplete = std::move(onComplete);

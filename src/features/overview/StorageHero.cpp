@@ -159,7 +159,7 @@ void StorageHero::setFigures(const StorageInfo& storage, const OverviewFigures& 
     m_ring->setSegments({{f.fraction(f.other), otherStyle()},
                          {f.fraction(f.trash), trashStyle()},
                          {f.fraction(f.cleanable), cleanableStyle()}});
-    m_percent->setText(QString::number(f.percent) + QLatin1Char('%'));
+    m_percent->setText(Fmt::percent(f.percent));
     m_totals->setText(L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(storage.total), Fmt::size(f.used)));
     // The shares are whole bytes when shown; any fraction is dropped.
     const qint64 shown[4] = {qint64(f.other), qint64(f.trash), qint64(f.cleanable), storage.available};

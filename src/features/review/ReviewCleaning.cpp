@@ -101,7 +101,7 @@ std::optional<CleanRequest> request(AppModel& model, RunningSource running)
 
     const qsizetype count = chosen.size();
     r.title = L("%1$@를 정리할까요?", Fmt::size(total));
-    r.message = L("검토에서 고른 %1$@가지를 휴지통으로 옮겨요.", QString::number(count));
+    r.message = L("검토에서 고른 %1$@가지를 휴지통으로 옮겨요.", Count(count));
     r.symbol = QStringLiteral("magnifyingglass");
     // Graver lines first, so a selected danger item is never the one the footnote stands for.
     QList<ReviewItem> graver = chosen;
@@ -115,9 +115,9 @@ std::optional<CleanRequest> request(AppModel& model, RunningSource running)
         r.consequences << c;
     }
     if (count > kConsequenceLines)
-        r.footnote = L("외 %1$@가지도 함께 정리해요.", QString::number(count - kConsequenceLines));
+        r.footnote = L("외 %1$@가지도 함께 정리해요.", Count(count - kConsequenceLines));
     r.historySymbol = QStringLiteral("magnifyingglass");
-    r.historyTitle = L("검토 결과 정리");
+    r.setHistoryTitle(Lt("검토 결과 정리"));
     r.historyDetail = Fmt::list(titles, 3);
     r.confirmLabel = L("휴지통으로 이동");
     r.skipWhileRunning = skipWhileRunning(r.targets, model.caches().items());

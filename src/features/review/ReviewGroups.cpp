@@ -27,11 +27,6 @@ namespace {
 
 constexpr std::array<Risk, 3> kGrades{Risk::safe, Risk::check, Risk::danger};
 
-QString count(qsizetype n)
-{
-    return QString::number(n);
-}
-
 CleanTarget target(const QString& path, qint64 size)
 {
     CleanTarget t;
@@ -75,11 +70,11 @@ ReviewItem downloadsItem(const QList<DLItem>& safe)
         std::count_if(safe.cbegin(), safe.cend(), [](const DLItem& d) { return d.group == DLGroup::installer; });
     ReviewItem i = item(QStringLiteral("dl"), Risk::safe);
     if (installers == safe.size())
-        i.title = L("다운로드 폴더의 설치 파일 %1$@개", count(installers));
+        i.title = L("다운로드 폴더의 설치 파일 %1$@개", Count(installers));
     else if (installers > 0)
-        i.title = L("다운로드 폴더의 설치 파일·압축 파일 %1$@개", count(safe.size()));
+        i.title = L("다운로드 폴더의 설치 파일·압축 파일 %1$@개", Count(safe.size()));
     else
-        i.title = L("다운로드 폴더의 압축 파일 %1$@개", count(safe.size()));
+        i.title = L("다운로드 폴더의 압축 파일 %1$@개", Count(safe.size()));
     i.sub = L("이미 설치했거나 압축을 푼 파일");
     i.consequence = L("이미 설치한 앱의 설치 파일이 지워져요. 앱은 그대로예요.");
     for (const DLItem& d : safe) {
@@ -139,7 +134,7 @@ QList<ReviewItem> cacheItems(const CacheStore& caches, const CacheExclusions& ex
                 i.consequence = L("%1$@이(가) 지워져요. 앱이 필요할 때 다시 만들어요.", kindTitle);
                 break;
             case Risk::check:
-                i.title = L("%1$@ — 어느 앱 것인지 확실하지 않은 폴더 %2$@곳", kindTitle, count(targets.size()));
+                i.title = L("%1$@ — 어느 앱 것인지 확실하지 않은 폴더 %2$@곳", kindTitle, Count(targets.size()));
                 i.sub = list;
                 i.consequence = L("어느 앱의 캐시인지 확실하지 않은 폴더가 지워져요. 캐시라서 큰 위험은 없어요.");
                 break;
@@ -171,8 +166,8 @@ std::optional<ReviewItem> installerItem(const QList<BigInstaller>& all, BigInsta
         return std::nullopt;
     const bool macOS = kind == BigInstaller::Kind::macOS;
     ReviewItem i = item(macOS ? QStringLiteral("macinstall") : QStringLiteral("ipsw"), Risk::safe);
-    i.title = macOS ? L("macOS 설치 앱 %1$@개", count(targets.size()))
-                    : L("iPhone·iPad 업데이트 파일 %1$@개", count(targets.size()));
+    i.title = macOS ? L("macOS 설치 앱 %1$@개", Count(targets.size()))
+                    : L("iPhone·iPad 업데이트 파일 %1$@개", Count(targets.size()));
     i.sub = Fmt::list(names, 2);
     i.consequence = macOS ? L("App Store에서 언제든 다시 받을 수 있어요.") : L("기기를 업데이트할 때 다시 받아요.");
     i.targets = targets;
@@ -184,7 +179,7 @@ ReviewItem duplicateItem(const DuplicateSet& set, const QString& downloads)
 {
     ReviewItem i = item(QStringLiteral("dup-") + set.keep, set.extrasOnlyIn(downloads) ? Risk::safe : Risk::check);
     i.title = set.keep.section(QLatin1Char('/'), -1);
-    i.sub = L("%1$@곳에 있어요 · 남길 곳: %2$@", count(set.extras.size() + 1), FS::tilde(QFileInfo(set.keep).path()));
+    i.sub = L("%1$@곳에 있어요 · 남길 곳: %2$@", Count(set.extras.size() + 1), FS::tilde(QFileInfo(set.keep).path()));
     i.size = set.size * set.extras.size();
     i.consequence = L("사본만 지워요. 하나는 그대로 남아요.");
     for (const QString& copy : set.extras) {
@@ -212,7 +207,7 @@ QList<ReviewItem> quietItems(const InstalledAppsStore& installed, const RunningA
         ReviewItem i = item(QStringLiteral("app-") + q.app.url, Risk::check);
         i.title = q.app.name;
         i.sub =
-            L("%1$@개월 동안 안 열었어요", count(q.months)) + QStringLiteral(" · ") + formatters.date(*q.app.lastUsed);
+            L("%1$@개월 동안 안 열었어요", Count(q.months)) + QStringLiteral(" · ") + formatters.date(*q.app.lastUsed);
         i.size = q.app.size.value_or(0);
         i.targets = {target(q.app.url, i.size)};
         if (q.app.isPackaged()) {
@@ -300,7 +295,7 @@ QList<ReviewItem> fcpItems(const QList<FCPLibrary>& libraries)
 ReviewItem shotsItem(const QList<Shot>& shots)
 {
     ReviewItem i = item(QStringLiteral("shots"), Risk::check);
-    i.title = L("스크린샷 %1$@장", count(shots.size()));
+    i.title = L("스크린샷 %1$@장", Count(shots.size()));
     i.sub = L("스크린샷 화면에서 한 폴더로 모으거나 골라서 지울 수 있어요");
     for (const Shot& s : shots)
         i.targets << target(s.url, s.size);
@@ -313,7 +308,7 @@ ReviewItem shotsItem(const QList<Shot>& shots)
 ReviewItem snapshotsItem(const ExtraStore& extras)
 {
     ReviewItem i = item(QStringLiteral("snapshots"), Risk::check);
-    i.title = L("Time Machine 임시 백업 %1$@개", count(extras.snapshots().size()));
+    i.title = L("Time Machine 임시 백업 %1$@개", Count(extras.snapshots().size()));
     // Where the system cannot tell what it could free, the size says so rather than showing 0.
     const std::optional<qint64> purgeable = extras.purgeable();
     if (purgeable.value_or(0) > 0)
@@ -326,12 +321,18 @@ ReviewItem snapshotsItem(const ExtraStore& extras)
 
 ReviewItem backupItem(const DeviceBackup& b, const Fmt::Formatters& formatters)
 {
-    const QString date = b.lastBackup ? formatters.date(*b.lastBackup) : L("기록 없음");
     ReviewItem i = item(QStringLiteral("backup-") + b.url, Risk::check);
     i.title = L("%1$@ 백업", b.deviceName);
-    i.sub = L("%1$@ · 마지막 백업 %2$@", b.productType, date);
     i.size = b.size;
-    i.consequence = L("%1$@의 %2$@ 백업으로 복원할 수 없게 돼요.", b.deviceName, date);
+    // A backup without a date gets sentences of its own rather than "Never" in place of the date.
+    if (b.lastBackup) {
+        const QString date = formatters.date(*b.lastBackup);
+        i.sub = L("%1$@ · 마지막 백업 %2$@", b.productType, date);
+        i.consequence = L("%1$@의 %2$@ 백업으로 복원할 수 없게 돼요.", b.deviceName, date);
+    } else {
+        i.sub = L("%1$@ · 마지막 백업 기록 없음", b.productType);
+        i.consequence = L("%1$@의 백업으로 복원할 수 없게 돼요.", b.deviceName);
+    }
     i.targets = {target(b.url, b.size)};
     i.infoOnly = true;
     i.link = Pane::backups;

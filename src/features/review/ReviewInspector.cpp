@@ -179,7 +179,7 @@ QWidget* ReviewInspector::appFiles(const AppFiles& files) const
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel* count = text(chosen ? L("관련 파일 %1$@개", QString::number(chosen)) : L("남아 있는 관련 파일이 없어요"),
+    QLabel* count = text(chosen ? L("관련 파일 %1$@개", Count(chosen)) : L("남아 있는 관련 파일이 없어요"),
                          14.5, SystemColors::primary());
     count->setObjectName(QStringLiteral("count"));
     column->addWidget(count);

@@ -49,18 +49,18 @@ QString foundSoFar(const QList<ReviewStep>& steps)
 
 QString percent(double progress)
 {
-    return QString::number(qint64(std::trunc(progress * 100 + 1e-9))) + QLatin1Char('%');
+    return Fmt::percent(qint64(std::trunc(progress * 100 + 1e-9)));
 }
 
 QString selectionLine(const ReviewGroup& group)
 {
     const QList<ReviewItem> selectable = group.selectable();
     if (selectable.isEmpty())
-        return L("%1$@개 항목", QString::number(group.items.size()));
+        return L("%1$@개 항목", Count(group.items.size()));
     qsizetype chosen = 0;
     for (const ReviewItem& item : selectable)
         chosen += item.selected ? 1 : 0;
-    return L("%1$@개 선택 · %2$@", QString::number(chosen), Fmt::size(group.selectedSize()));
+    return L("%1$@개 선택 · %2$@", Count(chosen), Fmt::size(group.selectedSize()));
 }
 
 qint64 groupTotal(const ReviewGroup& group)

@@ -50,6 +50,28 @@ void ReviewStore::setSteps(const QList<ReviewStep>& steps)
     Q_EMIT stepsChanged();
 }
 
+void ReviewStore::retranslate(const QList<ReviewGroup>& fresh)
+{
+    QList<ReviewGroup> groups = m_groups;
+    for (ReviewGroup& g : groups) {
+        const auto f = std::find_if(fresh.begin(), fresh.end(), [&](const ReviewGroup& x) { return x.id == g.id; });
+        if (f == fresh.end())
+            continue;
+        g.title = f->title;
+        g.sub = f->sub;
+        for (ReviewItem& i : g.items) {
+            const auto n =
+                std::find_if(f->items.begin(), f->items.end(), [&](const ReviewItem& x) { return x.id == i.id; });
+            if (n == f->items.end())
+                continue;
+            i.title = n->title;
+            i.sub = n->sub;
+            i.consequence = n->consequence;
+        }
+    }
+    setGroups(groups);
+}
+
 void ReviewStore::setGroups(const QList<ReviewGroup>& groups)
 {
     if (m_groups != groups) {

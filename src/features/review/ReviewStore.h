@@ -41,6 +41,9 @@ public:
     const QList<ReviewGroup>& groups() const { return m_groups; }
     /// Replaces the groups and recounts the totals.
     void setGroups(const QList<ReviewGroup>& groups);
+    /// Takes the words of `fresh` (the same findings written in the language now shown) for the groups
+    /// and items it shares with the current ones by id; choices, sizes and membership stay.
+    void retranslate(const QList<ReviewGroup>& fresh);
     const std::optional<QDateTime>& finishedAt() const { return m_finishedAt; }
     /// Stores the date under "reviewFinishedAt" on every call, equal or not; none removes the key.
     void setFinishedAt(const std::optional<QDateTime>& when);

@@ -25,7 +25,7 @@ CleanRequest request(const QList<Shot>& chosen, std::function<void(const QSet<QS
         target.size = shot.size;
         r.targets << target;
     }
-    const QString count = QString::number(chosen.size());
+    const Count count(chosen.size());
     r.title = L("스크린샷 %1$@장을 지울까요?", count);
     r.message = L("총 %1$@를 휴지통으로 옮겨요.", Fmt::size(total));
     r.symbol = QStringLiteral("camera.viewfinder");
@@ -34,8 +34,8 @@ CleanRequest request(const QList<Shot>& chosen, std::function<void(const QSet<QS
     tidy.text = L("데스크탑이 깔끔해져요. 필요한 스크린샷이 있다면 체크를 풀어 주세요.");
     r.consequences << tidy;
     r.historySymbol = QStringLiteral("camera.viewfinder");
-    r.historyTitle = L("스크린샷 정리");
-    r.historyDetail = L("%1$@장", count);
+    r.setHistoryTitle(Lt("스크린샷 정리"));
+    r.setHistoryDetail(Lt("%1$@장", count));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

@@ -146,7 +146,7 @@ void ScreenshotsView::refresh()
     for (const Shot& shot : shots)
         total += shot.size;
     m_header->setSubtitle(
-        L("%1$@에 %2$@장 · %3$@", FS::tilde(store.location()), QString::number(shots.size()), Fmt::size(total)));
+        L("%1$@에 %2$@장 · %3$@", FS::tilde(store.location()), Count(shots.size()), Fmt::size(total)));
 
     const bool scanning = store.isScanning();
     m_scanning->parentWidget()->setVisible(scanning && shots.isEmpty());
@@ -159,7 +159,7 @@ void ScreenshotsView::refresh()
     qint64 chosenSize = 0;
     for (const Shot& shot : chosen)
         chosenSize += shot.size;
-    const QString count = QString::number(chosen.size());
+    const Count count(chosen.size());
     m_bar->setText(chosen.isEmpty() ? L("정리할 항목을 골라 주세요")
                                     : L("%1$@장 선택 · %2$@", count, Fmt::size(chosenSize)));
     m_clean->setTitle(m_collect ? L("%1$@장 모으기", count) : L("%1$@장 휴지통으로", count));

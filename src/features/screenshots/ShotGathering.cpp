@@ -40,9 +40,11 @@ QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen)
         entry.id = QUuid::createUuid();
         entry.date = QDateTime::currentDateTime();
         entry.symbol = QStringLiteral("folder");
-        entry.title = L("스크린샷 모으기");
-        const QString moved = QString::number(result.moved.size());
-        entry.detail = L("%1$@장 → 사진/스크린샷", moved);
+        entry.titleText = Lt("스크린샷 모으기");
+        entry.title = entry.titleText->render();
+        const Count moved(result.moved.size());
+        entry.detailText = Lt("%1$@장 → 사진/스크린샷", moved);
+        entry.detail = entry.detailText->render();
         entry.files = result.moved;
         model->history().upsert(entry);
 
@@ -53,7 +55,7 @@ QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen)
         model->didClean(paths);
         if (result.failed > 0)
             model->show(
-                Toast::make(L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", moved, QString::number(result.failed)),
+                Toast::make(L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", moved, Count(result.failed)),
                             Toast::Style::warning, entry.id));
         else
             model->show(

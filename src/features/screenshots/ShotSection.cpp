@@ -61,7 +61,7 @@ void ShotSection::setShots(const QList<Shot>& shots)
         chosen += shot.selected ? 1 : 0;
     }
     m_box->setState(!shots.isEmpty() && chosen == shots.size(), chosen > 0);
-    m_info->setText(L("%1$@장 · %2$@", QString::number(shots.size()), Fmt::size(size)));
+    m_info->setText(L("%1$@장 · %2$@", Count(shots.size()), Fmt::size(size)));
     m_grid->setShots(shots);
     place();
 }

@@ -1,6 +1,8 @@
 #include "features/settings/AccessGuide.h"
 
+#include "core/AppPaths.h"
 #include "core/Localization.h"
+#include "core/Permissions.h"
 #include "features/AppModel.h"
 #include "features/settings/AccessGuideParts.h"
 #include "features/settings/AccessStore.h"
@@ -14,6 +16,7 @@
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
+#include "ui/Reveal.h"
 #include "ui/SecondaryButton.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
@@ -27,7 +30,8 @@
 namespace tidora {
 
 AccessGuide::AccessGuide(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_relaunch(&AccessStore::relaunch), m_clock(new QTimer(this))
+    : QWidget(parent), m_model(model), m_reveal(&Reveal::show), m_relaunch(&AccessStore::relaunch),
+      m_clock(new QTimer(this))
 {
     const qreal scale = Fonts::textScale();
     setFixedWidth(kWidth);
@@ -181,6 +185,16 @@ void AccessGuide::setRelaunch(std::function<void()> relaunch)
     m_relaunch = std::move(relaunch);
 }
 
+QString AccessGuide::folderToOpen()
+{
+    return Permissions::refusedFolder().value_or(AppPaths::home() + QStringLiteral("/Library"));
+}
+
+void AccessGuide::setReveal(std::function<void(const QString&)> reveal)
+{
+    m_reveal = std::move(reveal);
+}
+
 bool AccessGuide::reopenOffered() const
 {
     return m_openedSettings && m_waited >= kReopenAfter;
@@ -188,6 +202,9 @@ bool AccessGuide::reopenOffered() const
 
 void AccessGuide::openSettings()
 {
+    // Linux has no privacy setting to open: the folder that refuses is shown in the file manager,
+    // where its owner can give read permission.
+    m_reveal(folderToOpen());
     m_openedSettings = true;
     m_waited = 0;
     Attention::apply(m_settingsButton, false);

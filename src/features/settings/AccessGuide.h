@@ -37,11 +37,16 @@ public:
     QTimer* clock() const { return m_clock; }
     /// One beat: flips the switch picture, counts, probes, and finishes when access is there.
     void tick();
-    /// The action of step 1. System Settings has no counterpart here, so only the guide's own
-    /// state changes: the highlight stops and the reopen count starts over.
+    /// The action of step 1: shows the folder that refuses (else ~/Library) in the file manager,
+    /// stops the highlight and starts the reopen count over.
     void openSettings();
     /// Replaces what "다시 열기" does (tests); by default `AccessStore::relaunch`.
     void setRelaunch(std::function<void()> relaunch);
+    /// The folder a user gives read permission to: the first protected folder that refuses a
+    /// listing, else the home's Library folder.
+    static QString folderToOpen();
+    /// Replaces how a folder is shown (tests, screen tools); by default `Reveal::show`.
+    void setReveal(std::function<void(const QString&)> reveal);
 
     bool openedSettings() const { return m_openedSettings; }
     int waited() const { return m_waited; }
@@ -76,6 +81,7 @@ private:
     void refreshBottomBar();
 
     AppModel& m_model;
+    std::function<void(const QString&)> m_reveal;
     bool m_openedSettings = false;
     int m_waited = 0;
     bool m_done = false;

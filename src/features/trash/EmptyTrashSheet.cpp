@@ -194,7 +194,7 @@ void EmptyTrashSheet::updateConfirm()
     const TrashInfo shown = m_flow->shown();
     m_can->setLevel(shown.total > 0 ? 0.6 : 0.15);
     m_description->setText(shown.readable ? L("휴지통에 있는 %1$@개, %2$@가 Mac에서 완전히 지워져요.",
-                                              QString::number(shown.count), Fmt::size(shown.total))
+                                              Count(shown.count), Fmt::size(shown.total))
                                           : L("휴지통에 있는 파일이 모두 Mac에서 완전히 지워져요."));
     m_grew->setVisible(m_flow->grew());
     m_empty->setEnabled(m_flow->canEmpty());

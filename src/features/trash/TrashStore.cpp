@@ -117,7 +117,7 @@ QCoro::Task<TrashStore::EmptyOutcome> TrashStore::empty()
         co_return EmptyOutcome{};
     QString message = report.failures.first();
     if (report.failures.size() > 1)
-        message += QLatin1Char('\n') + L("외 %1$@개", QString::number(report.failures.size() - 1));
+        message += QLatin1Char('\n') + L("외 %1$@개", Count(report.failures.size() - 1));
     co_return EmptyOutcome{EmptyOutcome::Kind::failed, message};
 }
 

@@ -71,7 +71,7 @@ TEST(AddonRequests, LeftoversNameTheirMakersAndWhatTheCheckedFilesHold)
     const AddonLeftover c = file("/b/prefs", 3, Risk::check, prefs);
     store.setLeftovers({{QStringLiteral("CoreMelt"), {a, b}}, {QStringLiteral("Boris FX"), {c}}});
     const CleanRequest r = AddonRequests::leftovers({a, b, c}, &store, &nothingRuns);
-    EXPECT_EQ(r.historyTitle, L("플러그인 찌꺼기 정리 · %1$@", QStringLiteral("Boris FX, CoreMelt")));
+    EXPECT_EQ(r.historyTitle, L("플러그인 찌꺼기 정리 · %1$@", QStringLiteral("Boris FX 및 CoreMelt")));
     ASSERT_EQ(r.consequences.size(), 2) << "the safe line and one line per distinct note";
     EXPECT_EQ(r.consequences[0].risk, Risk::safe);
     EXPECT_EQ(r.consequences[1].text, prefs);

@@ -254,7 +254,7 @@ TEST(AddonsEndToEnd, LeftoversOfTwoMakersTrashHistoryUndoAndRescan)
     ASSERT_TRUE(model.request());
     const CleanRequest request = *model.request();
     EXPECT_EQ(request.title, L("남은 찌꺼기 %1$@개를 정리할까요?", QStringLiteral("4")));
-    EXPECT_EQ(request.historyTitle, L("플러그인 찌꺼기 정리 · %1$@", QStringLiteral("Boris FX, CoreMelt")));
+    EXPECT_EQ(request.historyTitle, L("플러그인 찌꺼기 정리 · %1$@", QStringLiteral("Boris FX 및 CoreMelt")));
     ASSERT_EQ(request.consequences.size(), 2);
     EXPECT_EQ(request.consequences[0].risk, Risk::safe);
     EXPECT_EQ(request.consequences[1].risk, Risk::check);

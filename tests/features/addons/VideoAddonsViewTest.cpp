@@ -170,7 +170,7 @@ TEST(VideoAddonsView, NarrowedCardsAndRowButtons)
     EXPECT_EQ(all->text(), L("%1$@ 모두 휴지통으로", QStringLiteral("Red Giant")));
     all->click();
     ASSERT_TRUE(model.request());
-    EXPECT_EQ(model.request()->historyDetail, QStringLiteral("Universe Glow, Universe Blur"));
+    EXPECT_EQ(model.request()->historyDetail, QStringLiteral("Universe Glow 및 Universe Blur"));
     EXPECT_EQ(model.request()->title, L("%1$@을(를) 휴지통으로 옮길까요?", QStringLiteral("Red Giant")));
 
     QList<TintedButton*> rowTrash;

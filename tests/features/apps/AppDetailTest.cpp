@@ -106,7 +106,7 @@ TEST_F(AppDetailTest, AnApplicationWithoutRelatedFiles)
     EXPECT_FALSE(card->loadingIndicator()->isVisible());
     EXPECT_FALSE(card->filesToggle()->isVisible());
     EXPECT_EQ(card->spaceTile()->valueLabel()->text(), Fmt::size(5 * MB));
-    EXPECT_EQ(sub(card->spaceTile()), L("앱 %1$@ + 관련 파일 %2$@", Fmt::size(5 * MB), QStringLiteral("0 KB")));
+    EXPECT_EQ(sub(card->spaceTile()), L("앱 %1$@ + 관련 파일 %2$@", Fmt::size(5 * MB), Fmt::size(0)));
     EXPECT_EQ(card->deleteButton()->text(), L("%1$@ 삭제 · %2$@", QStringLiteral("Zoom"), Fmt::size(5 * MB)));
     EXPECT_TRUE(card->deleteButton()->isEnabled());
 }

@@ -74,7 +74,7 @@ TEST_F(BackupsViewTest, HeaderAndContentFollowTheStore)
     });
     BackupsView view(model);
     EXPECT_EQ(subtitle(view), L("이 Mac에 저장된 백업 %1$@개 · %2$@", "0", Fmt::size(0)));
-    EXPECT_EQ(Fmt::size(0), QStringLiteral("0 KB"));
+    EXPECT_EQ(Fmt::size(0), QStringLiteral("0KB")); // as ICU writes every Korean size
     show(view);
     ASSERT_TRUE(model.backups().isScanning()) << "shown before any scan: it scans";
     EXPECT_TRUE(view.scanningView()->isVisible());

@@ -83,7 +83,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
     ASSERT_TRUE(model.request());
     const CleanRequest request = *model.request();
     EXPECT_EQ(request.consequences.size(), 2);
-    EXPECT_EQ(request.historyDetail, QStringLiteral("Editor, Editor"));
+    EXPECT_EQ(request.historyDetail, QStringLiteral("Editor 및 Editor"));
 
     auto run = test::runPendingRequest(model);
 

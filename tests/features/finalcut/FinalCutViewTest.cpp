@@ -220,7 +220,7 @@ TEST_F(FinalCutViewTest, CellsTotalsAndTheBarFollowTheKinds)
     EXPECT_EQ(table->sizeCell(1, FCPKind::render)->shownText(), QStringLiteral("—"));
     EXPECT_FALSE(table->sizeCell(1, FCPKind::render)->isStruck());
     for (int row = 0; row < 2; ++row)
-        EXPECT_EQ(CountingSize::text(table->totalCell(row)->value()), QStringLiteral("0 KB"));
+        EXPECT_EQ(CountingSize::text(table->totalCell(row)->value()), Fmt::size(0));
     for (FCPKindCard* card : view->kindCards())
         EXPECT_FALSE(card->isOn());
 }

@@ -355,3 +355,42 @@ TEST(HistoryView, ALongHistoryBuildsRowsABatchAtATimeAndKeepsThemAcrossChanges)
     EXPECT_GT(view.rowCount(), 2 * HistoryList::kBatch + 1);
     expectInOrder();
 }
+
+// A row is written in the language shown: an entry that kept its texts' keys follows a switch, an
+// older entry without them keeps the words it was stored with.
+TEST(HistoryView, RowsFollowTheLanguageShownWhereTheEntryKeptItsTexts)
+{
+    TestHome home;
+    HistoryEntry kept;
+    kept.id = QUuid::createUuid();
+    kept.date = QDateTime::currentDateTime();
+    kept.symbol = QStringLiteral("trash");
+    kept.titleText = Lt("캐시 정리");
+    kept.detailText = Lt("%1$@개 항목", Count(1));
+    kept.title = kept.titleText->render();
+    kept.detail = kept.detailText->render();
+    HistoryEntry older = kept;
+    older.titleText.reset();
+    older.detailText.reset();
+
+    const auto rowTexts = [](const HistoryEntry& e) {
+        HistoryRow row({e, 0, false, false}, 1.0);
+        return labelTexts(&row);
+    };
+    const struct {
+        const char* code;
+        const char* title;
+        const char* detail;
+    } cases[] = {{"en", "Cache clean-up", "1 item"}, {"de", "Cache-Bereinigung", "1 Objekt"}};
+    for (const auto& c : cases) {
+        const QString code = QString::fromUtf8(c.code);
+        LocTables::shared().install(code, LocTables::load(code));
+        LocState::set(code);
+        const QStringList texts = rowTexts(kept);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.title))) << c.code << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.detail))) << c.code << texts.join(u'|').toStdString();
+        EXPECT_TRUE(rowTexts(older).contains(QStringLiteral("캐시 정리"))) << c.code;
+    }
+    LocTables::shared().install(QStringLiteral("ko"), LocTables::load(QStringLiteral("ko")));
+    LocState::set(QStringLiteral("ko"));
+}

@@ -124,7 +124,7 @@ TEST_F(LargeFilesViewTest, ContentFollowsTheStore)
     EXPECT_FALSE(view.list()->isVisible());
     EXPECT_EQ(subtitle(view), L("%1$@ · 내 파일 %2$@개 %3$@ · 앱이 쓰는 파일 %4$@개 %5$@", L("500MB 이상"),
                                 QStringLiteral("0"), Fmt::size(0), QStringLiteral("1"), Fmt::size(700 * MB)));
-    EXPECT_EQ(Fmt::size(0), QStringLiteral("0 KB"));
+    EXPECT_EQ(Fmt::size(0), QStringLiteral("0KB")); // as ICU writes every Korean size
 
     publish({file("/h/Movies/a.mov", 600 * MB), file("/h/Library/Mail/b", 900 * MB, QStringLiteral("Mail"))});
     EXPECT_TRUE(view.list()->isVisible());
@@ -268,7 +268,7 @@ TEST_F(LargeFilesViewTest, ChoosingAndTheRequest)
     EXPECT_EQ(view.list()->rows().size(), 2);
     view.cleanButton()->click();
     ASSERT_TRUE(model.request());
-    EXPECT_EQ(model.request()->historyDetail, QStringLiteral("two.mov, three.mov"));
+    EXPECT_EQ(model.request()->historyDetail, QStringLiteral("two.mov 및 three.mov"));
 }
 
 TEST_F(LargeFilesViewTest, TheCardOfAppOwnedFiles)

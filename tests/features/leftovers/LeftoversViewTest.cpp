@@ -157,7 +157,7 @@ TEST_F(LeftoversViewTest, CardsRowsAndChoice)
 
     data[0]->selectBox()->click();
     EXPECT_EQ(view.actionBar()->textLabel()->text(), L("정리할 흔적을 골라 주세요"));
-    EXPECT_EQ(view.cleanButton()->title(), L("선택한 찌꺼기 정리 · %1$@", "0 KB"));
+    EXPECT_EQ(view.cleanButton()->title(), L("선택한 찌꺼기 정리 · %1$@", Fmt::size(0)));
     EXPECT_FALSE(view.cleanButton()->isEnabled());
 }
 

@@ -100,7 +100,7 @@ TEST(ReviewCleaning, LinesFootnoteAndHistoryDetailByCount)
     };
     const std::vector<Case> cases = {
         {1, 1, std::nullopt, QStringLiteral("I1")},
-        {3, 3, std::nullopt, QStringLiteral("I1, I2, I3")},
+        {3, 3, std::nullopt, QStringLiteral("I1, I2 및 I3")},
         {5, 5, std::nullopt, L("%1$@ 외 %2$@개", QStringLiteral("I1, I2, I3"), QStringLiteral("2"))},
         {6, 6, std::nullopt, L("%1$@ 외 %2$@개", QStringLiteral("I1, I2, I3"), QStringLiteral("3"))},
         {7, 6, L("외 %1$@가지도 함께 정리해요.", QStringLiteral("1")),

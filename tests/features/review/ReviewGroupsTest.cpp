@@ -478,7 +478,7 @@ TEST(ReviewGroups, SnapshotAndBackupItems)
     EXPECT_EQ(backup.id, QStringLiteral("backup-/h/B/1"));
     EXPECT_EQ(backup.title, QStringLiteral("Kim 백업"));
     EXPECT_EQ(backup.sub, QStringLiteral("iPad · 마지막 백업 기록 없음"));
-    EXPECT_EQ(backup.consequence, QStringLiteral("Kim의 기록 없음 백업으로 복원할 수 없게 돼요."));
+    EXPECT_EQ(backup.consequence, QStringLiteral("Kim의 백업으로 복원할 수 없게 돼요."));
     EXPECT_EQ(backup.link, Pane::backups);
     EXPECT_TRUE(backup.isInfo());
 }

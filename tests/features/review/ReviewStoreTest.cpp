@@ -272,3 +272,43 @@ TEST(ReviewStore, RemoveItemTakesAnIdFromEveryGroup)
     store.removeItem(QStringLiteral("snapshots"));
     EXPECT_EQ(ids(store), (QStringList{"a:keep"}));
 }
+
+// A language switch writes the finished review's cards again: the words come from the groups built
+// anew, the choices, sizes and items from the review as the user left it.
+TEST(ReviewStore, RetranslateTakesTheWordsAndKeepsTheChoices)
+{
+    test::TestHome home;
+    ReviewStore store;
+    QList<ReviewGroup> shown{group("caches", {{"a", Risk::safe, true, false, false, {target("/h/a", 10)}},
+                                              {"b", Risk::check, false, false, false, {target("/h/b", 20)}}}),
+                             group("old", {{"c", Risk::check, true}})};
+    shown[0].title = QStringLiteral("캐시");
+    shown[0].items[0].title = QStringLiteral("앱 캐시");
+    shown[0].items[1].sub = QStringLiteral("마지막 사용 · 어제");
+    shown[1].title = QStringLiteral("오래된 항목");
+    store.setGroups(shown);
+
+    // Built again in English: "b" gone from its source, "d" new, other choices and sizes.
+    QList<ReviewGroup> fresh{group("caches", {{"a", Risk::safe, false, false, false, {target("/h/a", 99)}},
+                                              {"d", Risk::safe, true}})};
+    fresh[0].title = QStringLiteral("Caches");
+    fresh[0].sub = QStringLiteral("Rebuilt by apps");
+    fresh[0].items[0].title = QStringLiteral("App caches");
+    fresh[0].items[0].consequence = QStringLiteral("Apps rebuild them");
+
+    QSignalSpy changed(&store, &ReviewStore::groupsChanged);
+    store.retranslate(fresh);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(ids(store), (QStringList{QStringLiteral("caches:a,b"), QStringLiteral("old:c")}));
+    const ReviewGroup& caches = store.groups()[0];
+    EXPECT_EQ(caches.title, QStringLiteral("Caches"));
+    EXPECT_EQ(caches.sub, QStringLiteral("Rebuilt by apps"));
+    EXPECT_EQ(caches.items[0].title, QStringLiteral("App caches"));
+    EXPECT_EQ(caches.items[0].consequence, QStringLiteral("Apps rebuild them"));
+    EXPECT_TRUE(caches.items[0].selected);
+    EXPECT_EQ(caches.items[0].size, 10);
+    // Nothing new to say for what the fresh build lacks: its words stay.
+    EXPECT_EQ(caches.items[1].sub, QStringLiteral("마지막 사용 · 어제"));
+    EXPECT_EQ(store.groups()[1].title, QStringLiteral("오래된 항목"));
+    EXPECT_EQ(flags(store), (QList<bool>{true, false}));
+}

@@ -30,6 +30,7 @@ TEST_F(AccessGuidePresenterTest, EachPresentationIsAFreshGuideAndClosingClearsTh
     first->clock()->stop();
     EXPECT_TRUE(first->window()->isVisible());
     EXPECT_EQ(first->window()->width(), AccessGuide::kWidth);
+    first->setReveal([](const QString&) {});
     first->settingsButton()->click();
     first->tick();
     ASSERT_EQ(first->waited(), 1);

@@ -26,6 +26,7 @@ protected:
         auto guide = std::make_unique<AccessGuide>(model);
         guide->clock()->stop();
         guide->setRelaunch([this] { ++relaunches; });
+        guide->setReveal([this](const QString& path) { revealed << path; });
         return guide;
     }
 
@@ -38,6 +39,7 @@ protected:
     }
 
     int relaunches = 0;
+    QStringList revealed;
 };
 
 TEST_F(AccessGuideTest, BeatsOnceASecondUntilTheTestTakesOver)
@@ -160,6 +162,9 @@ TEST_F(AccessGuideTest, PressingSettingsStopsTheHighlightAndReopenRelaunches)
 
     settings->click();
     EXPECT_TRUE(guide->openedSettings());
+    // No privacy setting to open: the folder to give read permission is shown instead.
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(revealed.first().endsWith(QStringLiteral("/Library"))) << revealed.first().toStdString();
     EXPECT_FALSE(Attention::of(settings)->isOn());
     EXPECT_FALSE(Attention::of(settings)->ring());
 
