@@ -82,7 +82,7 @@ void arrange(AppModel& model, qint64 cursor, bool reviewGroup = false)
     model.go(cursor);
 }
 
-struct Case {
+struct NavigationCase {
     const char* what;
     Input input;
     qint64 startCursor;
@@ -124,7 +124,7 @@ protected:
 
 TEST_F(NavigationMonitorTest, InputsStepThroughTheTrailAndAreConsumedOnlyWhenTheyStep)
 {
-    const std::vector<Case> cases = {
+    const std::vector<NavigationCase> cases = {
         {"Ctrl+[ goes back", ctrl(Qt::Key_BracketLeft), 2, true, 1},
         {"Ctrl+Left goes back", ctrl(Qt::Key_Left), 2, true, 1},
         {"Ctrl+Shift+[ arrives as a brace and goes back",
@@ -153,7 +153,7 @@ TEST_F(NavigationMonitorTest, InputsStepThroughTheTrailAndAreConsumedOnlyWhenThe
         {"swipe to the left at the start passes on", swipe(180), 0, false, 0},
     };
 
-    for (const Case& c : cases) {
+    for (const NavigationCase& c : cases) {
         AppModel fresh;
         NavigationMonitor monitor(fresh);
         arrange(fresh, c.startCursor, c.reviewGroup);

@@ -12,13 +12,12 @@
 #include <gtest/gtest.h>
 
 using namespace tidora;
-using namespace tidora::test;
 
 // SIGTERM in the middle of a clean-up: the chunk being moved finishes and is recorded, the rest stays
 // where it is, the history is on disk, and only then does the application end.
 TEST(Termination, SigtermFinishesTheChunkSavesAndQuits)
 {
-    RunHarness h;
+    test::RunHarness h;
     AppModel::setCurrent(&h.model);
     AppDelegate delegate;
     int ends = 0;
@@ -27,16 +26,16 @@ TEST(Termination, SigtermFinishesTheChunkSavesAndQuits)
 
     QList<CleanTarget> targets;
     for (int i = 0; i < 40; ++i)
-        targets << RunHarness::target(h.cache(QStringLiteral("com.example/f%1").arg(i)));
+        targets << test::RunHarness::target(h.cache(QStringLiteral("com.example/f%1").arg(i)));
     h.trash.holdAfter(1); // the second chunk waits until the signal has arrived
     auto run = h.make(h.request(targets));
     run->confirm();
-    ASSERT_TRUE(spinUntil([&] { return h.trash.batches().size() == 1 && run->progress() > 0; }));
+    ASSERT_TRUE(test::spinUntil([&] { return h.trash.batches().size() == 1 && run->progress() > 0; }));
     ::raise(SIGTERM);
-    ASSERT_TRUE(spinUntil([&] { return h.model.stopping(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return h.model.stopping(); }));
     EXPECT_EQ(ends, 0) << "the clean-up still runs";
     h.trash.release();
-    ASSERT_TRUE(spinUntil([&] { return ends == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return ends == 1; }));
 
     EXPECT_EQ(h.trash.batches().size(), 2) << "no chunk starts after the signal";
     EXPECT_EQ(run->phase(), CleanRun::Phase::done(4 * 4096, 36));

@@ -46,11 +46,7 @@ struct RecordingDelegate : UpdateEngineDelegate {
     }
 };
 
-QByteArray read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
 bool settled(const UpdateEngine& e)
 {
@@ -59,15 +55,15 @@ bool settled(const UpdateEngine& e)
            e.state() != S::installing;
 }
 
-const QByteArray kOld("#!/bin/sh\necho 1.0\n");
-const QByteArray kNew = QByteArray("#!/bin/sh\necho 2.0\n").repeated(200);
+const QByteArray kOldPayload("#!/bin/sh\necho 1.0\n");
+const QByteArray kNewPayload = QByteArray("#!/bin/sh\necho 2.0\n").repeated(200);
 
 class UpdateEngineTest : public ::testing::Test {
 public:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        target = home.file(QStringLiteral("opt/Tidora/tidora"), kOld);
+        target = home.file(QStringLiteral("opt/Tidora/tidora"), kOldPayload);
     }
 
     UpdateEngine::Options options()
@@ -111,7 +107,7 @@ public:
                      {feed(QStringLiteral("6"), QStringLiteral("/tidora-6"), signature, length)});
         server.route(QStringLiteral("/tidora-6"), {body, 200, claimed});
     }
-    void serveGoodRelease() { serve(kNew, key.sign(kNew), kNew.size()); }
+    void serveGoodRelease() { serve(kNewPayload, key.sign(kNewPayload), kNewPayload.size()); }
 
     QStringList downloads() const
     {
@@ -144,28 +140,33 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
     const Case cases[] = {
         {"no newer release",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
-             t.server.route(QStringLiteral("/appcast.xml"),
-                            {feed(QStringLiteral("5"), QStringLiteral("/tidora-6"), t.key.sign(kNew), kNew.size())});
+             t.server.route(QStringLiteral("/appcast.xml"), {feed(QStringLiteral("5"), QStringLiteral("/tidora-6"),
+                                                                  t.key.sign(kNewPayload), kNewPayload.size())});
          },
          S::upToDate,
          UpdateError::none,
          {QStringLiteral("none")},
          false},
         {"signature of other bytes",
-         [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew, t.key.sign("something else"), kNew.size()); },
+         [](UpdateEngineTest& t, UpdateEngine::Options&) {
+             t.serve(kNewPayload, t.key.sign("something else"), kNewPayload.size());
+         },
          S::failed,
          UpdateError::badSignature,
          {found},
          true},
         {"signed with another key",
-         [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew, Ed25519TestKey().sign(kNew), kNew.size()); },
+         [](UpdateEngineTest& t, UpdateEngine::Options&) {
+             t.serve(kNewPayload, Ed25519TestKey().sign(kNewPayload), kNewPayload.size());
+         },
          S::failed,
          UpdateError::badSignature,
          {found},
          true},
         {"transfer cut off by the server",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
-             t.serve(kNew.left(kNew.size() / 2), t.key.sign(kNew), kNew.size(), kNew.size());
+             t.serve(kNewPayload.left(kNewPayload.size() / 2), t.key.sign(kNewPayload), kNewPayload.size(),
+                     kNewPayload.size());
          },
          S::failed,
          UpdateError::download,
@@ -173,14 +174,16 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
          true},
         {"shorter than the feed says",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
-             t.serve(kNew.left(kNew.size() / 2), t.key.sign(kNew), kNew.size());
+             t.serve(kNewPayload.left(kNewPayload.size() / 2), t.key.sign(kNewPayload), kNewPayload.size());
          },
          S::failed,
          UpdateError::sizeMismatch,
          {found},
          true},
         {"longer than the feed says",
-         [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew + "tail", t.key.sign(kNew), kNew.size()); },
+         [](UpdateEngineTest& t, UpdateEngine::Options&) {
+             t.serve(kNewPayload + "tail", t.key.sign(kNewPayload), kNewPayload.size());
+         },
          S::failed,
          UpdateError::sizeMismatch,
          {found},
@@ -212,7 +215,7 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
          {},
          false},
         {"unsigned release",
-         [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNew, QString(), kNew.size()); },
+         [](UpdateEngineTest& t, UpdateEngine::Options&) { t.serve(kNewPayload, QString(), kNewPayload.size()); },
          S::failed,
          UpdateError::unsigned_,
          {},
@@ -220,8 +223,8 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
         {"download over plain http elsewhere",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
              t.server.route(QStringLiteral("/appcast.xml"),
-                            {feed(QStringLiteral("6"), QStringLiteral("http://example.com/tidora-6"), t.key.sign(kNew),
-                                  kNew.size())});
+                            {feed(QStringLiteral("6"), QStringLiteral("http://example.com/tidora-6"),
+                                  t.key.sign(kNewPayload), kNewPayload.size())});
          },
          S::failed,
          UpdateError::insecureAddress,
@@ -247,9 +250,9 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
          false},
         {"download that never finishes",
          [](UpdateEngineTest& t, UpdateEngine::Options& o) {
-             t.server.route(QStringLiteral("/appcast.xml"),
-                            {feed(QStringLiteral("6"), QStringLiteral("/tidora-6"), t.key.sign(kNew), kNew.size())});
-             t.server.route(QStringLiteral("/tidora-6"), {kNew, 200, kNew.size(), 20});
+             t.server.route(QStringLiteral("/appcast.xml"), {feed(QStringLiteral("6"), QStringLiteral("/tidora-6"),
+                                                                  t.key.sign(kNewPayload), kNewPayload.size())});
+             t.server.route(QStringLiteral("/tidora-6"), {kNewPayload, 200, kNewPayload.size(), 20});
              o.downloadDeadline = std::chrono::milliseconds(300);
          },
          S::failed,
@@ -267,9 +270,9 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
          false},
         {"feed sent in chunks, without its length",
          [](UpdateEngineTest& t, UpdateEngine::Options&) {
-             t.server.route(QStringLiteral("/appcast.xml"),
-                            {feed(QStringLiteral("5"), QStringLiteral("/tidora-6"), t.key.sign(kNew), kNew.size()), 200,
-                             -1, 0, true});
+             t.server.route(QStringLiteral("/appcast.xml"), {feed(QStringLiteral("5"), QStringLiteral("/tidora-6"),
+                                                                  t.key.sign(kNewPayload), kNewPayload.size()),
+                                                             200, -1, 0, true});
          },
          S::upToDate,
          UpdateError::none,
@@ -315,12 +318,12 @@ TEST_F(UpdateEngineTest, EveryRefusalLeavesTheProgramAsItWas)
         EXPECT_EQ(engine.error(), c.error);
         EXPECT_EQ(delegate.calls, c.calls);
         EXPECT_EQ(server.hits(QStringLiteral("/tidora-6")) > before, c.downloadRequested);
-        EXPECT_EQ(read(target), kOld);
+        EXPECT_EQ(readAll(target), kOldPayload);
         EXPECT_TRUE(downloads().isEmpty()) << downloads().join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(relaunched.isEmpty());
         EXPECT_FALSE(engine.stagedItem());
         engine.applicationWillQuit();
-        EXPECT_EQ(read(target), kOld);
+        EXPECT_EQ(readAll(target), kOldPayload);
     }
 }
 
@@ -348,11 +351,11 @@ TEST_F(UpdateEngineTest, DownloadedUpdateInstallsOnQuitWithoutRelaunch)
     ASSERT_TRUE(spinUntil([&] { return settled(engine); }));
     ASSERT_EQ(engine.state(), UpdateEngine::State::ready);
     EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("found 2.0"), QStringLiteral("onQuit")}));
-    EXPECT_EQ(read(target), kOld) << "nothing is installed before quitting";
+    EXPECT_EQ(readAll(target), kOldPayload) << "nothing is installed before quitting";
     EXPECT_TRUE(engine.lastUpdateCheckDate());
 
     engine.applicationWillQuit();
-    EXPECT_EQ(read(target), kNew);
+    EXPECT_EQ(readAll(target), kNewPayload);
     EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ExeOwner);
     EXPECT_TRUE(relaunched.isEmpty());
     EXPECT_TRUE(downloads().isEmpty());
@@ -369,12 +372,12 @@ TEST_F(UpdateEngineTest, ImmediateInstallWaitsForResumeThenRelaunchesOnce)
     delegate.installNow();
     EXPECT_EQ(engine.state(), UpdateEngine::State::installing);
     EXPECT_FALSE(spinUntil([&] { return !relaunched.isEmpty(); }, 200));
-    EXPECT_EQ(read(target), kOld) << "installing waits as well as the relaunch";
+    EXPECT_EQ(readAll(target), kOldPayload) << "installing waits as well as the relaunch";
 
     delegate.resume();
     delegate.resume();
     ASSERT_TRUE(spinUntil([&] { return !relaunched.isEmpty(); }));
-    EXPECT_EQ(read(target), kNew);
+    EXPECT_EQ(readAll(target), kNewPayload);
     EXPECT_EQ(relaunched, QStringList{target});
     EXPECT_FALSE(spinUntil([&] { return relaunched.size() > 1; }, 100));
     EXPECT_EQ(engine.state(), UpdateEngine::State::idle);
@@ -388,13 +391,13 @@ TEST_F(UpdateEngineTest, DownloadChangedWhileWaitingIsNotInstalled)
     ASSERT_TRUE(spinUntil([&] { return engine.state() == UpdateEngine::State::ready; }));
     ASSERT_EQ(downloads().size(), 1);
     // Same size, one byte different: only the signature can tell.
-    QByteArray swapped = kNew;
+    QByteArray swapped = kNewPayload;
     swapped[10] = '!';
     home.file(QStringLiteral(".cache/Tidora/Updates/") + downloads().first(), swapped);
 
     engine.applicationWillQuit();
     EXPECT_EQ(engine.error(), UpdateError::badSignature);
-    EXPECT_EQ(read(target), kOld);
+    EXPECT_EQ(readAll(target), kOldPayload);
 }
 
 TEST_F(UpdateEngineTest, QuietCheckOnlyAnnouncesWhenDownloadsAreOff)
@@ -426,7 +429,7 @@ TEST_F(UpdateEngineTest, CheckByAPersonAsksFirstAndReportsOutcomes)
         UpdateEngine engine(options(), &delegate);
         engine.checkForUpdates();
         ASSERT_TRUE(spinUntil([&] { return !relaunched.isEmpty(); }));
-        EXPECT_EQ(read(target), kNew);
+        EXPECT_EQ(readAll(target), kNewPayload);
         EXPECT_TRUE(informed.isEmpty());
     }
     {

@@ -15,11 +15,7 @@ using tidora::test::Ed25519TestKey;
 using tidora::test::TestHome;
 
 namespace {
-QByteArray read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
 QStringList folderEntries(const QString& dir)
 {
@@ -39,7 +35,7 @@ TEST(UpdateInstaller, ReplacesTheTargetWithAnExecutableVerifiedCopy)
 
     ASSERT_EQ(UpdateInstaller::install(staged, link, key.publicKeyBase64(), key.sign(program), program.size()),
               UpdateError::none);
-    EXPECT_EQ(read(target), program);
+    EXPECT_EQ(readAll(target), program);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     const auto perms = QFile::permissions(target);
     EXPECT_TRUE(perms & QFileDevice::ExeOwner);
@@ -70,7 +66,7 @@ TEST(UpdateInstaller, LeavesTheTargetAloneWhenTheDownloadIsNotTheSignedOne)
         const QString staged = home.file(QStringLiteral("staged"), c.staged);
         const QString target = home.file(QStringLiteral("opt/tidora"), old);
         EXPECT_EQ(UpdateInstaller::install(staged, target, key.publicKeyBase64(), sig, c.length), c.expected) << c.name;
-        EXPECT_EQ(read(target), old) << c.name;
+        EXPECT_EQ(readAll(target), old) << c.name;
         EXPECT_EQ(folderEntries(home.path(QStringLiteral("opt"))), QStringList{QStringLiteral("tidora")}) << c.name;
     }
 
@@ -103,7 +99,7 @@ TEST(UpdateInstaller, RelaunchRunsThePathAsGivenAfterTheProcessEnds)
     old.closeWriteChannel();
     ASSERT_TRUE(old.waitForFinished());
     // The shell creates the file before it writes into it: wait for the line, not the file.
-    ASSERT_TRUE(tidora::test::spinUntil([&] { return read(marker) == QByteArray("started\n"); }, 20000));
+    ASSERT_TRUE(tidora::test::spinUntil([&] { return readAll(marker) == QByteArray("started\n"); }, 20000));
     EXPECT_TRUE(QDir(dir).exists());
     EXPECT_FALSE(QFile::exists(home.path(QStringLiteral("INJECTED"))));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("INJECTED"))));

@@ -20,11 +20,7 @@ using tidora::test::TestHome;
 
 namespace {
 
-QByteArray read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
 const QByteArray kOld("#!/bin/sh\necho 1.0\n");
 const QByteArray kNew("#!/bin/sh\necho 2.1\n");
@@ -70,7 +66,7 @@ public:
         hooks.flushHistory = [this] {
             events << QStringLiteral("flush");
             // What is on disk at the barrier: installing must not have started yet.
-            if (read(target) != kOld)
+            if (readAll(target) != kOld)
                 events << QStringLiteral("installed before flush");
         };
         return std::make_unique<UpdaterStore>(hooks, o);
@@ -209,7 +205,7 @@ TEST_F(UpdaterStoreTest, FoundDownloadedTappedInstalledAndRelaunchedAfterTheClea
     EXPECT_EQ(store->availableVersion(), QStringLiteral("2.1"));
     EXPECT_FALSE(pill.isHidden());
     EXPECT_EQ(pill.toolTip(), QStringLiteral("새 버전 2.1을 받아 두었어요. 누르면 바로 설치하고 다시 열어요."));
-    EXPECT_EQ(read(target), kOld);
+    EXPECT_EQ(readAll(target), kOld);
 
     // A clean-up is running: the tap looks for updates, and the check it starts asks to install
     // the waiting one, which then waits for the clean-up.
@@ -219,12 +215,12 @@ TEST_F(UpdaterStoreTest, FoundDownloadedTappedInstalledAndRelaunchedAfterTheClea
     QTest::mouseClick(&pill, Qt::LeftButton, {}, QPoint(20, 16));
     EXPECT_EQ(store->controller()->state(), UpdateEngine::State::installing);
     EXPECT_FALSE(spinUntil([&] { return !relaunched.isEmpty(); }, 700));
-    EXPECT_EQ(read(target), kOld);
+    EXPECT_EQ(readAll(target), kOld);
 
     cleaning = 0;
     ASSERT_TRUE(spinUntil([&] { return !relaunched.isEmpty(); }));
     EXPECT_EQ(relaunched, QStringList{target});
-    EXPECT_EQ(read(target), kNew);
+    EXPECT_EQ(readAll(target), kNew);
     EXPECT_EQ(events, (QStringList{QStringLiteral("flush"), QStringLiteral("relaunch")}));
 }
 

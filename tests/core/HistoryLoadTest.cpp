@@ -23,13 +23,9 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
-HistoryEntry entry(const QString& title, QList<TrashedFile> files = {}, QUuid id = QUuid::createUuid())
+HistoryEntry historyEntry(const QString& title, QList<TrashedFile> files = {}, QUuid id = QUuid::createUuid())
 {
     HistoryEntry e;
     e.id = id;
@@ -40,7 +36,7 @@ HistoryEntry entry(const QString& title, QList<TrashedFile> files = {}, QUuid id
     return e;
 }
 
-TrashedFile trash(const QString& path)
+TrashedFile trashNow(const QString& path)
 {
     const TrashMove m = LinuxTrash::instance().put(path);
     EXPECT_TRUE(m.ok()) << m.message.toStdString();
@@ -65,7 +61,7 @@ int recordOneCleanUp(const QStringList& args)
     test::TestHome home(args.value(0), true);
     HistoryStore store;
     test::loaded(store);
-    store.upsert(entry(QStringLiteral("new")));
+    store.upsert(historyEntry(QStringLiteral("new")));
     HistoryStore::flushSaves();
     QTextStream(stdout) << store.problem();
     return 0;
@@ -78,7 +74,7 @@ const test::ChildRegistration recordOne("record-one-clean-up", &recordOneCleanUp
 // even that is refused, left alone with saving refused; either way the user is told.
 TEST(HistoryLoad, AFileThatCannotBeReadIsNeverSavedOver)
 {
-    const QByteArray old = HistoryFile::encode({entry(QStringLiteral("old"))});
+    const QByteArray old = HistoryFile::encode({historyEntry(QStringLiteral("old"))});
     enum class Kind { folderInItsPlace, noReadPermission, noReadNorFolderWrite };
     const struct {
         const char* name;
@@ -135,8 +131,8 @@ TEST(HistoryLoad, AnIdentifierMetTwiceIsMadeUniqueAndRestoresReachTheirOwnEntry)
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
     const QString b = home.file(QStringLiteral("Documents/b.txt"), "b");
     const QUuid shared = QUuid::createUuid();
-    const HistoryEntry first = entry(QStringLiteral("first"), {trash(a)}, shared);
-    const HistoryEntry second = entry(QStringLiteral("second"), {trash(b)}, shared);
+    const HistoryEntry first = historyEntry(QStringLiteral("first"), {trashNow(a)}, shared);
+    const HistoryEntry second = historyEntry(QStringLiteral("second"), {trashNow(b)}, shared);
     home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({first, second}));
 
     HistoryStore store;
@@ -162,14 +158,14 @@ TEST(HistoryLoad, AnIdentifierMetTwiceIsMadeUniqueAndRestoresReachTheirOwnEntry)
 TEST(HistoryLoad, CleanUpsRecordedWhileTheFileIsReadStayInFront)
 {
     test::TestHome home;
-    const HistoryEntry old = entry(QStringLiteral("old"));
+    const HistoryEntry old = historyEntry(QStringLiteral("old"));
     home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({old}));
     // The pool is held until the clean-up is recorded: a read that finished at once would land before
     // the constructor returns and leave nothing to test.
     test::HeldPool pool;
     HistoryStore store;
     EXPECT_FALSE(store.isLoaded()) << "construction does not wait for the disk";
-    const HistoryEntry fresh = entry(QStringLiteral("fresh"));
+    const HistoryEntry fresh = historyEntry(QStringLiteral("fresh"));
     store.upsert(fresh);
     HistoryStore::flushSaves();
     EXPECT_EQ(HistoryFile::decode(readAll(store.url())), QList<HistoryEntry>{old}) << "nothing written yet";
@@ -197,15 +193,15 @@ TEST(HistoryLoad, ItemsOfACrashedCleanUpAreRecoveredFromTheTrash)
     home.file(QDir(home.root()).relativeFilePath(LinuxTrash::homeTrash() + QStringLiteral("/info/b-earlier.trashinfo")),
               TrashInfoFile::text(QFile::encodeName(b), QDateTime::currentDateTime().addDays(-3)));
 
-    HistoryEntry recorded = entry(QStringLiteral("recorded"));
-    HistoryEntry unrecorded = entry(QStringLiteral("unrecorded"));
+    HistoryEntry recorded = historyEntry(QStringLiteral("recorded"));
+    HistoryEntry unrecorded = historyEntry(QStringLiteral("unrecorded"));
     const QString notes = HistoryJournal::folderFor(historyFile(home));
     ASSERT_TRUE(HistoryJournal::note(notes, recorded, {{a, a, 1}, {b, b, 2}}));
     ASSERT_TRUE(HistoryJournal::note(notes, recorded, {{c, c, 3}}));
     ASSERT_TRUE(HistoryJournal::note(notes, unrecorded, {{d, d, 4}}));
-    recorded.files << trash(a); // the first chunk reached the history…
-    trash(b);                   // …the second moved and the process died: c never moved
-    trash(d);
+    recorded.files << trashNow(a); // the first chunk reached the history…
+    trashNow(b);                   // …the second moved and the process died: c never moved
+    trashNow(d);
     home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({recorded}));
 
     HistoryStore store;
@@ -238,7 +234,7 @@ TEST(HistoryLoad, AnUpsertRecountsOnlyItsEntry)
 {
     test::TestHome home;
     const QString x = home.file(QStringLiteral("Documents/x"));
-    const HistoryEntry old = entry(QStringLiteral("old"), {trash(x)});
+    const HistoryEntry old = historyEntry(QStringLiteral("old"), {trashNow(x)});
     home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({old}));
     HistoryStore store;
     test::loaded(store);
@@ -246,7 +242,7 @@ TEST(HistoryLoad, AnUpsertRecountsOnlyItsEntry)
 
     QFile::remove(old.files[0].trashed); // gone from the Trash, but nobody has looked again
     const QString y = home.file(QStringLiteral("Documents/y"));
-    const HistoryEntry fresh = entry(QStringLiteral("fresh"), {trash(y)});
+    const HistoryEntry fresh = historyEntry(QStringLiteral("fresh"), {trashNow(y)});
     store.upsert(fresh);
     ASSERT_TRUE(test::spinUntil([&] { return store.restorableCount(fresh) == 1; }));
     EXPECT_EQ(store.restorableCount(old), 1) << "the older entry was not counted again";

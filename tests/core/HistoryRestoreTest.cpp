@@ -14,25 +14,17 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
 bool there(const QString& path)
 {
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
 
-QString infoOf(const QString& trashed)
-{
-    const QFileInfo fi(trashed);
-    return QDir::cleanPath(fi.path() + QStringLiteral("/../info/") + fi.fileName() + QStringLiteral(".trashinfo"));
-}
+using tidora::test::trashInfoOf;
 
 // Moves the item at `path` into the real Trash and records it as a clean-up would.
-TrashedFile trash(const QString& path)
+TrashedFile trashAsCleanUp(const QString& path)
 {
     const qint64 size = FS::size(path);
     const TrashMove m = LinuxTrash::instance().put(path);
@@ -54,9 +46,9 @@ TEST(HistoryRestore, ItemsGoBackWithTheirContentAndLeaveNoTrashRecord)
     home.file(QStringLiteral("Projects/site/index.html"), "<p>");
     const QString folder = home.path(QStringLiteral("Projects/site"));
     const QString link = home.symlink(QStringLiteral("Desktop/old link"), home.path(QStringLiteral("nowhere")));
-    const QList<TrashedFile> files{trash(file), trash(folder), trash(link)};
+    const QList<TrashedFile> files{trashAsCleanUp(file), trashAsCleanUp(folder), trashAsCleanUp(link)};
     for (const TrashedFile& f : files)
-        ASSERT_TRUE(QFileInfo::exists(infoOf(f.trashed)));
+        ASSERT_TRUE(QFileInfo::exists(trashInfoOf(f.trashed)));
 
     const auto result = run(home, files);
     EXPECT_EQ(result, (HistoryRestore::Result{0, {true, true, true}, 0}));
@@ -66,7 +58,7 @@ TEST(HistoryRestore, ItemsGoBackWithTheirContentAndLeaveNoTrashRecord)
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), home.path(QStringLiteral("nowhere")));
     for (const TrashedFile& f : files) {
         EXPECT_FALSE(there(f.trashed));
-        EXPECT_FALSE(QFileInfo::exists(infoOf(f.trashed))) << f.trashed.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(trashInfoOf(f.trashed))) << f.trashed.toStdString();
     }
 }
 
@@ -75,7 +67,7 @@ TEST(HistoryRestore, TakenNamesGetANumberAndNothingIsReplaced)
     test::TestHome home;
     const QString report = home.file(QStringLiteral("Documents/Report.pdf"), "old");
     const QString notes = home.file(QStringLiteral("Documents/notes"), "old notes");
-    const QList<TrashedFile> files{trash(report), trash(notes)};
+    const QList<TrashedFile> files{trashAsCleanUp(report), trashAsCleanUp(notes)};
     home.file(QStringLiteral("Documents/Report.pdf"), "new");
     home.file(QStringLiteral("Documents/Report (2).pdf"), "newer");
     // A dangling link holds its name too: moving onto it would replace it.
@@ -115,7 +107,7 @@ TEST(HistoryRestore, MissingFoldersAreMadeUnlessOneWouldBeAPackageOrAContainer)
         SCOPED_TRACE(c.item);
         test::TestHome home;
         const QString item = home.file(QString::fromUtf8(c.item), "x");
-        const QList<TrashedFile> files{trash(item)};
+        const QList<TrashedFile> files{trashAsCleanUp(item)};
         const QString removed = home.path(QString::fromUtf8(c.removed));
         QDir(removed).removeRecursively();
         if (c.blocker)
@@ -158,7 +150,7 @@ TEST(HistoryRestore, AFolderOnTheWayBackThatIsNowALinkIsNotFollowed)
             ASSERT_TRUE(QFile::rename(item, moved));
             f = TrashedFile{item, moved, 1, FS::fileNumber(moved), false};
         } else {
-            f = trash(item);
+            f = trashAsCleanUp(item);
         }
         const QString swapped = home.path(QString::fromUtf8(c.swapped));
         if (c.removed)
@@ -174,7 +166,7 @@ TEST(HistoryRestore, AFolderOnTheWayBackThatIsNowALinkIsNotFollowed)
         EXPECT_EQ(result, (HistoryRestore::Result{1, {false}, 0}));
         EXPECT_EQ(readAll(f.trashed), "x") << "the item stays, restorable later";
         if (!c.collected) {
-            EXPECT_TRUE(QFileInfo::exists(infoOf(f.trashed)));
+            EXPECT_TRUE(QFileInfo::exists(trashInfoOf(f.trashed)));
         }
         EXPECT_TRUE(QDir(elsewhere).isEmpty()) << QDir(elsewhere).entryList().join(QLatin1Char(' ')).toStdString();
     }
@@ -188,7 +180,7 @@ TEST(HistoryRestore, TheUsersOwnLinkOnTheWayBackIsTheWayItCame)
     home.symlink(QStringLiteral("Documents"), real);
     home.file(QStringLiteral("Documents/old/a.txt"), "x");
     // The clean-up moves the resolved file and records the path as the user sees it.
-    TrashedFile f = trash(real + QStringLiteral("/old/a.txt"));
+    TrashedFile f = trashAsCleanUp(real + QStringLiteral("/old/a.txt"));
     f.original = home.path(QStringLiteral("Documents/old/a.txt"));
     QDir(real + QStringLiteral("/old")).removeRecursively();
 
@@ -221,7 +213,7 @@ TEST(HistoryRestore, ItemsGoneFromTheTrashOrReplacedThere)
     QList<TrashedFile> files;
     for (const auto& c : cases) {
         const QString original = home.file(QStringLiteral("Documents/") + QString::fromUtf8(c.name), "original");
-        TrashedFile f = trash(original);
+        TrashedFile f = trashAsCleanUp(original);
         f.restored = c.flag;
         if (!c.recordNumber)
             f.fileID.reset();

@@ -19,13 +19,9 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
-TrashedFile trash(const QString& path)
+TrashedFile trashMeasured(const QString& path)
 {
     const qint64 size = FS::size(path);
     const TrashMove m = LinuxTrash::instance().put(path);
@@ -33,7 +29,7 @@ TrashedFile trash(const QString& path)
     return {path, m.path, size, FS::fileNumber(m.path), false};
 }
 
-HistoryEntry entry(QList<TrashedFile> files)
+HistoryEntry entryOf(QList<TrashedFile> files)
 {
     HistoryEntry e;
     e.id = QUuid::createUuid();
@@ -90,7 +86,7 @@ TEST(HistoryStoreRestore, MarksWhatCameBackSavesAndRecounts)
     ASSERT_TRUE(test::spinUntil([&] { return store.isLoaded(); }));
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
     const QString b = home.file(QStringLiteral("Documents/b.txt"), "b");
-    const HistoryEntry e = entry({trash(a), trash(b)});
+    const HistoryEntry e = entryOf({trashMeasured(a), trashMeasured(b)});
     store.upsert(e);
     ASSERT_TRUE(test::spinUntil([&] { return store.restorableCount(e) == 2; }));
 
@@ -124,7 +120,7 @@ TEST(HistoryStoreRestore, AFailedItemKeepsItsFlagAndIsTriedAgain)
     store.setTrash(&refusing);
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
     const QString b = home.file(QStringLiteral("Documents/b.txt"), "b");
-    const HistoryEntry e = entry({trash(a), trash(b)});
+    const HistoryEntry e = entryOf({trashMeasured(a), trashMeasured(b)});
     home.file(QStringLiteral("Documents/a.txt"), "new a"); // so the first comes back renamed
     store.upsert(e);
     refusing.refused.insert(e.files[1].trashed);
@@ -153,7 +149,7 @@ TEST(HistoryStoreRestore, UnknownOrAlreadyRestoringEntriesGiveZeroAndChangeNothi
     HistoryStore store;
     store.setTrash(&gated);
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
-    const HistoryEntry e = entry({trash(a)});
+    const HistoryEntry e = entryOf({trashMeasured(a)});
     store.upsert(e);
 
     EXPECT_EQ(QCoro::waitFor(store.restore(QUuid::createUuid())), 0);
@@ -170,9 +166,9 @@ TEST(HistoryStoreRestore, UnknownOrAlreadyRestoringEntriesGiveZeroAndChangeNothi
     // Meanwhile a later chunk of the same clean-up adds a file, and a newer clean-up lands in front.
     const QString late = home.file(QStringLiteral("Documents/late.txt"), "late");
     HistoryEntry grown = e;
-    grown.files << trash(late);
+    grown.files << trashMeasured(late);
     store.upsert(grown);
-    store.upsert(entry({}));
+    store.upsert(entryOf({}));
 
     gated.open();
     EXPECT_EQ(QCoro::waitFor(first), 0);
@@ -196,7 +192,7 @@ TEST(HistoryStoreRestore, AStoreDestroyedWhileItRestoresIsLeftAlone)
     test::Scrappable<HistoryStore> store;
     store->setTrash(&gated);
     const QString a = home.file(QStringLiteral("Documents/a.txt"), "a");
-    const HistoryEntry e = entry({trash(a)});
+    const HistoryEntry e = entryOf({trashMeasured(a)});
     store->upsert(e);
 
     auto restoring = store->restore(e.id);

@@ -17,7 +17,7 @@
 using namespace tidora;
 
 namespace {
-HistoryEntry entry(const char* title, QList<TrashedFile> files = {})
+HistoryEntry storedEntry(const char* title, QList<TrashedFile> files = {})
 {
     HistoryEntry e;
     e.id = QUuid::createUuid();
@@ -61,7 +61,7 @@ TEST(HistoryStore, FirstUpsertCreatesTheFileInTheDataFolder)
     EXPECT_TRUE(store.entries().isEmpty());
     EXPECT_FALSE(QFile::exists(store.url()));
 
-    const HistoryEntry e = entry("캐시 정리", {{QStringLiteral("/a"), QStringLiteral("/t/a"), 10, 7, false}});
+    const HistoryEntry e = storedEntry("캐시 정리", {{QStringLiteral("/a"), QStringLiteral("/t/a"), 10, 7, false}});
     store.upsert(e);
     HistoryStore::flushSaves();
     EXPECT_EQ(HistoryFile::decode(read(store.url())), QList<HistoryEntry>{e});
@@ -75,7 +75,7 @@ TEST(HistoryStore, UpsertReplacesInPlaceOrPrepends)
     HistoryStore store;
     test::loaded(store);
     QSignalSpy changed(&store, &HistoryStore::entriesChanged);
-    HistoryEntry a = entry("a"), b = entry("b"), c = entry("c");
+    HistoryEntry a = storedEntry("a"), b = storedEntry("b"), c = storedEntry("c");
     store.upsert(a);
     store.upsert(b);
     store.upsert(c);
@@ -97,7 +97,7 @@ TEST(HistoryStore, ManyQueuedSavesLeaveTheNewestList)
     HistoryStore store;
     test::loaded(store);
     for (int i = 0; i < 200; ++i)
-        store.upsert(entry(QByteArray::number(i).constData()));
+        store.upsert(storedEntry(QByteArray::number(i).constData()));
     HistoryStore::flushSaves();
     const auto onDisk = HistoryFile::decode(read(store.url()));
     ASSERT_TRUE(onDisk.has_value());
@@ -109,7 +109,7 @@ TEST(HistoryStore, ManyQueuedSavesLeaveTheNewestList)
 
 TEST(HistoryStore, LoadingKeepsOrAsidesTheFile)
 {
-    const HistoryEntry kept = entry("kept");
+    const HistoryEntry kept = storedEntry("kept");
     const struct {
         const char* name;
         QByteArray content;
@@ -143,7 +143,7 @@ TEST(HistoryStore, LoadingKeepsOrAsidesTheFile)
         EXPECT_EQ(read(QFileInfo(file).dir().filePath(copies[0])), c.content) << c.name;
         EXPECT_EQ(read(file), c.content) << "the rejected file stays until the next save";
 
-        const HistoryEntry fresh = entry("fresh");
+        const HistoryEntry fresh = storedEntry("fresh");
         store.upsert(fresh);
         HistoryStore::flushSaves();
         EXPECT_EQ(HistoryFile::decode(read(file)), QList<HistoryEntry>{fresh}) << c.name;
@@ -165,17 +165,17 @@ TEST(HistoryStore, AFailedSaveIsSaidOnce)
 
     ASSERT_TRUE(QDir().rename(folder, home.path(QStringLiteral("data-away"))));
     home.file(QStringLiteral("data"), QByteArray("not a folder"));
-    store.upsert(entry("first"));
+    store.upsert(storedEntry("first"));
     HistoryStore::flushSaves();
     EXPECT_TRUE(test::spinUntil([&] { return store.problem() == failed; }));
-    store.upsert(entry("second"));
+    store.upsert(storedEntry("second"));
     HistoryStore::flushSaves();
     QCoreApplication::processEvents();
     EXPECT_EQ(told.count(), 1);
 
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().rename(home.path(QStringLiteral("data-away")), folder));
-    store.upsert(entry("third"));
+    store.upsert(storedEntry("third"));
     HistoryStore::flushSaves();
     EXPECT_TRUE(test::spinUntil([&] { return store.problem().isEmpty(); }));
     EXPECT_EQ(told.count(), 2);
@@ -186,10 +186,10 @@ TEST(HistoryStore, AFailedSaveIsSaidOnce)
 TEST(HistoryStore, TruncatedFileIsReadWholeOrSetAsideAtEveryOffset)
 {
     test::TestHome home;
-    HistoryEntry first =
-        entry("첫 정리", {{QStringLiteral("/home/u/a b"), QStringLiteral("/t/a b"), 4096, 18446744073709551615u, false},
-                          {QStringLiteral("/home/u/c"), QStringLiteral("/t/c"), 1, std::nullopt, std::nullopt}});
-    HistoryEntry second = entry("둘째", {{QStringLiteral("/o"), QStringLiteral("/t"), 0, 3, true}});
+    HistoryEntry first = storedEntry(
+        "첫 정리", {{QStringLiteral("/home/u/a b"), QStringLiteral("/t/a b"), 4096, 18446744073709551615u, false},
+                    {QStringLiteral("/home/u/c"), QStringLiteral("/t/c"), 1, std::nullopt, std::nullopt}});
+    HistoryEntry second = storedEntry("둘째", {{QStringLiteral("/o"), QStringLiteral("/t"), 0, 3, true}});
     second.restored = true;
     const QList<HistoryEntry> whole{first, second};
     const QByteArray data = HistoryFile::encode(whole);
@@ -215,7 +215,7 @@ TEST(HistoryStore, CountsWhatIsStillInTheTrash)
     const QString link = home.symlink(trash + QStringLiteral("link"), home.path(QStringLiteral("nowhere")));
     const QString other = home.file(QStringLiteral("other"));
 
-    HistoryEntry open = entry(
+    HistoryEntry open = storedEntry(
         "open", {
                     {QStringLiteral("/o/kept"), kept, 1, inode(kept), false},
                     {QStringLiteral("/o/replaced"), replaced, 1, inode(other), false},
@@ -225,9 +225,9 @@ TEST(HistoryStore, CountsWhatIsStillInTheTrash)
                     // A dangling link is itself an item in the Trash.
                     {QStringLiteral("/o/link"), link, 1, inode(link), false},
                 });
-    HistoryEntry done = entry("done", {{QStringLiteral("/o/kept"), kept, 1, inode(kept), false}});
+    HistoryEntry done = storedEntry("done", {{QStringLiteral("/o/kept"), kept, 1, inode(kept), false}});
     done.restored = true;
-    HistoryEntry empty = entry("empty");
+    HistoryEntry empty = storedEntry("empty");
     home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({open, done, empty}));
 
     HistoryStore store;
@@ -258,7 +258,7 @@ TEST(HistoryStore, UpsertRecountsWithoutWaiting)
     test::TestHome home;
     HistoryStore store;
     const QString item = home.file(QStringLiteral(".local/share/Trash/files/x"));
-    const HistoryEntry e = entry("x", {{QStringLiteral("/o/x"), item, 1, inode(item), false}});
+    const HistoryEntry e = storedEntry("x", {{QStringLiteral("/o/x"), item, 1, inode(item), false}});
     store.upsert(e);
     EXPECT_TRUE(test::spinUntil([&] { return store.restorableCount(e) == 1; }));
 }
@@ -273,8 +273,8 @@ TEST(HistoryStore, AnOlderCountFinishingLastNeverWins)
     QList<HistoryEntry> added;
     for (int i = 0; i < 40; ++i) {
         const QString item = home.file(QStringLiteral(".local/share/Trash/files/x%1").arg(i));
-        added << entry(qPrintable(QStringLiteral("x%1").arg(i)),
-                       {{QStringLiteral("/o/x%1").arg(i), item, 1, inode(item), false}});
+        added << storedEntry(qPrintable(QStringLiteral("x%1").arg(i)),
+                             {{QStringLiteral("/o/x%1").arg(i), item, 1, inode(item), false}});
         store.upsert(added.last());
     }
     Background::workPool()->waitForDone();
@@ -289,7 +289,7 @@ TEST(HistoryStore, StoreGoneBeforeItsCountFinishesIsHarmless)
 {
     test::TestHome home;
     auto* store = new HistoryStore;
-    store->upsert(entry("x"));
+    store->upsert(storedEntry("x"));
     delete store;
     // Let the pending counts finish and deliver their results into nothing.
     Background::workPool()->waitForDone();

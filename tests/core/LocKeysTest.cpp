@@ -14,14 +14,13 @@
 // `make keys`; a failure prints, per table, the lines to paste and the lines to remove.
 
 using namespace tidora;
-using namespace tidora::test;
-using LocTableCheck::Fault;
+using test::LocTableCheck::Fault;
 
 namespace {
-QStringList texts(const QList<SourceText>& list)
+QStringList texts(const QList<test::SourceText>& list)
 {
     QStringList out;
-    for (const SourceText& t : list)
+    for (const test::SourceText& t : list)
         out << t.text;
     return out;
 }
@@ -71,23 +70,23 @@ TEST(LocKeys, ScannerReadsLiteralForms)
         {R"(L(""))", {}, {}, 1},
     };
     for (const auto& c : cases) {
-        SourceKeys r;
-        scanSource(QString::fromUtf8(c.source), QStringLiteral("t.cpp"), r);
+        test::SourceKeys r;
+        test::scanSource(QString::fromUtf8(c.source), QStringLiteral("t.cpp"), r);
         EXPECT_EQ(texts(r.lookedUp), c.lookedUp) << c.source;
         EXPECT_EQ(texts(r.korean), c.korean) << c.source;
         EXPECT_EQ(r.malformed.size(), c.malformed) << c.source << " " << r.malformed.join(u';').toStdString();
     }
-    SourceKeys r;
-    scanSource(QStringLiteral("a;\n\n  b(L(\"키\"));"), QStringLiteral("src/x.cpp"), r);
+    test::SourceKeys r;
+    test::scanSource(QStringLiteral("a;\n\n  b(L(\"키\"));"), QStringLiteral("src/x.cpp"), r);
     ASSERT_EQ(r.lookedUp.size(), 1);
     EXPECT_EQ(r.lookedUp.first().where, QStringLiteral("src/x.cpp:3"));
 }
 
 TEST(LocKeys, CheckNamesEachBrokenEntry)
 {
-    const LocTableCheck::UsedKeys used{{QStringLiteral("앱"), QStringLiteral("src/a.cpp:1")},
-                                       {QStringLiteral("%1$@ 외 %2$@개"), QStringLiteral("src/b.cpp:2")},
-                                       {QStringLiteral("%1$@% 찼어요"), QStringLiteral("src/c.cpp:3")}};
+    const test::LocTableCheck::UsedKeys used{{QStringLiteral("앱"), QStringLiteral("src/a.cpp:1")},
+                                             {QStringLiteral("%1$@ 외 %2$@개"), QStringLiteral("src/b.cpp:2")},
+                                             {QStringLiteral("%1$@% 찼어요"), QStringLiteral("src/c.cpp:3")}};
     const char* apps = R"("앱" = "Apps";)";
     const char* more = R"("%1$@ 외 %2$@개" = "%1$@ and %2$@ more";)";
     const char* percent = R"("%1$@% 찼어요" = "%1$@% full";)";
@@ -123,7 +122,7 @@ TEST(LocKeys, CheckNamesEachBrokenEntry)
         QByteArray table;
         for (const char* line : c.lines)
             table += QByteArray(line) + '\n';
-        const auto problems = LocTableCheck::check(QString::fromUtf8(c.code), table, used);
+        const auto problems = test::LocTableCheck::check(QString::fromUtf8(c.code), table, used);
         QList<std::pair<Fault, QString>> found;
         for (const auto& p : problems) {
             EXPECT_EQ(p.table, QString::fromUtf8(c.code));
@@ -132,7 +131,7 @@ TEST(LocKeys, CheckNamesEachBrokenEntry)
         QList<std::pair<Fault, QString>> expected;
         for (const auto& [fault, key] : c.expected)
             expected.append({fault, QString::fromUtf8(key)});
-        EXPECT_EQ(found, expected) << table.toStdString() << LocTableCheck::report(problems, used).toStdString();
+        EXPECT_EQ(found, expected) << table.toStdString() << test::LocTableCheck::report(problems, used).toStdString();
     }
 }
 
@@ -164,8 +163,8 @@ TEST(LocKeys, ScannerFindsTheCountsOfACall)
 TEST(LocKeys, CheckHoldsPluralBlocksToTheLanguagesForms)
 {
     const QString key = QStringLiteral("파일 %1$@개");
-    const LocTableCheck::UsedKeys used{{key, QStringLiteral("src/a.cpp:1")}};
-    const LocTableCheck::CountKeys counts{{key, {1}}};
+    const test::LocTableCheck::UsedKeys used{{key, QStringLiteral("src/a.cpp:1")}};
+    const test::LocTableCheck::CountKeys counts{{key, {1}}};
     const struct {
         const char* code;
         const char* line; // the entry for "파일 %1$@개"
@@ -192,7 +191,7 @@ TEST(LocKeys, CheckHoldsPluralBlocksToTheLanguagesForms)
     };
     for (const auto& c : cases) {
         const QByteArray table = "\"파일 %1$@개\" = \"" + QByteArray(c.line) + "\";\n";
-        const auto problems = LocTableCheck::check(QString::fromUtf8(c.code), table, used, counts);
+        const auto problems = test::LocTableCheck::check(QString::fromUtf8(c.code), table, used, counts);
         QStringList details;
         for (const auto& p : problems) {
             EXPECT_EQ(p.key, key) << c.line;
@@ -206,12 +205,13 @@ TEST(LocKeys, CheckHoldsPluralBlocksToTheLanguagesForms)
 
 TEST(LocKeys, ReportSaysWhatToPasteAndWhatToRemove)
 {
-    const LocTableCheck::UsedKeys used{{QStringLiteral("앱"), QStringLiteral("src/a.cpp:1")},
-                                       {QStringLiteral("%1$@개"), QStringLiteral("src/b.cpp:2")},
-                                       {QStringLiteral("새 \"키\""), QStringLiteral("src/features/x/X.cpp:12")}};
+    const test::LocTableCheck::UsedKeys used{{QStringLiteral("앱"), QStringLiteral("src/a.cpp:1")},
+                                             {QStringLiteral("%1$@개"), QStringLiteral("src/b.cpp:2")},
+                                             {QStringLiteral("새 \"키\""), QStringLiteral("src/features/x/X.cpp:12")}};
     const QByteArray table =
         "\"앱\" = \"Apps\";\n\"옛 키\" = \"Old\";\n\"앱\" = \"Apps\";\n\"%1$@개\" = \"%2$@ items\";\n";
-    const QString text = LocTableCheck::report(LocTableCheck::check(QStringLiteral("ja"), table, used), used);
+    const QString text =
+        test::LocTableCheck::report(test::LocTableCheck::check(QStringLiteral("ja"), table, used), used);
     for (const char* part : {"resources/translations/ja.lproj/Localizable.strings: 4 problem(s)",
                              "\"새 \\\"키\\\"\" = \"\"; /* src/features/x/X.cpp:12 */", "line 2: \"옛 키\"",
                              "line 3: \"앱\" — lines 1 and 3", "keep exactly the key's %1$@, %2$@ … (any order) (1)",
@@ -221,35 +221,35 @@ TEST(LocKeys, ReportSaysWhatToPasteAndWhatToRemove)
 
 TEST(LocKeys, EveryShippedTableIsWhole)
 {
-    const SourceKeys scan = scanSources(QStringLiteral(TIDORA_SOURCE_DIR "/src"), QStringLiteral("src"));
+    const test::SourceKeys scan = test::scanSources(QStringLiteral(TIDORA_SOURCE_DIR "/src"), QStringLiteral("src"));
     EXPECT_TRUE(scan.malformed.isEmpty()) << scan.malformed.join(u'\n').toStdString();
     ASSERT_FALSE(scan.lookedUp.isEmpty()) << "the scanner found no L(...) texts at all";
 
-    LocTableCheck::UsedKeys used;
-    LocTableCheck::CountKeys counts;
-    for (const SourceText& t : scan.lookedUp) {
+    test::LocTableCheck::UsedKeys used;
+    test::LocTableCheck::CountKeys counts;
+    for (const test::SourceText& t : scan.lookedUp) {
         used.insert(t.text, used.value(t.text, t.where));
         for (int n : t.counts)
             if (!counts[t.text].contains(n))
                 counts[t.text] << n;
     }
     const QSet<QString> skipped = notShown();
-    for (const SourceText& t : scan.korean)
+    for (const test::SourceText& t : scan.korean)
         if (!skipped.contains(t.text) && !used.contains(t.text))
             used.insert(t.text, t.where + QStringLiteral(" (a data table's text)"));
 
     const QDir shipped(QStringLiteral(":/resources/translations"));
     const QStringList folders = shipped.entryList({QStringLiteral("*.lproj")}, QDir::Dirs, QDir::Name);
     ASSERT_FALSE(folders.isEmpty()) << "no translation table is shipped";
-    QList<LocTableCheck::Problem> problems;
+    QList<test::LocTableCheck::Problem> problems;
     for (const QString& folder : folders) {
         QFile file(shipped.filePath(folder + QStringLiteral("/Localizable.strings")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << folder.toStdString();
-        problems += LocTableCheck::check(folder.chopped(6), file.readAll(), used, counts);
+        problems += test::LocTableCheck::check(folder.chopped(6), file.readAll(), used, counts);
     }
     std::cout << "Keys in use: " << used.size() << "; tables checked: " << folders.join(u' ').toStdString() << "\n";
     EXPECT_TRUE(problems.isEmpty())
-        << LocTableCheck::report(problems, used).toStdString()
+        << test::LocTableCheck::report(problems, used).toStdString()
         << "A Korean literal outside L(...) counts as a text the code looks up later (\"a data table's text\"). "
            "One that is never shown (a folder name on disk, a search term) belongs in notShown() of "
            "tests/core/LocKeysTest.cpp instead.\n";

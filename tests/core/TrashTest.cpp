@@ -18,17 +18,8 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString infoOf(const QString& trashed)
-{
-    const QFileInfo fi(trashed);
-    return QDir::cleanPath(fi.path() + QStringLiteral("/../info/") + fi.fileName() + QStringLiteral(".trashinfo"));
-}
+using tidora::test::readAll;
+using tidora::test::trashInfoOf;
 
 QStringList namesIn(const QString& dir)
 {
@@ -93,7 +84,7 @@ TEST(Trash, InfoRecordsAnEncodedAbsolutePathAndTheTime)
         EXPECT_FALSE(QFileInfo::exists(original));
         EXPECT_EQ(readAll(m.path), "data");
 
-        const QByteArray info = readAll(infoOf(m.path));
+        const QByteArray info = readAll(trashInfoOf(m.path));
         const QByteArray expectedPath =
             "Path=" + TrashInfoFile::encodePath(QFile::encodeName(home.path("docs"))) + "/" + c.encoded + "\n";
         EXPECT_TRUE(info.startsWith("[Trash Info]\n")) << info.constData();
@@ -157,7 +148,7 @@ TEST(Trash, TakenNamesAreNeverReused)
         const TrashMove m = LinuxTrash::instance().put(p);
         ASSERT_TRUE(m.ok()) << m.message.toStdString();
         trashed << QFileInfo(m.path).fileName();
-        EXPECT_TRUE(QFileInfo::exists(infoOf(m.path)));
+        EXPECT_TRUE(QFileInfo::exists(trashInfoOf(m.path)));
     }
     EXPECT_EQ(trashed, (QStringList{"dup.txt", "dup_2.txt", "orphan_2.txt", "clash_2.txt"}));
     EXPECT_EQ(readAll(files + QStringLiteral("/clash.txt")), "someone else's");
@@ -228,7 +219,7 @@ TEST(Trash, PutBackNeverReplacesAnything)
     EXPECT_EQ(blocked.error, EEXIST);
     EXPECT_EQ(readAll(original), "newer");
     EXPECT_EQ(readAll(m.path), "mine");
-    EXPECT_TRUE(QFileInfo::exists(infoOf(m.path)));
+    EXPECT_TRUE(QFileInfo::exists(trashInfoOf(m.path)));
 
     const QString elsewhere = home.path(QStringLiteral("a (2).txt"));
     const TrashMove back = LinuxTrash::instance().putBack(m.path, elsewhere);
@@ -236,7 +227,7 @@ TEST(Trash, PutBackNeverReplacesAnything)
     EXPECT_EQ(back.path, elsewhere);
     EXPECT_EQ(readAll(elsewhere), "mine");
     EXPECT_FALSE(QFileInfo::exists(m.path));
-    EXPECT_FALSE(QFileInfo::exists(infoOf(m.path)));
+    EXPECT_FALSE(QFileInfo::exists(trashInfoOf(m.path)));
 }
 
 TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
@@ -256,7 +247,7 @@ TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
     EXPECT_EQ(back.kind, TrashMove::Kind::changed);
     EXPECT_EQ(back.error, ELOOP);
     EXPECT_EQ(readAll(m.path), "mine");
-    EXPECT_TRUE(QFileInfo::exists(infoOf(m.path)));
+    EXPECT_TRUE(QFileInfo::exists(trashInfoOf(m.path)));
     EXPECT_TRUE(namesIn(elsewhere).isEmpty());
 
     // The user's own link is the way the item came: it goes back through it.
@@ -374,7 +365,7 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
         ASSERT_TRUE(m.ok()) << m.message.toStdString();
         const QString expectedDir = volume + QLatin1Char('/') + c.trashDir;
         EXPECT_EQ(m.path, expectedDir + QStringLiteral("/files/a b%.txt"));
-        EXPECT_TRUE(readAll(infoOf(m.path)).contains("\nPath=docs/a%20b%25.txt\n"));
+        EXPECT_TRUE(readAll(trashInfoOf(m.path)).contains("\nPath=docs/a%20b%25.txt\n"));
         EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
         EXPECT_EQ(QFileInfo(expectedDir).permissions() & 0x0077, 0);
         EXPECT_TRUE(trash.folders().contains(expectedDir));
@@ -383,7 +374,7 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
         const TrashMove back = trash.putBack(m.path, original);
         ASSERT_TRUE(back.ok()) << back.message.toStdString();
         EXPECT_EQ(readAll(original), "v");
-        EXPECT_FALSE(QFileInfo::exists(infoOf(m.path))) << "the volume's record goes too";
+        EXPECT_FALSE(QFileInfo::exists(trashInfoOf(m.path))) << "the volume's record goes too";
     }
 }
 

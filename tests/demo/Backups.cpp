@@ -9,10 +9,10 @@
 using tidora::test::TestHome;
 
 namespace {
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 } // namespace
 
-static tidora::demo::Register part("backups", [](TestHome& h) {
+static tidora::demo::Register backupsPart("backups", [](TestHome& h) {
     using namespace tidora::test;
     const QDateTime now = QDateTime::currentDateTime();
     deviceBackup(h, QStringLiteral("00008110-001A2C3E0E38801E"),

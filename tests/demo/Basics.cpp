@@ -9,7 +9,7 @@ using tidora::test::TestHome;
 
 namespace {
 
-const QDateTime kNow = QDateTime::currentDateTime();
+const QDateTime kStart = QDateTime::currentDateTime();
 
 void caches(TestHome& h)
 {
@@ -27,7 +27,7 @@ void downloads(TestHome& h)
     h.file(QStringLiteral("Downloads/project-assets.zip"), 8 << 20);
     h.file(QStringLiteral("Downloads/project-assets/readme.txt"), 4 << 10);
     h.file(QStringLiteral("Downloads/세금계산서 2025.pdf"), 600 << 10);
-    h.setTimes(QStringLiteral("Downloads/세금계산서 2025.pdf"), kNow.addDays(-200));
+    h.setTimes(QStringLiteral("Downloads/세금계산서 2025.pdf"), kStart.addDays(-200));
 }
 
 void apps(TestHome& h)

@@ -17,8 +17,8 @@ using tidora::test::ZipEntry;
 
 namespace {
 
-constexpr qint64 MB = 1'000'000;
-const QDateTime kNow = QDateTime::currentDateTime();
+using tidora::test::MB;
+const QDateTime kDownloadsNow = QDateTime::currentDateTime();
 
 struct Installer {
     const char* name;
@@ -143,17 +143,18 @@ void oldFiles(TestHome& h)
     };
     for (const Old& o : list) {
         h.file(QString::fromUtf8(o.rel), data(o.bytes, 'o'));
-        h.setTimes(QString::fromUtf8(o.rel), kNow.addDays(-o.daysSinceUse - 10), kNow.addDays(-o.daysSinceUse));
+        h.setTimes(QString::fromUtf8(o.rel), kDownloadsNow.addDays(-o.daysSinceUse - 10),
+                   kDownloadsNow.addDays(-o.daysSinceUse));
     }
     // A folder not opened for half a year.
     for (int i = 1; i <= 4; ++i)
         h.file(QStringLiteral("Downloads/Wedding Photos/IMG_%1.jpg").arg(2000 + i), data(1'600'000, 'w'));
-    h.setTimes(QStringLiteral("Downloads/Wedding Photos"), kNow.addDays(-190), kNow.addDays(-180));
+    h.setTimes(QStringLiteral("Downloads/Wedding Photos"), kDownloadsNow.addDays(-190), kDownloadsNow.addDays(-180));
 }
 
 } // namespace
 
-static tidora::demo::Register part("downloads", [](TestHome& h) {
+static tidora::demo::Register downloadsPart("downloads", [](TestHome& h) {
     installers(h);
     archives(h);
     oldFiles(h);

@@ -24,7 +24,7 @@ QByteArray bytes(quint32 seed, qint64 size)
 
 } // namespace
 
-static tidora::demo::Register part("extras", [](TestHome& h) {
+static tidora::demo::Register extrasPart("extras", [](TestHome& h) {
     const QByteArray lease = bytes(1, 1'600'000);
     h.file(QStringLiteral("Documents/Contracts/Lease 2025.pdf"), lease);
     h.file(QStringLiteral("Downloads/Lease 2025.pdf"), lease);

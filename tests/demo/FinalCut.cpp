@@ -14,7 +14,7 @@ using tidora::test::TestHome;
 
 namespace {
 
-constexpr qint64 MB = 1 << 20;
+using tidora::test::MiB;
 
 void analysis(TestHome& h, const QString& root, qint64 bytes)
 {
@@ -26,42 +26,42 @@ void wedding(TestHome& h)
 {
     const QString lib = QStringLiteral("Movies/Wedding 2025.fcpbundle");
     h.file(lib + QStringLiteral("/CurrentVersion.flexolibrary"), 512 << 10);
-    test::fcpRenderFolders(h, lib, 4, 3 * MB);
-    analysis(h, lib, 4 * MB);
+    test::fcpRenderFolders(h, lib, 4, 3 * MiB);
+    analysis(h, lib, 4 * MiB);
     const QString ceremony = lib + QStringLiteral("/Ceremony");
     test::fcpOriginals(h, ceremony,
                        {QStringLiteral("A001.mov"), QStringLiteral("A002.mov"), QStringLiteral("B001.MOV")}, 256 << 10);
     test::fcpMedia(h, ceremony, FCPKind::proxy,
-                   {QStringLiteral("A001.mov"), QStringLiteral("A002.mov"), QStringLiteral("b001.mov")}, 4 * MB);
-    test::fcpMedia(h, ceremony, FCPKind::optimized, {QStringLiteral("A001.mov")}, 8 * MB);
-    test::fcpRenderFolders(h, ceremony, 2, 2 * MB);
+                   {QStringLiteral("A001.mov"), QStringLiteral("A002.mov"), QStringLiteral("b001.mov")}, 4 * MiB);
+    test::fcpMedia(h, ceremony, FCPKind::optimized, {QStringLiteral("A001.mov")}, 8 * MiB);
+    test::fcpRenderFolders(h, ceremony, 2, 2 * MiB);
     // Originals left on a card that is gone: their proxies stay, and the event counts as skipped.
     const QString reception = lib + QStringLiteral("/Reception");
     test::fcpOriginals(h, reception, {});
-    test::fcpMedia(h, reception, FCPKind::proxy, {QStringLiteral("C001.mov"), QStringLiteral("C002.mov")}, 3 * MB);
+    test::fcpMedia(h, reception, FCPKind::proxy, {QStringLiteral("C001.mov"), QStringLiteral("C002.mov")}, 3 * MiB);
 }
 
 void brandFilm(TestHome& h)
 {
     const QString lib = QStringLiteral("Movies/Client Projects/Brand Film.fcpbundle");
     h.file(lib + QStringLiteral("/CurrentVersion.flexolibrary"), 256 << 10);
-    test::fcpRenderFolders(h, lib, 2, 2 * MB);
-    analysis(h, lib, 2 * MB);
+    test::fcpRenderFolders(h, lib, 2, 2 * MiB);
+    analysis(h, lib, 2 * MiB);
     const QString interviews = lib + QStringLiteral("/Interviews");
     const QStringList clips{QStringLiteral("Interview 1.mov"), QStringLiteral("Interview 2.mov")};
     test::fcpOriginals(h, interviews, clips, 256 << 10);
-    test::fcpMedia(h, interviews, FCPKind::proxy, clips, 3 * MB);
+    test::fcpMedia(h, interviews, FCPKind::proxy, clips, 3 * MiB);
 }
 
-void archive(TestHome& h)
+void archiveLibrary(TestHome& h)
 {
     // Found and counted, but holds nothing to clean.
     const QString lib = QStringLiteral("Movies/Archive 2019.fcpbundle");
     h.file(lib + QStringLiteral("/CurrentVersion.flexolibrary"), 128 << 10);
-    test::fcpOriginals(h, lib + QStringLiteral("/Trip"), {QStringLiteral("GOPR0001.MP4")}, 2 * MB);
+    test::fcpOriginals(h, lib + QStringLiteral("/Trip"), {QStringLiteral("GOPR0001.MP4")}, 2 * MiB);
 }
 
-void listPane(TestHome& h)
+void libraryListPane(TestHome& h)
 {
     QSettings defaults(h.path(QStringLiteral(".config/Tidora/Tidora.conf")), QSettings::IniFormat);
     QStringList panes = defaults.value(QStringLiteral("discoveredPanes")).toStringList();
@@ -73,10 +73,10 @@ void listPane(TestHome& h)
 
 } // namespace
 
-static tidora::demo::Register part("finalcut", [](TestHome& h) {
+static tidora::demo::Register finalCutPart("finalcut", [](TestHome& h) {
     wedding(h);
     brandFilm(h);
-    archive(h);
+    archiveLibrary(h);
     h.setTimes(QStringLiteral("Movies/Wedding 2025.fcpbundle"), QDateTime::currentDateTime().addDays(-3));
-    listPane(h);
+    libraryListPane(h);
 });

@@ -11,7 +11,7 @@ using tidora::test::TestHome;
 
 namespace {
 
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 constexpr qint64 kKeepFree = 10'000 * MB;
 
 struct Big {
@@ -35,7 +35,7 @@ const Big kFiles[] = {
 
 } // namespace
 
-static tidora::demo::Register part("largefiles", [](TestHome& h) {
+static tidora::demo::Register largeFilesPart("largefiles", [](TestHome& h) {
     qint64 total = 0;
     for (const Big& b : kFiles)
         total += b.bytes;

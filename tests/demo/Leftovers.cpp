@@ -12,9 +12,9 @@ using tidora::test::TestHome;
 namespace {
 
 constexpr qint64 KB = 1 << 10;
-constexpr qint64 MB = 1 << 20;
+using tidora::test::MiB;
 
-void files(TestHome& h, std::initializer_list<std::pair<const char*, qint64>> list)
+void leftoverFiles(TestHome& h, std::initializer_list<std::pair<const char*, qint64>> list)
 {
     for (const auto& [rel, bytes] : list)
         h.file(QStringLiteral("Library/") + QString::fromUtf8(rel), bytes);
@@ -24,12 +24,12 @@ void removedApps(TestHome& h)
 {
     // A photo editor: caches, window state, logs, its support folder and preferences, and the
     // updater agent whose program went with the application.
-    files(h, {{"Caches/com.lumen.photoframe/thumbnails.db", 46 * MB},
-              {"Caches/com.lumen.photoframe/previews/large.cache", 18 * MB},
-              {"Saved Application State/com.lumen.photoframe.savedState/windows.plist", 96 * KB},
-              {"Logs/com.lumen.photoframe/editor.log", 2 * MB},
-              {"Application Support/com.lumen.photoframe/Presets/film.preset", 3 * MB},
-              {"Preferences/com.lumen.photoframe.plist", 8 * KB}});
+    leftoverFiles(h, {{"Caches/com.lumen.photoframe/thumbnails.db", 46 * MiB},
+                      {"Caches/com.lumen.photoframe/previews/large.cache", 18 * MiB},
+                      {"Saved Application State/com.lumen.photoframe.savedState/windows.plist", 96 * KB},
+                      {"Logs/com.lumen.photoframe/editor.log", 2 * MiB},
+                      {"Application Support/com.lumen.photoframe/Presets/film.preset", 3 * MiB},
+                      {"Preferences/com.lumen.photoframe.plist", 8 * KB}});
     h.plist(QStringLiteral("Library/LaunchAgents/com.lumen.photoframe.plist"),
             {{QStringLiteral("Label"), QStringLiteral("com.lumen.photoframe")},
              {QStringLiteral("ProgramArguments"),
@@ -38,26 +38,26 @@ void removedApps(TestHome& h)
 
     // A sandboxed chat application: its container with the container manager's list, a shared
     // group container, web storage and cookies.
-    files(h, {{"Containers/net.chatterbox.mac/Data/Library/Application Support/messages.sqlite", 38 * MB},
-              {"Containers/net.chatterbox.mac/Data/Library/Caches/media/cache.bin", 9 * MB},
-              {"Group Containers/5UH3KQ8W2P.net.chatterbox.mac/Shared/attachments.db", 12 * MB},
-              {"HTTPStorages/net.chatterbox.mac/httpstorages.sqlite", 512 * KB},
-              {"HTTPStorages/net.chatterbox.mac.binarycookies", 64 * KB},
-              {"Caches/net.chatterbox.mac/Cache.db", 7 * MB}});
+    leftoverFiles(h, {{"Containers/net.chatterbox.mac/Data/Library/Application Support/messages.sqlite", 38 * MiB},
+                      {"Containers/net.chatterbox.mac/Data/Library/Caches/media/cache.bin", 9 * MiB},
+                      {"Group Containers/5UH3KQ8W2P.net.chatterbox.mac/Shared/attachments.db", 12 * MiB},
+                      {"HTTPStorages/net.chatterbox.mac/httpstorages.sqlite", 512 * KB},
+                      {"HTTPStorages/net.chatterbox.mac.binarycookies", 64 * KB},
+                      {"Caches/net.chatterbox.mac/Cache.db", 7 * MiB}});
     h.plist(QStringLiteral("Library/Containers/net.chatterbox.mac/.com.apple.containermanagerd.metadata.plist"),
             {{QStringLiteral("MCMMetadataCreator"), QStringLiteral("net.chatterbox.mac")}});
 
     // A map viewer built on web technology: web data proves it ran.
-    files(h, {{"WebKit/io.mapmaker.viewer/WebsiteData/LocalStorage/tiles.localstorage", 5 * MB},
-              {"Caches/io.mapmaker.viewer/tiles/z12.pack", 14 * MB},
-              {"Preferences/io.mapmaker.viewer.plist", 4 * KB}});
+    leftoverFiles(h, {{"WebKit/io.mapmaker.viewer/WebsiteData/LocalStorage/tiles.localstorage", 5 * MiB},
+                      {"Caches/io.mapmaker.viewer/tiles/z12.pack", 14 * MiB},
+                      {"Preferences/io.mapmaker.viewer.plist", 4 * KB}});
 }
 
 void notLeftovers(TestHome& h)
 {
     // On a disk that is not connected (the LaunchServices answer below knows it).
-    files(h, {{"Caches/com.example.oldeditor/cache.db", 6 * MB},
-              {"Saved Application State/com.example.oldeditor.savedState/windows.plist", 32 * KB}});
+    leftoverFiles(h, {{"Caches/com.example.oldeditor/cache.db", 6 * MiB},
+                      {"Saved Application State/com.example.oldeditor.savedState/windows.plist", 32 * KB}});
     // A helper of the installed Pixel Paint whose program is gone: a companion, never listed.
     h.plist(QStringLiteral("Library/LaunchAgents/com.example.pixelpaint.helper.plist"),
             {{QStringLiteral("Label"), QStringLiteral("com.example.pixelpaint.helper")},
@@ -83,7 +83,7 @@ void toolAnswers(TestHome& h)
 
 } // namespace
 
-static tidora::demo::Register part("leftovers", [](TestHome& h) {
+static tidora::demo::Register leftoversPart("leftovers", [](TestHome& h) {
     removedApps(h);
     notLeftovers(h);
     toolAnswers(h);

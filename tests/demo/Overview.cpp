@@ -11,9 +11,9 @@ using tidora::test::TestHome;
 
 namespace {
 
-constexpr qint64 MB = 1 << 20;
+using tidora::test::MiB;
 
-void trashed(TestHome& h, const QString& originalRel, const QString& name, qint64 bytes, int daysAgo)
+void trashedItem(TestHome& h, const QString& originalRel, const QString& name, qint64 bytes, int daysAgo)
 {
     const QString trash = QStringLiteral(".local/share/Trash/");
     h.file(trash + QStringLiteral("files/") + name, bytes);
@@ -24,8 +24,8 @@ void trashed(TestHome& h, const QString& originalRel, const QString& name, qint6
 
 } // namespace
 
-static tidora::demo::Register part("overview", [](TestHome& h) {
-    trashed(h, QStringLiteral("Movies/Export v3.mov"), QStringLiteral("Export v3.mov"), 90 * MB, 9);
-    trashed(h, QStringLiteral("Downloads/Xcode-old.xip"), QStringLiteral("Xcode-old.xip"), 60 * MB, 14);
-    trashed(h, QStringLiteral("Desktop/Old Slides.key"), QStringLiteral("Old Slides.key"), 18 * MB, 3);
+static tidora::demo::Register overviewPart("overview", [](TestHome& h) {
+    trashedItem(h, QStringLiteral("Movies/Export v3.mov"), QStringLiteral("Export v3.mov"), 90 * MiB, 9);
+    trashedItem(h, QStringLiteral("Downloads/Xcode-old.xip"), QStringLiteral("Xcode-old.xip"), 60 * MiB, 14);
+    trashedItem(h, QStringLiteral("Desktop/Old Slides.key"), QStringLiteral("Old Slides.key"), 18 * MiB, 3);
 });

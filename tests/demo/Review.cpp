@@ -14,6 +14,6 @@ void review(TestHome& h)
     h.file(QStringLiteral("Library/iTunes/iPhone Software Updates/iPhone15,2_18.1_22B83_Restore.ipsw"), 24 << 20);
 }
 
-const tidora::demo::Register part("review", review);
+const tidora::demo::Register reviewPart("review", review);
 
 } // namespace

@@ -105,7 +105,7 @@ void picture(TestHome& h, const QString& rel, int hue, int daysAgo, const QStrin
 
 } // namespace
 
-static tidora::demo::Register part("screenshots", [](TestHome& h) {
+static tidora::demo::Register screenshotsPart("screenshots", [](TestHome& h) {
     // Names carry the day they were made: a home built over an older one drops the old captures.
     QDir(h.path(QStringLiteral("Pictures/Captures"))).removeRecursively();
     const QDir desktop(h.path(QStringLiteral("Desktop")));

@@ -14,7 +14,7 @@ using tidora::test::TestHome;
 
 namespace {
 
-const QDateTime kNow = QDateTime::currentDateTime();
+const QDateTime kHistoryNow = QDateTime::currentDateTime();
 
 // A file moved into the home Trash as `name`, as if from `originalRel`; returns its record.
 TrashedFile trashed(TestHome& h, const QString& originalRel, const QString& name, qint64 bytes, const QDateTime& when)
@@ -42,8 +42,8 @@ HistoryEntry entry(const QDateTime& date, const QString& symbol, const QString& 
 
 void trashAndHistory(TestHome& h)
 {
-    const QDateTime hourAgo = kNow.addSecs(-3600);
-    const QDateTime lastWeek = kNow.addDays(-6);
+    const QDateTime hourAgo = kHistoryNow.addSecs(-3600);
+    const QDateTime lastWeek = kHistoryNow.addDays(-6);
     QList<TrashedFile> caches{
         trashed(h, QStringLiteral("Library/Caches/com.spotify.client"), QStringLiteral("com.spotify.client"), 12 << 20,
                 hourAgo),
@@ -65,21 +65,21 @@ void trashAndHistory(TestHome& h)
     };
     // A file someone trashed outside Tidora.
     trashed(h, QStringLiteral("Documents/draft-old.pages"), QStringLiteral("draft-old.pages"), 12 << 20,
-            kNow.addDays(-20));
+            kHistoryNow.addDays(-20));
 
     const QList<HistoryEntry> entries{
         entry(hourAgo, QStringLiteral("sparkles"), QStringLiteral("캐시 정리"), QStringLiteral("앱 캐시 2개"), caches),
         entry(lastWeek, QStringLiteral("arrow.down.circle"), QStringLiteral("다운로드 정리"),
               QStringLiteral("설치 파일 1개"), installers),
-        entry(kNow.addDays(-45), QStringLiteral("shippingbox"), QStringLiteral("Final Cut 정리"),
+        entry(kHistoryNow.addDays(-45), QStringLiteral("shippingbox"), QStringLiteral("Final Cut 정리"),
               QStringLiteral("렌더 파일 1개"), gone),
-        entry(kNow.addDays(-70), QStringLiteral("doc.on.doc"), QStringLiteral("스크린샷 정리"),
+        entry(kHistoryNow.addDays(-70), QStringLiteral("doc.on.doc"), QStringLiteral("스크린샷 정리"),
               QStringLiteral("스크린샷 1개"), back, true),
     };
     const QString folder = h.dir(QStringLiteral(".local/share/Tidora"));
     HistoryFile::writeAtomically(QDir(folder).filePath(QStringLiteral("history.json")), HistoryFile::encode(entries));
 }
 
-tidora::demo::Register part("trash-history", trashAndHistory);
+tidora::demo::Register trashHistoryPart("trash-history", trashAndHistory);
 
 } // namespace

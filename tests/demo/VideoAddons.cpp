@@ -16,7 +16,7 @@ using tidora::test::TestHome;
 
 namespace {
 
-constexpr qint64 MB = 1 << 20;
+using tidora::test::MiB;
 const QString kTemplates = QStringLiteral("Movies/Motion Templates.localized");
 
 /// A template folder with its template file and a little media beside it.
@@ -38,26 +38,26 @@ void templates(TestHome& h)
 {
     category(h, QStringLiteral("Titles.localized"), QStringLiteral("MotionVFX mTitle.localized"),
              {QStringLiteral("Lower Third"), QStringLiteral("Call Out"), QStringLiteral("Kinetic Type")},
-             QStringLiteral("moti"), 6 * MB);
+             QStringLiteral("moti"), 6 * MiB);
     category(h, QStringLiteral("Titles.localized"), QStringLiteral("Pixel Film Studios ProLower"),
-             {QStringLiteral("Clean"), QStringLiteral("Bold")}, QStringLiteral("moti"), 3 * MB);
+             {QStringLiteral("Clean"), QStringLiteral("Bold")}, QStringLiteral("moti"), 3 * MiB);
     category(h, QStringLiteral("Effects.localized"), QStringLiteral("Rampant Film Looks"),
-             {QStringLiteral("Warm"), QStringLiteral("Teal Orange")}, QStringLiteral("moef"), 8 * MB);
+             {QStringLiteral("Warm"), QStringLiteral("Teal Orange")}, QStringLiteral("moef"), 8 * MiB);
     category(h, QStringLiteral("Transitions.localized"), QStringLiteral("Envato Swipes"),
-             {QStringLiteral("Swipe Left"), QStringLiteral("Swipe Up")}, QStringLiteral("motr"), 2 * MB);
+             {QStringLiteral("Swipe Left"), QStringLiteral("Swipe Up")}, QStringLiteral("motr"), 2 * MiB);
     category(h, QStringLiteral("Generators.localized"), QStringLiteral("My Backgrounds"),
-             {QStringLiteral("Grid"), QStringLiteral("Gradient")}, QStringLiteral("motn"), 5 * MB);
+             {QStringLiteral("Grid"), QStringLiteral("Gradient")}, QStringLiteral("motn"), 5 * MiB);
     // The faults the diagnosis explains.
-    templ(h, kTemplates + QStringLiteral("/titles/Wedding Titles/Names"), QStringLiteral("moti"), MB);
-    templ(h, kTemplates + QStringLiteral("/Titles.localized/Solo Title"), QStringLiteral("moti"), MB);
-    templ(h, kTemplates + QStringLiteral("/Titles.localized/Titles/Social/Subscribe"), QStringLiteral("moti"), MB);
+    templ(h, kTemplates + QStringLiteral("/titles/Wedding Titles/Names"), QStringLiteral("moti"), MiB);
+    templ(h, kTemplates + QStringLiteral("/Titles.localized/Solo Title"), QStringLiteral("moti"), MiB);
+    templ(h, kTemplates + QStringLiteral("/Titles.localized/Titles/Social/Subscribe"), QStringLiteral("moti"), MiB);
     templ(h, kTemplates + QStringLiteral("/Generators.localized/Archive/2023/Client/Pack/Loop"), QStringLiteral("motn"),
-          MB);
-    templ(h, kTemplates + QStringLiteral("/Titles.localized/Mixed Pack/Blur"), QStringLiteral("moef"), MB);
+          MiB);
+    templ(h, kTemplates + QStringLiteral("/Titles.localized/Mixed Pack/Blur"), QStringLiteral("moef"), MiB);
     h.dir(kTemplates + QStringLiteral("/Transitions.localized/Envato Swipes/Swipe Down"));
     // The second folder, which Finder shows under the same name.
     templ(h, QStringLiteral("Movies/Motion Templates/Effects.localized/Old Effects/Glow"), QStringLiteral("moef"),
-          2 * MB);
+          2 * MiB);
 }
 
 void plugins(TestHome& h)
@@ -66,24 +66,25 @@ void plugins(TestHome& h)
         h.plist(rel + QStringLiteral("/Contents/Info.plist"), QVariantMap{{QStringLiteral("CFBundleIdentifier"), id}});
         h.file(rel + QStringLiteral("/Contents/MacOS/plugin"), bytes);
     };
-    bundle(QStringLiteral("Library/Plug-Ins/FxPlug/Universe.fxplug"), QStringLiteral("com.redgiant.universe"), 24 * MB);
+    bundle(QStringLiteral("Library/Plug-Ins/FxPlug/Universe.fxplug"), QStringLiteral("com.redgiant.universe"),
+           24 * MiB);
     bundle(QStringLiteral("Library/Plug-Ins/FxPlug/Film Grain.fxplug"), QStringLiteral("com.digitalanarchy.grain"),
-           6 * MB);
+           6 * MiB);
     const QString fx = QStringLiteral("Library/Application Support/FxFactory/");
-    bundle(fx + QStringLiteral("Glow.fxplug"), QStringLiteral("com.fxfactory.glow"), 12 * MB);
-    h.file(fx + QStringLiteral("Glow.fxtemplates"), 4 * MB);
-    h.file(fx + QStringLiteral("Lens Flares.fxpack"), 9 * MB);
+    bundle(fx + QStringLiteral("Glow.fxplug"), QStringLiteral("com.fxfactory.glow"), 12 * MiB);
+    h.file(fx + QStringLiteral("Glow.fxtemplates"), 4 * MiB);
+    h.file(fx + QStringLiteral("Lens Flares.fxpack"), 9 * MiB);
     h.app(QStringLiteral("Applications/FxFactory.app"), QStringLiteral("com.fxfactory.FxFactory"),
-          QStringLiteral("FxFactory"), QStringLiteral("8.0"), 30 * MB);
+          QStringLiteral("FxFactory"), QStringLiteral("8.0"), 30 * MiB);
     const QString common = QStringLiteral("Library/Application Support/Adobe/Common/");
     bundle(common + QStringLiteral("Plug-ins/7.0/MediaCore/Magic Bullet Looks.plugin"),
-           QStringLiteral("com.redgiant.mbl"), 18 * MB);
+           QStringLiteral("com.redgiant.mbl"), 18 * MiB);
     h.file(common + QStringLiteral("Plug-ins/7.0/MediaCore/ReadMe.txt"), 4096);
-    h.file(common + QStringLiteral("Motion Graphics Templates/Promo Titles.mogrt"), 7 * MB);
-    h.file(common + QStringLiteral("Motion Graphics Templates/Lower Thirds Pack.mogrt"), 3 * MB);
+    h.file(common + QStringLiteral("Motion Graphics Templates/Promo Titles.mogrt"), 7 * MiB);
+    h.file(common + QStringLiteral("Motion Graphics Templates/Lower Thirds Pack.mogrt"), 3 * MiB);
     // An application whose FxPlug extension is registered.
     h.app(QStringLiteral("Applications/Motion Array.app"), QStringLiteral("com.motionarray.app"),
-          QStringLiteral("Motion Array"), QStringLiteral("2.4"), 40 * MB);
+          QStringLiteral("Motion Array"), QStringLiteral("2.4"), 40 * MiB);
     h.dir(QStringLiteral("Applications/Motion Array.app/Contents/PlugIns/Motion Array FX.appex"));
     const QString listing =
         QStringLiteral("+    com.motionarray.app.fx(2.4)\n"
@@ -106,21 +107,21 @@ void leftovers(TestHome& h)
                                  {QStringLiteral("ProgramArguments"), QStringList{program}}});
     };
     // CoreMelt and Boris FX were removed; what they left stays.
-    h.file(QStringLiteral("Library/Caches/com.coremelt.SliceX/cache.db"), 14 * MB);
+    h.file(QStringLiteral("Library/Caches/com.coremelt.SliceX/cache.db"), 14 * MiB);
     h.file(QStringLiteral("Library/Preferences/com.coremelt.SliceX.plist"), 8192);
     h.file(QStringLiteral("Library/Application Support/CoreMelt/Licenses/license.dat"), 64 << 10);
     agent(QStringLiteral("Library/LaunchAgents/com.coremelt.updater.plist"),
           QStringLiteral("/Library/Application Support/CoreMelt/Updater.app/Contents/MacOS/Updater"));
-    h.file(QStringLiteral("Library/Caches/com.borisfx.Sapphire/shaders.bin"), 22 * MB);
+    h.file(QStringLiteral("Library/Caches/com.borisfx.Sapphire/shaders.bin"), 22 * MiB);
     h.file(QStringLiteral("Library/Logs/Boris FX/install.log"), 256 << 10);
     h.file(QStringLiteral("Library/Preferences/com.borisfx.Sapphire.plist"), 4096);
     // Neat Video is gone too, but its launch agent still starts a program: nothing is offered.
-    h.file(QStringLiteral("Library/Caches/com.neatvideo.cache/data"), 2 * MB);
+    h.file(QStringLiteral("Library/Caches/com.neatvideo.cache/data"), 2 * MiB);
     const QString helper = h.file(QStringLiteral("Library/Application Support/NeatVideo Helper/helper"), 4096);
     agent(QStringLiteral("Library/LaunchAgents/com.neatvideo.helper.plist"), helper);
 }
 
-void listPane(TestHome& h)
+void addonListPane(TestHome& h)
 {
     QSettings defaults(h.path(QStringLiteral(".config/Tidora/Tidora.conf")), QSettings::IniFormat);
     QStringList panes = defaults.value(QStringLiteral("discoveredPanes")).toStringList();
@@ -132,9 +133,9 @@ void listPane(TestHome& h)
 
 } // namespace
 
-static tidora::demo::Register part("videoaddons", [](TestHome& h) {
+static tidora::demo::Register videoAddonsPart("videoaddons", [](TestHome& h) {
     templates(h);
     plugins(h);
     leftovers(h);
-    listPane(h);
+    addonListPane(h);
 });

@@ -36,7 +36,7 @@ QList<Item> pair()
     return {in, out};
 }
 
-CleanTarget target(const QString& path, qint64 size)
+CleanTarget bookedTarget(const QString& path, qint64 size)
 {
     CleanTarget t;
     t.url = path;
@@ -46,7 +46,7 @@ CleanTarget target(const QString& path, qint64 size)
 
 // One item inside the cleaned folder and one elsewhere in each of the ten stores that drop by path;
 // every store's change signal writes its name into `log`.
-void fill(AppModel& m, QStringList& log)
+void fillModel(AppModel& m, QStringList& log)
 {
     m.installed().setApps(pair<InstalledApp>());
     m.caches().setItems(pair<CacheItem>());
@@ -55,10 +55,10 @@ void fill(AppModel& m, QStringList& log)
     m.largeFiles().setFiles(pair<LargeFile>());
     Orphan x;
     x.bundleID = QStringLiteral("x");
-    x.files = {target(inside, 1)};
+    x.files = {bookedTarget(inside, 1)};
     Orphan y;
     y.bundleID = QStringLiteral("y");
-    y.files = {target(elsewhere, 1)};
+    y.files = {bookedTarget(elsewhere, 1)};
     m.orphans().setItems({x, y});
     m.backups().setItems(pair<DeviceBackup>());
     MediaAddon a;
@@ -71,10 +71,10 @@ void fill(AppModel& m, QStringList& log)
     m.extras().setInstallers(pair<BigInstaller>());
     ReviewItem in;
     in.id = QStringLiteral("in");
-    in.targets = {target(inside, 5)};
+    in.targets = {bookedTarget(inside, 5)};
     ReviewItem out;
     out.id = QStringLiteral("out");
-    out.targets = {target(elsewhere, 7)};
+    out.targets = {bookedTarget(elsewhere, 7)};
     ReviewGroup group;
     group.id = QStringLiteral("g");
     group.items = {in, out};
@@ -108,7 +108,7 @@ TEST(AppModelBookkeeping, DidCleanPrunesTheTenStoresInOrderAndMakesTheQuickScanD
     test::TestHome home;
     AppModel model;
     QStringList log;
-    fill(model, log);
+    fillModel(model, log);
     for (CategoryStore* s : categoryStores(model))
         s->setScanned(true);
     model.setLastScan(QDateTime::currentDateTime());
@@ -140,7 +140,7 @@ TEST(AppModelBookkeeping, DidCleanWithAnUnrelatedPathStillMarksFinalCutAndDevelo
     test::TestHome home;
     AppModel model;
     QStringList log;
-    fill(model, log);
+    fillModel(model, log);
     model.fcp().setScanned(true);
     model.dev().setScanned(true);
     model.didClean({QStringLiteral("/elsewhere/entirely")});
@@ -154,7 +154,7 @@ TEST(AppModelBookkeeping, DidCleanWithNothingChangesNothing)
     test::TestHome home;
     AppModel model;
     QStringList log;
-    fill(model, log);
+    fillModel(model, log);
     model.fcp().setScanned(true);
     const QDateTime when = QDateTime::currentDateTime();
     model.setLastScan(when);
@@ -169,7 +169,7 @@ TEST(AppModelBookkeeping, InvalidateAllClearsEveryCategoryInOrderAndLeavesReview
     test::TestHome home;
     AppModel model;
     QStringList log;
-    fill(model, log);
+    fillModel(model, log);
     QCoro::waitFor(model.trash().refresh());
     ASSERT_TRUE(model.trash().loaded());
     QStringList order;

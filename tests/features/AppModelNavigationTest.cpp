@@ -15,7 +15,7 @@ using namespace tidora;
 namespace {
 
 // "overview caches review#g1": the places of a trail, a review group after '#'.
-QString describe(const QList<Place>& trail)
+QString trailText(const QList<Place>& trail)
 {
     QStringList parts;
     for (const Place& p : trail)
@@ -76,7 +76,7 @@ TEST(AppModelNavigation, TrailFollowsTheTableOfSteps)
     for (const Step& step : steps) {
         step.act(model);
         SCOPED_TRACE(step.what);
-        EXPECT_EQ(describe(model.trail()), QString::fromUtf8(step.trail));
+        EXPECT_EQ(trailText(model.trail()), QString::fromUtf8(step.trail));
         EXPECT_EQ(model.cursor(), step.cursor);
         // Whatever happened, the place shown is the one under the cursor.
         ASSERT_LT(model.cursor(), model.trail().size());

@@ -22,7 +22,7 @@ namespace {
 using test::Gate;
 
 // What the scanners saw, written from the background pool.
-struct Journal {
+struct ScanJournal {
     QMutex lock;
     QStringList entries;
 
@@ -38,7 +38,7 @@ struct Journal {
     }
 };
 
-QString names(const QList<InstalledApp>& apps)
+QString appNames(const QList<InstalledApp>& apps)
 {
     QStringList n;
     for (const InstalledApp& a : apps)
@@ -47,18 +47,18 @@ QString names(const QList<InstalledApp>& apps)
 }
 
 // Installed apps report the list they are given; the four scans journal the list they received.
-void journalScanners(AppModel& m, std::shared_ptr<Journal> journal, QList<InstalledApp> apps)
+void journalScanners(AppModel& m, std::shared_ptr<ScanJournal> journal, QList<InstalledApp> apps)
 {
     m.installed().setScanner([journal, apps] {
         journal->add(QStringLiteral("installed"));
         return apps;
     });
     m.caches().setScanner([journal](const QList<InstalledApp>& a) {
-        journal->add(QStringLiteral("caches:") + names(a));
+        journal->add(QStringLiteral("caches:") + appNames(a));
         return QList<CacheItem>{};
     });
     m.downloads().setScanner([journal](const QList<InstalledApp>& a) {
-        journal->add(QStringLiteral("downloads:") + names(a));
+        journal->add(QStringLiteral("downloads:") + appNames(a));
         return QList<DLItem>{};
     });
     m.screenshots().setScanner([journal] {
@@ -71,7 +71,7 @@ void journalScanners(AppModel& m, std::shared_ptr<Journal> journal, QList<Instal
     });
 }
 
-InstalledApp app(const QString& name)
+InstalledApp quickApp(const QString& name)
 {
     InstalledApp a;
     a.url = QStringLiteral("/Applications/") + name + QStringLiteral(".app");
@@ -89,14 +89,14 @@ TEST(AppModelQuickScan, InstalledAppsFirstThenTheFourWithTheirList)
         QString listed;
     };
     const std::vector<Case> cases = {
-        {"two applications", {app("Alpha"), app("Beta")}, QStringLiteral("Alpha,Beta")},
+        {"two applications", {quickApp("Alpha"), quickApp("Beta")}, QStringLiteral("Alpha,Beta")},
         {"no applications found still scans caches and Downloads", {}, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestHome home;
         AppModel model;
-        auto journal = std::make_shared<Journal>();
+        auto journal = std::make_shared<ScanJournal>();
         journalScanners(model, journal, c.apps);
 
         QCoro::waitFor(model.smartScan());
@@ -120,7 +120,7 @@ TEST(AppModelQuickScan, RunsOnlyWhenDueAndNotTwiceAtOnce)
 {
     test::TestHome home;
     AppModel model;
-    auto journal = std::make_shared<Journal>();
+    auto journal = std::make_shared<ScanJournal>();
     journalScanners(model, journal, {});
     auto installedRuns = [&] { return journal->read().count(QStringLiteral("installed")); };
 
@@ -229,12 +229,12 @@ TEST(AppModelQuickScan, InstalledAppsScanJoinsOneThatIsRunning)
 {
     test::TestHome home;
     AppModel model;
-    auto journal = std::make_shared<Journal>();
+    auto journal = std::make_shared<ScanJournal>();
     auto gate = std::make_shared<Gate>();
     model.installed().setScanner([journal, gate] {
         journal->add(QStringLiteral("installed"));
         gate->wait();
-        return QList<InstalledApp>{app("Alpha")};
+        return QList<InstalledApp>{quickApp("Alpha")};
     });
     auto first = model.installed().scan();
     auto second = model.installed().scan();

@@ -20,11 +20,7 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
 // Moves the files to the Trash as a clean-up does and records them in the model's history.
 HistoryEntry clean(AppModel& model, const QStringList& paths)

@@ -18,8 +18,8 @@ using tidora::test::TestHome;
 
 namespace {
 
-CatalogItem entry(const QString& name, QStringList folders, Risk risk = Risk::safe, bool infoOnly = false,
-                  CatalogItem::Pick pick = {})
+CatalogItem catalogEntry(const QString& name, QStringList folders, Risk risk = Risk::safe, bool infoOnly = false,
+                         CatalogItem::Pick pick = {})
 {
     CatalogItem item;
     item.name = name;
@@ -31,7 +31,7 @@ CatalogItem entry(const QString& name, QStringList folders, Risk risk = Risk::sa
     return item;
 }
 
-QStringList names(const QList<CatalogItem>& items)
+QStringList itemNames(const QList<CatalogItem>& items)
 {
     QStringList out;
     for (const CatalogItem& item : items)
@@ -47,7 +47,7 @@ QStringList targetPaths(const CatalogItem& item)
     return out;
 }
 
-const CatalogItem* find(const QList<CatalogItem>& items, const QString& name)
+const CatalogItem* findItem(const QList<CatalogItem>& items, const QString& name)
 {
     for (const CatalogItem& item : items)
         if (item.name == name)
@@ -73,25 +73,26 @@ TEST(CatalogStore, MeasuresTheChildrenOfUsableFoldersOnly)
 
     CatalogStore store(std::nullopt, [&] {
         return QList<CatalogItem>{
-            entry(QStringLiteral("plain"), {plain}),
-            entry(QStringLiteral("linked folder"), {moved}),
-            entry(QStringLiteral("linked then real"), {moved, second}),
-            entry(QStringLiteral("two folders"), {second, plain}),
-            entry(QStringLiteral("empty"), {empty}),
-            entry(QStringLiteral("missing"), {h.path(QStringLiteral("nowhere"))}),
-            entry(QStringLiteral("nothing picked"), {plain}, Risk::safe, false, [](const QString&) { return false; }),
-            entry(QStringLiteral("picked"), {plain}, Risk::safe, false,
-                  [](const QString& c) { return c.endsWith(QLatin1String(".bin")); }),
-            entry(QStringLiteral("no folders"), {}),
+            catalogEntry(QStringLiteral("plain"), {plain}),
+            catalogEntry(QStringLiteral("linked folder"), {moved}),
+            catalogEntry(QStringLiteral("linked then real"), {moved, second}),
+            catalogEntry(QStringLiteral("two folders"), {second, plain}),
+            catalogEntry(QStringLiteral("empty"), {empty}),
+            catalogEntry(QStringLiteral("missing"), {h.path(QStringLiteral("nowhere"))}),
+            catalogEntry(QStringLiteral("nothing picked"), {plain}, Risk::safe, false,
+                         [](const QString&) { return false; }),
+            catalogEntry(QStringLiteral("picked"), {plain}, Risk::safe, false,
+                         [](const QString& c) { return c.endsWith(QLatin1String(".bin")); }),
+            catalogEntry(QStringLiteral("no folders"), {}),
         };
     });
     QCoro::waitFor(store.scan());
     const QList<CatalogItem>& items = store.items();
-    const QStringList found = names(items);
+    const QStringList found = itemNames(items);
     EXPECT_EQ(QSet<QString>(found.begin(), found.end()),
               (QSet<QString>{"plain", "linked then real", "two folders", "picked"}));
 
-    const CatalogItem* p = find(items, QStringLiteral("plain"));
+    const CatalogItem* p = findItem(items, QStringLiteral("plain"));
     ASSERT_TRUE(p);
     QStringList expected = {plain + "/a.bin", plain + "/.hidden", plain + "/sub", plain + "/link"};
     QStringList got = targetPaths(*p);
@@ -110,11 +111,11 @@ TEST(CatalogStore, MeasuresTheChildrenOfUsableFoldersOnly)
     EXPECT_EQ(p->size, sum);
     EXPECT_GT(p->targets[0].size + p->targets[1].size, 0);
 
-    EXPECT_EQ(targetPaths(*find(items, QStringLiteral("linked then real"))), QStringList{second + "/z.bin"});
-    const QStringList both = targetPaths(*find(items, QStringLiteral("two folders")));
+    EXPECT_EQ(targetPaths(*findItem(items, QStringLiteral("linked then real"))), QStringList{second + "/z.bin"});
+    const QStringList both = targetPaths(*findItem(items, QStringLiteral("two folders")));
     ASSERT_EQ(both.size(), 5);
     EXPECT_EQ(both.first(), second + "/z.bin") << "folder after folder";
-    QStringList bins = targetPaths(*find(items, QStringLiteral("picked")));
+    QStringList bins = targetPaths(*findItem(items, QStringLiteral("picked")));
     bins.sort();
     EXPECT_EQ(bins, (QStringList{plain + "/a.bin"}));
 }
@@ -130,27 +131,28 @@ TEST(CatalogStore, PreselectsSafeEntriesAndKeepsInformationOnlyOnesOutOfTheTotal
     // Children are single files, so sizes are exact multiples of one block of 4096.
     CatalogStore store(std::nullopt, [=] {
         return QList<CatalogItem>{
-            entry(QStringLiteral("safe small"), {folder(QStringLiteral("a"), 1)}),
-            entry(QStringLiteral("check"), {folder(QStringLiteral("b"), 3)}, Risk::check),
-            entry(QStringLiteral("info"), {folder(QStringLiteral("c"), 4)}, Risk::danger, true),
-            entry(QStringLiteral("safe equal"), {folder(QStringLiteral("d"), 1)}),
-            entry(QStringLiteral("danger"), {folder(QStringLiteral("e"), 2)}, Risk::danger),
-            entry(QStringLiteral("info safe"), {folder(QStringLiteral("f"), 1)}, Risk::safe, true),
+            catalogEntry(QStringLiteral("safe small"), {folder(QStringLiteral("a"), 1)}),
+            catalogEntry(QStringLiteral("check"), {folder(QStringLiteral("b"), 3)}, Risk::check),
+            catalogEntry(QStringLiteral("info"), {folder(QStringLiteral("c"), 4)}, Risk::danger, true),
+            catalogEntry(QStringLiteral("safe equal"), {folder(QStringLiteral("d"), 1)}),
+            catalogEntry(QStringLiteral("danger"), {folder(QStringLiteral("e"), 2)}, Risk::danger),
+            catalogEntry(QStringLiteral("info safe"), {folder(QStringLiteral("f"), 1)}, Risk::safe, true),
         };
     });
     QCoro::waitFor(store.scan());
 
-    EXPECT_EQ(names(store.items()), (QStringList{"info", "check", "danger", "safe small", "safe equal", "info safe"}))
+    EXPECT_EQ(itemNames(store.items()),
+              (QStringList{"info", "check", "danger", "safe small", "safe equal", "info safe"}))
         << "largest first; equal sizes keep the catalogue order";
-    EXPECT_EQ(names(store.cleanable()), (QStringList{"check", "danger", "safe small", "safe equal"}));
-    EXPECT_EQ(names(store.infoItems()), (QStringList{"info", "info safe"}));
+    EXPECT_EQ(itemNames(store.cleanable()), (QStringList{"check", "danger", "safe small", "safe equal"}));
+    EXPECT_EQ(itemNames(store.infoItems()), (QStringList{"info", "info safe"}));
 
     for (const CatalogItem& item : store.items()) {
         const bool safe = item.risk == Risk::safe && !item.infoOnly;
         EXPECT_EQ(item.selected, safe) << item.name.toStdString();
         EXPECT_EQ(item.targets.isEmpty(), item.infoOnly) << item.name.toStdString();
     }
-    EXPECT_EQ(find(store.items(), QStringLiteral("info"))->size, 4 * 4096);
+    EXPECT_EQ(findItem(store.items(), QStringLiteral("info"))->size, 4 * 4096);
     EXPECT_EQ(store.total(), (3 + 2 + 1 + 1) * 4096);
 }
 
@@ -158,7 +160,7 @@ TEST(CatalogStore, ScanFlagsAndAnEmptyCatalogue)
 {
     TestHome h;
     CatalogStore store(std::nullopt, [&h] {
-        return QList<CatalogItem>{entry(QStringLiteral("x"), {h.path(QStringLiteral("missing"))})};
+        return QList<CatalogItem>{catalogEntry(QStringLiteral("x"), {h.path(QStringLiteral("missing"))})};
     });
     QSignalSpy scanning(&store, &CategoryStore::isScanningChanged);
     QSignalSpy items(&store, &CatalogStore::itemsChanged);
@@ -189,20 +191,20 @@ TEST(CatalogStore, AnOlderScanFinishingFirstWaitsForTheNewerOne)
         if (calls++ == 0) {
             olderGate.acquire();
             olderBuilt = true;
-            return QList<CatalogItem>{entry(QStringLiteral("old"), {h.path(QStringLiteral("old"))})};
+            return QList<CatalogItem>{catalogEntry(QStringLiteral("old"), {h.path(QStringLiteral("old"))})};
         }
-        return QList<CatalogItem>{entry(QStringLiteral("new"), {h.path(QStringLiteral("new"))})};
+        return QList<CatalogItem>{catalogEntry(QStringLiteral("new"), {h.path(QStringLiteral("new"))})};
     });
     auto older = store.scan();
     ASSERT_TRUE(test::spinUntil([&] { return calls.load() == 1; }));
     auto newer = store.scan();
     QCoro::waitFor(std::move(newer));
-    EXPECT_EQ(names(store.items()), QStringList{"new"});
+    EXPECT_EQ(itemNames(store.items()), QStringList{"new"});
 
     olderGate.release();
     QCoro::waitFor(std::move(older));
     EXPECT_TRUE(olderBuilt.load());
-    EXPECT_EQ(names(store.items()), QStringList{"new"}) << "a superseded result never lands";
+    EXPECT_EQ(itemNames(store.items()), QStringList{"new"}) << "a superseded result never lands";
 
     // And the other way round: the older result comes back first and its caller waits.
     QSemaphore newerGate;
@@ -212,10 +214,10 @@ TEST(CatalogStore, AnOlderScanFinishingFirstWaitsForTheNewerOne)
         if (calls++ == 0) {
             olderGate.acquire();
             olderBuilt = true;
-            return QList<CatalogItem>{entry(QStringLiteral("old"), {h.path(QStringLiteral("old"))})};
+            return QList<CatalogItem>{catalogEntry(QStringLiteral("old"), {h.path(QStringLiteral("old"))})};
         }
         newerGate.acquire();
-        return QList<CatalogItem>{entry(QStringLiteral("new"), {h.path(QStringLiteral("new"))})};
+        return QList<CatalogItem>{catalogEntry(QStringLiteral("new"), {h.path(QStringLiteral("new"))})};
     });
     auto first = second.scan();
     ASSERT_TRUE(test::spinUntil([&] { return calls.load() == 1; }));
@@ -227,7 +229,7 @@ TEST(CatalogStore, AnOlderScanFinishingFirstWaitsForTheNewerOne)
     EXPECT_TRUE(second.isScanning());
     newerGate.release();
     QCoro::waitFor(std::move(first));
-    EXPECT_EQ(names(second.items()), QStringList{"new"});
+    EXPECT_EQ(itemNames(second.items()), QStringList{"new"});
     EXPECT_FALSE(second.isScanning());
     EXPECT_TRUE(second.scanned());
     QCoro::waitFor(std::move(latest));
@@ -236,8 +238,8 @@ TEST(CatalogStore, AnOlderScanFinishingFirstWaitsForTheNewerOne)
 TEST(CatalogStore, ToggleFlipsTheEntryWithTheIdentifier)
 {
     CatalogStore store(std::nullopt, {});
-    CatalogItem a = entry(QStringLiteral("dev"), {}, Risk::safe);
-    CatalogItem b = entry(QStringLiteral("dev"), {}, Risk::danger); // same path, other grade
+    CatalogItem a = catalogEntry(QStringLiteral("dev"), {}, Risk::safe);
+    CatalogItem b = catalogEntry(QStringLiteral("dev"), {}, Risk::danger); // same path, other grade
     store.setItems({a, b});
     QSignalSpy changed(&store, &CatalogStore::itemsChanged);
     store.toggle(QStringLiteral("~/dev#3"));
@@ -275,7 +277,7 @@ TEST(CatalogStore, DeveloperStoreMeasuresTheCatalogueAndKeepsItAfterACleanUp)
     AppModel model;
     QCoro::waitFor(model.dev().scan());
     const QList<CatalogItem> before = model.dev().items();
-    EXPECT_EQ(names(before), (QStringList{QStringLiteral("npm 캐시"), QStringLiteral("Xcode Archives")}));
+    EXPECT_EQ(itemNames(before), (QStringList{QStringLiteral("npm 캐시"), QStringLiteral("Xcode Archives")}));
     EXPECT_TRUE(before[0].selected);
     EXPECT_FALSE(before[1].selected);
     EXPECT_EQ(targetPaths(before[0]).size(), 2);

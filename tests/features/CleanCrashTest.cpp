@@ -27,7 +27,7 @@ using namespace tidora;
 
 namespace {
 
-constexpr int kTargets = 60; // three to a chunk
+constexpr int kCrashTargets = 60; // three to a chunk
 constexpr int kDiesAfter = 26;
 
 QByteArray fileContent(const QString& path)
@@ -36,7 +36,7 @@ QByteArray fileContent(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString target(const test::TestHome& home, int i)
+QString targetPath(const test::TestHome& home, int i)
 {
     return home.path(QStringLiteral("Library/Caches/com.example/f%1").arg(i));
 }
@@ -78,7 +78,7 @@ int cleanThenDieBeforeRename(const QStringList& args)
     test::loaded(model.history());
     CleanRequest request;
     for (int i = 0; i < 5; ++i)
-        request.targets << CleanTarget{target(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
+        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
     const DyingBeforeRename trash;
     CleanRun::Environment env;
     env.trash = &trash;
@@ -94,8 +94,8 @@ int cleanThenDie(const QStringList& args)
     AppModel model;
     test::loaded(model.history());
     CleanRequest request;
-    for (int i = 0; i < kTargets; ++i)
-        request.targets << CleanTarget{target(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
+    for (int i = 0; i < kCrashTargets; ++i)
+        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
     request.historyTitle = QStringLiteral("Caches");
     const DyingTrash trash;
     CleanRun::Environment env;
@@ -113,14 +113,14 @@ const test::ChildRegistration dies("clean-then-die", &cleanThenDie);
 TEST(CleanCrash, EveryMovedItemIsRestorableAfterAKill)
 {
     test::TestHome home;
-    for (int i = 0; i < kTargets; ++i)
+    for (int i = 0; i < kCrashTargets; ++i)
         home.file(QStringLiteral("Library/Caches/com.example/f%1").arg(i), QByteArray::number(i));
     QString errors;
     ASSERT_EQ(test::runChild("clean-then-die", {home.root()}, false, &errors), -1) << errors.toStdString();
 
     int gone = 0;
-    for (int i = 0; i < kTargets; ++i)
-        gone += QFileInfo::exists(target(home, i)) ? 0 : 1;
+    for (int i = 0; i < kCrashTargets; ++i)
+        gone += QFileInfo::exists(targetPath(home, i)) ? 0 : 1;
     EXPECT_EQ(gone, kDiesAfter);
 
     HistoryStore history;
@@ -128,8 +128,8 @@ TEST(CleanCrash, EveryMovedItemIsRestorableAfterAKill)
     ASSERT_EQ(history.entries().size(), 1);
     EXPECT_EQ(history.entries().first().files.size(), kDiesAfter) << "every moved item is recorded";
     EXPECT_EQ(QCoro::waitFor(history.restore(history.entries().first().id)), 0);
-    for (int i = 0; i < kTargets; ++i) {
-        QFile f(target(home, i));
+    for (int i = 0; i < kCrashTargets; ++i) {
+        QFile f(targetPath(home, i));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
         EXPECT_EQ(f.readAll(), QByteArray::number(i));
     }
@@ -177,7 +177,7 @@ TEST(CleanCrash, ARecordWhoseItemNeverMovedIsRemovedAtTheNextStart)
     const QString info = LinuxTrash::homeTrash() + QStringLiteral("/info/");
     const QString foreign = info + QStringLiteral("other.trashinfo");
     home.file(QDir(home.root()).relativeFilePath(foreign),
-              TrashInfoFile::text(QFile::encodeName(target(home, 2)), QDateTime::currentDateTime().addDays(-1)));
+              TrashInfoFile::text(QFile::encodeName(targetPath(home, 2)), QDateTime::currentDateTime().addDays(-1)));
     QString errors;
     ASSERT_EQ(test::runChild("clean-then-die-before-rename", {home.root()}, false, &errors), -1)
         << errors.toStdString();
@@ -185,7 +185,7 @@ TEST(CleanCrash, ARecordWhoseItemNeverMovedIsRemovedAtTheNextStart)
     const QString files = LinuxTrash::homeTrash() + QStringLiteral("/files/");
     EXPECT_EQ(QDir(files).entryList(QDir::Files), (QStringList{"f0", "f1"}));
     ASSERT_TRUE(QFileInfo::exists(info + QStringLiteral("f2.trashinfo"))) << "the record written before the kill";
-    EXPECT_TRUE(QFileInfo::exists(target(home, 2))) << "its item never moved";
+    EXPECT_TRUE(QFileInfo::exists(targetPath(home, 2))) << "its item never moved";
 
     HistoryStore history;
     test::loaded(history);
@@ -194,5 +194,5 @@ TEST(CleanCrash, ARecordWhoseItemNeverMovedIsRemovedAtTheNextStart)
     EXPECT_EQ(QDir(info).entryList(QDir::Files),
               (QStringList{"f0.trashinfo", "f1.trashinfo", "other.trashinfo"}));
     for (int i = 2; i < 5; ++i)
-        EXPECT_EQ(fileContent(target(home, i)), QByteArray::number(i));
+        EXPECT_EQ(fileContent(targetPath(home, i)), QByteArray::number(i));
 }

@@ -13,17 +13,16 @@
 #include <unistd.h>
 
 using namespace tidora;
-using namespace tidora::test;
 
 namespace {
 
-constexpr int kTargets = 2000;
+constexpr int kRaceTargets = 2000;
 
-void fill(const QString& dir, const QByteArray& content)
+void fillFolder(const QString& dir, const QByteArray& content)
 {
     QDir().mkpath(dir);
     const int folder = ::open(QFile::encodeName(dir).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    for (int i = 0; i < kTargets; ++i) {
+    for (int i = 0; i < kRaceTargets; ++i) {
         const int fd = ::openat(folder, QByteArray("f" + QByteArray::number(i)).constData(),
                                 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ASSERT_GE(fd, 0);
@@ -59,20 +58,20 @@ QStringList trashedOrigins()
 // items move. Whatever the timing, only chosen items from the real folder reach the Trash.
 TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
 {
-    RunHarness h;
+    test::RunHarness h;
     const QString outside = QStringLiteral(TIDORA_TEST_ROOT "/victim-") + QUuid::createUuid().toString(QUuid::Id128);
     const QString keys = h.home.path(QStringLiteral(".ssh/keys"));
     const QString shared = h.home.dir(QStringLiteral("Library/Caches/com.example.shared"));
     const QString sub = shared + QStringLiteral("/sub");
     const QString swapped = shared + QStringLiteral("/swapped");
-    fill(outside, "victim");
-    fill(keys, "victim");
+    fillFolder(outside, "victim");
+    fillFolder(keys, "victim");
 
     int movedInAll = 0;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         QDir(sub).removeRecursively();
-        fill(sub, "chosen");
+        fillFolder(sub, "chosen");
         ASSERT_TRUE(QFile::link(round % 2 ? keys : outside, swapped));
         if (::geteuid() == 0) { // the other user's link, as it would be
             ASSERT_EQ(::lchown(QFile::encodeName(swapped).constData(), 65534, 65534), 0);
@@ -80,13 +79,13 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
 
         // As the scan found them, before the swapping starts.
         QList<CleanTarget> targets;
-        for (int i = 0; i < kTargets; ++i)
-            targets << RunHarness::target(sub + QStringLiteral("/f%1").arg(i), 4096);
+        for (int i = 0; i < kRaceTargets; ++i)
+            targets << test::RunHarness::target(sub + QStringLiteral("/f%1").arg(i), 4096);
         targets = CleanRequest::recordReviewed(targets);
 
         // Half-way the run waits until the swapper has swapped twice more, so whatever the timing every
         // round has swaps between its first and its last chunk.
-        const qsizetype held = h.trash.batches().size() + kTargets / CleanRun::chunkSize(kTargets) / 2;
+        const qsizetype held = h.trash.batches().size() + kRaceTargets / CleanRun::chunkSize(kRaceTargets) / 2;
         h.trash.holdAfter(int(held));
         std::atomic<bool> stop{false};
         std::atomic<int> swapsWhileHeld{0};
@@ -114,8 +113,8 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
         }
         ASSERT_TRUE(QFile::remove(swapped));
 
-        EXPECT_EQ(countIn(outside), kTargets) << "nothing left someone else's folder";
-        EXPECT_EQ(countIn(keys), kTargets) << "nothing left the keys";
+        EXPECT_EQ(countIn(outside), kRaceTargets) << "nothing left someone else's folder";
+        EXPECT_EQ(countIn(keys), kRaceTargets) << "nothing left the keys";
         for (const QString& origin : trashedOrigins())
             ASSERT_TRUE(origin.startsWith(sub + QLatin1Char('/'))) << origin.toStdString();
         const QString trashFiles = LinuxTrash::homeTrash() + QStringLiteral("/files");
@@ -126,7 +125,7 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
         }
         // Every target is accounted for: moved, or listed with its reason.
         const qsizetype moved = h.completed.last().size();
-        EXPECT_EQ(moved + run->failures().size(), kTargets);
+        EXPECT_EQ(moved + run->failures().size(), kRaceTargets);
         movedInAll += int(moved);
         QDir(trashFiles).removeRecursively();
         QDir(LinuxTrash::homeTrash() + QStringLiteral("/info")).removeRecursively();

@@ -18,7 +18,7 @@ using test::RunHarness;
 
 namespace {
 
-QCoro::Task<std::optional<QString>> refuse()
+QCoro::Task<std::optional<QString>> refuseMove()
 {
     co_return QStringLiteral("열려 있어요");
 }
@@ -79,7 +79,7 @@ TEST_F(ConfirmSheetTest, EscapeClosesOnlyBeforeTheRunStarts)
     EXPECT_TRUE(closes(*done, Qt::Key_Return)) << "Return is the close button after a partial result";
 
     CleanRequest refused = h.request({RunHarness::target(a)});
-    refused.preflight = refuse;
+    refused.preflight = refuseMove;
     auto failed = sheetFor(refused);
     QTest::keyClick(failed.get(), Qt::Key_Return);
     ASSERT_TRUE(test::spinUntil([&] { return failed->phaseView()->objectName() == QLatin1String("failedView"); }));

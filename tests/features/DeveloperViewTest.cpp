@@ -27,11 +27,11 @@ using namespace tidora;
 
 namespace {
 
-const QString kXcode = QStringLiteral("com.apple.dt.Xcode");
+const QString kXcodeRow = QStringLiteral("com.apple.dt.Xcode");
 const QString kSimulator = QStringLiteral("com.apple.iphonesimulator");
 
-CatalogItem entry(const QString& name, qint64 size, Risk risk, QStringList quitFirst = {}, bool infoOnly = false,
-                  QStringList folders = {})
+CatalogItem devEntry(const QString& name, qint64 size, Risk risk, QStringList quitFirst = {}, bool infoOnly = false,
+                     QStringList folders = {})
 {
     CatalogItem item;
     item.name = name;
@@ -92,8 +92,8 @@ TEST_F(DeveloperViewTest, EmptyCatalogueShowsTheEmptyStateAndNoButton)
 TEST_F(DeveloperViewTest, InformationOnlyEntriesGetTheirOwnCardAndCannotBeCleaned)
 {
     const QString archives = home.dir(QStringLiteral("Library/Developer/Xcode/Archives"));
-    publish({entry(QStringLiteral("Archives"), 3000, Risk::danger, {}, true, {archives, home.dir("second")}),
-             entry(QStringLiteral("Docker"), 2000, Risk::danger, {}, true, {})});
+    publish({devEntry(QStringLiteral("Archives"), 3000, Risk::danger, {}, true, {archives, home.dir("second")}),
+             devEntry(QStringLiteral("Docker"), 2000, Risk::danger, {}, true, {})});
     QStringList revealed;
     DeveloperView view(model);
     view.setRevealer([&revealed](const QString& folder) { revealed << folder; });
@@ -111,13 +111,13 @@ TEST_F(DeveloperViewTest, InformationOnlyEntriesGetTheirOwnCardAndCannotBeCleane
 
 TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
 {
-    CatalogItem derived = entry(QStringLiteral("DerivedData"), 5000, Risk::safe, {kXcode});
-    CatalogItem sims = entry(QStringLiteral("SimCaches"), 4000, Risk::safe, {kSimulator, kXcode});
-    CatalogItem npm = entry(QStringLiteral("npm"), 3000, Risk::safe);
+    CatalogItem derived = devEntry(QStringLiteral("DerivedData"), 5000, Risk::safe, {kXcodeRow});
+    CatalogItem sims = devEntry(QStringLiteral("SimCaches"), 4000, Risk::safe, {kSimulator, kXcodeRow});
+    CatalogItem npm = devEntry(QStringLiteral("npm"), 3000, Risk::safe);
     publish({derived, sims, npm});
     // Two instances of Xcode and one simulator.
-    RunningApps apps = running({{kXcode, QStringLiteral("Xcode")},
-                                {kXcode, QStringLiteral("Xcode")},
+    RunningApps apps = running({{kXcodeRow, QStringLiteral("Xcode")},
+                                {kXcodeRow, QStringLiteral("Xcode")},
                                 {kSimulator, QStringLiteral("Simulator")}});
     QList<pid_t> asked;
     DeveloperView view(model);
@@ -135,7 +135,7 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     EXPECT_TRUE(view.runningCallout()->textLabel()->text().contains(QStringLiteral("Simulator, Xcode")));
     EXPECT_EQ(view.quitButton()->text(), QStringLiteral("Simulator, Xcode 종료"));
     const QStringList quit = view.quitIDs();
-    EXPECT_EQ(QSet<QString>(quit.begin(), quit.end()), (QSet<QString>{kXcode, kSimulator}));
+    EXPECT_EQ(QSet<QString>(quit.begin(), quit.end()), (QSet<QString>{kXcodeRow, kSimulator}));
     EXPECT_EQ(quit.size(), 2) << "each application once";
 
     view.quitButton()->click();
@@ -151,7 +151,7 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     EXPECT_TRUE(view.cleanButton()->isEnabled());
 
     // Selecting one again while only Xcode runs names Xcode alone.
-    apps = running({{kXcode, QStringLiteral("Xcode")}});
+    apps = running({{kXcodeRow, QStringLiteral("Xcode")}});
     view.table()->selectBox(0)->click();
     view.poll();
     EXPECT_TRUE(view.running());
@@ -183,14 +183,14 @@ TEST_F(DeveloperViewTest, RunningNamesAreDistinctAndSorted)
 
 TEST_F(DeveloperViewTest, CleanRequestForTheSelectedEntries)
 {
-    CatalogItem derived = entry(QStringLiteral("DerivedData"), 5'000'000, Risk::safe, {kXcode});
-    CatalogItem sims = entry(QStringLiteral("SimCaches"), 3'000'000, Risk::safe, {kSimulator, kXcode});
-    CatalogItem npm = entry(QStringLiteral("npm"), 1'000'000, Risk::check);
+    CatalogItem derived = devEntry(QStringLiteral("DerivedData"), 5'000'000, Risk::safe, {kXcodeRow});
+    CatalogItem sims = devEntry(QStringLiteral("SimCaches"), 3'000'000, Risk::safe, {kSimulator, kXcodeRow});
+    CatalogItem npm = devEntry(QStringLiteral("npm"), 1'000'000, Risk::check);
     npm.selected = true;
-    CatalogItem off = entry(QStringLiteral("pip"), 7'000, Risk::safe);
+    CatalogItem off = devEntry(QStringLiteral("pip"), 7'000, Risk::safe);
     off.selected = false;
     publish({derived, sims, off, npm});
-    RunningApps apps = running({{kXcode, QStringLiteral("Xcode")}});
+    RunningApps apps = running({{kXcodeRow, QStringLiteral("Xcode")}});
     DeveloperView view(model);
     view.setRunningSource([&apps] { return apps; });
     apps = RunningApps::fromList({});
@@ -214,7 +214,7 @@ TEST_F(DeveloperViewTest, CleanRequestForTheSelectedEntries)
 
     ASSERT_TRUE(r.preflight);
     EXPECT_EQ(QCoro::waitFor(r.preflight()), std::nullopt) << "nothing runs: the run may go on";
-    apps = running({{kXcode, QStringLiteral("Xcode")}, {kSimulator, QStringLiteral("Simulator")}});
+    apps = running({{kXcodeRow, QStringLiteral("Xcode")}, {kSimulator, QStringLiteral("Simulator")}});
     EXPECT_EQ(QCoro::waitFor(r.preflight()),
               QStringLiteral("Simulator, Xcode이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요."))
         << "each application once, although two entries name Xcode";
@@ -268,7 +268,7 @@ TEST_F(DeveloperViewTest, RendersOnADeveloperHome)
     EXPECT_TRUE(view.cleanButton()->isEnabled());
     EXPECT_TRUE(test::renderToPng(&view, QStringLiteral(TIDORA_TEST_ROOT "/developer-pane.png")));
 
-    const RunningApps apps = running({{kXcode, QStringLiteral("Xcode")}});
+    const RunningApps apps = running({{kXcodeRow, QStringLiteral("Xcode")}});
     view.setRunningSource([apps] { return apps; });
     view.poll();
     EXPECT_TRUE(view.runningWarning()->isVisible());
@@ -280,7 +280,7 @@ TEST_F(DeveloperViewTest, LongNamesWrapInsteadOfBeingCut)
 {
     const QString longName = QStringLiteral("Device support files (old iOS versions and their symbol caches)");
     CatalogTable table;
-    table.setItems({entry(longName, 4096, Risk::safe), entry(QStringLiteral("npm"), 4096, Risk::safe)});
+    table.setItems({devEntry(longName, 4096, Risk::safe), devEntry(QStringLiteral("npm"), 4096, Risk::safe)});
     table.resize(900, 400);
     table.show();
     QLabel* name = nullptr;

@@ -29,7 +29,7 @@ using namespace tidora;
 
 namespace {
 
-DeviceBackup backup(const QString& name, int monthsAgo)
+DeviceBackup namedBackup(const QString& name, int monthsAgo)
 {
     DeviceBackup b;
     b.url = QStringLiteral("/backups/") + name;
@@ -91,7 +91,7 @@ TEST_F(SheetsEveryLanguageTest, NoTextIsCutOff)
                  [&] {
                      return new ConfirmSheet(
                          BackupsCleaning::request(
-                             {backup(QStringLiteral("iPhone"), 2), backup(QStringLiteral("iPad"), 9)}, {}),
+                             {namedBackup(QStringLiteral("iPhone"), 2), namedBackup(QStringLiteral("iPad"), 9)}, {}),
                          &model);
                  }},
                 {"empty Trash", [&] { return new EmptyTrashSheet(model, history); }},

@@ -11,7 +11,7 @@ using namespace tidora;
 
 namespace {
 
-CleanTarget target(const char* path, qint64 size = 1)
+CleanTarget removalTarget(const char* path, qint64 size = 1)
 {
     CleanTarget t;
     t.url = QString::fromUtf8(path);
@@ -19,7 +19,7 @@ CleanTarget target(const char* path, qint64 size = 1)
     return t;
 }
 
-QSet<QString> paths(std::initializer_list<const char*> list)
+QSet<QString> pathSet(std::initializer_list<const char*> list)
 {
     QSet<QString> s;
     for (const char* p : list)
@@ -48,7 +48,7 @@ TEST(StoreRemoval, APathGoesWhenItOrAFolderAboveItWasCleaned)
         {"/Users/ann/x", {}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CategoryStore::isCovered(QString::fromUtf8(c.path), paths(c.cleaned)), c.covered) << c.path;
+        EXPECT_EQ(CategoryStore::isCovered(QString::fromUtf8(c.path), pathSet(c.cleaned)), c.covered) << c.path;
 }
 
 TEST(StoreRemoval, OrphansKeepWhatIsLeftAndGoWhenNothingIs)
@@ -56,25 +56,25 @@ TEST(StoreRemoval, OrphansKeepWhatIsLeftAndGoWhenNothingIs)
     OrphanStore store;
     Orphan withData;
     withData.bundleID = QStringLiteral("com.gone.a");
-    withData.files = {target("/h/Library/Caches/com.gone.a")};
-    withData.kept = {target("/h/Library/Application Support/A")};
+    withData.files = {removalTarget("/h/Library/Caches/com.gone.a")};
+    withData.kept = {removalTarget("/h/Library/Application Support/A")};
     withData.selected = true;
     Orphan filesOnly;
     filesOnly.bundleID = QStringLiteral("com.gone.b");
-    filesOnly.files = {target("/h/Library/Caches/com.gone.b/x"), target("/h/Library/Logs/B")};
+    filesOnly.files = {removalTarget("/h/Library/Caches/com.gone.b/x"), removalTarget("/h/Library/Logs/B")};
 
     store.setItems({withData, filesOnly});
-    store.remove(paths({"/h/Library/Caches"}));
+    store.remove(pathSet({"/h/Library/Caches"}));
     ASSERT_EQ(store.items().size(), 2);
     EXPECT_TRUE(store.items()[0].files.isEmpty());
     EXPECT_TRUE(store.items()[0].selected); // untouched
     EXPECT_EQ(store.items()[1].files.size(), 1);
 
     QSignalSpy changed(&store, &OrphanStore::itemsChanged);
-    store.remove(paths({"/h/Library/Caches"})); // the same set again changes nothing
+    store.remove(pathSet({"/h/Library/Caches"})); // the same set again changes nothing
     EXPECT_EQ(changed.count(), 0);
 
-    store.remove(paths({"/h/Library/Logs/B", "/h/Library/Application Support/A"}));
+    store.remove(pathSet({"/h/Library/Logs/B", "/h/Library/Application Support/A"}));
     EXPECT_TRUE(store.items().isEmpty());
 }
 
@@ -90,7 +90,7 @@ TEST(StoreRemoval, ExtrasDropCleanedInstallersCopiesAndSetsThatProveNothing)
     const DuplicateSet lastCopyGoes{QStringLiteral("/h/Documents/c.pdf"), {QStringLiteral("/h/Desktop/c.pdf")}, 10};
     store.setDuplicates({twoCopies, keepGoes, lastCopyGoes});
 
-    store.remove(paths({"/h/Downloads", "/h/Old", "/h/Desktop/c.pdf"}));
+    store.remove(pathSet({"/h/Downloads", "/h/Old", "/h/Desktop/c.pdf"}));
 
     EXPECT_TRUE(store.installers().isEmpty());
     ASSERT_EQ(store.duplicates().size(), 1);
@@ -120,12 +120,12 @@ TEST(StoreRemoval, AddOnsGoOnlyWhenEveryTargetWasCleaned)
     store.setIssues({issue});
 
     // One of three files moved: the product stays with all three; the template pack's folder moved.
-    store.remove(paths({"/L/Preferences/p.plist", "/h/Movies/Motion Templates.localized", "/L/Manager/a"}));
+    store.remove(pathSet({"/L/Preferences/p.plist", "/h/Movies/Motion Templates.localized", "/L/Manager/a"}));
     ASSERT_EQ(store.vendors().size(), 1);
     EXPECT_EQ(store.vendors()[0].items[0].targets.size(), 3);
     EXPECT_EQ(store.leftovers()[0].files.size(), 1);
 
-    store.remove(paths({"/L/Plug-Ins", "/L/Application Support", "/L/Preferences", "/L/Manager/b"}));
+    store.remove(pathSet({"/L/Plug-Ins", "/L/Application Support", "/L/Preferences", "/L/Manager/b"}));
     EXPECT_TRUE(store.vendors().isEmpty());
     EXPECT_TRUE(store.leftovers().isEmpty());
     EXPECT_EQ(store.problems(), 1); // the diagnosis is not touched by removals
@@ -136,12 +136,12 @@ TEST(StoreRemoval, ReviewItemsShrinkToTheirRemainingTargets)
     ReviewStore store;
     ReviewItem three;
     three.id = QStringLiteral("three");
-    three.targets = {target("/h/a", 100), target("/h/b", 20), target("/h/c", 3)};
+    three.targets = {removalTarget("/h/a", 100), removalTarget("/h/b", 20), removalTarget("/h/c", 3)};
     three.size = 123;
     three.selected = true;
     ReviewItem nested;
     nested.id = QStringLiteral("nested");
-    nested.targets = {target("/h/a/inner", 50)};
+    nested.targets = {removalTarget("/h/a/inner", 50)};
     ReviewItem snapshots;
     snapshots.id = QStringLiteral("snapshots");
     ReviewGroup group;
@@ -157,14 +157,14 @@ TEST(StoreRemoval, ReviewItemsShrinkToTheirRemainingTargets)
     store.remove({});
     EXPECT_EQ(changed.count(), 0);
 
-    store.remove(paths({"/h/b"}));
+    store.remove(pathSet({"/h/b"}));
     const ReviewItem& left = store.groups()[0].items[0];
     EXPECT_EQ(left.targets.size(), 2);
     EXPECT_EQ(left.size, 103);
     EXPECT_TRUE(left.selected);
     EXPECT_EQ(store.total(), 103);
 
-    store.remove(paths({"/h/a", "/h/c"}));
+    store.remove(pathSet({"/h/a", "/h/c"}));
     ASSERT_EQ(store.groups().size(), 1); // the group went with its last items
     EXPECT_EQ(store.groups()[0].id, QStringLiteral("info"));
     EXPECT_EQ(store.groups()[0].items.size(), 1); // an item without targets survives every removal

@@ -265,4 +265,16 @@ FakeTools::~FakeTools()
     qputenv("PATH", m_oldPath);
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString trashInfoOf(const QString& trashed)
+{
+    const QFileInfo fi(trashed);
+    return QDir::cleanPath(fi.path() + QStringLiteral("/../info/") + fi.fileName() + QStringLiteral(".trashinfo"));
+}
+
 } // namespace tidora::test

@@ -71,6 +71,15 @@ private:
     std::unique_ptr<QTemporaryDir> m_runtime;
 };
 
+/// The whole content of the file at `path`; empty when it cannot be read.
+QByteArray readAll(const QString& path);
+/// The .trashinfo record that goes with an item moved into a Trash's files folder.
+QString trashInfoOf(const QString& trashed);
+
+/// Sizes as the interface counts them (decimal) and as fixtures lay out files (binary).
+inline constexpr qint64 MB = 1'000'000;
+inline constexpr qint64 MiB = 1 << 20;
+
 /// Puts tests/support/bin in front of PATH while it lives.
 class FakeTools {
 public:

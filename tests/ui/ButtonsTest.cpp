@@ -12,6 +12,7 @@
 #include "ui/TileButton.h"
 #include "ui/TintedButton.h"
 
+#include "support/Hover.h"
 #include "support/Spin.h"
 
 #include <QApplication>
@@ -23,11 +24,7 @@
 using namespace tidora;
 
 namespace {
-void enter(QWidget* w)
-{
-    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(w, &e);
-}
+using tidora::test::hoverEnter;
 
 LayerEffect* layerOf(QWidget* w)
 {
@@ -57,7 +54,7 @@ TEST_F(ButtonView, GradientButtonStates)
         button.setEnabled(c.enabled);
         button.show();
         if (c.hover)
-            enter(&button);
+            hoverEnter(&button);
         if (c.press)
             QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
         EXPECT_NEAR(button.currentScale(), c.scale, 1e-9);
@@ -126,7 +123,7 @@ TEST_F(ButtonView, SecondaryButtonGrowsLessAndFadesWhenDisabled)
 {
     SecondaryButton button(QStringLiteral("취소"), 36);
     button.show();
-    enter(&button);
+    hoverEnter(&button);
     EXPECT_NEAR(button.currentScale(), 1.02, 1e-9);
     QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
     EXPECT_NEAR(button.currentScale(), 0.97, 1e-9);
@@ -141,7 +138,7 @@ TEST_F(ButtonView, TintedButtonFillDeepensWithHoverAndPress)
     TintedButton button(QStringLiteral("진단"), Palette::amber());
     button.show();
     EXPECT_NEAR(button.fillOpacity(), 0.13, 1e-9);
-    enter(&button);
+    hoverEnter(&button);
     EXPECT_NEAR(button.fillOpacity(), 0.20, 1e-9);
     QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
     EXPECT_NEAR(button.fillOpacity(), 0.26, 1e-9);
@@ -168,7 +165,7 @@ TEST_F(ButtonView, TilePressWinsOverHoverForScaleOnly)
     EXPECT_NEAR(tile.currentScale(), 1.0, 1e-9);
     ASSERT_EQ(layerOf(&tile)->shadows().size(), 1);
     EXPECT_NEAR(layerOf(&tile)->shadows().first().shadow.blur, 3, 1e-9) << "at rest, the card's shadow";
-    enter(&tile);
+    hoverEnter(&tile);
     EXPECT_NEAR(tile.currentScale(), 1.008, 1e-9);
     QTest::mousePress(&tile, Qt::LeftButton, {}, QPoint(100, 50));
     EXPECT_NEAR(tile.currentScale(), 0.985, 1e-9);

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Localization.h"
+#include "support/Hover.h"
 #include "support/Spin.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
@@ -19,17 +20,8 @@
 using namespace tidora;
 
 namespace {
-void enter(QWidget* w)
-{
-    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(w, &e);
-}
-
-void leave(QWidget* w)
-{
-    QEvent e(QEvent::Leave);
-    QApplication::sendEvent(w, &e);
-}
+using tidora::test::hoverEnter;
+using tidora::test::hoverLeave;
 } // namespace
 
 TEST(RiskLook, GradientRunsTopToBottomAndEndsInTheGradesColour)
@@ -69,17 +61,17 @@ TEST_F(RiskBadgeView, ShortHoverOpensNothingAndEveryHoverRestartsTheDelay)
     // Away from the pointer, which rests near the screen's corner: only the sent events hover it.
     badge.move(300, 300);
     badge.show();
-    enter(&badge);
+    hoverEnter(&badge);
     EXPECT_TRUE(badge.isHoverPending());
     EXPECT_FALSE(badge.isInfoShown());
-    leave(&badge);
+    hoverLeave(&badge);
     EXPECT_FALSE(badge.isHoverPending()) << "leaving cancels the countdown";
-    enter(&badge);
+    hoverEnter(&badge);
     EXPECT_TRUE(badge.isHoverPending()) << "a new hover counts from the start";
     ASSERT_TRUE(tidora::test::spinUntil([&] { return badge.isInfoShown(); }));
     EXPECT_FALSE(badge.isHoverPending());
-    enter(&badge);
-    leave(&badge);
+    hoverEnter(&badge);
+    hoverLeave(&badge);
     EXPECT_FALSE(badge.isInfoShown()) << "leaving closes at once";
     EXPECT_FALSE(badge.isHoverPending()) << "a cancelled hover never opens";
 }

@@ -8,6 +8,8 @@
 #include "ui/RowHoverOpacity.h"
 #include "ui/SelectBox.h"
 
+#include "support/Hover.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -17,17 +19,8 @@
 using namespace tidora;
 
 namespace {
-void enter(QWidget* w)
-{
-    QEnterEvent e(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(w, &e);
-}
-
-void leave(QWidget* w)
-{
-    QEvent e(QEvent::Leave);
-    QApplication::sendEvent(w, &e);
-}
+using tidora::test::hoverEnter;
+using tidora::test::hoverLeave;
 } // namespace
 
 class SelectBoxView : public tidora::test::UiTest {};
@@ -112,13 +105,13 @@ TEST_F(RowView, HoveringTheRowSwapsTheLineForThePath)
     RowContainer row(content);
     row.show();
     EXPECT_EQ(row.layout()->contentsMargins(), QMargins(12, 9, 12, 9));
-    enter(&row);
+    hoverEnter(&row);
     EXPECT_TRUE(row.isHovered());
     EXPECT_TRUE(path->isShown());
     EXPECT_EQ(path->drawnOpacity(), 1);
     EXPECT_EQ(path->accessibleName(), QStringLiteral("~/Downloads/big.iso"));
     EXPECT_EQ(fade->opacity(), 0);
-    leave(&row);
+    hoverLeave(&row);
     EXPECT_EQ(path->drawnOpacity(), 0);
     EXPECT_EQ(fade->opacity(), 1);
 }
@@ -128,12 +121,12 @@ TEST_F(RowView, SelectedRowKeepsItsTintWhetherHoveredOrNot)
     RowContainer row(new QWidget, true);
     row.show();
     EXPECT_EQ(row.selectedShare(), 1);
-    enter(&row);
+    hoverEnter(&row);
     EXPECT_EQ(row.selectedShare(), 1);
     row.setSelected(false);
     EXPECT_EQ(row.selectedShare(), 0);
     EXPECT_EQ(row.hoverShare(), 1) << "an unselected row is tinted only while hovered";
-    leave(&row);
+    hoverLeave(&row);
     EXPECT_EQ(row.hoverShare(), 0);
 }
 
@@ -141,7 +134,7 @@ TEST_F(RowView, APathMovedIntoARowFollowsThatRow)
 {
     RowContainer row(new QWidget);
     row.show();
-    enter(&row);
+    hoverEnter(&row);
     auto* path = new PathLabel(QStringLiteral("x"));
     (new QHBoxLayout(row.content()))->addWidget(path);
     path->show();

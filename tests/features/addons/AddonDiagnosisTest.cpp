@@ -32,7 +32,7 @@ std::ostream& operator<<(std::ostream& os, const Finding& f)
     return os << int(f.level) << " " << f.title.toStdString();
 }
 
-QList<Finding> findings(const QList<TemplateIssue>& issues)
+QList<Finding> findingsOf(const QList<TemplateIssue>& issues)
 {
     QList<Finding> out;
     for (const TemplateIssue& i : issues)
@@ -40,7 +40,7 @@ QList<Finding> findings(const QList<TemplateIssue>& issues)
     return out;
 }
 
-const TemplateIssue* find(const QList<TemplateIssue>& issues, const QString& title)
+const TemplateIssue* findIssue(const QList<TemplateIssue>& issues, const QString& title)
 {
     for (const TemplateIssue& i : issues)
         if (i.title == title)
@@ -120,31 +120,31 @@ TEST(AddonDiagnosis, EveryLayoutFaultInItsOrder)
         {Level::warning, L("폴더가 한 겹 더 들어갔어요: %1$@", QStringLiteral("Titles"))},
         {Level::info, L("깊이 들어 있는 템플릿 %1$@개", QStringLiteral("2"))},
     };
-    EXPECT_EQ(findings(issues), expected);
+    EXPECT_EQ(findingsOf(issues), expected);
 
-    const TemplateIssue* misnamed = find(issues, expected[0].title);
+    const TemplateIssue* misnamed = findIssue(issues, expected[0].title);
     ASSERT_TRUE(misnamed);
     EXPECT_EQ(misnamed->fix, L("이름을 정확히 ‘%1$@’로 바꾸세요. 대소문자와 ‘.localized’까지 같아야 해요.",
                                QStringLiteral("Titles.localized")));
     EXPECT_EQ(misnamed->detail, QStringLiteral("~/") + kLoc + QStringLiteral("/titles"));
-    const TemplateIssue* solo = find(issues, expected[3].title);
+    const TemplateIssue* solo = findIssue(issues, expected[3].title);
     ASSERT_EQ(expected[3].title, L("카테고리 폴더가 빠졌어요: %1$@", QStringLiteral("Solo")));
     ASSERT_TRUE(solo);
     EXPECT_EQ(solo->detail, L("%1$@ › %2$@ · 템플릿 %3$@개", QStringLiteral("Titles.localized"), QStringLiteral("Solo"),
                               QStringLiteral("1")));
     EXPECT_EQ(solo->urls, QStringList{h.path(kLoc + QStringLiteral("/Titles.localized/Solo"))});
-    const TemplateIssue* mixed = find(issues, expected[4].title);
+    const TemplateIssue* mixed = findIssue(issues, expected[4].title);
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->detail, L("%1$@ 파일이 %2$@ 안에 있어요", L("이펙트"), QStringLiteral("Titles.localized")));
     EXPECT_TRUE(mixed->fix.contains(QStringLiteral("Effects.localized")));
-    const TemplateIssue* empty = find(issues, expected[7].title);
+    const TemplateIssue* empty = findIssue(issues, expected[7].title);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->detail, QStringLiteral("Cut Off › Swipe"));
-    const TemplateIssue* deep = find(issues, expected[10].title);
+    const TemplateIssue* deep = findIssue(issues, expected[10].title);
     ASSERT_TRUE(deep);
     EXPECT_EQ(deep->detail, L("%1$@ › %2$@", QStringLiteral("Generators.localized"), QStringLiteral("Deep A, Deep B")));
     EXPECT_EQ(deep->urls.size(), 2);
-    const TemplateIssue* two = find(issues, expected[6].title);
+    const TemplateIssue* two = findIssue(issues, expected[6].title);
     EXPECT_EQ(issues[6].title, two->title) << "the first warning";
     ASSERT_TRUE(two);
     EXPECT_EQ(two->urls, (QStringList{h.path(kLoc), h.path(kPlain)}));
@@ -256,7 +256,8 @@ TEST(AddonDiagnosis, OneReadingOfEachTemplateFolderServesTheWholeScan)
     EXPECT_EQ(trees.user[0].templateFiles(), sorted);
     const QList<TemplateIssue> issues = AddonScan::diagnose(trees.user, {}, {}, trees.system);
 
-    const TemplateIssue* same = find(issues, L("같은 이름의 템플릿이 두 곳에 있어요 (%1$@개)", QStringLiteral("5")));
+    const TemplateIssue* same =
+        findIssue(issues, L("같은 이름의 템플릿이 두 곳에 있어요 (%1$@개)", QStringLiteral("5")));
     ASSERT_TRUE(same);
     sorted = twins;
     std::sort(sorted.begin(), sorted.end());

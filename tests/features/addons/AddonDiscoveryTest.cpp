@@ -24,7 +24,7 @@ std::optional<QString> text(const char* s)
     return QString::fromUtf8(s);
 }
 
-MediaAddon byName(const QList<MediaAddon>& addons, const QString& name)
+MediaAddon addonNamed(const QList<MediaAddon>& addons, const QString& name)
 {
     for (const MediaAddon& a : addons)
         if (a.name == name)
@@ -127,14 +127,14 @@ TEST(AddonDiscovery, TemplateCategoriesOfBothUserFoldersAndTheSystemOne)
     EXPECT_FALSE(found[2].system);
     EXPECT_TRUE(found[3].system);
 
-    const MediaAddon mtitle = byName(found, QStringLiteral("MotionVFX mTitle"));
+    const MediaAddon mtitle = addonNamed(found, QStringLiteral("MotionVFX mTitle"));
     EXPECT_EQ(mtitle.vendor, QStringLiteral("MotionVFX"));
     EXPECT_EQ(mtitle.count, 3) << "any case counts, hidden files do not, files inside packages do";
     EXPECT_EQ(mtitle.kind, AddonKind::templateOf(TemplateRoot::titles));
     EXPECT_EQ(mtitle.size, test::duBytes(mtitle.targets.first()));
     EXPECT_EQ(mtitle.targetSizes, QList<qint64>{mtitle.size});
     EXPECT_EQ(mtitle.locationLabel(), L("내 계정"));
-    const MediaAddon empty = byName(found, QStringLiteral("Empty Category"));
+    const MediaAddon empty = addonNamed(found, QStringLiteral("Empty Category"));
     EXPECT_EQ(empty.count, 0);
     EXPECT_EQ(empty.vendor, AddonScan::genericTemplateGroup());
 }
@@ -174,8 +174,8 @@ TEST(AddonDiscovery, FxFactoryProductsFxPlugsAndAdobeItems)
     QStringList names = addonNames(plugs);
     names.sort();
     EXPECT_EQ(names, (QStringList{"Broken", "Plain File", "Universe"}));
-    EXPECT_EQ(byName(plugs, QStringLiteral("Universe")).vendor, QStringLiteral("Red Giant"));
-    EXPECT_EQ(byName(plugs, QStringLiteral("Broken")).vendor, QStringLiteral("Broken")) << "a malformed Info.plist";
+    EXPECT_EQ(addonNamed(plugs, QStringLiteral("Universe")).vendor, QStringLiteral("Red Giant"));
+    EXPECT_EQ(addonNamed(plugs, QStringLiteral("Broken")).vendor, QStringLiteral("Broken")) << "a malformed Info.plist";
 
     const QString common = QStringLiteral("Library/Application Support/Adobe/Common/Plug-ins");
     test::plugBundle(h, common + QStringLiteral("/7.0/MediaCore/NeatVideo.plugin"), QStringLiteral("com.neatvideo.pr"));
@@ -278,10 +278,10 @@ TEST(AddonDiscovery, HostileTreesGiveAbsentNotWrong)
     QStringList names = addonNames(found);
     names.sort();
     EXPECT_EQ(names, (QStringList{"Line\nBreak", "Locked", "Loop Pack"}));
-    const MediaAddon loop = byName(found, QStringLiteral("Loop Pack"));
+    const MediaAddon loop = addonNamed(found, QStringLiteral("Loop Pack"));
     EXPECT_EQ(loop.count, 1) << "the link is not followed";
     EXPECT_EQ(loop.size, test::duBytes(h.path(cat)));
-    const MediaAddon locked = byName(found, QStringLiteral("Locked"));
+    const MediaAddon locked = addonNamed(found, QStringLiteral("Locked"));
     EXPECT_EQ(locked.count, 0);
     EXPECT_EQ(locked.size, 0);
 }

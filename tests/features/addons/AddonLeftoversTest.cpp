@@ -16,7 +16,7 @@ using test::addonPlaces;
 
 namespace {
 
-InstalledApp app(const char* name, const char* id)
+InstalledApp addonHost(const char* name, const char* id)
 {
     InstalledApp a;
     a.url = QStringLiteral("/Applications/") + QString::fromUtf8(name) + QStringLiteral(".app");
@@ -65,7 +65,7 @@ TEST(AddonLeftovers, WhetherAMakerIsStillInstalled)
     const QList<Case> cases{
         {"FxFactory by its application's identifier",
          QStringLiteral("FxFactory"),
-         {app("Manager", "com.noiseindustries.FxFactory")},
+         {addonHost("Manager", "com.noiseindustries.FxFactory")},
          {},
          {},
          true},
@@ -77,13 +77,13 @@ TEST(AddonLeftovers, WhetherAMakerIsStillInstalled)
          false},
         {"an application named after the maker",
          QStringLiteral("Red Giant"),
-         {app("Red Giant Universe", "com.maxon.u")},
+         {addonHost("Red Giant Universe", "com.maxon.u")},
          {},
          {},
          true},
         {"an application whose identifier holds the token",
          QStringLiteral("CoreMelt"),
-         {app("Lock & Load", "com.coremelt.lockload")},
+         {addonHost("Lock & Load", "com.coremelt.lockload")},
          {},
          {},
          true},
@@ -101,7 +101,12 @@ TEST(AddonLeftovers, WhetherAMakerIsStillInstalled)
          {},
          false},
         {"a template category of the maker", QStringLiteral("MotionVFX"), {}, {}, {"motionvfx mtitle.localized"}, true},
-        {"nothing at all", QStringLiteral("Neat Video"), {app("Other", "com.other.app")}, {}, {"something"}, false},
+        {"nothing at all",
+         QStringLiteral("Neat Video"),
+         {addonHost("Other", "com.other.app")},
+         {},
+         {"something"},
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddonScan::managerInstalled(manager(c.manager), AppIndex(c.apps), c.plugins, c.pluginNames),
@@ -230,6 +235,6 @@ TEST(AddonLeftovers, GroupsOfRemovedMakers)
 
     // An installed Red Giant application removes its group.
     const QList<ManagerLeftovers> after =
-        AddonScan::leftovers(AppIndex({app("Red Giant Universe", "com.maxon.universe")}), {}, places);
+        AddonScan::leftovers(AppIndex({addonHost("Red Giant Universe", "com.maxon.universe")}), {}, places);
     EXPECT_EQ(managerNames(after), (QStringList{"FxFactory", "Neat Video"}));
 }

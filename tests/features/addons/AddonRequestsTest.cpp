@@ -19,7 +19,7 @@ RunningApps nothingRuns()
     return RunningApps::fromList({});
 }
 
-AddonLeftover file(const QString& url, qint64 size, Risk risk, const QString& note)
+AddonLeftover addonFile(const QString& url, qint64 size, Risk risk, const QString& note)
 {
     return {url, size, risk, note, true};
 }
@@ -66,9 +66,9 @@ TEST(AddonRequests, LeftoversNameTheirMakersAndWhatTheCheckedFilesHold)
 {
     AddonStore store;
     const QString prefs = L("설정과 라이선스 정보가 들어 있을 수 있어요.");
-    const AddonLeftover a = file("/c/cache", 10, Risk::safe, QStringLiteral("temp"));
-    const AddonLeftover b = file("/c/prefs", 2, Risk::check, prefs);
-    const AddonLeftover c = file("/b/prefs", 3, Risk::check, prefs);
+    const AddonLeftover a = addonFile("/c/cache", 10, Risk::safe, QStringLiteral("temp"));
+    const AddonLeftover b = addonFile("/c/prefs", 2, Risk::check, prefs);
+    const AddonLeftover c = addonFile("/b/prefs", 3, Risk::check, prefs);
     store.setLeftovers({{QStringLiteral("CoreMelt"), {a, b}}, {QStringLiteral("Boris FX"), {c}}});
     const CleanRequest r = AddonRequests::leftovers({a, b, c}, &store, &nothingRuns);
     EXPECT_EQ(r.historyTitle, L("플러그인 찌꺼기 정리 · %1$@", QStringLiteral("Boris FX 및 CoreMelt")));
@@ -82,7 +82,7 @@ TEST(AddonRequests, LeftoversNameTheirMakersAndWhatTheCheckedFilesHold)
     ASSERT_EQ(store.leftovers().size(), 1);
     EXPECT_EQ(store.leftovers()[0].files.size(), 1);
 
-    const AddonLeftover d = file("/r/cache", 1, Risk::safe, {});
+    const AddonLeftover d = addonFile("/r/cache", 1, Risk::safe, {});
     store.setLeftovers(
         {{QStringLiteral("Red Giant"), {d}}, {QStringLiteral("CoreMelt"), {a}}, {QStringLiteral("Boris FX"), {c}}});
     EXPECT_EQ(AddonRequests::leftovers({d, a, c}, &store, &nothingRuns).historyTitle,
@@ -100,7 +100,7 @@ TEST(AddonRequests, ARunningHostBlocksBothRequests)
     item.targets = {h.path(QStringLiteral("x"))};
     for (const CleanRequest& r :
          {AddonRequests::removal({item}, QStringLiteral("X"), nullptr, running),
-          AddonRequests::leftovers({file(h.path(QStringLiteral("y")), 1, Risk::safe, {})}, nullptr, running)}) {
+          AddonRequests::leftovers({addonFile(h.path(QStringLiteral("y")), 1, Risk::safe, {})}, nullptr, running)}) {
         const std::optional<QString> refusal = QCoro::waitFor(r.preflight());
         ASSERT_TRUE(refusal);
         EXPECT_EQ(*refusal,

@@ -24,7 +24,7 @@ MediaAddon addon(const QString& name, QStringList targets, qint64 size = 10)
     return a;
 }
 
-AddonLeftover leftover(const QString& url, bool selected = true)
+AddonLeftover addonLeftover(const QString& url, bool selected = true)
 {
     return {url, 1, Risk::safe, QStringLiteral("note"), selected};
 }
@@ -47,7 +47,7 @@ QStringList leftoverUrls(const AddonStore& store)
     return out;
 }
 
-void fill(AddonStore& store)
+void fillStore(AddonStore& store)
 {
     store.setVendors({
         {QStringLiteral("FxFactory"),
@@ -58,8 +58,8 @@ void fill(AddonStore& store)
     });
     store.setLeftovers({
         {QStringLiteral("CoreMelt"),
-         {leftover("/C/Caches/com.coremelt"), leftover("/C/Prefs/com.coremelt.plist", false)}},
-        {QStringLiteral("Boris FX"), {leftover("/C/Caches/BorisFX")}},
+         {addonLeftover("/C/Caches/com.coremelt"), addonLeftover("/C/Prefs/com.coremelt.plist", false)}},
+        {QStringLiteral("Boris FX"), {addonLeftover("/C/Caches/BorisFX")}},
     });
     TemplateIssue problem;
     problem.level = TemplateIssue::Level::problem;
@@ -98,7 +98,7 @@ TEST(AddonStore, RemovalRules)
     };
     for (const Case& c : cases) {
         AddonStore store;
-        fill(store);
+        fillStore(store);
         const QList<TemplateIssue> issues = store.issues();
         store.remove(c.moved);
         EXPECT_EQ(addonIds(store), c.addons) << c.name;
@@ -113,7 +113,7 @@ TEST(AddonStore, RemovalRules)
 TEST(AddonStore, ToggleAndCounts)
 {
     AddonStore store;
-    fill(store);
+    fillStore(store);
     store.toggle(QStringLiteral("CoreMelt"), QStringLiteral("/C/Prefs/com.coremelt.plist"));
     EXPECT_TRUE(store.leftovers()[0].files[1].selected);
     store.toggle(QStringLiteral("CoreMelt"), QStringLiteral("/C/Caches/BorisFX")); // another maker's file
@@ -157,7 +157,7 @@ TEST(AddonStore, OnlyTheNewestScanPublishesAndCleanedPathsStayOut)
         AddonScan::Found found;
         found.vendors = {
             {QString::fromUtf8(name), {addon(QStringLiteral("A"), {"/v/a"}), addon(QStringLiteral("B"), {"/v/b"})}}};
-        found.leftovers = {{QStringLiteral("CoreMelt"), {leftover("/c/one"), leftover("/c/two")}}};
+        found.leftovers = {{QStringLiteral("CoreMelt"), {addonLeftover("/c/one"), addonLeftover("/c/two")}}};
         return found;
     };
     store.setScanner([older, result](const QList<InstalledApp>&) {

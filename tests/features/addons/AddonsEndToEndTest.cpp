@@ -30,7 +30,7 @@ using Tab = VideoAddonsView::Tab;
 
 namespace {
 
-RunningApps nothingRuns()
+RunningApps noAppsRunning()
 {
     return RunningApps();
 }
@@ -55,7 +55,7 @@ bool settled(const AppModel& m)
 }
 
 /// "maker: add-on (targets)" per add-on, in store order.
-QStringList addons(const AddonStore& store)
+QStringList addonNames(const AddonStore& store)
 {
     QStringList out;
     for (const AddonVendor& v : store.vendors())
@@ -154,10 +154,10 @@ TEST(AddonsEndToEnd, MakerRemovalWithARefusedMoveKeepsTheProductWhole)
     const QStringList found{"FxFactory: FxFactory Titles (1)", "FxFactory: Glow (3)"};
 
     VideoAddonsView view(model);
-    view.setRunningSource(&nothingRuns);
+    view.setRunningSource(&noAppsRunning);
     showScanned(view, model);
     ASSERT_EQ(view.tab(), Tab::vendors);
-    ASSERT_EQ(addons(model.addons()), found);
+    ASSERT_EQ(addonNames(model.addons()), found);
     EXPECT_TRUE(model.addons().leftovers().isEmpty()) << "the manager's application is installed";
     const MediaAddon glow = model.addons().vendors()[0].items[1];
     ASSERT_EQ(glow.targets, (QStringList{fx.pack, fx.plug, fx.templates}));
@@ -195,7 +195,7 @@ TEST(AddonsEndToEnd, MakerRemovalWithARefusedMoveKeepsTheProductWhole)
     moved.sort();
     EXPECT_EQ(test::trashList(), moved);
     EXPECT_TRUE(QFileInfo::exists(fx.plug));
-    EXPECT_EQ(addons(model.addons()), QStringList{"FxFactory: Glow (3)"});
+    EXPECT_EQ(addonNames(model.addons()), QStringList{"FxFactory: Glow (3)"});
     EXPECT_TRUE(model.addons().scanned()) << "pruned, not rescanned";
     ASSERT_EQ(view.cards().size(), 1);
     EXPECT_FALSE(removeAllButton(view, 0)) << "one removable add-on left";
@@ -220,7 +220,7 @@ TEST(AddonsEndToEnd, MakerRemovalWithARefusedMoveKeepsTheProductWhole)
     EXPECT_TRUE(test::trashList().isEmpty());
     EXPECT_FALSE(model.addons().scanned()) << "a hidden pane scans when next shown";
     showScanned(view, model);
-    EXPECT_EQ(addons(model.addons()), found);
+    EXPECT_EQ(addonNames(model.addons()), found);
 }
 
 // From the leftovers tab: the user also ticks CoreMelt's settings, so the request says what they may
@@ -233,7 +233,7 @@ TEST(AddonsEndToEnd, LeftoversOfTwoMakersTrashHistoryUndoAndRescan)
     const TwoMakersHome left(e.home);
 
     VideoAddonsView view(model);
-    view.setRunningSource(&nothingRuns);
+    view.setRunningSource(&noAppsRunning);
     view.setTab(Tab::leftovers);
     showScanned(view, model);
     ASSERT_EQ(leftovers(model.addons(), left.library), left.asFound());
@@ -306,7 +306,7 @@ TEST(AddonsEndToEnd, ARunningHostStopsBothRequests)
     VideoAddonsView view(model);
     view.setRunningSource(finalCutAndMotionOpen(e.home));
     showScanned(view, model);
-    const QStringList addonsFound = addons(model.addons());
+    const QStringList addonsFound = addonNames(model.addons());
     const QStringList leftoversFound = leftovers(model.addons(), left.library);
     ASSERT_EQ(addonsFound.size(), 2);
     ASSERT_EQ(leftoversFound, left.asFound());
@@ -332,6 +332,6 @@ TEST(AddonsEndToEnd, ARunningHostStopsBothRequests)
     EXPECT_TRUE(model.history().entries().isEmpty());
     for (const QString& path : {fx.plug, fx.pack, fx.templates, fx.titles, left.coreMeltCache, left.borisLogs})
         EXPECT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
-    EXPECT_EQ(addons(model.addons()), addonsFound);
+    EXPECT_EQ(addonNames(model.addons()), addonsFound);
     EXPECT_EQ(leftovers(model.addons(), left.library), leftoversFound);
 }

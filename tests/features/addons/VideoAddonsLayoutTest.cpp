@@ -26,7 +26,7 @@ namespace {
 
 /// Every kind of card and row the pane draws: makers with templates, plug-ins, an Adobe plug-in and
 /// one inside an application; two removed managers' leftovers; template folders with faults.
-void addons(test::TestHome& h)
+void installAddons(test::TestHome& h)
 {
     const QString templates = QStringLiteral("Movies/Motion Templates.localized/");
     h.file(templates + QStringLiteral("Titles.localized/MotionVFX mTitle/Lower Third/Lower Third.moti"), 4096);
@@ -63,7 +63,7 @@ protected:
     {
         Motion::setEnabled(false);
         delegate.setEndAction([] {});
-        addons(home);
+        installAddons(home);
         // Filled by the test, never by a scan of its own.
         model.addons().setScanned(true);
         model.setPane(Pane::videoAddons);

@@ -30,7 +30,7 @@ using Tab = VideoAddonsView::Tab;
 
 namespace {
 
-MediaAddon item(const char* name, qint64 size = 10)
+MediaAddon addonItem(const char* name, qint64 size = 10)
 {
     MediaAddon a;
     a.name = QString::fromUtf8(name);
@@ -40,10 +40,10 @@ MediaAddon item(const char* name, qint64 size = 10)
     return a;
 }
 
-void fill(AddonStore& store)
+void fillAddons(AddonStore& store)
 {
-    store.setVendors({{QStringLiteral("Red Giant"), {item("Universe"), item("Looks")}},
-                      {QStringLiteral("MotionVFX"), {item("mTitle")}}});
+    store.setVendors({{QStringLiteral("Red Giant"), {addonItem("Universe"), addonItem("Looks")}},
+                      {QStringLiteral("MotionVFX"), {addonItem("mTitle")}}});
     store.setLeftovers(
         {{QStringLiteral("CoreMelt"),
           {{QStringLiteral("/c/a"), 5, Risk::safe, {}, true}, {QStringLiteral("/c/b"), 7, Risk::check, {}, false}}}});
@@ -66,7 +66,7 @@ TEST(VideoAddonsView, TabsLabelsAndTheStoredChoice)
     EXPECT_EQ(view.tab(), Tab::vendors) << "an unknown stored value opens the makers tab";
     EXPECT_EQ(view.badgeLabel(Tab::leftovers), L("남은 찌꺼기"));
     EXPECT_EQ(view.badgeLabel(Tab::diagnose), L("템플릿 진단"));
-    fill(model.addons());
+    fillAddons(model.addons());
     EXPECT_EQ(view.badgeLabel(Tab::leftovers), L("남은 찌꺼기") + QStringLiteral(" 2"));
     EXPECT_EQ(view.badgeLabel(Tab::diagnose), L("템플릿 진단") + QStringLiteral(" 1"));
     EXPECT_EQ(view.tabPicker()->labels()[1], view.badgeLabel(Tab::leftovers));
@@ -95,7 +95,7 @@ TEST(VideoAddonsView, SearchOpenRuleAndEmptyStates)
     EXPECT_EQ(view.shownEmptyState()->titleLabel()->text(), L("문제를 찾지 못했어요"));
     view.setTab(Tab::vendors);
 
-    fill(model.addons());
+    fillAddons(model.addons());
     EXPECT_FALSE(view.searchRow()->isHidden());
     EXPECT_EQ(view.cards().size(), 2);
     EXPECT_FALSE(view.cards()[0]->findChild<QWidget*>(QStringLiteral("removeAll"))) << "closed cards build no rows";
@@ -118,7 +118,7 @@ TEST(VideoAddonsView, FooterOnlyForSeveralRemovableItemsOfANamedMaker)
     AppModel model;
     VideoAddonsView view(model);
     auto inApp = [](const char* name) {
-        MediaAddon a = item(name);
+        MediaAddon a = addonItem(name);
         a.appURL = QStringLiteral("/Applications/Host.app");
         return a;
     };
@@ -128,12 +128,12 @@ TEST(VideoAddonsView, FooterOnlyForSeveralRemovableItemsOfANamedMaker)
         bool footer;
     };
     const QList<Case> cases{
-        {"two removable", {QStringLiteral("Red Giant"), {item("Universe"), item("Looks")}}, true},
+        {"two removable", {QStringLiteral("Red Giant"), {addonItem("Universe"), addonItem("Looks")}}, true},
         {"one removable beside one inside an application",
-         {QStringLiteral("Red Giant"), {item("Universe"), inApp("Looks")}},
+         {QStringLiteral("Red Giant"), {addonItem("Universe"), inApp("Looks")}},
          false},
         {"all inside applications", {QStringLiteral("Red Giant"), {inApp("Universe"), inApp("Looks")}}, false},
-        {"the generic group", {AddonScan::genericTemplateGroup(), {item("Mine"), item("Yours")}}, false},
+        {"the generic group", {AddonScan::genericTemplateGroup(), {addonItem("Mine"), addonItem("Yours")}}, false},
     };
     for (const Case& c : cases) {
         model.addons().setVendors({c.vendor});
@@ -152,10 +152,11 @@ TEST(VideoAddonsView, NarrowedCardsAndRowButtons)
     test::TestHome h;
     AppModel model;
     VideoAddonsView view(model);
-    MediaAddon host = item("Universe Host", 40);
+    MediaAddon host = addonItem("Universe Host", 40);
     host.appURL = QStringLiteral("/Applications/Universe.app");
     model.addons().setVendors(
-        {{QStringLiteral("Red Giant"), {item("Universe Glow", 3), item("Universe Blur", 4), item("Looks", 5), host}}});
+        {{QStringLiteral("Red Giant"),
+          {addonItem("Universe Glow", 3), addonItem("Universe Blur", 4), addonItem("Looks", 5), host}}});
     model.addons().setScanned(true);
     view.setQuery(QStringLiteral("universe "));
     ASSERT_EQ(view.cards().size(), 1);
@@ -242,7 +243,7 @@ TEST(VideoAddonsView, ClicksThatRebuildTheirOwnCard)
     test::TestHome h;
     AppModel model;
     VideoAddonsView view(model);
-    fill(model.addons());
+    fillAddons(model.addons());
     view.resize(900, 700);
     view.show();
     for (int round = 0; round < 2; ++round) {

@@ -17,6 +17,7 @@
 #include "ui/SelectBox.h"
 
 #include "AppsViewFixture.h"
+#include "support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -29,9 +30,9 @@ using test::related;
 
 namespace {
 
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 
-QString path(const char* name)
+QString appPath(const char* name)
 {
     return QStringLiteral("/Applications/%1.app").arg(QString::fromUtf8(name));
 }
@@ -115,7 +116,7 @@ TEST_F(AppDetailTest, AnApplicationWithoutRelatedFiles)
 // in the tile, its note and the button at once.
 TEST_F(AppDetailTest, ChosenFilesMakeTheTotal)
 {
-    const QString app = path("Figma");
+    const QString app = appPath("Figma");
     listing = {listed(QStringLiteral("Figma"), 5, 10 * MB)};
     const QString cache = home.path(QStringLiteral("Library/Caches/com.figma.Desktop"));
     const QString logs = home.path(QStringLiteral("Library/Logs/Figma"));
@@ -159,7 +160,7 @@ TEST_F(AppDetailTest, ChosenFilesMakeTheTotal)
     // The list stays open for the next application, and closes on request.
     listing << listed(QStringLiteral("Zoom"), 1);
     QCoro::waitFor(model.installed().scan());
-    view->select(path("Zoom"));
+    view->select(appPath("Zoom"));
     EXPECT_TRUE(view->showFiles());
     card = loaded(*view);
     EXPECT_FALSE(card->fileList()->isVisible()) << "nothing to list";
@@ -174,8 +175,8 @@ TEST_F(AppDetailTest, ChosenFilesMakeTheTotal)
 // no longer selected is dropped, and one for an application selected again is taken.
 TEST_F(AppDetailTest, FastSelectionChangesNeverAttachAnotherApplicationsList)
 {
-    const QString a = path("Alpha");
-    const QString b = path("Beta");
+    const QString a = appPath("Alpha");
+    const QString b = appPath("Beta");
     listing = {listed(QStringLiteral("Alpha"), 90), listed(QStringLiteral("Beta"), 10)};
     relatedFiles[a] = {related(home.path(QStringLiteral("Library/Caches/alpha")), Risk::safe, 2 * MB)};
     relatedFiles[b] = {related(home.path(QStringLiteral("Library/Caches/beta")), Risk::safe, 3 * MB)};
@@ -231,16 +232,16 @@ TEST_F(AppDetailTest, RemovalSelectsTheNextApplication)
         bool bundleMoved = true;
     };
     const Case cases[] = {
-        {"a middle one", {}, "Beta", path("Echo")},
-        {"the last one", {}, "Gamma", path("Echo")},
-        {"with a search", QStringLiteral("a"), "Beta", path("Gamma")},
-        {"hidden by the search", QStringLiteral("gamma"), "Alpha", path("Gamma")},
-        {"the bundle stayed", {}, "Beta", path("Beta"), false},
+        {"a middle one", {}, "Beta", appPath("Echo")},
+        {"the last one", {}, "Gamma", appPath("Echo")},
+        {"with a search", QStringLiteral("a"), "Beta", appPath("Gamma")},
+        {"hidden by the search", QStringLiteral("gamma"), "Alpha", appPath("Gamma")},
+        {"the bundle stayed", {}, "Beta", appPath("Beta"), false},
     };
     for (const Case& c : cases) {
         listing = {listed(QStringLiteral("Alpha"), 90), listed(QStringLiteral("Beta"), 50),
                    listed(QStringLiteral("Echo"), 30), listed(QStringLiteral("Gamma"), 10)};
-        const QString removed = path(c.removed);
+        const QString removed = appPath(c.removed);
         const QString cache = home.path(QStringLiteral("Library/Caches/") + QString::fromUtf8(c.removed));
         relatedFiles[removed] = {related(cache, Risk::safe, MB)};
         model.installed().setScanned(false);
@@ -273,7 +274,7 @@ TEST_F(AppDetailTest, RemovalSelectsTheNextApplication)
     loaded(*view);
     view->detailCard()->deleteButton()->click();
     ASSERT_TRUE(model.request());
-    model.request()->onComplete({path("Solo")});
+    model.request()->onComplete({appPath("Solo")});
     EXPECT_EQ(view->selection(), std::nullopt);
     EXPECT_TRUE(model.installed().apps().isEmpty());
     ASSERT_TRUE(view->pickPrompt());

@@ -13,7 +13,7 @@ using namespace tidora;
 namespace {
 const QString kApp = QStringLiteral("/Applications/Acme.app");
 
-Leftover leftover(const QString& path, qint64 size)
+Leftover sizedLeftover(const QString& path, qint64 size)
 {
     Leftover l;
     l.url = path;
@@ -59,8 +59,8 @@ struct Journal {
 TEST(AppRemoval, RequestHoldsTheBundleThenItsFiles)
 {
     InstalledApp app = test::appRecord(kApp, QStringLiteral("com.acme.app"), 1'000'000);
-    const QList<Leftover> chosen{leftover(QStringLiteral("/h/Library/Caches/com.acme.app"), 300'000),
-                                 leftover(QStringLiteral("/h/Library/Logs/com.acme.app"), 200'000)};
+    const QList<Leftover> chosen{sizedLeftover(QStringLiteral("/h/Library/Caches/com.acme.app"), 300'000),
+                                 sizedLeftover(QStringLiteral("/h/Library/Logs/com.acme.app"), 200'000)};
     QSet<QString> completed;
     const CleanRequest r = AppRemoval::request(app, chosen, 3, [&](const QSet<QString>& moved) { completed = moved; });
 

@@ -13,7 +13,7 @@ using namespace tidora;
 namespace {
 const QString kOwnId = QStringLiteral("com.tidora.Tidora");
 
-QStringList names(const QList<InstalledApp>& apps)
+QStringList scannedNames(const QList<InstalledApp>& apps)
 {
     QStringList out;
     for (const InstalledApp& a : apps)
@@ -21,7 +21,7 @@ QStringList names(const QList<InstalledApp>& apps)
     return out;
 }
 
-const InstalledApp* byName(const QList<InstalledApp>& apps, const QString& name)
+const InstalledApp* appNamed(const QList<InstalledApp>& apps, const QString& name)
 {
     for (const InstalledApp& a : apps)
         if (a.name == name)
@@ -59,13 +59,13 @@ TEST(AppScan, FindsBundlesOneFolderDeepInRootOrder)
 
     const QList<InstalledApp> apps =
         AppScan::enumerate({sys, h.path(QStringLiteral("Applications"))}, LinuxMetadata::instance(), kOwnId);
-    EXPECT_EQ(names(apps), (QStringList{"Alpha", "Beta", "My Tools", "Terminal", "Gamma", "Linked"}));
-    const InstalledApp* terminal = byName(apps, QStringLiteral("Terminal"));
+    EXPECT_EQ(scannedNames(apps), (QStringList{"Alpha", "Beta", "My Tools", "Terminal", "Gamma", "Linked"}));
+    const InstalledApp* terminal = appNamed(apps, QStringLiteral("Terminal"));
     ASSERT_TRUE(terminal);
     EXPECT_EQ(terminal->url, sys + QStringLiteral("/Utilities/Terminal.app"));
     EXPECT_EQ(terminal->bundleID, QStringLiteral("com.example.terminal"));
     EXPECT_FALSE(terminal->size);
-    const InstalledApp* linked = byName(apps, QStringLiteral("Linked"));
+    const InstalledApp* linked = appNamed(apps, QStringLiteral("Linked"));
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->url, h.path(QStringLiteral("Applications/Linked.app")));
     EXPECT_EQ(linked->bundleID, QStringLiteral("com.example.real"));
@@ -92,7 +92,7 @@ TEST(AppScan, RecordFields)
     meta.used.insert(store, QDateTime::fromSecsSinceEpoch(1760000000)); // the folder's own: not what counts
 
     const QList<InstalledApp> apps = AppScan::enumerate({h.path(QStringLiteral("Applications"))}, meta, kOwnId);
-    ASSERT_EQ(names(apps), (QStringList{"Bare", "Numbered", "Plain", "Store"}));
+    ASSERT_EQ(scannedNames(apps), (QStringList{"Bare", "Numbered", "Plain", "Store"}));
     const InstalledApp& s = apps[3];
     EXPECT_EQ(s.version, QStringLiteral("2.4.1"));
     EXPECT_TRUE(s.fromAppStore);

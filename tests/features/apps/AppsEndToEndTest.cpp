@@ -26,11 +26,7 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
 QCoro::Task<> noPause(std::chrono::milliseconds)
 {
@@ -62,7 +58,7 @@ struct RunningBundle {
     }
 };
 
-struct Fixture {
+struct AppsHome {
     test::TestHome home;
     test::FakeTools tools;
     std::shared_ptr<test::ManualTicks> ticks = std::make_shared<test::ManualTicks>();
@@ -71,7 +67,7 @@ struct Fixture {
     LeftoverFinder::Places places{home.path(QStringLiteral("Library")), home.path(QStringLiteral("sys/Library")), roots,
                                   &OrphanStore::appsOnOfflineVolumes};
 
-    Fixture()
+    AppsHome()
     {
         Motion::setEnabled(false);
         AppModel::setCurrent(&model);
@@ -84,7 +80,7 @@ struct Fixture {
                     home.file(QStringLiteral("dump.txt"), QByteArray("path: /Volumes/Backup Drive/Apps/Old.app (0x1)\n"
                                                                      "identifier: com.example.old\n"))));
     }
-    ~Fixture()
+    ~AppsHome()
     {
         qunsetenv("TIDORA_FAKE_LSREGISTER_OUT");
         ticks->advance(48);
@@ -109,7 +105,7 @@ struct Fixture {
 // normal request goes to the Trash first and its files after it; undo puts everything back.
 TEST(AppsEndToEnd, QuitRemoveAndUndo)
 {
-    Fixture f;
+    AppsHome f;
     test::TestHome& home = f.home;
     RunningBundle quitter(home, QStringLiteral("Quitter"), QStringLiteral("com.example.quitter"),
                           QStringLiteral("read x"));

@@ -27,13 +27,13 @@ QStringList sizes(const QList<InstalledApp>& apps)
 }
 
 // A store whose list and measurements the test decides.
-struct Fixture {
+struct ListingFixture {
     InstalledAppsStore store;
     test::Measurer measurer;
     QList<InstalledApp> listing;
     int scans = 0;
 
-    Fixture()
+    ListingFixture()
     {
         store.setScanner([this] {
             ++scans;
@@ -59,7 +59,7 @@ struct Fixture {
 // The list comes first, without sizes; sizes then arrive one at a time, in discovery order.
 TEST(InstalledAppsStore, PublishesTheListThenMeasuresOneByOne)
 {
-    Fixture f;
+    ListingFixture f;
     QSignalSpy changes(&f.store, &InstalledAppsStore::appsChanged);
     f.scan({appRecord(A), appRecord(B)});
     EXPECT_TRUE(f.store.scanned());
@@ -81,7 +81,7 @@ TEST(InstalledAppsStore, PublishesTheListThenMeasuresOneByOne)
 // what was never measured is measured again.
 TEST(InstalledAppsStore, RescanKeepsKnownSizesAndDropsTheOldMeasurement)
 {
-    Fixture f;
+    ListingFixture f;
     f.scan({appRecord(A), appRecord(B), appRecord(C)});
     f.answer(0, 100);
     ASSERT_EQ(f.measurer.asked.size(), 2); // B is out
@@ -100,7 +100,7 @@ TEST(InstalledAppsStore, RescanKeepsKnownSizesAndDropsTheOldMeasurement)
 
 TEST(InstalledAppsStore, AnApplicationRemovedWhileMeasuredStaysRemoved)
 {
-    Fixture f;
+    ListingFixture f;
     f.scan({appRecord(A), appRecord(B)});
     f.store.remove({A});
     f.answer(0, 100);
@@ -111,7 +111,7 @@ TEST(InstalledAppsStore, AnApplicationRemovedWhileMeasuredStaysRemoved)
 // A measurement given up (its future cancelled) leaves that size unknown and goes on with the next.
 TEST(InstalledAppsStore, AMeasurementGivenUpLeavesTheSizeUnknown)
 {
-    Fixture f;
+    ListingFixture f;
     f.scan({appRecord(A), appRecord(B)});
     f.measurer.pending[0]->future().cancel();
     f.measurer.pending[0]->finish();
@@ -142,7 +142,7 @@ TEST(InstalledAppsStore, PathsCleanedDuringAScanStayOut)
 
 TEST(InstalledAppsStore, ScanIfNeededScansOnlyWhenNotScanned)
 {
-    Fixture f;
+    ListingFixture f;
     QCoro::waitFor(f.store.scanIfNeeded());
     EXPECT_EQ(f.scans, 1);
     QCoro::waitFor(f.store.scanIfNeeded());

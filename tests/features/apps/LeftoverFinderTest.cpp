@@ -12,7 +12,7 @@ using namespace tidora;
 namespace {
 
 // A home with a computer Library and application folder of its own ("sys/…").
-struct Fixture {
+struct FinderHome {
     test::TestHome home;
     std::optional<QSet<QString>> offline;
     LeftoverFinder::Places places{
@@ -43,7 +43,7 @@ TEST(LeftoverFinder, GuardsGiveNothingAtAll)
     const struct {
         const char* what;
         const char* bid;
-        std::function<void(Fixture&, InstalledApp&)> setUp;
+        std::function<void(FinderHome&, InstalledApp&)> setUp;
         bool found;
     } cases[] = {
         {"a plain application", "com.acme.app", nullptr, true},
@@ -53,45 +53,45 @@ TEST(LeftoverFinder, GuardsGiveNothingAtAll)
         {"an empty part", "com..acme", nullptr, false},
         {"a trailing line break", "com.acme.app\n", nullptr, false},
         {"a bundle that is a link", "com.acme.app",
-         [](Fixture& f, InstalledApp& a) {
+         [](FinderHome& f, InstalledApp& a) {
              f.home.symlink(QStringLiteral("Applications/Linked.app"), a.url);
              a.url = f.home.path(QStringLiteral("Applications/Linked.app"));
          },
          false},
         {"another copy in an application folder", "com.acme.app",
-         [](Fixture& f, InstalledApp&) {
+         [](FinderHome& f, InstalledApp&) {
              f.home.app(QStringLiteral("sys/Applications/Old/Acme Copy.app"), QStringLiteral("com.acme.app"));
          },
          false},
         {"another copy folders deep", "com.acme.app",
-         [](Fixture& f, InstalledApp&) {
+         [](FinderHome& f, InstalledApp&) {
              f.home.app(QStringLiteral("Applications/Old/2024/Acme.app"), QStringLiteral("com.acme.app"));
          },
          false},
         {"a bundle inside another bundle is no copy", "com.acme.app",
-         [](Fixture& f, InstalledApp&) {
+         [](FinderHome& f, InstalledApp&) {
              f.home.app(QStringLiteral("sys/Applications/Suite.app/Contents/Helpers/Acme.app"),
                         QStringLiteral("com.acme.app"));
          },
          true},
         {"a copy in a volume's Trash folder does not count", "com.acme.app",
-         [](Fixture& f, InstalledApp&) {
+         [](FinderHome& f, InstalledApp&) {
              f.home.app(QStringLiteral("sys/Applications/.Trash-1000/files/Acme.app"), QStringLiteral("com.acme.app"));
          },
          true},
         {"a copy in the home Trash does not count", "com.acme.app",
-         [](Fixture& f, InstalledApp&) {
+         [](FinderHome& f, InstalledApp&) {
              f.home.app(QStringLiteral(".local/share/Trash/files/Acme.app"), QStringLiteral("com.acme.app"));
              f.places.appFolders << LinuxTrash::homeTrash();
          },
          true},
         {"a copy on an unmounted volume", "com.acme.app",
-         [](Fixture& f, InstalledApp&) { f.offline = QSet<QString>{QStringLiteral("com.acme.app")}; }, false},
+         [](FinderHome& f, InstalledApp&) { f.offline = QSet<QString>{QStringLiteral("com.acme.app")}; }, false},
         {"an unknown set of unmounted volumes", "com.acme.app",
-         [](Fixture& f, InstalledApp&) { f.offline = std::nullopt; }, true},
+         [](FinderHome& f, InstalledApp&) { f.offline = std::nullopt; }, true},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        FinderHome f;
         f.offline = QSet<QString>{};
         const QString bid = QString::fromUtf8(c.bid);
         InstalledApp a = f.app(QStringLiteral("Applications/Acme.app"), bid);
@@ -105,7 +105,7 @@ TEST(LeftoverFinder, GuardsGiveNothingAtAll)
 // Every place, in the order found: all the same size, so the order is the order of discovery.
 TEST(LeftoverFinder, TheFifteenPlacesInOrder)
 {
-    Fixture f;
+    FinderHome f;
     f.offline = QSet<QString>{};
     const InstalledApp a = f.app(QStringLiteral("Applications/Acme Studio.app"), QStringLiteral("com.acme.app"));
     const struct {
@@ -170,7 +170,7 @@ TEST(LeftoverFinder, TheFifteenPlacesInOrder)
 
 TEST(LeftoverFinder, LargestFirstAndDanglingLinksCountZero)
 {
-    Fixture f;
+    FinderHome f;
     f.offline = QSet<QString>{};
     const InstalledApp a = f.app(QStringLiteral("Applications/Acme.app"), QStringLiteral("com.acme.app"));
     f.home.file(QStringLiteral("Library/Logs/com.acme.app"), 4096);
@@ -201,7 +201,7 @@ TEST(LeftoverFinder, NameToken)
         {"WebKit", "com.example.webkit", nullptr, false},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        FinderHome f;
         f.offline = QSet<QString>{};
         const QString name = QString::fromUtf8(c.name);
         InstalledApp a =
@@ -219,7 +219,7 @@ TEST(LeftoverFinder, NameToken)
 // the shared containers out altogether.
 TEST(LeftoverFinder, EntriesOfOtherApplicationsArePassedOver)
 {
-    Fixture f;
+    FinderHome f;
     f.offline = QSet<QString>{};
     const InstalledApp a = f.app(QStringLiteral("Applications/Acme.app"), QStringLiteral("com.acme"));
     f.home.app(QStringLiteral("Applications/Acme Editor.app"), QStringLiteral("com.acme.Editor"));
@@ -247,7 +247,7 @@ TEST(LeftoverFinder, SharedContainersByTheirCreator)
         {"made by another installed application", "com.other.tool", false},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        FinderHome f;
         f.offline = QSet<QString>{};
         const InstalledApp a = f.app(QStringLiteral("Applications/Acme.app"), QStringLiteral("com.acme.app"));
         f.home.app(QStringLiteral("Applications/Tool.app"), QStringLiteral("com.other.tool"));
@@ -263,7 +263,7 @@ TEST(LeftoverFinder, SharedContainersByTheirCreator)
 // inside the bundle.
 TEST(LeftoverFinder, LaunchItemsThatStartTheApplication)
 {
-    Fixture f;
+    FinderHome f;
     f.offline = QSet<QString>{};
     const InstalledApp a = f.app(QStringLiteral("Applications/Acme.app"), QStringLiteral("com.acme.app"));
     f.home.app(QStringLiteral("Applications/Other.app"), QStringLiteral("com.other.app"));
@@ -289,7 +289,7 @@ TEST(LeftoverFinder, LaunchItemsThatStartTheApplication)
 
 TEST(LeftoverFinder, OtherApplicationsOfTheApplicationFolders)
 {
-    Fixture f;
+    FinderHome f;
     const InstalledApp a = f.app(QStringLiteral("Applications/Acme.app"), QStringLiteral("com.acme.app"));
     f.home.app(QStringLiteral("sys/Applications/Utilities/Disk Tool.app"), QStringLiteral("com.example.disk"));
     f.home.app(QStringLiteral("sys/Applications/My.Editor.app"), QStringLiteral("com.example.editor"));

@@ -26,7 +26,7 @@ using test::listed;
 
 namespace {
 
-QStringList rowNames(const UninstallView& view)
+QStringList uninstallRowNames(const UninstallView& view)
 {
     QStringList names;
     for (const AppRow* row : view.list()->rows())
@@ -34,7 +34,7 @@ QStringList rowNames(const UninstallView& view)
     return names;
 }
 
-QString path(const char* name)
+QString bundlePath(const char* name)
 {
     return QStringLiteral("/Applications/%1.app").arg(QString::fromUtf8(name));
 }
@@ -65,13 +65,13 @@ TEST_F(UninstallListTest, FirstShowingScansThenSelectsTheFirst)
 
     scanGate->open();
     ASSERT_TRUE(test::spinUntil([&] { return view->selection().has_value(); }));
-    EXPECT_EQ(view->selection(), path("Café Menu"));
+    EXPECT_EQ(view->selection(), bundlePath("Café Menu"));
     EXPECT_FALSE(view->list()->scanningView()->isVisible());
-    EXPECT_EQ(rowNames(*view),
+    EXPECT_EQ(uninstallRowNames(*view),
               (QStringList{QStringLiteral("Café Menu"), QStringLiteral("Figma"), QStringLiteral("Zoom")}));
-    EXPECT_TRUE(view->list()->row(path("Café Menu"))->isSelected());
+    EXPECT_TRUE(view->list()->row(bundlePath("Café Menu"))->isSelected());
     ASSERT_TRUE(view->detailCard());
-    EXPECT_EQ(view->detailCard()->path(), path("Café Menu"));
+    EXPECT_EQ(view->detailCard()->path(), bundlePath("Café Menu"));
     EXPECT_EQ(scans, 1);
 
     // A rescan that still has rows keeps showing them.
@@ -100,30 +100,30 @@ TEST_F(UninstallListTest, AStoreWithoutApplicationsShowsNothingToPick)
 TEST_F(UninstallListTest, RequestedApplication)
 {
     {
-        model.setRequestedAppURL(path("Zoom"));
+        model.setRequestedAppURL(bundlePath("Zoom"));
         auto view = show();
-        EXPECT_EQ(view->selection(), path("Zoom"));
+        EXPECT_EQ(view->selection(), bundlePath("Zoom"));
         EXPECT_EQ(model.requestedAppURL(), std::nullopt);
     }
     {
         const QString elsewhere = home.path(QStringLiteral("Downloads/Zoom.app"));
         model.setRequestedAppURL(elsewhere);
         auto view = show();
-        EXPECT_EQ(view->selection(), path("Café Menu"));
+        EXPECT_EQ(view->selection(), bundlePath("Café Menu"));
         EXPECT_EQ(model.requestedAppURL(), elsewhere);
         model.setRequestedAppURL(std::nullopt);
     }
     auto view = show();
-    EXPECT_EQ(view->selection(), path("Café Menu")) << "shown again: the first in last-used order";
+    EXPECT_EQ(view->selection(), bundlePath("Café Menu")) << "shown again: the first in last-used order";
     view->setSort(AppSort::name);
     view->setSearch(QStringLiteral("café"));
     // Opened from elsewhere while shown, for an application the search hides.
-    model.openApp(path("Figma"));
-    ASSERT_TRUE(test::spinUntil([&] { return view->selection() == path("Figma"); }));
+    model.openApp(bundlePath("Figma"));
+    ASSERT_TRUE(test::spinUntil([&] { return view->selection() == bundlePath("Figma"); }));
     EXPECT_EQ(model.requestedAppURL(), std::nullopt);
-    EXPECT_EQ(rowNames(*view), QStringList{QStringLiteral("Café Menu")});
-    EXPECT_FALSE(view->list()->row(path("Café Menu"))->isSelected());
-    EXPECT_EQ(view->detailCard()->path(), path("Figma"));
+    EXPECT_EQ(uninstallRowNames(*view), QStringList{QStringLiteral("Café Menu")});
+    EXPECT_FALSE(view->list()->row(bundlePath("Café Menu"))->isSelected());
+    EXPECT_EQ(view->detailCard()->path(), bundlePath("Figma"));
 }
 
 // Only the display name is searched, as typed, letter case aside but accents counting; the search
@@ -131,24 +131,24 @@ TEST_F(UninstallListTest, RequestedApplication)
 TEST_F(UninstallListTest, SearchFiltersByNameOnly)
 {
     auto view = show();
-    ASSERT_EQ(view->selection(), path("Café Menu"));
+    ASSERT_EQ(view->selection(), bundlePath("Café Menu"));
     QTest::keyClicks(view->searchField()->lineEdit(), QStringLiteral("CAFÉ"));
     EXPECT_EQ(view->search(), QStringLiteral("CAFÉ"));
-    EXPECT_EQ(rowNames(*view), QStringList{QStringLiteral("Café Menu")});
+    EXPECT_EQ(uninstallRowNames(*view), QStringList{QStringLiteral("Café Menu")});
 
     view->setSearch(QStringLiteral("cafe"));
     EXPECT_EQ(view->searchField()->text(), QStringLiteral("cafe"));
-    EXPECT_TRUE(rowNames(*view).isEmpty());
+    EXPECT_TRUE(uninstallRowNames(*view).isEmpty());
     EXPECT_FALSE(view->list()->scanningView()->isVisible());
-    EXPECT_EQ(view->selection(), path("Café Menu"));
+    EXPECT_EQ(view->selection(), bundlePath("Café Menu"));
     ASSERT_TRUE(view->detailCard());
-    EXPECT_EQ(view->detailCard()->path(), path("Café Menu")) << "the card keeps the hidden selection";
+    EXPECT_EQ(view->detailCard()->path(), bundlePath("Café Menu")) << "the card keeps the hidden selection";
 
     view->setSearch(QStringLiteral("com.example"));
-    EXPECT_TRUE(rowNames(*view).isEmpty()) << "identifiers are not searched";
+    EXPECT_TRUE(uninstallRowNames(*view).isEmpty()) << "identifiers are not searched";
     view->searchField()->clearButton()->click();
     EXPECT_EQ(view->search(), QString());
-    EXPECT_EQ(rowNames(*view).size(), 3);
+    EXPECT_EQ(uninstallRowNames(*view).size(), 3);
 }
 
 TEST_F(UninstallListTest, SortAndClicksMoveOnlyWhatTheySay)
@@ -157,24 +157,24 @@ TEST_F(UninstallListTest, SortAndClicksMoveOnlyWhatTheySay)
     view->list()->sortPicker()->setFocus();
     QTest::keyClick(view->list()->sortPicker(), Qt::Key_Right);
     EXPECT_EQ(view->sort(), AppSort::size);
-    EXPECT_EQ(rowNames(*view),
+    EXPECT_EQ(uninstallRowNames(*view),
               (QStringList{QStringLiteral("Café Menu"), QStringLiteral("Zoom"), QStringLiteral("Figma")}));
     view->setSort(AppSort::name);
     EXPECT_EQ(view->list()->sortPicker()->current(), 2);
-    EXPECT_EQ(rowNames(*view),
+    EXPECT_EQ(uninstallRowNames(*view),
               (QStringList{QStringLiteral("Café Menu"), QStringLiteral("Figma"), QStringLiteral("Zoom")}));
-    EXPECT_EQ(view->selection(), path("Café Menu")) << "a new order keeps the selection";
+    EXPECT_EQ(view->selection(), bundlePath("Café Menu")) << "a new order keeps the selection";
 
-    AppRow* zoom = view->list()->row(path("Zoom"));
+    AppRow* zoom = view->list()->row(bundlePath("Zoom"));
     QTest::mouseClick(zoom, Qt::LeftButton, {}, zoom->rect().center());
-    EXPECT_EQ(view->selection(), path("Zoom"));
+    EXPECT_EQ(view->selection(), bundlePath("Zoom"));
     EXPECT_TRUE(zoom->isSelected());
-    EXPECT_FALSE(view->list()->row(path("Café Menu"))->isSelected());
+    EXPECT_FALSE(view->list()->row(bundlePath("Café Menu"))->isSelected());
     QTest::keyClick(view->list(), Qt::Key_Up);
-    EXPECT_EQ(view->selection(), path("Figma"));
+    EXPECT_EQ(view->selection(), bundlePath("Figma"));
     QTest::keyClick(view->list(), Qt::Key_Down);
     QTest::keyClick(view->list(), Qt::Key_Down);
-    EXPECT_EQ(view->selection(), path("Zoom")) << "the last row stays selected at the end";
+    EXPECT_EQ(view->selection(), bundlePath("Zoom")) << "the last row stays selected at the end";
 }
 
 TEST_F(UninstallListTest, RowsShowTheMeasuringDotsUntilTheSizeIsKnown)
@@ -201,17 +201,17 @@ TEST_F(UninstallListTest, RowsShowTheMeasuringDotsUntilTheSizeIsKnown)
 TEST_F(UninstallListTest, RescansAfterARestore)
 {
     auto view = show();
-    view->select(path("Zoom"));
+    view->select(bundlePath("Zoom"));
     {
         QMutexLocker lock(&mutex);
         listing.removeLast();
     }
     model.setRestoreVersion(model.restoreVersion() + 1);
     ASSERT_TRUE(test::spinUntil([&] { return scans == 2 && !model.installed().isScanning(); }));
-    EXPECT_EQ(view->selection(), path("Zoom"));
+    EXPECT_EQ(view->selection(), bundlePath("Zoom"));
     EXPECT_EQ(view->current(), std::nullopt);
     ASSERT_TRUE(view->pickPrompt());
-    EXPECT_EQ(rowNames(*view).size(), 2);
+    EXPECT_EQ(uninstallRowNames(*view).size(), 2);
 
     view->hide();
     model.setRestoreVersion(model.restoreVersion() + 1);

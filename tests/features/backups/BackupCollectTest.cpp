@@ -19,14 +19,14 @@ using test::deviceBackup;
 
 namespace {
 
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 
 QString root(const test::TestHome& home)
 {
     return home.path(QString::fromUtf8(test::kBackupRoot));
 }
 
-QStringList names(const QList<DeviceBackup>& backups)
+QStringList backupNames(const QList<DeviceBackup>& backups)
 {
     QStringList n;
     for (const DeviceBackup& b : backups)
@@ -175,7 +175,7 @@ TEST(BackupCollect, ListsVisibleNonEmptyFoldersLargestFirst)
         if (n.startsWith(QLatin1String("twin")))
             twins << n;
     const QList<DeviceBackup> found = BackupStore::collect(r);
-    EXPECT_EQ(names(found), QStringList{"large"} + twins + QStringList{"small"});
+    EXPECT_EQ(backupNames(found), QStringList{"large"} + twins + QStringList{"small"});
 }
 
 // Backups moved to another disk behind a link at the root are still found, under the root's name.

@@ -18,7 +18,7 @@ namespace {
 
 using test::Gate;
 
-DeviceBackup backup(const QString& path, qint64 size = 1'000'000, bool selected = false)
+DeviceBackup storedBackup(const QString& path, qint64 size = 1'000'000, bool selected = false)
 {
     DeviceBackup b;
     b.url = path;
@@ -50,7 +50,7 @@ TEST(BackupStore, RemoveDropsBackupsAtOrBelowACleanedPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BackupStore store;
-        store.setItems({backup(all[0]), backup(all[1], 1'000'000, true), backup(all[2])});
+        store.setItems({storedBackup(all[0]), storedBackup(all[1], 1'000'000, true), storedBackup(all[2])});
         QSignalSpy changed(&store, &BackupStore::itemsChanged);
         store.remove(c.cleaned);
         EXPECT_EQ(test::backupPaths(store.items()), c.left);
@@ -64,7 +64,7 @@ TEST(BackupStore, RemoveDropsBackupsAtOrBelowACleanedPath)
 TEST(BackupStore, ToggleFlipsTheFirstBackupWithThePath)
 {
     BackupStore store;
-    store.setItems({backup("/b/1"), backup("/b/2"), backup("/b/1")});
+    store.setItems({storedBackup("/b/1"), storedBackup("/b/2"), storedBackup("/b/1")});
     store.toggle(QStringLiteral("/b/1"));
     EXPECT_TRUE(store.items()[0].selected);
     EXPECT_FALSE(store.items()[2].selected);
@@ -82,17 +82,17 @@ TEST(BackupStore, OnlyTheNewestScanPublishes)
     for (const bool olderFinishesFirst : {true, false}) {
         SCOPED_TRACE(olderFinishesFirst ? "older first" : "newer first");
         BackupStore store;
-        store.setItems({backup("/b/shown", 1, true)});
+        store.setItems({storedBackup("/b/shown", 1, true)});
         auto older = std::make_shared<Gate>();
         auto newer = std::make_shared<Gate>();
         store.setScanner([older] {
             older->wait();
-            return QList<DeviceBackup>{backup("/b/older")};
+            return QList<DeviceBackup>{storedBackup("/b/older")};
         });
         auto first = store.scan();
         store.setScanner([newer] {
             newer->wait();
-            return QList<DeviceBackup>{backup("/b/newer")};
+            return QList<DeviceBackup>{storedBackup("/b/newer")};
         });
         auto second = store.scan();
         EXPECT_TRUE(store.isScanning());
@@ -128,7 +128,7 @@ TEST(BackupStore, BackupsCleanedDuringAScanStayOut)
     auto gate = std::make_shared<Gate>();
     store.setScanner([gate] {
         gate->wait();
-        return QList<DeviceBackup>{backup(kRoot + "/gone"), backup(kRoot + "/kept")};
+        return QList<DeviceBackup>{storedBackup(kRoot + "/gone"), storedBackup(kRoot + "/kept")};
     });
     auto scan = store.scan();
     store.remove({kRoot + "/gone"});
@@ -136,7 +136,7 @@ TEST(BackupStore, BackupsCleanedDuringAScanStayOut)
     QCoro::waitFor(std::move(scan));
     EXPECT_EQ(test::backupPaths(store.items()), QStringList{kRoot + "/kept"});
 
-    store.setScanner([] { return QList<DeviceBackup>{backup(kRoot + "/gone")}; });
+    store.setScanner([] { return QList<DeviceBackup>{storedBackup(kRoot + "/gone")}; });
     QCoro::waitFor(store.scan());
     EXPECT_EQ(test::backupPaths(store.items()), QStringList{kRoot + "/gone"}) << "later scans start afresh";
 }

@@ -36,7 +36,7 @@ namespace {
 using test::Gate;
 using test::sampleBackup;
 
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 
 class BackupsViewTest : public ::testing::Test {
 protected:

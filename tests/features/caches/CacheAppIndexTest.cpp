@@ -7,7 +7,7 @@ using namespace tidora;
 
 namespace {
 
-InstalledApp app(const char* name, const char* id, const char* url = nullptr)
+InstalledApp indexedApp(const char* name, const char* id, const char* url = nullptr)
 {
     InstalledApp a;
     a.name = QString::fromUtf8(name);
@@ -39,12 +39,12 @@ TEST(CacheAppIndex, NormKeepsLettersOfEveryScriptOnly)
 TEST(CacheAppIndex, MatchByIdentifierNameAndIdentifierPrefix)
 {
     const CacheAppIndex index({
-        app("Editor", "com.example.editor"),
-        app("Editor Copy", "com.example.editor", "/Applications/Copy.app"),
-        app("Example", "com.example"),
-        app("Visual Studio Code", "com.microsoft.VSCode"),
-        app("Visual Studio Code", "com.other.code", "/Other/Code.app"),
-        app("Nameless", ""),
+        indexedApp("Editor", "com.example.editor"),
+        indexedApp("Editor Copy", "com.example.editor", "/Applications/Copy.app"),
+        indexedApp("Example", "com.example"),
+        indexedApp("Visual Studio Code", "com.microsoft.VSCode"),
+        indexedApp("Visual Studio Code", "com.other.code", "/Other/Code.app"),
+        indexedApp("Nameless", ""),
     });
     const std::pair<const char*, const char*> cases[] = {
         {"COM.EXAMPLE.EDITOR", "Editor@/Applications/Editor.app"}, // the first of one identifier wins
@@ -62,12 +62,12 @@ TEST(CacheAppIndex, MatchByIdentifierNameAndIdentifierPrefix)
 TEST(CacheAppIndex, PickOneApplicationOfAVendor)
 {
     const CacheAppIndex index({
-        app("Pro Studio", "com.acme.prostudio"),
-        app("Acme Pro Studio", "com.acme.acmeprostudio"),
-        app("Acme Player", "com.acme.player"),
-        app("Twin", "com.dup.twin"),
-        app("Twin", "com.dup.twin2", "/Other/Twin.app"),
-        app("Single", "single"),
+        indexedApp("Pro Studio", "com.acme.prostudio"),
+        indexedApp("Acme Pro Studio", "com.acme.acmeprostudio"),
+        indexedApp("Acme Player", "com.acme.player"),
+        indexedApp("Twin", "com.dup.twin"),
+        indexedApp("Twin", "com.dup.twin2", "/Other/Twin.app"),
+        indexedApp("Single", "single"),
     });
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"Studio", "Acme", "Pro Studio@/Applications/Pro Studio.app"}, // 3 extra letters fit in "acme", 7 do not

@@ -9,7 +9,7 @@ using namespace tidora;
 namespace {
 
 // "s" safe, "c" check, "d" danger; "r" running; "x" selected. E.g. "sx" is a chosen safe item.
-CacheItem item(const QString& path, const char* marks, qint64 size = 1'000'000)
+CacheItem markedItem(const QString& path, const char* marks, qint64 size = 1'000'000)
 {
     CacheItem i;
     i.url = path;
@@ -27,7 +27,7 @@ QList<CacheItem> section(std::initializer_list<const char*> marks)
     QList<CacheItem> items;
     int n = 0;
     for (const char* m : marks)
-        items << item(QStringLiteral("/c/%1").arg(n++), m);
+        items << markedItem(QStringLiteral("/c/%1").arg(n++), m);
     return items;
 }
 
@@ -62,7 +62,7 @@ TEST(CacheCleaning, SelectAllBoxOfASection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QList<CacheItem> items = section(c.marks);
-        items << item(QStringLiteral("/elsewhere"), "sx");
+        items << markedItem(QStringLiteral("/elsewhere"), "sx");
         const QList<CacheItem> part = items.mid(0, items.size() - 1);
         const auto state = CacheCleaning::sectionState(part);
         EXPECT_EQ(state.allChosen, c.all);
@@ -85,17 +85,17 @@ TEST(CacheCleaning, ChosenLeavesOutRunningItems)
 
 TEST(CacheCleaning, RequestForTheChosenFolders)
 {
-    CacheItem a = item(QStringLiteral("/h/Library/Caches/com.example.editor"), "sx", 3'000'000);
+    CacheItem a = markedItem(QStringLiteral("/h/Library/Caches/com.example.editor"), "sx", 3'000'000);
     a.appName = QStringLiteral("Editor");
     a.bundleID = QStringLiteral("com.example.editor");
-    CacheItem b = item(QStringLiteral("/h/Library/Application Support/Editor/Cache"), "sx", 2'000'000);
+    CacheItem b = markedItem(QStringLiteral("/h/Library/Application Support/Editor/Cache"), "sx", 2'000'000);
     b.appName = QStringLiteral("Editor");
     b.kind = CacheKind::internalCache;
     b.bundleID = QStringLiteral("com.example.editor");
-    CacheItem c = item(QStringLiteral("/h/Library/Caches/Acme/Tmp"), "sx", 1'000'000);
+    CacheItem c = markedItem(QStringLiteral("/h/Library/Caches/Acme/Tmp"), "sx", 1'000'000);
     c.appName = QStringLiteral("Acme \u00B7 Tmp");
     c.relatedIDs = {QStringLiteral("com.acme.studio"), QStringLiteral("com.acme.player")};
-    CacheItem d = item(QStringLiteral("/h/Library/Caches/Plain"), "sx", 500'000);
+    CacheItem d = markedItem(QStringLiteral("/h/Library/Caches/Plain"), "sx", 500'000);
 
     QSet<QString> completed;
     const CleanRequest r = CacheCleaning::request({a, b, c, d}, [&](const QSet<QString>& moved) { completed = moved; });
@@ -127,9 +127,9 @@ TEST(CacheCleaning, RequestForTheChosenFolders)
 
 TEST(CacheCleaning, LogsAddTheirOwnConsequence)
 {
-    CacheItem log = item(QStringLiteral("/h/Library/Logs/Tool"), "sx");
+    CacheItem log = markedItem(QStringLiteral("/h/Library/Logs/Tool"), "sx");
     log.kind = CacheKind::log;
-    const CacheItem app = item(QStringLiteral("/h/Library/Caches/Tool"), "sx");
+    const CacheItem app = markedItem(QStringLiteral("/h/Library/Caches/Tool"), "sx");
     const std::pair<QList<CacheItem>, int> cases[] = {{{log}, 2}, {{app}, 1}, {{app, log}, 2}};
     for (const auto& [chosen, count] : cases) {
         const auto consequences = CacheCleaning::request(chosen, {}).consequences;

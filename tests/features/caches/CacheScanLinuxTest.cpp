@@ -12,9 +12,9 @@ using namespace tidora;
 
 namespace {
 
-constexpr qint64 kBig = 1'100'000;
+constexpr qint64 kBigLinuxCache = 1'100'000;
 
-QHash<QString, CacheItem> byPath(const test::TestHome& h, const QList<CacheItem>& items)
+QHash<QString, CacheItem> linuxItemsByPath(const test::TestHome& h, const QList<CacheItem>& items)
 {
     QHash<QString, CacheItem> map;
     for (const CacheItem& item : items)
@@ -22,7 +22,7 @@ QHash<QString, CacheItem> byPath(const test::TestHome& h, const QList<CacheItem>
     return map;
 }
 
-InstalledApp app(const QString& name, const QString& id)
+InstalledApp linuxApp(const QString& name, const QString& id)
 {
     InstalledApp a;
     a.url = QStringLiteral("/usr/share/applications/") + id + QStringLiteral(".desktop");
@@ -43,7 +43,7 @@ void linuxHome(test::TestHome& h)
                           ".var/app/org.gimp.GIMP/cache/gimp/j", ".var/app/org.example.Known/cache/k",
                           "snap/discord/common/.cache/discord/l", ".local/state/nvim/log", ".local/state/tool/logs/m",
                           ".xsession-errors", ".local/share/xorg/Xorg.0.log"})
-        h.file(QString::fromUtf8(f), kBig);
+        h.file(QString::fromUtf8(f), kBigLinuxCache);
     // Stays out: a browser's offline web data, a Flatpak's settings and data, the snap's own data,
     // Tidora's own folders, other state, hidden entries and too little.
     for (const char* f :
@@ -51,7 +51,7 @@ void linuxHome(test::TestHome& h)
           ".var/app/org.gimp.GIMP/data/GIMP/p", "snap/discord/current/q", ".cache/Tidora/r", ".config/Tidora/Cache/s",
           ".local/state/wireplumber/stream-properties", ".cache/.hidden/t", ".local/share/xorg/Xorg.0.log.old",
           ".local/share/Steam/config/Cache/u"})
-        h.file(QString::fromUtf8(f), kBig);
+        h.file(QString::fromUtf8(f), kBigLinuxCache);
     h.file(QStringLiteral(".cache/fontconfig/small"), 100'000);
 }
 
@@ -62,8 +62,8 @@ TEST(CacheScanLinux, PlacesKindsOwnersAndGrades)
 {
     test::TestHome h;
     linuxHome(h);
-    const auto items =
-        byPath(h, CacheScan::collect(h.root(), {app(QStringLiteral("Known"), QStringLiteral("org.example.Known"))}));
+    const auto items = linuxItemsByPath(
+        h, CacheScan::collect(h.root(), {linuxApp(QStringLiteral("Known"), QStringLiteral("org.example.Known"))}));
     struct Row {
         const char* path;
         CacheKind kind;
@@ -140,7 +140,7 @@ TEST(CacheScanLinux, TheCacheOfARunningProgramIsNotChosen)
         return QSet<QString>{QStringLiteral("firefox-esr"), QStringLiteral("org.gimp.gimp")};
     });
     QCoro::waitFor(store.scan({}));
-    const auto items = byPath(h, store.items());
+    const auto items = linuxItemsByPath(h, store.items());
     EXPECT_TRUE(items[QStringLiteral(".cache/mozilla")].running);
     EXPECT_FALSE(items[QStringLiteral(".cache/mozilla")].selected);
     EXPECT_TRUE(items[QStringLiteral(".var/app/org.gimp.GIMP/cache")].running);

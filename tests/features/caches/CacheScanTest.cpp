@@ -11,9 +11,9 @@ using namespace tidora;
 
 namespace {
 
-constexpr qint64 kBig = 1'100'000;
+constexpr qint64 kBigCache = 1'100'000;
 
-InstalledApp app(const QString& name, const QString& id)
+InstalledApp cachingApp(const QString& name, const QString& id)
 {
     InstalledApp a;
     a.url = QStringLiteral("/Applications/") + name + QStringLiteral(".app");
@@ -23,12 +23,12 @@ InstalledApp app(const QString& name, const QString& id)
 }
 
 // A folder that qualifies: one file of real data above the minimum size.
-void big(test::TestHome& h, const QString& folder, qint64 bytes = kBig)
+void big(test::TestHome& h, const QString& folder, qint64 bytes = kBigCache)
 {
     h.file(folder + QStringLiteral("/data.bin"), bytes);
 }
 
-QHash<QString, CacheItem> byPath(const test::TestHome& h, const QList<CacheItem>& items)
+QHash<QString, CacheItem> itemsByPath(const test::TestHome& h, const QList<CacheItem>& items)
 {
     QHash<QString, CacheItem> map;
     for (const CacheItem& item : items)
@@ -37,12 +37,12 @@ QHash<QString, CacheItem> byPath(const test::TestHome& h, const QList<CacheItem>
 }
 
 const QList<InstalledApp> kApps{
-    app(QStringLiteral("Editor"), QStringLiteral("com.example.editor")),
-    app(QStringLiteral("Acme Studio"), QStringLiteral("com.acme.studio")),
-    app(QStringLiteral("Acme Player"), QStringLiteral("com.acme.player")),
-    app(QStringLiteral("WeChat"), QStringLiteral("com.tencent.xinWeChat")),
-    app(QStringLiteral("Notes Pro"), QStringLiteral("com.example.notespro")),
-    app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")),
+    cachingApp(QStringLiteral("Editor"), QStringLiteral("com.example.editor")),
+    cachingApp(QStringLiteral("Acme Studio"), QStringLiteral("com.acme.studio")),
+    cachingApp(QStringLiteral("Acme Player"), QStringLiteral("com.acme.player")),
+    cachingApp(QStringLiteral("WeChat"), QStringLiteral("com.tencent.xinWeChat")),
+    cachingApp(QStringLiteral("Notes Pro"), QStringLiteral("com.example.notespro")),
+    cachingApp(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")),
 };
 
 } // namespace
@@ -109,7 +109,7 @@ TEST(CacheScan, SourcesOwnersAndGrades)
     h.symlink(QStringLiteral("Library/Caches/com.example.linked"), h.path(QStringLiteral("Elsewhere/Big")));
     h.symlink(QStringLiteral("Library/Logs/Linked"), h.path(QStringLiteral("Elsewhere/Big")));
 
-    const auto items = byPath(h, CacheScan::collect(h.root(), kApps));
+    const auto items = itemsByPath(h, CacheScan::collect(h.root(), kApps));
 
     struct Row {
         const char* path;
@@ -201,7 +201,7 @@ TEST(CacheScan, ExactlyTheMinimumSizeIsListed)
     ASSERT_LT(small, CacheScan::minimumSize);
     ASSERT_GE(large, CacheScan::minimumSize);
 
-    const auto items = byPath(h, CacheScan::collect(h.root(), {}));
+    const auto items = itemsByPath(h, CacheScan::collect(h.root(), {}));
     EXPECT_FALSE(items.contains(QStringLiteral("Library/Logs/Small")));
     EXPECT_TRUE(items.contains(QStringLiteral("Library/Logs/Large")));
 }
@@ -226,7 +226,7 @@ TEST(CacheScan, WithoutInstalledApplicationsNoOwnerIsFound)
                           "Library/Containers/com.example.editor/Data/Library/Caches", "Library/Logs/Editor",
                           "Library/Application Support/Editor/Cache"})
         big(h, QString::fromUtf8(f));
-    const auto items = byPath(h, CacheScan::collect(h.root(), {}));
+    const auto items = itemsByPath(h, CacheScan::collect(h.root(), {}));
     ASSERT_EQ(items.size(), 5);
     for (const CacheItem& item : items)
         EXPECT_FALSE(item.isKnownApp()) << item.url.toStdString();

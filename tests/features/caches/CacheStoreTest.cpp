@@ -16,8 +16,8 @@ namespace {
 
 using test::Gate;
 
-CacheItem item(const QString& path, Risk risk = Risk::safe, std::optional<QString> id = std::nullopt,
-               QStringList related = {}, CacheKind kind = CacheKind::app)
+CacheItem cacheItem(const QString& path, Risk risk = Risk::safe, std::optional<QString> id = std::nullopt,
+                    QStringList related = {}, CacheKind kind = CacheKind::app)
 {
     CacheItem i;
     i.url = path;
@@ -30,7 +30,7 @@ CacheItem item(const QString& path, Risk risk = Risk::safe, std::optional<QStrin
     return i;
 }
 
-QStringList paths(const QList<CacheItem>& items)
+QStringList cachePaths(const QList<CacheItem>& items)
 {
     QStringList p;
     for (const CacheItem& i : items)
@@ -71,12 +71,12 @@ TEST(CacheStore, RemoveDropsItemsAtOrBelowACleanedPath)
         CacheStore store;
         QList<CacheItem> items;
         for (const QString& p : all)
-            items << item(p);
+            items << cacheItem(p);
         store.setItems(items);
         store.setScanned(true);
         QSignalSpy changed(&store, &CacheStore::itemsChanged);
         store.remove(c.cleaned);
-        EXPECT_EQ(paths(store.items()), c.left);
+        EXPECT_EQ(cachePaths(store.items()), c.left);
         EXPECT_EQ(changed.count(), c.left == all ? 0 : 1);
         EXPECT_TRUE(store.scanned());
         EXPECT_FALSE(store.isScanning());
@@ -88,12 +88,12 @@ TEST(CacheStore, ScanMarksRunningApplicationsAndPreselectsSafeOnes)
     test::TestHome home;
     CacheStore store;
     const QList<CacheItem> found{
-        item("/c/plain"),                                                                 // no identifiers at all
-        item("/c/own", Risk::safe, "com.example.Editor"),                                 // its own app runs
-        item("/c/related", Risk::safe, std::nullopt, {"com.other.a", "com.acme.player"}), // a candidate runs
-        item("/c/check", Risk::check, "org.idle"),                                        // nothing runs, but check
-        item("/c/danger", Risk::danger, std::nullopt, {}, CacheKind::mail),
-        item("/c/idle", Risk::safe, "org.idle", {}, CacheKind::log),
+        cacheItem("/c/plain"),                                                                 // no identifiers at all
+        cacheItem("/c/own", Risk::safe, "com.example.Editor"),                                 // its own app runs
+        cacheItem("/c/related", Risk::safe, std::nullopt, {"com.other.a", "com.acme.player"}), // a candidate runs
+        cacheItem("/c/check", Risk::check, "org.idle"), // nothing runs, but check
+        cacheItem("/c/danger", Risk::danger, std::nullopt, {}, CacheKind::mail),
+        cacheItem("/c/idle", Risk::safe, "org.idle", {}, CacheKind::log),
     };
     store.setScanner([found](const QList<InstalledApp>&) { return found; });
     store.setRunningProbe([] { return running({"COM.EXAMPLE.EDITOR", "com.acme.player"}); });
@@ -120,8 +120,8 @@ TEST(CacheStore, ScanMarksRunningApplicationsAndPreselectsSafeOnes)
 
     // Cleanable looks at grade and running only: an unticked safe item still counts.
     store.setSelected(QStringLiteral("/c/idle"), false);
-    EXPECT_EQ(paths(store.cleanable()), (QStringList{"/c/plain", "/c/idle"}));
-    EXPECT_EQ(paths(store.items(CacheKind::log)), QStringList{"/c/idle"});
+    EXPECT_EQ(cachePaths(store.cleanable()), (QStringList{"/c/plain", "/c/idle"}));
+    EXPECT_EQ(cachePaths(store.items(CacheKind::log)), QStringList{"/c/idle"});
     EXPECT_TRUE(store.items(CacheKind::sandbox).isEmpty());
 }
 
@@ -141,12 +141,12 @@ TEST(CacheStore, ASupersededScanReturnsWithTheNewestResult)
         store.setScanner([older, olderRead](const QList<InstalledApp>&) {
             older->wait();
             *olderRead = true;
-            return QList<CacheItem>{item("/old")};
+            return QList<CacheItem>{cacheItem("/old")};
         });
         auto first = store.scan({});
         store.setScanner([newer](const QList<InstalledApp>&) {
             newer->wait();
-            return QList<CacheItem>{item("/new")};
+            return QList<CacheItem>{cacheItem("/new")};
         });
         auto second = store.scan({});
 
@@ -161,16 +161,16 @@ TEST(CacheStore, ASupersededScanReturnsWithTheNewestResult)
         } else {
             newer->open();
             QCoro::waitFor(std::move(second));
-            EXPECT_EQ(paths(store.items()), QStringList{"/new"});
+            EXPECT_EQ(cachePaths(store.items()), QStringList{"/new"});
             older->open();
         }
         QCoro::waitFor(std::move(first));
-        EXPECT_EQ(paths(store.items()), QStringList{"/new"});
+        EXPECT_EQ(cachePaths(store.items()), QStringList{"/new"});
         EXPECT_TRUE(store.scanned());
         EXPECT_FALSE(store.isScanning());
         if (olderFinishesFirst)
             QCoro::waitFor(std::move(second));
-        EXPECT_EQ(paths(store.items()), QStringList{"/new"});
+        EXPECT_EQ(cachePaths(store.items()), QStringList{"/new"});
     }
 }
 
@@ -184,17 +184,17 @@ TEST(CacheStore, PathsCleanedDuringAScanStayOut)
     auto gate = std::make_shared<Gate>();
     store.setScanner([gate](const QList<InstalledApp>&) {
         gate->wait();
-        return QList<CacheItem>{item("/h/Caches/gone/x"), item("/h/Caches/kept")};
+        return QList<CacheItem>{cacheItem("/h/Caches/gone/x"), cacheItem("/h/Caches/kept")};
     });
     auto scan = store.scan({});
     ASSERT_TRUE(store.isScanning());
     store.remove({QStringLiteral("/h/Caches/gone")});
     gate->open();
     QCoro::waitFor(std::move(scan));
-    EXPECT_EQ(paths(store.items()), QStringList{"/h/Caches/kept"});
+    EXPECT_EQ(cachePaths(store.items()), QStringList{"/h/Caches/kept"});
 
     // Once published, later scans start afresh.
-    store.setScanner([](const QList<InstalledApp>&) { return QList<CacheItem>{item("/h/Caches/gone/x")}; });
+    store.setScanner([](const QList<InstalledApp>&) { return QList<CacheItem>{cacheItem("/h/Caches/gone/x")}; });
     QCoro::waitFor(store.scan({}));
-    EXPECT_EQ(paths(store.items()), QStringList{"/h/Caches/gone/x"});
+    EXPECT_EQ(cachePaths(store.items()), QStringList{"/h/Caches/gone/x"});
 }

@@ -24,13 +24,9 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
-QStringList paths(const QList<CacheItem>& items)
+QStringList itemPaths(const QList<CacheItem>& items)
 {
     QStringList p;
     for (const CacheItem& i : items)
@@ -39,8 +35,8 @@ QStringList paths(const QList<CacheItem>& items)
 }
 
 // The shared end-to-end model, with no application running for the cache scan.
-struct Fixture : test::EndToEndModel {
-    Fixture()
+struct CachesModel : test::EndToEndModel {
+    CachesModel()
     {
         model.caches().setRunningProbe([] { return RunningApps(); });
     }
@@ -52,7 +48,7 @@ struct Fixture : test::EndToEndModel {
 // clean, the run moves the folders to the Trash and records them, and undo brings them back.
 TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
 {
-    Fixture f;
+    CachesModel f;
     test::TestHome& home = f.home;
     AppModel& model = f.model;
 
@@ -72,7 +68,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
         view.resize(1000, 800);
         view.show();
         ASSERT_TRUE(test::spinUntil([&] { return model.caches().scanned() && !model.caches().isScanning(); }, 20000));
-        ASSERT_EQ(paths(model.caches().items()), (QStringList{appCache, unknown, internal, log}));
+        ASSERT_EQ(itemPaths(model.caches().items()), (QStringList{appCache, unknown, internal, log}));
         // Safe folders come chosen, the ownerless one does not; the user leaves the internal cache.
         ASSERT_EQ(CacheCleaning::chosen(model.caches().items()).size(), 3);
         CacheRow* internalRow = view.section(CacheKind::internalCache)->rows().value(0);
@@ -94,7 +90,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
     EXPECT_TRUE(QFile::exists(internal));
     EXPECT_TRUE(QFile::exists(unknown));
     EXPECT_EQ(test::trashList(), (QStringList{appCache, log}));
-    EXPECT_EQ(paths(model.caches().items()), (QStringList{unknown, internal}));
+    EXPECT_EQ(itemPaths(model.caches().items()), (QStringList{unknown, internal}));
 
     ASSERT_EQ(model.history().entries().size(), 1);
     const HistoryEntry entry = model.history().entries().first();
@@ -121,5 +117,5 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
     CachesView again(model);
     again.show();
     ASSERT_TRUE(test::spinUntil([&] { return model.caches().scanned() && !model.caches().isScanning(); }, 20000));
-    EXPECT_EQ(paths(model.caches().items()), (QStringList{appCache, unknown, internal, log}));
+    EXPECT_EQ(itemPaths(model.caches().items()), (QStringList{appCache, unknown, internal, log}));
 }

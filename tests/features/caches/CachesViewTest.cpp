@@ -35,7 +35,7 @@ namespace {
 
 using test::Gate;
 
-CacheItem item(const char* path, CacheKind kind, Risk risk, qint64 size, bool running = false)
+CacheItem rowItem(const char* path, CacheKind kind, Risk risk, qint64 size, bool running = false)
 {
     CacheItem i;
     i.url = QString::fromUtf8(path);
@@ -70,10 +70,10 @@ protected:
 
 TEST_F(CachesViewTest, RowsShowChoiceRunningMarkAndProportionalBars)
 {
-    publish({item("/h/a/Big", CacheKind::app, Risk::safe, 8'000'000),
-             item("/h/a/Runs", CacheKind::app, Risk::safe, 4'000'000, true),
-             item("/h/a/Look", CacheKind::app, Risk::check, 2'000'000, true),
-             item("/h/l/One", CacheKind::log, Risk::check, 1'000'000)});
+    publish({rowItem("/h/a/Big", CacheKind::app, Risk::safe, 8'000'000),
+             rowItem("/h/a/Runs", CacheKind::app, Risk::safe, 4'000'000, true),
+             rowItem("/h/a/Look", CacheKind::app, Risk::check, 2'000'000, true),
+             rowItem("/h/l/One", CacheKind::log, Risk::check, 1'000'000)});
     CachesView view(model);
     view.resize(1000, 800);
     view.show();
@@ -117,8 +117,8 @@ TEST_F(CachesViewTest, RowsShowChoiceRunningMarkAndProportionalBars)
 
 TEST_F(CachesViewTest, ActionBarFollowsTheChoiceAndHandsOverTheRequest)
 {
-    publish({item("/h/a/One", CacheKind::app, Risk::safe, 3'000'000),
-             item("/h/a/Two", CacheKind::app, Risk::safe, 1'000'000)});
+    publish({rowItem("/h/a/One", CacheKind::app, Risk::safe, 3'000'000),
+             rowItem("/h/a/Two", CacheKind::app, Risk::safe, 1'000'000)});
     CachesView view(model);
     view.resize(1000, 800);
     view.show();

@@ -63,7 +63,7 @@ protected:
     }
 };
 
-const DLItem* find(const QList<DLItem>& items, const QString& path)
+const DLItem* findDownload(const QList<DLItem>& items, const QString& path)
 {
     for (const DLItem& item : items)
         if (item.url == path)
@@ -145,7 +145,7 @@ TEST_F(DownloadsCollectTest, EveryEntryGetsItsRow)
           false}},
     };
     for (const Case& c : cases) {
-        const DLItem* item = find(items, dl(c.name));
+        const DLItem* item = findDownload(items, dl(c.name));
         ASSERT_TRUE(item) << c.name.toStdString() << " is listed";
         EXPECT_EQ(item->group, c.e.group) << c.name.toStdString();
         EXPECT_EQ(item->risk, c.e.risk) << c.name.toStdString();
@@ -216,13 +216,13 @@ TEST_F(DownloadsCollectTest, LinuxInstallersAndTheInstalledPackage)
     ASSERT_EQ(items.size(), 6);
     for (const DLItem& item : items)
         EXPECT_EQ(item.group, DLGroup::installer) << item.url.toStdString();
-    EXPECT_EQ(find(items, deb)->risk, Risk::safe);
-    EXPECT_EQ(find(items, deb)->badge, L("설치됨 · %1$@", QStringLiteral("code")));
-    EXPECT_EQ(find(items, old)->risk, Risk::check);             // 3 against the installed 4
-    EXPECT_EQ(find(items, copied)->badge, L("설치 여부 모름")); // not downloaded: never matched
-    EXPECT_EQ(find(items, image)->badge, L("설치 여부 모름"));
-    EXPECT_EQ(find(items, rpm)->risk, Risk::safe); // Zoom, by the name without its architecture
-    EXPECT_EQ(find(items, ref)->badge, L("설치 여부 모름"));
+    EXPECT_EQ(findDownload(items, deb)->risk, Risk::safe);
+    EXPECT_EQ(findDownload(items, deb)->badge, L("설치됨 · %1$@", QStringLiteral("code")));
+    EXPECT_EQ(findDownload(items, old)->risk, Risk::check);             // 3 against the installed 4
+    EXPECT_EQ(findDownload(items, copied)->badge, L("설치 여부 모름")); // not downloaded: never matched
+    EXPECT_EQ(findDownload(items, image)->badge, L("설치 여부 모름"));
+    EXPECT_EQ(findDownload(items, rpm)->risk, Risk::safe); // Zoom, by the name without its architecture
+    EXPECT_EQ(findDownload(items, ref)->badge, L("설치 여부 모름"));
 }
 
 // The installed version a Linux installer is compared with is the one the applications scan
@@ -305,7 +305,7 @@ TEST_F(DownloadsCollectTest, OldFilesNeedBothThresholdsStrictly)
 
     const QList<DLItem> items = collect({});
     for (const Case& c : cases)
-        EXPECT_EQ(find(items, dl(QString::fromUtf8(c.name))) != nullptr, c.listed) << c.name;
+        EXPECT_EQ(findDownload(items, dl(QString::fromUtf8(c.name))) != nullptr, c.listed) << c.name;
     EXPECT_EQ(items.size(), 2) << "hidden entries are not listed at all";
 }
 

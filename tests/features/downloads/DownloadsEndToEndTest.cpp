@@ -53,12 +53,12 @@ QStringList chosenPaths(const DownloadsStore& store)
     return p;
 }
 
-struct Fixture {
+struct DownloadsHome {
     test::TestHome home;
     std::shared_ptr<test::ManualTicks> ticks = std::make_shared<test::ManualTicks>();
     AppModel model{ticks};
 
-    Fixture()
+    DownloadsHome()
     {
         Motion::setEnabled(false);
         AppModel::setCurrent(&model);
@@ -66,7 +66,7 @@ struct Fixture {
             return AppScan::enumerate(roots, LinuxMetadata::instance(), SafetyGuard::ownBundleId());
         });
     }
-    ~Fixture()
+    ~DownloadsHome()
     {
         ticks->advance(48);
         HistoryStore::flushSaves();
@@ -97,7 +97,7 @@ struct Fixture {
 // and records them; undo puts them back and the shown pane lists them again.
 TEST(DownloadsEndToEnd, PreselectionCleansAndUndoes)
 {
-    Fixture f;
+    DownloadsHome f;
     f.home.app(QStringLiteral("Applications/Figma.app"), QStringLiteral("com.figma.Desktop"), QStringLiteral("Figma"),
                QStringLiteral("124.6"));
     const QString installer = f.home.file(QStringLiteral("Downloads/Figma-124.6.0.dmg"), 2 << 20);
@@ -155,7 +155,7 @@ TEST(DownloadsEndToEnd, PreselectionCleansAndUndoes)
 // folder moves, the archive is held back, since it would then be the only copy.
 TEST(DownloadsEndToEnd, AnArchiveIsHeldBackWhenItsFolderGoesToo)
 {
-    Fixture f;
+    DownloadsHome f;
     test::extracted(f.home, QStringLiteral("Downloads/proj.zip"), QStringLiteral("Downloads/proj"),
                     {ZipEntry::file(QStringLiteral("data.bin"), QByteArray(1'500'000, 'd'))});
     const QDateTime old = QDateTime::currentDateTime().addDays(-200);

@@ -15,7 +15,7 @@ using test::dlItem;
 
 namespace {
 
-QStringList paths(const QList<DLItem>& items)
+QStringList downloadPaths(const QList<DLItem>& items)
 {
     QStringList p;
     for (const DLItem& d : items)
@@ -23,7 +23,7 @@ QStringList paths(const QList<DLItem>& items)
     return p;
 }
 
-QList<DLItem> sample()
+QList<DLItem> sampleDownloads()
 {
     return {dlItem("/h/Downloads/a.dmg", DLGroup::installer, Risk::safe, 30, true),
             dlItem("/h/Downloads/b.zip", DLGroup::archive, Risk::danger, 20),
@@ -55,10 +55,10 @@ TEST(DownloadsStore, RemoveDropsItemsAtOrBelowACleanedPath)
     };
     for (const Case& c : cases) {
         DownloadsStore store;
-        store.setItems(sample());
+        store.setItems(sampleDownloads());
         QSignalSpy changed(&store, &DownloadsStore::itemsChanged);
         store.remove(c.cleaned);
-        EXPECT_EQ(paths(store.items()), c.left) << c.what;
+        EXPECT_EQ(downloadPaths(store.items()), c.left) << c.what;
         EXPECT_EQ(changed.count(), c.left.size() == 4 ? 0 : 1) << c.what << ": one notice, none without a change";
     }
 }
@@ -66,8 +66,8 @@ TEST(DownloadsStore, RemoveDropsItemsAtOrBelowACleanedPath)
 TEST(DownloadsStore, ChoiceAndSafeItems)
 {
     DownloadsStore store;
-    store.setItems(sample());
-    EXPECT_EQ(paths(store.safe()), (QStringList{"/h/Downloads/a.dmg", "/h/Downloads/d.pkg"}));
+    store.setItems(sampleDownloads());
+    EXPECT_EQ(downloadPaths(store.safe()), (QStringList{"/h/Downloads/a.dmg", "/h/Downloads/d.pkg"}));
 
     QSignalSpy changed(&store, &DownloadsStore::itemsChanged);
     store.toggle(QStringLiteral("/h/Downloads/none"));
@@ -96,7 +96,7 @@ TEST(DownloadsStore, OnlyTheNewestScanPublishesWithoutCleanedPaths)
         store.setScanner([gates, calls](const QList<InstalledApp>&) {
             const int n = (*calls)++;
             (*gates)[size_t(n)].wait();
-            QList<DLItem> items = sample();
+            QList<DLItem> items = sampleDownloads();
             items[0].badge = QString::number(n);
             return items;
         });
@@ -105,7 +105,7 @@ TEST(DownloadsStore, OnlyTheNewestScanPublishesWithoutCleanedPaths)
         auto second = store.scan({});
         ASSERT_TRUE(test::spinUntil([&] { return *calls == 2; }));
         EXPECT_TRUE(store.isScanning());
-        store.setItems(sample());
+        store.setItems(sampleDownloads());
         store.remove({"/h/Downloads/b.zip"});
 
         if (olderFinishesFirst) {
@@ -123,7 +123,7 @@ TEST(DownloadsStore, OnlyTheNewestScanPublishesWithoutCleanedPaths)
             QCoro::waitFor(std::move(first));
         }
         EXPECT_EQ(store.items()[0].badge, QStringLiteral("1"));
-        EXPECT_EQ(paths(store.items()),
+        EXPECT_EQ(downloadPaths(store.items()),
                   (QStringList{"/h/Downloads/a.dmg", "/h/Downloads/Folder/c", "/h/Downloads/d.pkg"}));
         EXPECT_TRUE(store.scanned());
         EXPECT_FALSE(store.isScanning());

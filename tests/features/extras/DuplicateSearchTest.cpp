@@ -17,7 +17,7 @@ using test::TestHome;
 namespace {
 
 // Bytes that differ from every other id's in every position that matters.
-QByteArray content(int id, qint64 bytes = 5000)
+QByteArray numberedContent(int id, qint64 bytes = 5000)
 {
     QByteArray data(bytes, Qt::Uninitialized);
     quint32 x = 2654435761u * quint32(id + 1);
@@ -67,7 +67,7 @@ const QDateTime kLate(QDate(2021, 1, 1), QTime(9, 0));
 // contents; the search runs with a 1-byte minimum on the default roots.
 TEST(DuplicateSearch, KeepsTheBestPlacedCopyAndOffersOnlyLooseOnes)
 {
-    const QByteArray a = content(1);
+    const QByteArray a = numberedContent(1);
     const struct {
         const char* name;
         std::function<void(TestHome&)> make;
@@ -149,7 +149,7 @@ TEST(DuplicateSearch, KeepsTheBestPlacedCopyAndOffersOnlyLooseOnes)
          {}},
         {"equal heads, different tails",
          [&](TestHome& h) {
-             QByteArray other = content(2, 100'000);
+             QByteArray other = numberedContent(2, 100'000);
              QByteArray one = other;
              one[90'000] = char(one[90'000] ^ 0x55);
              h.file(QStringLiteral("Documents/v.bin"), one);
@@ -158,14 +158,14 @@ TEST(DuplicateSearch, KeepsTheBestPlacedCopyAndOffersOnlyLooseOnes)
          {}},
         {"equal files past the head",
          [&](TestHome& h) {
-             h.file(QStringLiteral("Documents/v.bin"), content(2, 3 * ExtraScan::readChunk + 7));
-             h.file(QStringLiteral("Downloads/v.bin"), content(2, 3 * ExtraScan::readChunk + 7));
+             h.file(QStringLiteral("Documents/v.bin"), numberedContent(2, 3 * ExtraScan::readChunk + 7));
+             h.file(QStringLiteral("Downloads/v.bin"), numberedContent(2, 3 * ExtraScan::readChunk + 7));
          },
          {QStringLiteral("Documents/v.bin > Downloads/v.bin")}},
         {"equal sizes, different heads",
          [&](TestHome& h) {
-             h.file(QStringLiteral("Documents/a.pdf"), content(3));
-             h.file(QStringLiteral("Downloads/a.pdf"), content(4));
+             h.file(QStringLiteral("Documents/a.pdf"), numberedContent(3));
+             h.file(QStringLiteral("Downloads/a.pdf"), numberedContent(4));
          },
          {}},
         {"hidden entries and package contents are not looked at",
@@ -188,7 +188,7 @@ TEST(DuplicateSearch, KeepsTheBestPlacedCopyAndOffersOnlyLooseOnes)
 // (any letter case) hides everything below it, but such an entry directly in a root hides nothing.
 TEST(DuplicateSearch, ProjectFoldersStayOut)
 {
-    const QByteArray a = content(5);
+    const QByteArray a = numberedContent(5);
     const struct {
         const char* marker;
         const char* file;
@@ -231,10 +231,10 @@ TEST(DuplicateSearch, SizeBoundsAndTheExtrasScanMinimum)
         EXPECT_EQ(ExtraScan::sizeCounts(b.size, ExtraScan::duplicateMinimum), b.counts) << b.size;
 
     TestHome home;
-    home.file(QStringLiteral("Documents/small.bin"), content(6, 999'999));
-    home.file(QStringLiteral("Downloads/small.bin"), content(6, 999'999));
-    home.file(QStringLiteral("Documents/edge.bin"), content(7, 1'000'000));
-    home.file(QStringLiteral("Downloads/edge.bin"), content(7, 1'000'000));
+    home.file(QStringLiteral("Documents/small.bin"), numberedContent(6, 999'999));
+    home.file(QStringLiteral("Downloads/small.bin"), numberedContent(6, 999'999));
+    home.file(QStringLiteral("Documents/edge.bin"), numberedContent(7, 1'000'000));
+    home.file(QStringLiteral("Downloads/edge.bin"), numberedContent(7, 1'000'000));
     EXPECT_EQ(describe(home, ExtraScan::duplicates(std::nullopt, ExtraScan::duplicateMinimum)),
               QStringList{QStringLiteral("Documents/edge.bin > Downloads/edge.bin")});
 }
@@ -244,11 +244,11 @@ TEST(DuplicateSearch, SetsComeLargestReclaimableFirst)
     TestHome home;
     // 5,000 bytes three times over (15,000) before 10,000 bytes once; equal amounts keep group order.
     for (const char* place : {"Documents/five.bin", "Downloads/five.bin", "Desktop/five.bin", "Downloads/five2.bin"})
-        home.file(QString::fromUtf8(place), content(8, 5000));
-    home.file(QStringLiteral("Documents/ten.bin"), content(9, 10'000));
-    home.file(QStringLiteral("Downloads/ten.bin"), content(9, 10'000));
-    home.file(QStringLiteral("Documents/b/tie.bin"), content(10, 10'000));
-    home.file(QStringLiteral("Downloads/tie.bin"), content(10, 10'000));
+        home.file(QString::fromUtf8(place), numberedContent(8, 5000));
+    home.file(QStringLiteral("Documents/ten.bin"), numberedContent(9, 10'000));
+    home.file(QStringLiteral("Downloads/ten.bin"), numberedContent(9, 10'000));
+    home.file(QStringLiteral("Documents/b/tie.bin"), numberedContent(10, 10'000));
+    home.file(QStringLiteral("Downloads/tie.bin"), numberedContent(10, 10'000));
 
     const QList<DuplicateSet> sets = ExtraScan::duplicates(std::nullopt, 1);
     EXPECT_EQ(
@@ -265,13 +265,13 @@ TEST(DuplicateSearch, SetsComeLargestReclaimableFirst)
 TEST(IdenticalGroups, GroupsInWalkOrderSpelledAsTheRootsAreGiven)
 {
     TestHome home;
-    home.file(QStringLiteral("Elsewhere/Papers/z.bin"), content(11));
-    home.file(QStringLiteral("Elsewhere/Papers/a/y.bin"), content(11));
+    home.file(QStringLiteral("Elsewhere/Papers/z.bin"), numberedContent(11));
+    home.file(QStringLiteral("Elsewhere/Papers/a/y.bin"), numberedContent(11));
     home.symlink(QStringLiteral("Documents"), home.path(QStringLiteral("Elsewhere/Papers")));
-    home.file(QStringLiteral("Downloads/x.bin"), content(11));
-    home.file(QStringLiteral("Downloads/p.bin"), content(12));
-    home.file(QStringLiteral("Downloads/q.bin"), content(12));
-    home.file(QStringLiteral("Downloads/lonely.bin"), content(13));
+    home.file(QStringLiteral("Downloads/x.bin"), numberedContent(11));
+    home.file(QStringLiteral("Downloads/p.bin"), numberedContent(12));
+    home.file(QStringLiteral("Downloads/q.bin"), numberedContent(12));
+    home.file(QStringLiteral("Downloads/lonely.bin"), numberedContent(13));
     home.file(QStringLiteral("Downloads/empty1"), QByteArray());
     home.file(QStringLiteral("Downloads/empty2"), QByteArray());
 
@@ -305,11 +305,11 @@ const test::ChildRegistration asUser("identical-groups-as-user", &groupsAsUser);
 TEST(IdenticalGroups, UnreadableFilesAreNeverCopies)
 {
     TestHome home{TestHome::ForOrdinaryUser{}};
-    home.file(QStringLiteral("Downloads/shut1.bin"), content(14));
-    home.file(QStringLiteral("Downloads/shut2.bin"), content(14));
-    home.file(QStringLiteral("Downloads/open.bin"), content(14));
-    home.file(QStringLiteral("Downloads/p.bin"), content(15));
-    home.file(QStringLiteral("Downloads/q.bin"), content(15));
+    home.file(QStringLiteral("Downloads/shut1.bin"), numberedContent(14));
+    home.file(QStringLiteral("Downloads/shut2.bin"), numberedContent(14));
+    home.file(QStringLiteral("Downloads/open.bin"), numberedContent(14));
+    home.file(QStringLiteral("Downloads/p.bin"), numberedContent(15));
+    home.file(QStringLiteral("Downloads/q.bin"), numberedContent(15));
     test::giveToNobody(home.root());
     for (const char* name : {"Downloads/shut1.bin", "Downloads/shut2.bin"})
         ::chmod(QFile::encodeName(home.path(QString::fromUtf8(name))).constData(), 0);

@@ -25,7 +25,7 @@ DuplicateSet set(const char* keep, std::initializer_list<const char*> extras, qi
     return s;
 }
 
-ExtraStore::Findings findings(const char* tag)
+ExtraStore::Findings taggedFindings(const char* tag)
 {
     ExtraStore::Findings f;
     f.installers = {BigInstaller{QStringLiteral("/h/Downloads/%1.app").arg(QLatin1String(tag)), QString::fromUtf8(tag),
@@ -76,7 +76,7 @@ TEST(ExtraStore, RemovePrunesInstallersAndSetsByCleanedPaths)
     };
     for (const auto& c : cases) {
         ExtraStore store;
-        const auto f = findings("x");
+        const auto f = taggedFindings("x");
         store.setInstallers(f.installers);
         store.setDuplicates(f.duplicates);
         store.setSnapshots({QStringLiteral("2025-01-02-030405")});
@@ -151,12 +151,12 @@ TEST(ExtraStore, OnlyTheNewestScanPublishes)
         auto newer = std::make_shared<Gate>();
         store.setScanner([older] {
             older->wait();
-            return findings("older");
+            return taggedFindings("older");
         });
         auto first = store.scan();
         store.setScanner([newer] {
             newer->wait();
-            return findings("newer");
+            return taggedFindings("newer");
         });
         auto second = store.scan();
 
@@ -187,7 +187,7 @@ TEST(ExtraStore, PathsCleanedDuringAScanStayOut)
     auto gate = std::make_shared<Gate>();
     store.setScanner([gate] {
         gate->wait();
-        return findings("x");
+        return taggedFindings("x");
     });
     auto scan = store.scan();
     store.remove({QStringLiteral("/h/Downloads/a"), QStringLiteral("/h/Downloads/x.app")});
@@ -196,7 +196,7 @@ TEST(ExtraStore, PathsCleanedDuringAScanStayOut)
     EXPECT_TRUE(store.installers().isEmpty());
     EXPECT_EQ(store.duplicates(), QList<DuplicateSet>{set("/h/Documents/a", {"/h/Desktop/a"}, 5)});
 
-    store.setScanner([] { return findings("x"); });
+    store.setScanner([] { return taggedFindings("x"); });
     QCoro::waitFor(store.scan());
     EXPECT_EQ(store.installers().size(), 1) << "later scans start afresh";
 }

@@ -20,7 +20,7 @@ using namespace tidora;
 
 namespace {
 
-QByteArray content(char seed, qint64 bytes)
+QByteArray seededContent(char seed, qint64 bytes)
 {
     QByteArray data(bytes, Qt::Uninitialized);
     for (qint64 i = 0; i < bytes; ++i)
@@ -40,10 +40,10 @@ TEST(ExtrasEndToEnd, DuplicatesMoveOnlyWhileTheKeptCopyIsUnchanged)
     test::TestHome& home = f.home;
     AppModel& model = f.model;
     test::FakeTmutil tmutil(home, {QStringLiteral("2025-01-02-030405"), QStringLiteral("2025-01-03-040506")});
-    const QString reportKept = home.file(QStringLiteral("Documents/Reports/q3.pdf"), content('r', 1'500'000));
-    const QString reportCopy = home.file(QStringLiteral("Downloads/q3.pdf"), content('r', 1'500'000));
-    const QString photoKept = home.file(QStringLiteral("Documents/photo.heic"), content('p', 1'200'000));
-    const QString photoCopy = home.file(QStringLiteral("Desktop/photo.heic"), content('p', 1'200'000));
+    const QString reportKept = home.file(QStringLiteral("Documents/Reports/q3.pdf"), seededContent('r', 1'500'000));
+    const QString reportCopy = home.file(QStringLiteral("Downloads/q3.pdf"), seededContent('r', 1'500'000));
+    const QString photoKept = home.file(QStringLiteral("Documents/photo.heic"), seededContent('p', 1'200'000));
+    const QString photoCopy = home.file(QStringLiteral("Desktop/photo.heic"), seededContent('p', 1'200'000));
     const auto inode = FS::fileNumber(reportCopy);
 
     QCoro::waitFor(model.extras().scan());

@@ -26,7 +26,7 @@ namespace {
 const QStringList kDates{QStringLiteral("2025-01-02-030405"), QStringLiteral("2025-01-03-040506"),
                          QStringLiteral("2025-01-04-050607")};
 
-ReviewItem item(const char* id)
+ReviewItem snapshotItem(const char* id)
 {
     ReviewItem i;
     i.id = QString::fromUtf8(id);
@@ -37,12 +37,13 @@ ReviewItem item(const char* id)
 // The review as it lists the snapshots: their own group, and an installer in another.
 void listSnapshots(ReviewStore& review)
 {
-    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, ReviewGroup::Tone::accent, {item("snapshots")}};
-    ReviewGroup installers{QStringLiteral("installers"), {}, {}, {}, ReviewGroup::Tone::accent, {item("installer")}};
+    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, ReviewGroup::Tone::accent, {snapshotItem("snapshots")}};
+    ReviewGroup installers{QStringLiteral("installers"), {}, {}, {}, ReviewGroup::Tone::accent,
+                           {snapshotItem("installer")}};
     review.setGroups({system, installers});
 }
 
-QStringList groupIds(const ReviewStore& review)
+QStringList reviewGroupIds(const ReviewStore& review)
 {
     QStringList ids;
     for (const ReviewGroup& g : review.groups())
@@ -100,7 +101,7 @@ TEST(SnapshotSheet, SuccessRescansAndDropsTheReviewItem)
     QTest::keyClick(&sheet, Qt::Key_Return);
     sheet.close();
     EXPECT_TRUE(sheet.isVisible());
-    EXPECT_EQ(groupIds(f.model.review()), (QStringList{QStringLiteral("system"), QStringLiteral("installers")}));
+    EXPECT_EQ(reviewGroupIds(f.model.review()), (QStringList{QStringLiteral("system"), QStringLiteral("installers")}));
 
     f.home.file(QStringLiteral(".tmutil/go"), QByteArray());
     ASSERT_TRUE(test::spinUntil([&] { return sheet.phase() != SnapshotSheet::Phase::working; }, 30000));
@@ -108,7 +109,7 @@ TEST(SnapshotSheet, SuccessRescansAndDropsTheReviewItem)
     EXPECT_TRUE(f.model.extras().snapshots().isEmpty()) << "the rescan ran before the outcome showed";
     EXPECT_EQ(tmutil.runs().mid(1), (QStringList{QStringLiteral("thinlocalsnapshots / 999999999999999 4"),
                                                  QStringLiteral("listlocalsnapshotdates /")}));
-    EXPECT_EQ(groupIds(f.model.review()), QStringList{QStringLiteral("installers")});
+    EXPECT_EQ(reviewGroupIds(f.model.review()), QStringList{QStringLiteral("installers")});
     EXPECT_TRUE(f.model.history().entries().isEmpty());
     EXPECT_TRUE(test::trashList().isEmpty());
 
@@ -132,7 +133,7 @@ TEST(SnapshotSheet, FailureRescansAndKeepsTheReviewItem)
     EXPECT_EQ(sheet.phase(), SnapshotSheet::Phase::failed);
     EXPECT_EQ(f.model.extras().snapshots(), kDates) << "fresh either way";
     EXPECT_TRUE(f.model.extras().scanned());
-    EXPECT_EQ(groupIds(f.model.review()), (QStringList{QStringLiteral("system"), QStringLiteral("installers")}));
+    EXPECT_EQ(reviewGroupIds(f.model.review()), (QStringList{QStringLiteral("system"), QStringLiteral("installers")}));
 
     QTest::keyClick(&sheet, Qt::Key_Return);
     EXPECT_TRUE(sheet.isVisible()) << "Return does not close the failure";

@@ -18,7 +18,7 @@ namespace {
 
 const QString kLib = QStringLiteral("Movies/Film.fcpbundle");
 
-QStringList urls(const QList<CleanTarget>& targets)
+QStringList targetUrls(const QList<CleanTarget>& targets)
 {
     QStringList out;
     for (const CleanTarget& t : targets)
@@ -26,7 +26,7 @@ QStringList urls(const QList<CleanTarget>& targets)
     return out;
 }
 
-QStringList names(const QList<CleanTarget>& targets)
+QStringList targetNames(const QList<CleanTarget>& targets)
 {
     QStringList out;
     for (const CleanTarget& t : targets)
@@ -155,8 +155,8 @@ TEST(FCPScan, ProxiesAndOptimisedMediaNeedTheirSourcePerFolder)
     test::fcpMedia(h, kLib, FCPKind::optimized, {QStringLiteral("Root.mov")});
 
     const FCPLibrary lib = FCPScan::analyze(h.path(kLib));
-    EXPECT_EQ(names(lib.targets.value(FCPKind::proxy)), QStringList{"Clip.mov"});
-    EXPECT_EQ(urls(lib.targets.value(FCPKind::optimized)),
+    EXPECT_EQ(targetNames(lib.targets.value(FCPKind::proxy)), QStringList{"Clip.mov"});
+    EXPECT_EQ(targetUrls(lib.targets.value(FCPKind::optimized)),
               (QStringList{h.path(kLib + "/Transcoded Media/High Quality Media/Root.mov"),
                            h.path(event + "/Transcoded Media/High Quality Media/clip.mov")}));
     EXPECT_EQ(lib.offlineEvents, 2);
@@ -176,10 +176,10 @@ TEST(FCPScan, RenderAndAnalysisTakeEveryEntryWholeAndZeroBytesToo)
     test::fcpMedia(h, kLib + QStringLiteral("/Event"), FCPKind::proxy, {});
 
     const FCPLibrary lib = FCPScan::analyze(h.path(kLib));
-    QStringList render = names(lib.targets.value(FCPKind::render));
+    QStringList render = targetNames(lib.targets.value(FCPKind::render));
     render.sort();
     EXPECT_EQ(render, (QStringList{"High Quality Media", "empty.mov"}));
-    EXPECT_EQ(names(lib.targets.value(FCPKind::analysis)), QStringList{"Stabilization Files"});
+    EXPECT_EQ(targetNames(lib.targets.value(FCPKind::analysis)), QStringList{"Stabilization Files"});
     qint64 sum = 0;
     for (const CleanTarget& t : lib.targets.value(FCPKind::render))
         sum += t.size;
@@ -214,7 +214,7 @@ TEST(FCPScan, LinksNeverLeadACacheFolderOutOfItsLibrary)
     h.symlink(kLib + QStringLiteral("/Event/Analysis Files"), h.path(kLib + QStringLiteral("/Event/Render Files")));
 
     const FCPLibrary lib = FCPScan::analyze(h.path(kLib));
-    EXPECT_EQ(urls(lib.targets.value(FCPKind::render)),
+    EXPECT_EQ(targetUrls(lib.targets.value(FCPKind::render)),
               QStringList{h.path(kLib + QStringLiteral("/Event/Render Files/kept.mov"))});
     EXPECT_FALSE(lib.targets.contains(FCPKind::proxy));
     EXPECT_FALSE(lib.targets.contains(FCPKind::analysis));
@@ -252,7 +252,7 @@ TEST(FCPScan, HostileLibrariesNeitherCrashNorReachOutside)
     reader.refuse(QFileInfo(h.path(sealed)).canonicalFilePath(), EACCES);
 
     const FCPLibrary lib = FCPScan::analyze(h.path(odd), &reader);
-    EXPECT_EQ(urls(lib.targets.value(FCPKind::render)),
+    EXPECT_EQ(targetUrls(lib.targets.value(FCPKind::render)),
               QStringList{h.path(odd + QStringLiteral("/Render Files/frame\n1.mov"))});
     EXPECT_FALSE(lib.targets.contains(FCPKind::proxy));
     EXPECT_FALSE(lib.targets.contains(FCPKind::analysis));

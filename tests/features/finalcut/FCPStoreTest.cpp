@@ -27,7 +27,7 @@ FCPLibrary library(const QString& path, qint64 render, qint64 proxy = 0)
     return l;
 }
 
-QStringList paths(const QList<FCPLibrary>& libraries)
+QStringList libraryPaths(const QList<FCPLibrary>& libraries)
 {
     QStringList p;
     for (const FCPLibrary& l : libraries)
@@ -63,7 +63,7 @@ TEST(FCPStore, PublishesTheFoundCountAndOnlyLibrariesWithCacheMedia)
     QCoro::waitFor(store.scan());
     EXPECT_EQ(handed, QStringList{"/found/A.fcpbundle"});
     EXPECT_EQ(store.foundCount(), 3);
-    EXPECT_EQ(paths(store.libraries()), QStringList{"/m/A.fcpbundle"});
+    EXPECT_EQ(libraryPaths(store.libraries()), QStringList{"/m/A.fcpbundle"});
     EXPECT_TRUE(store.libraries().first().selected);
     EXPECT_TRUE(store.scanned());
     EXPECT_FALSE(store.isScanning());
@@ -87,7 +87,7 @@ TEST(FCPStore, ChoiceOutlivesRescansAndNewLibrariesStartChosen)
     QCoro::waitFor(store.scan());
     store.toggle(QStringLiteral("/m/A.fcpbundle"));
     QCoro::waitFor(store.scan());
-    ASSERT_EQ(paths(store.libraries()), (QStringList{"/m/B.fcpbundle", "/m/C.fcpbundle", "/m/A.fcpbundle"}));
+    ASSERT_EQ(libraryPaths(store.libraries()), (QStringList{"/m/B.fcpbundle", "/m/C.fcpbundle", "/m/A.fcpbundle"}));
     EXPECT_TRUE(store.libraries()[0].selected);
     EXPECT_TRUE(store.libraries()[1].selected);
     EXPECT_FALSE(store.libraries()[2].selected);
@@ -155,7 +155,7 @@ TEST(FCPStore, OnlyTheNewestScanPublishes)
             older->open();
             QCoro::waitFor(std::move(first));
         }
-        EXPECT_EQ(paths(store.libraries()), QStringList{"/m/Fresh.fcpbundle"});
+        EXPECT_EQ(libraryPaths(store.libraries()), QStringList{"/m/Fresh.fcpbundle"});
         EXPECT_EQ(store.foundCount(), 2);
         EXPECT_FALSE(store.isScanning());
         EXPECT_TRUE(store.scanned());
@@ -198,7 +198,7 @@ TEST(FCPStore, ScansTheHomeWithTheRealSearch)
     FCPStore store;
     QCoro::waitFor(store.scan());
     EXPECT_EQ(store.foundCount(), 3);
-    QStringList found = paths(store.libraries());
+    QStringList found = libraryPaths(store.libraries());
     found.sort();
     EXPECT_EQ(found, (QStringList{h.path(QStringLiteral("Movies/A.fcpbundle")),
                                   h.path(QStringLiteral("Work/Far/Away/B.fcpbundle"))}));

@@ -27,13 +27,9 @@ using namespace tidora;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
-QStringList paths(const QList<FCPLibrary>& libraries)
+QStringList foundLibraries(const QList<FCPLibrary>& libraries)
 {
     QStringList p;
     for (const FCPLibrary& l : libraries)
@@ -89,7 +85,7 @@ TEST(FinalCutEndToEnd, ScanIncludeProxiesCleanUndoAndRescan)
     view.resize(1100, 800);
     view.show();
     ASSERT_TRUE(test::spinUntil([&] { return model.fcp().scanned() && !model.fcp().isScanning(); }, 30000));
-    ASSERT_EQ(paths(model.fcp().libraries()), (QStringList{home.path(film), home.path(other)}));
+    ASSERT_EQ(foundLibraries(model.fcp().libraries()), (QStringList{home.path(film), home.path(other)}));
     EXPECT_EQ(model.fcp().libraries()[0].offlineEvents, 1);
     includeProxies(view);
     ASSERT_EQ(view.table()->paths().size(), 2);
@@ -127,8 +123,9 @@ TEST(FinalCutEndToEnd, ScanIncludeProxiesCleanUndoAndRescan)
     // The completion rescans: the film keeps only the proxy without its original, which is no
     // cache media to clean, so only the other library is listed; both are still counted.
     // The rescan starts after the run's completion, so wait for its result, not only for a scanned store.
-    test::spinUntil([&] { return !model.fcp().isScanning() && paths(model.fcp().libraries()).size() == 1; }, 30000);
-    EXPECT_EQ(paths(model.fcp().libraries()), QStringList{home.path(other)});
+    test::spinUntil([&] { return !model.fcp().isScanning() && foundLibraries(model.fcp().libraries()).size() == 1; },
+                    30000);
+    EXPECT_EQ(foundLibraries(model.fcp().libraries()), QStringList{home.path(other)});
     EXPECT_EQ(model.fcp().foundCount(), 2);
 
     // Undo while the pane is shown: everything is back, and the pane finds it again.
@@ -137,8 +134,9 @@ TEST(FinalCutEndToEnd, ScanIncludeProxiesCleanUndoAndRescan)
     EXPECT_EQ(readAll(analysis), QByteArray(50'000, 'a'));
     EXPECT_TRUE(QFile::exists(proxy));
     EXPECT_TRUE(test::trashList().isEmpty());
-    test::spinUntil([&] { return !model.fcp().isScanning() && paths(model.fcp().libraries()).size() == 2; }, 30000);
-    ASSERT_EQ(paths(model.fcp().libraries()), (QStringList{home.path(film), home.path(other)}));
+    test::spinUntil([&] { return !model.fcp().isScanning() && foundLibraries(model.fcp().libraries()).size() == 2; },
+                    30000);
+    ASSERT_EQ(foundLibraries(model.fcp().libraries()), (QStringList{home.path(film), home.path(other)}));
     EXPECT_EQ(model.fcp().libraries()[0].targets.value(FCPKind::proxy).size(), 1);
     EXPECT_FALSE(model.fcp().libraries()[1].selected) << "the choice outlives the rescans";
 }

@@ -46,9 +46,9 @@ namespace {
 
 using test::Gate;
 
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 
-FCPLibrary library(const QString& path, QHash<FCPKind, qint64> sizes, int offline = 0)
+FCPLibrary viewLibrary(const QString& path, QHash<FCPKind, qint64> sizes, int offline = 0)
 {
     FCPLibrary l;
     l.url = path;
@@ -61,7 +61,7 @@ FCPLibrary library(const QString& path, QHash<FCPKind, qint64> sizes, int offlin
     return l;
 }
 
-QCoro::Task<QStringList> noSearch()
+QCoro::Task<QStringList> noLibrariesFound()
 {
     co_return QStringList{};
 }
@@ -91,7 +91,7 @@ protected:
     FinalCutViewTest()
     {
         Motion::setEnabled(false);
-        model.fcp().setSearch(&noSearch);
+        model.fcp().setSearch(&noLibrariesFound);
         model.fcp().setScanner([this](const QStringList&) {
             ++scans;
             return scanned;
@@ -146,7 +146,7 @@ TEST_F(FinalCutViewTest, EmptyStatesTellWhetherAnyLibraryWasFound)
     EXPECT_EQ(view->emptyView()->titleLabel()->text(), L("정리할 라이브러리가 없어요"));
     EXPECT_EQ(view->emptyView()->symbolView()->symbol(), QStringLiteral("film.stack"));
 
-    scanned = {library("/m/A.fcpbundle", {}), library("/m/B.fcpbundle", {}), library("/m/C.fcpbundle", {})};
+    scanned = {viewLibrary("/m/A.fcpbundle", {}), viewLibrary("/m/B.fcpbundle", {}), viewLibrary("/m/C.fcpbundle", {})};
     view->rescanButton()->click();
     ASSERT_TRUE(test::spinUntil([&] { return scans == 2 && !model.fcp().isScanning(); }));
     EXPECT_EQ(view->emptyView()->messageLabel()->text(),
@@ -156,11 +156,11 @@ TEST_F(FinalCutViewTest, EmptyStatesTellWhetherAnyLibraryWasFound)
 
 TEST_F(FinalCutViewTest, ARescanKeepsTheTableAndOnlyTheRefreshTurnsBusy)
 {
-    publish({library("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})});
+    publish({viewLibrary("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})});
     auto gate = std::make_shared<Gate>();
     model.fcp().setScanner([gate, this](const QStringList&) {
         gate->wait();
-        return QList<FCPLibrary>{library("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})};
+        return QList<FCPLibrary>{viewLibrary("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})};
     });
     auto view = makeView();
     show(*view);
@@ -181,8 +181,8 @@ TEST_F(FinalCutViewTest, ARescanKeepsTheTableAndOnlyTheRefreshTurnsBusy)
 // and the action bar follow the enabled kinds.
 TEST_F(FinalCutViewTest, CellsTotalsAndTheBarFollowTheKinds)
 {
-    publish({library("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
-             library("/m/<b>Plain &amp;.fcpbundle", {{FCPKind::analysis, 2 * MB}})});
+    publish({viewLibrary("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
+             viewLibrary("/m/<b>Plain &amp;.fcpbundle", {{FCPKind::analysis, 2 * MB}})});
     auto view = makeView();
     show(*view);
     FCPTable* table = view->table();
@@ -227,7 +227,8 @@ TEST_F(FinalCutViewTest, CellsTotalsAndTheBarFollowTheKinds)
 
 TEST_F(FinalCutViewTest, HeaderBoxChoosesAllOrNone)
 {
-    publish({library("/m/A.fcpbundle", {{FCPKind::render, MB}}), library("/m/B.fcpbundle", {{FCPKind::render, MB}})});
+    publish({viewLibrary("/m/A.fcpbundle", {{FCPKind::render, MB}}),
+             viewLibrary("/m/B.fcpbundle", {{FCPKind::render, MB}})});
     auto view = makeView();
     show(*view);
     SelectBox* header = view->table()->headerBox();
@@ -253,7 +254,7 @@ TEST_F(FinalCutViewTest, HeaderBoxChoosesAllOrNone)
 
 TEST_F(FinalCutViewTest, ProxiesAndOptimisedMediaAskFirst)
 {
-    publish({library("/m/A.fcpbundle", {{FCPKind::proxy, MB}})});
+    publish({viewLibrary("/m/A.fcpbundle", {{FCPKind::proxy, MB}})});
     auto view = makeView();
     show(*view);
     EXPECT_FALSE(view->cleanButton()->isEnabled()) << "chosen, but no media of the enabled kinds";
@@ -310,9 +311,9 @@ TEST_F(FinalCutViewTest, ProxiesAndOptimisedMediaAskFirst)
 // targets, in library order and kind order within it.
 TEST_F(FinalCutViewTest, TheRequestCountsTheChosenLibrariesAndTakesTheirTargets)
 {
-    publish({library("/m/A.fcpbundle", {{FCPKind::analysis, 3 * MB}, {FCPKind::render, 5 * MB}}),
-             library("/m/B.fcpbundle", {{FCPKind::optimized, 9 * MB}}),
-             library("/m/C.fcpbundle", {{FCPKind::render, 7 * MB}})});
+    publish({viewLibrary("/m/A.fcpbundle", {{FCPKind::analysis, 3 * MB}, {FCPKind::render, 5 * MB}}),
+             viewLibrary("/m/B.fcpbundle", {{FCPKind::optimized, 9 * MB}}),
+             viewLibrary("/m/C.fcpbundle", {{FCPKind::render, 7 * MB}})});
     model.fcp().toggle(QStringLiteral("/m/C.fcpbundle"));
     auto view = makeView();
     show(*view);
@@ -349,7 +350,7 @@ TEST_F(FinalCutViewTest, TheRequestCountsTheChosenLibrariesAndTakesTheirTargets)
 
 TEST_F(FinalCutViewTest, WhileFinalCutRunsTheBannerOffersToQuitAndCleaningWaits)
 {
-    publish({library("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})});
+    publish({viewLibrary("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})});
     running->set({QStringLiteral("com.apple.FinalCut"), QStringLiteral("com.apple.FinalCutTrial"),
                   QStringLiteral("com.example.other")});
     auto view = makeView();
@@ -385,8 +386,8 @@ TEST_F(FinalCutViewTest, WhileFinalCutRunsTheBannerOffersToQuitAndCleaningWaits)
 
 TEST_F(FinalCutViewTest, RescansAfterARestoreWhileShownAndWhenShownUnscanned)
 {
-    publish({library("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})}, 4);
-    scanned = {library("/m/A.fcpbundle", {{FCPKind::render, 6 * MB}})};
+    publish({viewLibrary("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})}, 4);
+    scanned = {viewLibrary("/m/A.fcpbundle", {{FCPKind::render, 6 * MB}})};
     auto view = makeView();
     show(*view);
     EXPECT_EQ(scans, 0);
@@ -415,7 +416,7 @@ TEST_F(FinalCutViewTest, RescansAfterARestoreWhileShownAndWhenShownUnscanned)
 
 TEST_F(FinalCutViewTest, RowMenuShowsTheLibraryInTheFileManager)
 {
-    publish({library("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})});
+    publish({viewLibrary("/m/A.fcpbundle", {{FCPKind::render, 5 * MB}})});
     auto view = makeView();
     QStringList shown;
     view->setRevealer([&shown](const QString& path) { shown << path; });
@@ -432,8 +433,8 @@ TEST_F(FinalCutViewTest, RowMenuShowsTheLibraryInTheFileManager)
 // at the window's smallest.
 TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFiguresAndTheLibraryKeepsItsWidth)
 {
-    publish({library("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
-             library("/m/Trip.fcpbundle", {{FCPKind::analysis, 900 * MB}})});
+    publish({viewLibrary("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
+             viewLibrary("/m/Trip.fcpbundle", {{FCPKind::analysis, 900 * MB}})});
     auto view = makeView();
     show(*view);
     FCPTable* table = view->table();

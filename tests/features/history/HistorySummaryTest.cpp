@@ -7,7 +7,7 @@ using namespace tidora;
 
 namespace {
 
-HistoryEntry entry(const QDateTime& date, QList<qint64> sizes, bool restored = false)
+HistoryEntry cleanUpOn(const QDateTime& date, QList<qint64> sizes, bool restored = false)
 {
     HistoryEntry e;
     e.id = QUuid::createUuid();
@@ -30,11 +30,11 @@ TEST(HistorySummary, TilesCountThisMonthWhatCanComeBackAndEverythingSoFar)
     const QDateTime now = local(2025, 3, 15);
     // Newest first, as the store keeps them.
     QList<HistoryEntry> entries{
-        entry(local(2025, 3, 14), {100, 50}),                     // this month, restorable
-        entry(local(2025, 3, 1, 0), {1000}, true),                // this month, but restored
-        entry(QDateTime(QDate(2025, 2, 28), QTime(23, 59)), {7}), // last day of the previous month
-        entry(local(2024, 3, 20), {30}),                          // same month, another year
-        entry(local(2024, 1, 2), {0, 5}),                         // oldest
+        cleanUpOn(local(2025, 3, 14), {100, 50}),                     // this month, restorable
+        cleanUpOn(local(2025, 3, 1, 0), {1000}, true),                // this month, but restored
+        cleanUpOn(QDateTime(QDate(2025, 2, 28), QTime(23, 59)), {7}), // last day of the previous month
+        cleanUpOn(local(2024, 3, 20), {30}),                          // same month, another year
+        cleanUpOn(local(2024, 1, 2), {0, 5}),                         // oldest
     };
     // A restorable count is taken at its word, also for files put back one by one.
     entries[0].files[1].restored = true;
@@ -62,8 +62,9 @@ TEST(HistorySummary, EmptyAndAllRestoredHistoriesShowZeroes)
     EXPECT_EQ(empty.thisMonthCount, 0);
     EXPECT_FALSE(empty.since);
 
-    const HistorySummary restored = HistorySummary::of(
-        {entry(local(2025, 3, 10), {10}, true), entry(local(2025, 1, 10), {20}, true)}, none, local(2025, 3, 15));
+    const HistorySummary restored =
+        HistorySummary::of({cleanUpOn(local(2025, 3, 10), {10}, true), cleanUpOn(local(2025, 1, 10), {20}, true)}, none,
+                           local(2025, 3, 15));
     EXPECT_EQ(restored.thisMonth + restored.restorable + restored.soFar, 0);
     EXPECT_EQ(restored.since, local(2025, 1, 10)) << "the caption still names the oldest entry";
 }

@@ -34,12 +34,12 @@ using test::TestHome;
 
 namespace {
 
-const QString kScreens = QStringLiteral(TIDORA_TEST_ROOT "/../screens");
+const QString kHistoryScreens = QStringLiteral(TIDORA_TEST_ROOT "/../screens");
 
 // A history of four clean-ups in a test home: one put back, one whose files left the Trash, one still
 // in the Trash, and a large one of 31 files still in the Trash. Newest first in the store.
-struct Scene {
-    Scene()
+struct HistoryScene {
+    HistoryScene()
     {
         const QDateTime now = QDateTime::currentDateTime();
         restored = add(now.addDays(-40), QStringLiteral("arrow.down.circle"), QStringLiteral("다운로드 정리"),
@@ -111,7 +111,7 @@ void settleAndRender(QWidget& view, const QString& name)
     QElapsedTimer settle;
     settle.start();
     spinUntil([&] { return settle.elapsed() > 1500; }, 3000);
-    EXPECT_TRUE(test::renderToPng(&view, kScreens + QLatin1Char('/') + name));
+    EXPECT_TRUE(test::renderToPng(&view, kHistoryScreens + QLatin1Char('/') + name));
 }
 
 QStringList labelTexts(QWidget* w)
@@ -127,7 +127,7 @@ QStringList labelTexts(QWidget* w)
 
 TEST(HistoryView, RowsShowEachEntrysStatusAndTheTilesSumThem)
 {
-    Scene s;
+    HistoryScene s;
     QList<QUuid> undone;
     HistoryView view(s.history, s.trash, [&](QUuid id) { undone << id; });
     view.resize(900, 1100);
@@ -165,7 +165,7 @@ TEST(HistoryView, RowsShowEachEntrysStatusAndTheTilesSumThem)
 
 TEST(HistoryView, FileListsShowThirtyLinesAndFoldAgainWhenThePaneLeaves)
 {
-    Scene s;
+    HistoryScene s;
     HistoryView view(s.history, s.trash, {});
     view.resize(900, 1100);
     view.show();
@@ -219,7 +219,7 @@ TEST(HistoryView, FileListsShowThirtyLinesAndFoldAgainWhenThePaneLeaves)
 
 TEST(HistoryView, ANewTrashTotalWhileShownRecountsAndAnUnchangedOneDoesNot)
 {
-    Scene s;
+    HistoryScene s;
     HistoryView view(s.history, s.trash, {});
     view.show();
     ASSERT_TRUE(spinUntil([&] { return s.counted(); }));

@@ -13,7 +13,7 @@ using namespace tidora;
 
 namespace {
 
-LargeFile file(const QString& name, int daysUnused)
+LargeFile unusedFile(const QString& name, int daysUnused)
 {
     LargeFile f;
     f.url = QStringLiteral("/home/u/Movies/") + name;
@@ -42,8 +42,8 @@ TEST(LargeFileColumns, DatesAndHeadingsAreNeverCutInAnyLanguage)
             test::useLargeText(large);
             test::useTables(code);
             auto* list = new LargeFileList;
-            list->setFiles({file(QStringLiteral("a.mov"), 9), file(QStringLiteral("b.mov"), 280),
-                            file(QStringLiteral("c.mov"), 800)},
+            list->setFiles({unusedFile(QStringLiteral("a.mov"), 9), unusedFile(QStringLiteral("b.mov"), 280),
+                            unusedFile(QStringLiteral("c.mov"), 800)},
                            700'000'000, false);
             EXPECT_EQ(test::clippedIn(list, large ? 900 : 760), "");
         }

@@ -9,7 +9,7 @@ using namespace tidora;
 
 namespace {
 
-InstalledApp app(const char* name, const char* id = "", const char* url = nullptr)
+InstalledApp ownerApp(const char* name, const char* id = "", const char* url = nullptr)
 {
     InstalledApp a;
     a.name = QString::fromUtf8(name);
@@ -23,8 +23,8 @@ InstalledApp app(const char* name, const char* id = "", const char* url = nullpt
 TEST(LargeFileOwner, OwnerByThePathUnderTheLibrary)
 {
     const QString home = QStringLiteral("/Users/u");
-    const AppIndex apps({app("Sketch Book", "com.example.sketch", "/Applications/Sketch Book.v2.app"),
-                         app("Notes", "COM.EXAMPLE.NOTES")});
+    const AppIndex apps({ownerApp("Sketch Book", "com.example.sketch", "/Applications/Sketch Book.v2.app"),
+                         ownerApp("Notes", "COM.EXAMPLE.NOTES")});
     const std::pair<const char*, QString> cases[] = {
         {"/Users/u/Library/Application Support/Google/Chrome/Default/History", "Google Chrome"},
         {"/Users/u/Library/Application Support/Google/movie.mov", "Google movie.mov"},
@@ -55,7 +55,8 @@ TEST(LargeFileOwner, OwnerByThePathUnderTheLibrary)
 // suffix test would let "Note" claim "Keynote", and an application without a name every group.
 TEST(LargeFileOwner, AppForAnOwnerGroup)
 {
-    const QList<InstalledApp> apps{app(""), app("Note"), app("Chrome"), app("google chrome"), app("Xcode")};
+    const QList<InstalledApp> apps{ownerApp(""), ownerApp("Note"), ownerApp("Chrome"), ownerApp("google chrome"),
+                                   ownerApp("Xcode")};
     const std::pair<const char*, const char*> cases[] = {
         {"Google Chrome", "Chrome"}, // the first that fits, by either test
         {"GOOGLE CHROME", "google chrome"},

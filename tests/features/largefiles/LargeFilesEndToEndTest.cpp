@@ -25,9 +25,9 @@ using namespace tidora;
 
 namespace {
 
-constexpr qint64 kBig = 500'000'000; // exactly the smallest threshold
+constexpr qint64 kLargeFile = 500'000'000; // exactly the smallest threshold
 
-QStringList paths(const QList<LargeFile>& files)
+QStringList largePaths(const QList<LargeFile>& files)
 {
     QStringList p;
     for (const LargeFile& f : files)
@@ -47,9 +47,9 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
     AppModel& model = f.model;
     const QString movie = home.path(QStringLiteral("Movies/Trip/Trip 4K.mov"));
     const QString owned = home.path(QStringLiteral("Library/Application Support/Google/Chrome/model.bin"));
-    ASSERT_TRUE(test::allocatedFile(movie, kBig));
-    ASSERT_TRUE(test::allocatedFile(owned, kBig));
-    ASSERT_TRUE(test::sparseFile(home.path(QStringLiteral("Downloads/decoy.img")), 4 * kBig));
+    ASSERT_TRUE(test::allocatedFile(movie, kLargeFile));
+    ASSERT_TRUE(test::allocatedFile(owned, kLargeFile));
+    ASSERT_TRUE(test::sparseFile(home.path(QStringLiteral("Downloads/decoy.img")), 4 * kLargeFile));
     home.file(QStringLiteral("Movies/small.mov"), 1 << 20);
     const auto inode = FS::fileNumber(movie);
     qint64 listed = 0;
@@ -60,10 +60,10 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
         view.show();
         ASSERT_TRUE(
             test::spinUntil([&] { return model.largeFiles().scanned() && !model.largeFiles().isScanning(); }, 30000));
-        ASSERT_EQ(paths(model.largeFiles().files()), (QStringList{owned, movie}));
+        ASSERT_EQ(largePaths(model.largeFiles().files()), (QStringList{owned, movie}));
         EXPECT_EQ(model.largeFiles().files()[0].owner, QStringLiteral("Google Chrome"));
         listed = model.largeFiles().files()[1].size;
-        EXPECT_GE(listed, kBig);
+        EXPECT_GE(listed, kLargeFile);
         const QList<LargeFileRow*> rows = view.list()->rows();
         ASSERT_EQ(rows.size(), 1) << "only the own file has a row to choose in";
         rows.first()->selectBox()->click();
@@ -77,7 +77,7 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
     EXPECT_FALSE(QFileInfo::exists(movie));
     EXPECT_TRUE(QFileInfo::exists(owned));
     EXPECT_EQ(test::trashList(), QStringList{movie});
-    EXPECT_EQ(paths(model.largeFiles().files()), QStringList{owned});
+    EXPECT_EQ(largePaths(model.largeFiles().files()), QStringList{owned});
 
     ASSERT_EQ(model.history().entries().size(), 1);
     const HistoryEntry entry = model.history().entries().first();
@@ -97,6 +97,6 @@ TEST(LargeFilesEndToEnd, ScanChooseCleanUndoAndRescan)
     EXPECT_TRUE(test::trashList().isEmpty());
     ASSERT_TRUE(
         test::spinUntil([&] { return model.largeFiles().scanned() && !model.largeFiles().isScanning(); }, 30000));
-    EXPECT_EQ(paths(model.largeFiles().files()), (QStringList{owned, movie}));
+    EXPECT_EQ(largePaths(model.largeFiles().files()), (QStringList{owned, movie}));
     EXPECT_EQ(shown.list()->rows().size(), 1);
 }

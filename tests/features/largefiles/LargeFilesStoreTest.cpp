@@ -18,7 +18,7 @@ namespace {
 
 using test::Gate;
 
-LargeFile file(const QString& path, qint64 size = 600'000'000)
+LargeFile largeFile(const QString& path, qint64 size = 600'000'000)
 {
     LargeFile f;
     f.url = path;
@@ -26,7 +26,7 @@ LargeFile file(const QString& path, qint64 size = 600'000'000)
     return f;
 }
 
-QStringList paths(const QList<LargeFile>& files)
+QStringList filePaths(const QList<LargeFile>& files)
 {
     QStringList p;
     for (const LargeFile& f : files)
@@ -69,12 +69,12 @@ TEST(LargeFilesStore, RemoveDropsFilesAtOrBelowACleanedPath)
         LargeFilesStore store;
         QList<LargeFile> files;
         for (const QString& p : all)
-            files << file(p);
+            files << largeFile(p);
         store.setFiles(files);
         store.setScanned(true);
         QSignalSpy changed(&store, &LargeFilesStore::filesChanged);
         store.remove(c.cleaned);
-        EXPECT_EQ(paths(store.files()), c.left);
+        EXPECT_EQ(filePaths(store.files()), c.left);
         EXPECT_EQ(changed.count(), c.left == all ? 0 : 1);
         EXPECT_TRUE(store.scanned());
     }
@@ -83,7 +83,7 @@ TEST(LargeFilesStore, RemoveDropsFilesAtOrBelowACleanedPath)
 TEST(LargeFilesStore, ToggleFlipsTheFirstFileWithThePath)
 {
     LargeFilesStore store;
-    store.setFiles({file("/h/a"), file("/h/b"), file("/h/a")});
+    store.setFiles({largeFile("/h/a"), largeFile("/h/b"), largeFile("/h/a")});
     store.toggle(QStringLiteral("/h/a"));
     EXPECT_TRUE(store.files()[0].selected);
     EXPECT_FALSE(store.files()[2].selected);
@@ -101,19 +101,19 @@ TEST(LargeFilesStore, OnlyTheNewestScanPublishes)
     for (const bool olderFinishesFirst : {true, false}) {
         SCOPED_TRACE(olderFinishesFirst ? "older first" : "newer first");
         LargeFilesStore store;
-        store.setFiles({file("/h/shown.mov")});
+        store.setFiles({largeFile("/h/shown.mov")});
         auto older = std::make_shared<Gate>();
         auto newer = std::make_shared<Gate>();
         QList<qint64> minima;
         store.setScanner([older, newer, &minima](qint64 min, const QList<InstalledApp>&) {
             (min == SizeThresholds::raw(SizeThreshold::one) ? older : newer)->wait();
-            return QList<LargeFile>{file(QStringLiteral("/h/at-%1").arg(min))};
+            return QList<LargeFile>{largeFile(QStringLiteral("/h/at-%1").arg(min))};
         });
         store.setThreshold(SizeThreshold::one);
         auto first = store.scan({});
         store.setThreshold(SizeThreshold::five);
         auto second = store.scan({});
-        EXPECT_EQ(paths(store.files()), QStringList{"/h/shown.mov"}) << "the old list stays while scanning";
+        EXPECT_EQ(filePaths(store.files()), QStringList{"/h/shown.mov"}) << "the old list stays while scanning";
 
         (olderFinishesFirst ? older : newer)->open();
         if (olderFinishesFirst) {
@@ -123,7 +123,7 @@ TEST(LargeFilesStore, OnlyTheNewestScanPublishes)
             QCoro::waitFor(std::move(second));
         }
         if (olderFinishesFirst) {
-            EXPECT_EQ(paths(store.files()), QStringList{"/h/shown.mov"});
+            EXPECT_EQ(filePaths(store.files()), QStringList{"/h/shown.mov"});
             EXPECT_TRUE(store.isScanning());
             EXPECT_FALSE(store.scanned());
         }
@@ -131,7 +131,7 @@ TEST(LargeFilesStore, OnlyTheNewestScanPublishes)
         QCoro::waitFor(std::move(first));
         if (olderFinishesFirst)
             QCoro::waitFor(std::move(second));
-        EXPECT_EQ(paths(store.files()), QStringList{"/h/at-5000000000"});
+        EXPECT_EQ(filePaths(store.files()), QStringList{"/h/at-5000000000"});
         EXPECT_TRUE(store.scanned());
         EXPECT_FALSE(store.isScanning());
     }
@@ -144,17 +144,18 @@ TEST(LargeFilesStore, PathsCleanedDuringAScanStayOut)
     auto gate = std::make_shared<Gate>();
     store.setScanner([gate](qint64, const QList<InstalledApp>&) {
         gate->wait();
-        return QList<LargeFile>{file("/h/Movies/gone/x.mov"), file("/h/Movies/kept.mov")};
+        return QList<LargeFile>{largeFile("/h/Movies/gone/x.mov"), largeFile("/h/Movies/kept.mov")};
     });
     auto scan = store.scan({});
     store.remove({QStringLiteral("/h/Movies/gone")});
     gate->open();
     QCoro::waitFor(std::move(scan));
-    EXPECT_EQ(paths(store.files()), QStringList{"/h/Movies/kept.mov"});
+    EXPECT_EQ(filePaths(store.files()), QStringList{"/h/Movies/kept.mov"});
 
-    store.setScanner([](qint64, const QList<InstalledApp>&) { return QList<LargeFile>{file("/h/Movies/gone/x.mov")}; });
+    store.setScanner(
+        [](qint64, const QList<InstalledApp>&) { return QList<LargeFile>{largeFile("/h/Movies/gone/x.mov")}; });
     QCoro::waitFor(store.scan({}));
-    EXPECT_EQ(paths(store.files()), QStringList{"/h/Movies/gone/x.mov"}) << "later scans start afresh";
+    EXPECT_EQ(filePaths(store.files()), QStringList{"/h/Movies/gone/x.mov"}) << "later scans start afresh";
 }
 
 // The installed list names the owners of containers, whichever folder the application lies in. The

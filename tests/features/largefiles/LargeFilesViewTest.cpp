@@ -42,9 +42,9 @@ namespace {
 
 using test::Gate;
 
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 
-LargeFile file(const char* path, qint64 size, std::optional<QString> owner = std::nullopt)
+LargeFile rowFile(const char* path, qint64 size, std::optional<QString> owner = std::nullopt)
 {
     LargeFile f;
     f.url = QString::fromUtf8(path);
@@ -56,7 +56,7 @@ LargeFile file(const char* path, qint64 size, std::optional<QString> owner = std
     return f;
 }
 
-QStringList names(const QList<LargeFileRow*>& rows)
+QStringList largeRowNames(const QList<LargeFileRow*>& rows)
 {
     QStringList n;
     for (const LargeFileRow* r : rows)
@@ -116,7 +116,7 @@ TEST_F(LargeFilesViewTest, ContentFollowsTheStore)
     EXPECT_FALSE(view.appOwnedCard()->isVisible());
 
     // Every large file lies under ~/Library.
-    publish({file("/h/Library/Caches/x.bin", 700 * MB, QStringLiteral("x.bin"))});
+    publish({rowFile("/h/Library/Caches/x.bin", 700 * MB, QStringLiteral("x.bin"))});
     EXPECT_TRUE(view.ownEmptyView()->isVisible());
     EXPECT_EQ(view.ownEmptyView()->titleLabel()->text(), L("직접 만든 큰 파일은 없어요"));
     EXPECT_TRUE(view.appOwnedCard()->isVisible());
@@ -126,11 +126,11 @@ TEST_F(LargeFilesViewTest, ContentFollowsTheStore)
                                 QStringLiteral("0"), Fmt::size(0), QStringLiteral("1"), Fmt::size(700 * MB)));
     EXPECT_EQ(Fmt::size(0), QStringLiteral("0KB")); // as ICU writes every Korean size
 
-    publish({file("/h/Movies/a.mov", 600 * MB), file("/h/Library/Mail/b", 900 * MB, QStringLiteral("Mail"))});
+    publish({rowFile("/h/Movies/a.mov", 600 * MB), rowFile("/h/Library/Mail/b", 900 * MB, QStringLiteral("Mail"))});
     EXPECT_TRUE(view.list()->isVisible());
     EXPECT_FALSE(view.ownEmptyView()->isVisible());
     EXPECT_TRUE(view.appOwnedCard()->isVisible());
-    publish({file("/h/Movies/a.mov", 600 * MB)});
+    publish({rowFile("/h/Movies/a.mov", 600 * MB)});
     EXPECT_FALSE(view.appOwnedCard()->isVisible());
     EXPECT_EQ(subtitle(view),
               L("%1$@ 파일 %2$@개 · 합계 %3$@", L("500MB 이상"), QStringLiteral("1"), Fmt::size(600 * MB)));
@@ -140,13 +140,13 @@ TEST_F(LargeFilesViewTest, ContentFollowsTheStore)
 // old rows, and the rows too small for it go when the new list comes.
 TEST_F(LargeFilesViewTest, PickingAThresholdScansAtOnce)
 {
-    publish({file("/h/Movies/small.mov", 600 * MB), file("/h/Movies/big.mov", 1500 * MB)});
+    publish({rowFile("/h/Movies/small.mov", 600 * MB), rowFile("/h/Movies/big.mov", 1500 * MB)});
     auto gate = std::make_shared<Gate>();
     QList<qint64> minima;
     model.largeFiles().setScanner([gate, &minima](qint64 min, const QList<InstalledApp>&) {
         minima << min;
         gate->wait();
-        return QList<LargeFile>{file("/h/Movies/big.mov", 1500 * MB)};
+        return QList<LargeFile>{rowFile("/h/Movies/big.mov", 1500 * MB)};
     });
     LargeFilesView view(model);
     show(view);
@@ -169,7 +169,7 @@ TEST_F(LargeFilesViewTest, PickingAThresholdScansAtOnce)
     gate->open();
     ASSERT_TRUE(test::spinUntil([&] { return idle(); }));
     EXPECT_EQ(minima, QList<qint64>{1'000'000'000});
-    EXPECT_EQ(names(view.list()->rows()), QStringList{"big.mov"});
+    EXPECT_EQ(largeRowNames(view.list()->rows()), QStringList{"big.mov"});
     EXPECT_FALSE(view.busyTag()->isVisible());
 
     // The store keeps the threshold for the next pane; the picker shows it.
@@ -180,27 +180,28 @@ TEST_F(LargeFilesViewTest, PickingAThresholdScansAtOnce)
 
 TEST_F(LargeFilesViewTest, RowsFollowTheOrderAndShowSizesAndDates)
 {
-    LargeFile a = file("/h/Movies/a.mov", 600 * MB);
+    LargeFile a = rowFile("/h/Movies/a.mov", 600 * MB);
     a.lastUsed = QDateTime::currentDateTime().addDays(-30);
-    LargeFile b = file("/h/Movies/b.mov", 1200 * MB);
+    LargeFile b = rowFile("/h/Movies/b.mov", 1200 * MB);
     b.created.reset();
     b.lastUsed = QDateTime::currentDateTime().addDays(-400);
-    LargeFile c = file("/h/Movies/c.mov", 600 * MB);
-    publish({a, b, c, file("/h/Library/x", 5000 * MB, QStringLiteral("X"))});
+    LargeFile c = rowFile("/h/Movies/c.mov", 600 * MB);
+    publish({a, b, c, rowFile("/h/Library/x", 5000 * MB, QStringLiteral("X"))});
     LargeFilesView view(model);
     show(view);
 
-    EXPECT_EQ(names(view.list()->rows()), (QStringList{"b.mov", "a.mov", "c.mov"})) << "equal sizes keep store order";
+    EXPECT_EQ(largeRowNames(view.list()->rows()), (QStringList{"b.mov", "a.mov", "c.mov"}))
+        << "equal sizes keep store order";
     view.sortPicker()->setFocus();
     const QPoint third = view.sortPicker()->segmentRect(2).center().toPoint();
     QMouseEvent press(QEvent::MouseButtonPress, third, view.sortPicker()->mapToGlobal(third), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.sortPicker(), &press);
     EXPECT_EQ(view.sort(), LargeSort::unused);
-    EXPECT_EQ(names(view.list()->rows()), (QStringList{"c.mov", "b.mov", "a.mov"})) << "never used comes first";
+    EXPECT_EQ(largeRowNames(view.list()->rows()), (QStringList{"c.mov", "b.mov", "a.mov"})) << "never used comes first";
     view.setSort(LargeSort::smallest);
     EXPECT_EQ(view.sortPicker()->current(), 1);
-    EXPECT_EQ(names(view.list()->rows()), (QStringList{"a.mov", "c.mov", "b.mov"}));
+    EXPECT_EQ(largeRowNames(view.list()->rows()), (QStringList{"a.mov", "c.mov", "b.mov"}));
 
     const QList<LargeFileRow*> rows = view.list()->rows();
     EXPECT_DOUBLE_EQ(rows[2]->sizeBar()->fraction(), 1.0) << "the largest own file fills its bar";
@@ -225,8 +226,8 @@ TEST_F(LargeFilesViewTest, RowsFollowTheOrderAndShowSizesAndDates)
 // order with one consequence at the highest grade.
 TEST_F(LargeFilesViewTest, ChoosingAndTheRequest)
 {
-    publish({file("/h/Movies/one.mov", 700 * MB), file("/h/Movies/two.mov", 600 * MB),
-             file("/h/Movies/three.mov", 900 * MB), file("/h/Library/x", 5000 * MB, QStringLiteral("X"))});
+    publish({rowFile("/h/Movies/one.mov", 700 * MB), rowFile("/h/Movies/two.mov", 600 * MB),
+             rowFile("/h/Movies/three.mov", 900 * MB), rowFile("/h/Library/x", 5000 * MB, QStringLiteral("X"))});
     LargeFilesView view(model);
     show(view);
     EXPECT_EQ(view.actionBar()->textLabel()->text(), L("직접 만든 파일일 수 있어서 자동으로 고르지 않아요"));
@@ -277,9 +278,10 @@ TEST_F(LargeFilesViewTest, TheCardOfAppOwnedFiles)
     chrome.name = QStringLiteral("Chrome");
     chrome.url = QStringLiteral("/Applications/Chrome.app");
     model.installed().setScanner([chrome] { return QList<InstalledApp>{chrome}; });
-    publish({file("/h/Library/Developer/a", 600 * MB, QStringLiteral("Xcode")),
-             file("/h/Library/Application Support/Google/Chrome/b", 700 * MB, QStringLiteral("Google Chrome")),
-             file("/h/Library/Developer/c", 900 * MB, QStringLiteral("Xcode")), file("/h/Movies/own.mov", 500 * MB)});
+    publish({rowFile("/h/Library/Developer/a", 600 * MB, QStringLiteral("Xcode")),
+             rowFile("/h/Library/Application Support/Google/Chrome/b", 700 * MB, QStringLiteral("Google Chrome")),
+             rowFile("/h/Library/Developer/c", 900 * MB, QStringLiteral("Xcode")),
+             rowFile("/h/Movies/own.mov", 500 * MB)});
     LargeFilesView view(model);
     show(view);
     ASSERT_TRUE(test::spinUntil([&] { return model.installed().scanned(); }));
@@ -308,18 +310,18 @@ TEST_F(LargeFilesViewTest, TheCardOfAppOwnedFiles)
 // After an undo the shown pane scans again though it had scanned; a hidden one waits to be shown.
 TEST_F(LargeFilesViewTest, ARestoreRescansTheShownPane)
 {
-    publish({file("/h/Movies/a.mov", 600 * MB)});
+    publish({rowFile("/h/Movies/a.mov", 600 * MB)});
     int scans = 0;
     model.largeFiles().setScanner([&scans](qint64, const QList<InstalledApp>&) {
         ++scans;
-        return QList<LargeFile>{file("/h/Movies/back.mov", 600 * MB)};
+        return QList<LargeFile>{rowFile("/h/Movies/back.mov", 600 * MB)};
     });
     LargeFilesView view(model);
     show(view);
     EXPECT_EQ(scans, 0);
     model.setRestoreVersion(model.restoreVersion() + 1);
     ASSERT_TRUE(test::spinUntil([&] { return scans == 1 && idle(); }));
-    EXPECT_EQ(names(view.list()->rows()), QStringList{"back.mov"});
+    EXPECT_EQ(largeRowNames(view.list()->rows()), QStringList{"back.mov"});
 
     view.hide();
     model.setRestoreVersion(model.restoreVersion() + 1);

@@ -7,8 +7,8 @@ using namespace tidora;
 
 namespace {
 
-LargeFile file(const char* name, qint64 size, std::optional<qint64> used = std::nullopt,
-               std::optional<qint64> added = std::nullopt, std::optional<QString> owner = std::nullopt)
+LargeFile sortable(const char* name, qint64 size, std::optional<qint64> used = std::nullopt,
+                   std::optional<qint64> added = std::nullopt, std::optional<QString> owner = std::nullopt)
 {
     LargeFile f;
     f.url = QStringLiteral("/h/") + QString::fromUtf8(name);
@@ -22,7 +22,7 @@ LargeFile file(const char* name, qint64 size, std::optional<qint64> used = std::
     return f;
 }
 
-QString names(const QList<LargeFile>& files)
+QString sortedNames(const QList<LargeFile>& files)
 {
     QStringList n;
     for (const LargeFile& f : files)
@@ -35,8 +35,8 @@ QString names(const QList<LargeFile>& files)
 TEST(LargeSort, StableOrders)
 {
     const QList<LargeFile> files{
-        file("a", 700, 500),         file("b", 900, std::nullopt, 300), file("c", 700, std::nullopt),
-        file("d", 600, 100, 900000), file("e", 900, std::nullopt),
+        sortable("a", 700, 500),         sortable("b", 900, std::nullopt, 300), sortable("c", 700, std::nullopt),
+        sortable("d", 600, 100, 900000), sortable("e", 900, std::nullopt),
     };
     struct Case {
         LargeSort sort;
@@ -49,26 +49,26 @@ TEST(LargeSort, StableOrders)
         {LargeSort::unused, "c e d b a"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(names(LargeSorts::sorted(files, c.sort)), QString::fromUtf8(c.order))
+        EXPECT_EQ(sortedNames(LargeSorts::sorted(files, c.sort)), QString::fromUtf8(c.order))
             << LargeSorts::rawValue(c.sort).toStdString();
 }
 
 TEST(LargeSort, OwnerGroupsBySumThenFirstOccurrence)
 {
     const QList<LargeFile> owned{
-        file("x1", 100, {}, {}, QStringLiteral("Xcode")),
-        file("m1", 300, {}, {}, QStringLiteral("Mail")),
-        file("x2", 400, {}, {}, QStringLiteral("Xcode")),
-        file("m2", 200, {}, {}, QStringLiteral("Mail")),
-        file("n1", 500, {}, {}, std::nullopt),
-        file("x3", 400, {}, {}, QStringLiteral("Xcode")),
-        file("s1", 50, {}, {}, QStringLiteral("Slack")),
+        sortable("x1", 100, {}, {}, QStringLiteral("Xcode")),
+        sortable("m1", 300, {}, {}, QStringLiteral("Mail")),
+        sortable("x2", 400, {}, {}, QStringLiteral("Xcode")),
+        sortable("m2", 200, {}, {}, QStringLiteral("Mail")),
+        sortable("n1", 500, {}, {}, std::nullopt),
+        sortable("x3", 400, {}, {}, QStringLiteral("Xcode")),
+        sortable("s1", 50, {}, {}, QStringLiteral("Slack")),
     };
     const QList<OwnerGroup> groups = LargeSorts::ownerGroups(owned);
     ASSERT_EQ(groups.size(), 4);
     EXPECT_EQ(groups[0].owner, QStringLiteral("Xcode"));
     EXPECT_EQ(groups[0].total, 900);
-    EXPECT_EQ(names(groups[0].files), QStringLiteral("x2 x3 x1")) << "largest first, equal sizes in list order";
+    EXPECT_EQ(sortedNames(groups[0].files), QStringLiteral("x2 x3 x1")) << "largest first, equal sizes in list order";
     // Mail and the ownerless group both hold 500: Mail's owner occurs first.
     EXPECT_EQ(groups[1].owner, QStringLiteral("Mail"));
     EXPECT_EQ(groups[2].owner, QString());

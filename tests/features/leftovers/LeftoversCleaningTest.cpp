@@ -17,7 +17,7 @@ Orphan orphan(const char* name, int files, int kept, bool selected, bool dataSel
                               dataSelected);
 }
 
-QStringList urls(const QList<CleanTarget>& targets)
+QStringList cleanedUrls(const QList<CleanTarget>& targets)
 {
     QStringList out;
     for (const CleanTarget& t : targets)
@@ -58,7 +58,7 @@ TEST(LeftoversCleaning, RequestForTheChosenOrphans)
     // Only one orphan's data: one app, as many files as its data holds, and the data warning.
     const Orphan dataOnly = orphan("Chat", 2, 3, false, true);
     CleanRequest r = LeftoversCleaning::request({dataOnly}, [](const QSet<QString>&) {});
-    EXPECT_EQ(urls(r.targets), urls(dataOnly.kept));
+    EXPECT_EQ(cleanedUrls(r.targets), cleanedUrls(dataOnly.kept));
     EXPECT_EQ(r.title, L("지운 앱의 흔적 %1$@를 정리할까요?", Fmt::size(3 * 8192)));
     EXPECT_EQ(r.message, L("%1$@개 앱이 남긴 파일 %2$@개를 휴지통으로 옮겨요.", "1", "3"));
     ASSERT_EQ(r.consequences.size(), 2);

@@ -27,7 +27,7 @@ QStringList shapes(const QList<Orphan>& orphans, const QString& library)
     return test::summaries(orphans, library);
 }
 
-bool settled(const AppModel& m)
+bool leftoversSettled(const AppModel& m)
 {
     return m.orphans().scanned() && !m.orphans().isScanning();
 }
@@ -64,7 +64,7 @@ TEST(LeftoversEndToEnd, TickRequestRunUndoAndRescan)
         LeftoversView view(model);
         view.resize(1000, 800);
         view.show();
-        ASSERT_TRUE(test::spinUntil([&] { return settled(model); }, 20000));
+        ASSERT_TRUE(test::spinUntil([&] { return leftoversSettled(model); }, 20000));
         ASSERT_EQ(shapes(model.orphans().items(), lib), found);
         // The editor's files stay chosen; the chat application's files are unticked, its data ticked.
         auto* chatFiles = qobject_cast<OrphanFilesItem*>(view.filesCard()->rows()[1]);
@@ -112,7 +112,7 @@ TEST(LeftoversEndToEnd, TickRequestRunUndoAndRescan)
     for (const QString& path : moved)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_TRUE(test::trashList().isEmpty());
-    ASSERT_TRUE(test::spinUntil([&] { return settled(model); }, 20000));
+    ASSERT_TRUE(test::spinUntil([&] { return leftoversSettled(model); }, 20000));
     EXPECT_EQ(shapes(model.orphans().items(), lib), found);
     EXPECT_EQ(shown.filesCard()->rows().size(), 2);
     EXPECT_EQ(shown.dataCard()->rows().size(), 2);

@@ -21,7 +21,7 @@ void folder(TestHome& h, const QString& rel, qint64 bytes = 4 * KB)
     h.file(QStringLiteral("Library/") + rel + QStringLiteral("/data"), bytes);
 }
 
-void file(TestHome& h, const QString& rel, qint64 bytes = 4 * KB)
+void writeFile(TestHome& h, const QString& rel, qint64 bytes = 4 * KB)
 {
     h.file(QStringLiteral("Library/") + rel, bytes);
 }
@@ -71,7 +71,7 @@ TEST(OrphanCollect, CandidatesAndTheirTests)
         {"a cache and preferences prove nothing",
          [](TestHome& h) {
              folder(h, QStringLiteral("Caches/com.foo.bar"));
-             file(h, QStringLiteral("Preferences/com.foo.bar.plist"));
+             writeFile(h, QStringLiteral("Preferences/com.foo.bar.plist"));
          },
          {},
          {},
@@ -92,7 +92,7 @@ TEST(OrphanCollect, CandidatesAndTheirTests)
         {"web storage, its cookies and web data under one name, largest first",
          [](TestHome& h) {
              folder(h, QStringLiteral("HTTPStorages/com.foo.bar"), 8 * KB);
-             file(h, QStringLiteral("HTTPStorages/com.foo.bar.binarycookies"), 4 * KB);
+             writeFile(h, QStringLiteral("HTTPStorages/com.foo.bar.binarycookies"), 4 * KB);
              folder(h, QStringLiteral("WebKit/com.foo.bar"), 12 * KB);
          },
          {},
@@ -209,7 +209,7 @@ TEST(OrphanCollect, CandidatesAndTheirTests)
          {}},
         {"nothing measured is nothing offered",
          [](TestHome& h) {
-             file(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"), 0);
+             writeFile(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"), 0);
              folder(h, QStringLiteral("Elsewhere"));
              h.symlink(QStringLiteral("Library/WebKit/com.foo.bar"), h.path(QStringLiteral("Library/Elsewhere")));
          },
@@ -258,7 +258,7 @@ TEST(OrphanCollect, SplitsFilesFromDataAndRunsNoToolWithoutCandidates)
     folder(h, QStringLiteral("Caches/com.foo.bar"), 8 * KB);
     folder(h, QStringLiteral("Logs/com.foo.bar"), 12 * KB);
     folder(h, QStringLiteral("Application Support/com.foo.bar"), 40 * KB);
-    file(h, QStringLiteral("Preferences/com.foo.bar.plist"), 4 * KB);
+    writeFile(h, QStringLiteral("Preferences/com.foo.bar.plist"), 4 * KB);
     containerOf(h, QStringLiteral("Containers/com.foo.bar"), QStringLiteral("com.foo.bar"));
     folder(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"), 8 * KB);
     const QList<Orphan> found = OrphanStore::collect({}, places);

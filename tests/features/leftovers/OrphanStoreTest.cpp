@@ -12,7 +12,7 @@ using test::Gate;
 
 namespace {
 
-CleanTarget target(const QString& path, qint64 size)
+CleanTarget orphanTarget(const QString& path, qint64 size)
 {
     CleanTarget t;
     t.url = path;
@@ -20,23 +20,24 @@ CleanTarget target(const QString& path, qint64 size)
     return t;
 }
 
-const QString kLib = QStringLiteral("/h/Library");
+const QString kOrphanLibrary = QStringLiteral("/h/Library");
 
 // com.a: two files and data; com.b: files only; com.c: data only.
-QList<Orphan> sample()
+QList<Orphan> sampleOrphans()
 {
     Orphan a;
     a.bundleID = QStringLiteral("com.gone.a");
-    a.files = {target(kLib + "/Caches/com.gone.a", 300), target(kLib + "/Logs/com.gone.a", 100)};
-    a.kept = {target(kLib + "/Application Support/com.gone.a", 5000)};
+    a.files = {orphanTarget(kOrphanLibrary + "/Caches/com.gone.a", 300),
+               orphanTarget(kOrphanLibrary + "/Logs/com.gone.a", 100)};
+    a.kept = {orphanTarget(kOrphanLibrary + "/Application Support/com.gone.a", 5000)};
     a.selected = true;
     Orphan b;
     b.bundleID = QStringLiteral("com.gone.b");
-    b.files = {target(kLib + "/Caches/com.gone.b", 200)};
+    b.files = {orphanTarget(kOrphanLibrary + "/Caches/com.gone.b", 200)};
     b.selected = true;
     Orphan c;
     c.bundleID = QStringLiteral("com.gone.c");
-    c.kept = {target(kLib + "/Containers/com.gone.c", 700)};
+    c.kept = {orphanTarget(kOrphanLibrary + "/Containers/com.gone.c", 700)};
     return {a, b, c};
 }
 
@@ -62,28 +63,28 @@ TEST(OrphanStore, RemovePrunesTargetsAndDropsEmptyOrphans)
         const char* left;
         qint64 total;
     } cases[] = {
-        {"the Caches folder", {kLib + "/Caches"}, "a 1+1 selected, c 0+1", 100},
+        {"the Caches folder", {kOrphanLibrary + "/Caches"}, "a 1+1 selected, c 0+1", 100},
         {"all files of one that has data",
-         {kLib + "/Caches/com.gone.a", kLib + "/Logs/com.gone.a"},
+         {kOrphanLibrary + "/Caches/com.gone.a", kOrphanLibrary + "/Logs/com.gone.a"},
          "a 0+1 selected, b 1+0 selected, c 0+1",
          200},
         {"files and data",
-         {kLib + "/Caches/com.gone.a", kLib + "/Logs", kLib + "/Application Support"},
+         {kOrphanLibrary + "/Caches/com.gone.a", kOrphanLibrary + "/Logs", kOrphanLibrary + "/Application Support"},
          "b 1+0 selected, c 0+1",
          200},
-        {"the last file of one without data", {kLib + "/Caches/com.gone.b"}, "a 2+1 selected, c 0+1", 400},
+        {"the last file of one without data", {kOrphanLibrary + "/Caches/com.gone.b"}, "a 2+1 selected, c 0+1", 400},
         {"only data",
-         {kLib + "/Application Support/com.gone.a", kLib + "/Containers"},
+         {kOrphanLibrary + "/Application Support/com.gone.a", kOrphanLibrary + "/Containers"},
          "a 2+0 selected, b 1+0 selected",
          600},
         {"a namesake and the root",
-         {kLib + "/Caches/com.gone", QStringLiteral("/")},
+         {kOrphanLibrary + "/Caches/com.gone", QStringLiteral("/")},
          "a 2+1 selected, b 1+0 selected, c 0+1",
          600},
     };
     for (const auto& c : cases) {
         OrphanStore store;
-        store.setItems(sample());
+        store.setItems(sampleOrphans());
         EXPECT_EQ(store.total(), 600);
         store.remove(c.cleaned);
         EXPECT_EQ(shape(store.items()).toStdString(), c.left) << c.what;
@@ -97,7 +98,7 @@ TEST(OrphanStore, RemovePrunesTargetsAndDropsEmptyOrphans)
 TEST(OrphanStore, TogglesFlipOneFlagOfTheFirstOrphanWithTheIdentifier)
 {
     OrphanStore store;
-    QList<Orphan> items = sample();
+    QList<Orphan> items = sampleOrphans();
     items << items[0];
     store.setItems(items);
     store.toggleData(QStringLiteral("com.gone.a"));
@@ -122,7 +123,7 @@ TEST(OrphanStore, ScanHandsTheInstalledIdentifiersToTheCollection)
     QList<QSet<QString>> asked;
     store.setScanner([&asked](const QSet<QString>& installed) {
         asked << installed;
-        return sample();
+        return sampleOrphans();
     });
     InstalledApp app;
     app.bundleID = QStringLiteral("com.Foo.App");
@@ -131,7 +132,7 @@ TEST(OrphanStore, ScanHandsTheInstalledIdentifiersToTheCollection)
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0], QSet<QString>{QStringLiteral("com.foo.app")});
     EXPECT_TRUE(asked[1].isEmpty());
-    EXPECT_EQ(store.items(), sample());
+    EXPECT_EQ(store.items(), sampleOrphans());
     EXPECT_TRUE(store.scanned());
     EXPECT_FALSE(store.isScanning());
 }
@@ -143,20 +144,20 @@ TEST(OrphanStore, OnlyTheNewestScanPublishesAndCleanedPathsStayOut)
     for (const bool olderFinishesFirst : {true, false}) {
         SCOPED_TRACE(olderFinishesFirst ? "older first" : "newer first");
         OrphanStore store;
-        store.setItems({sample()[1]});
+        store.setItems({sampleOrphans()[1]});
         auto older = std::make_shared<Gate>();
         auto newer = std::make_shared<Gate>();
         store.setScanner([older](const QSet<QString>&) {
             older->wait();
-            return QList<Orphan>{sample()[2]};
+            return QList<Orphan>{sampleOrphans()[2]};
         });
         auto first = store.scan({});
         store.setScanner([newer](const QSet<QString>&) {
             newer->wait();
-            return sample();
+            return sampleOrphans();
         });
         auto second = store.scan({});
-        store.remove({kLib + "/Caches/com.gone.a"});
+        store.remove({kOrphanLibrary + "/Caches/com.gone.a"});
         EXPECT_EQ(shape(store.items()).toStdString(), "b 1+0 selected") << "the old list stays while scanning";
 
         (olderFinishesFirst ? older : newer)->open();

@@ -19,6 +19,7 @@
 
 #include "support/FCPFixtures.h"
 #include "support/Spin.h"
+#include "support/TestHome.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -31,7 +32,7 @@ using test::spinUntil;
 
 namespace {
 
-constexpr qint64 MB = 1 << 20;
+using tidora::test::MiB;
 
 // The overview's part of the sample home: an installed application with a safe cache, its
 // installer and an extracted archive in Downloads (classified by the Downloads store itself), a Final Cut library with
@@ -46,19 +47,19 @@ struct Home : test::OverviewFixture {
         home.app(QStringLiteral("Applications/Slack.app"), QStringLiteral("com.tinyspeck.slackmacgap"),
                  QStringLiteral("Slack"), QStringLiteral("4.41"));
         cache = home.path(QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap"));
-        home.file(QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap/Cache.db"), 3 * MB, 'c');
+        home.file(QStringLiteral("Library/Caches/com.tinyspeck.slackmacgap/Cache.db"), 3 * MiB, 'c');
         // Downloaded (it says where from) and installed: safe. A ZIP whose every file lies in its
         // folder beside it: safe while that folder stays.
-        installer = home.file(QStringLiteral("Downloads/Slack-4.41.dmg"), 4 * MB, 'i');
+        installer = home.file(QStringLiteral("Downloads/Slack-4.41.dmg"), 4 * MiB, 'i');
         const QByteArray from = "https://example.com/Slack-4.41.dmg";
         ::setxattr(QFile::encodeName(installer).constData(), "user.xdg.origin.url", from.constData(),
                    size_t(from.size()), 0);
         test::extracted(home, QStringLiteral("Downloads/Kit.zip"), QStringLiteral("Downloads/Kit"),
-                        {test::ZipEntry::file(QStringLiteral("readme.txt"), QByteArray(2 * MB, 'r'))});
+                        {test::ZipEntry::file(QStringLiteral("readme.txt"), QByteArray(2 * MiB, 'r'))});
         archive = home.path(QStringLiteral("Downloads/Kit.zip"));
         extracted = home.path(QStringLiteral("Downloads/Kit/readme.txt"));
-        test::fcpRenderFolders(home, QStringLiteral("Movies/Film.fcpbundle"), 2, 2 * MB);
-        trashed = test::trashFile(home, test::homeTrashRel(), QStringLiteral("old-draft.pages"), 25 * MB);
+        test::fcpRenderFolders(home, QStringLiteral("Movies/Film.fcpbundle"), 2, 2 * MiB);
+        trashed = test::trashFile(home, test::homeTrashRel(), QStringLiteral("old-draft.pages"), 25 * MiB);
 
         model.trash().setTrash(&fixtureTrash);
         model.trash().setMeasure([this](TrashSizeCache& cache) {
@@ -70,11 +71,7 @@ struct Home : test::OverviewFixture {
     }
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using tidora::test::readAll;
 
 } // namespace
 
@@ -129,8 +126,8 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     EXPECT_TRUE(spinUntil([&] { return f.reads > readsBefore; }));
 
     QCoro::waitFor(model.undo(entry.id));
-    EXPECT_EQ(readAll(f.cache + QStringLiteral("/Cache.db")), QByteArray(3 * MB, 'c'));
-    EXPECT_EQ(readAll(f.installer), QByteArray(4 * MB, 'i'));
+    EXPECT_EQ(readAll(f.cache + QStringLiteral("/Cache.db")), QByteArray(3 * MiB, 'c'));
+    EXPECT_EQ(readAll(f.installer), QByteArray(4 * MiB, 'i'));
     EXPECT_TRUE(QFile::exists(f.archive));
 
     // "비우기": the sheet sits on the window; leaving the pane while it empties stops nothing.
@@ -154,7 +151,7 @@ TEST(OverviewEndToEnd, QuickScanSafeCleanUndoThenEmptyTheTrash)
     ASSERT_TRUE(spinUntil([&] { return view->startedUp(); }, 30000));
     EXPECT_EQ(view->trashCard()->valueView()->text(), Fmt::size(0));
     EXPECT_FALSE(view->trashCard()->emptyButton()->isEnabled());
-    const QString more = test::trashFile(f.home, test::homeTrashRel(), QStringLiteral("big.mov"), 30 * MB);
+    const QString more = test::trashFile(f.home, test::homeTrashRel(), QStringLiteral("big.mov"), 30 * MiB);
     QCoro::waitFor(model.trash().measureNow());
     const qint64 held = model.trash().info().total;
     QFile::remove(more);

@@ -9,8 +9,8 @@ using namespace tidora;
 
 namespace {
 
-CacheItem cache(const QString& path, qint64 size, std::optional<QString> id = std::nullopt, QStringList related = {},
-                bool selected = true)
+CacheItem safeCache(const QString& path, qint64 size, std::optional<QString> id = std::nullopt,
+                    QStringList related = {}, bool selected = true)
 {
     CacheItem item;
     item.url = path;
@@ -21,7 +21,7 @@ CacheItem cache(const QString& path, qint64 size, std::optional<QString> id = st
     return item;
 }
 
-DLItem download(const QString& path, qint64 size, bool selected = true)
+DLItem safeDownload(const QString& path, qint64 size, bool selected = true)
 {
     DLItem item;
     item.url = path;
@@ -30,7 +30,7 @@ DLItem download(const QString& path, qint64 size, bool selected = true)
     return item;
 }
 
-QStringList urls(const QList<CleanTarget>& targets)
+QStringList safeUrls(const QList<CleanTarget>& targets)
 {
     QStringList out;
     for (const CleanTarget& t : targets)
@@ -38,8 +38,8 @@ QStringList urls(const QList<CleanTarget>& targets)
     return out;
 }
 
-const QString A = QStringLiteral("/h/Library/Caches/a");
-const QString B = QStringLiteral("/h/Library/Caches/b");
+const QString kCacheA = QStringLiteral("/h/Library/Caches/a");
+const QString kCacheB = QStringLiteral("/h/Library/Caches/b");
 const QString Inner = QStringLiteral("/h/Library/Caches/a/inner");
 const QString Dmg = QStringLiteral("/h/Downloads/App.dmg");
 
@@ -47,10 +47,11 @@ const QString Dmg = QStringLiteral("/h/Downloads/App.dmg");
 
 TEST(SafeClean, ChoiceKeepsOnlyTheChosenItemsInStoreOrder)
 {
-    const SafeClean::Choice choice = SafeClean::chosen({cache(A, 10), cache(B, 20, std::nullopt, {}, false)},
-                                                       {download(Dmg, 5), download(Dmg + "2", 7, false)});
+    const SafeClean::Choice choice =
+        SafeClean::chosen({safeCache(kCacheA, 10), safeCache(kCacheB, 20, std::nullopt, {}, false)},
+                          {safeDownload(Dmg, 5), safeDownload(Dmg + "2", 7, false)});
     ASSERT_EQ(choice.caches.size(), 1);
-    EXPECT_EQ(choice.caches[0].url, A);
+    EXPECT_EQ(choice.caches[0].url, kCacheA);
     ASSERT_EQ(choice.downloads.size(), 1);
     EXPECT_EQ(choice.total(), 15);
     EXPECT_TRUE(SafeClean::chosen({}, {}).isEmpty());
@@ -59,14 +60,14 @@ TEST(SafeClean, ChoiceKeepsOnlyTheChosenItemsInStoreOrder)
 TEST(SafeClean, RequestCountsEveryItemButMovesAndTitlesTheOutermostOnce)
 {
     SafeClean::Choice choice;
-    choice.caches = {cache(A, 100, QStringLiteral("com.a")), cache(Inner, 40), cache(B, 10)};
-    DLItem archive = download(QStringLiteral("/h/Downloads/Kit.zip"), 30);
-    choice.downloads = {download(Dmg, 50), archive};
+    choice.caches = {safeCache(kCacheA, 100, QStringLiteral("com.a")), safeCache(Inner, 40), safeCache(kCacheB, 10)};
+    DLItem archive = safeDownload(QStringLiteral("/h/Downloads/Kit.zip"), 30);
+    choice.downloads = {safeDownload(Dmg, 50), archive};
 
     QSet<QString> completed;
     const CleanRequest r = SafeClean::request(choice, [&](const QSet<QString>& moved) { completed = moved; });
 
-    EXPECT_EQ(urls(r.targets), (QStringList{A, B, Dmg, archive.url}));
+    EXPECT_EQ(safeUrls(r.targets), (QStringList{kCacheA, kCacheB, Dmg, archive.url}));
     EXPECT_EQ(r.title, L("%1$@를 정리할까요?", Fmt::size(190))) << "the inner folder counts once";
     ASSERT_EQ(r.consequences.size(), 2);
     EXPECT_EQ(r.consequences[0].text,
@@ -85,14 +86,14 @@ TEST(SafeClean, RequestCountsEveryItemButMovesAndTitlesTheOutermostOnce)
     EXPECT_FALSE(r.preflight);
     EXPECT_FALSE(r.preflightQuits);
     EXPECT_FALSE(r.skipWhileRunning.contains(Dmg)) << "downloads are never held for a running app";
-    r.onComplete({A});
-    EXPECT_EQ(completed, QSet<QString>{A});
+    r.onComplete({kCacheA});
+    EXPECT_EQ(completed, QSet<QString>{kCacheA});
 
     SafeClean::Choice cachesOnly;
-    cachesOnly.caches = {cache(B, 10)};
+    cachesOnly.caches = {safeCache(kCacheB, 10)};
     EXPECT_EQ(SafeClean::request(cachesOnly, {}).consequences.size(), 1);
     SafeClean::Choice downloadsOnly;
-    downloadsOnly.downloads = {download(Dmg, 10)};
+    downloadsOnly.downloads = {safeDownload(Dmg, 10)};
     const CleanRequest d = SafeClean::request(downloadsOnly, {});
     ASSERT_EQ(d.consequences.size(), 1);
     EXPECT_EQ(d.consequences[0].text,
@@ -108,15 +109,16 @@ TEST(SafeClean, SkipMapKeysEveryCacheOnTheTargetThatHoldsIt)
     };
     const Case cases[] = {
         {"same path twice: identifiers of both, in order",
-         {cache(A, 1, QStringLiteral("A")), cache(A, 1, QStringLiteral("B"))},
-         {{A, {QStringLiteral("A"), QStringLiteral("B")}}}},
-        {"no identifiers: an empty list", {cache(B, 1)}, {{B, {}}}},
+         {safeCache(kCacheA, 1, QStringLiteral("A")), safeCache(kCacheA, 1, QStringLiteral("B"))},
+         {{kCacheA, {QStringLiteral("A"), QStringLiteral("B")}}}},
+        {"no identifiers: an empty list", {safeCache(kCacheB, 1)}, {{kCacheB, {}}}},
         {"bundle then related identifiers, each once",
-         {cache(B, 1, QStringLiteral("x"), {QStringLiteral("y"), QStringLiteral("x")})},
-         {{B, {QStringLiteral("x"), QStringLiteral("y")}}}},
+         {safeCache(kCacheB, 1, QStringLiteral("x"), {QStringLiteral("y"), QStringLiteral("x")})},
+         {{kCacheB, {QStringLiteral("x"), QStringLiteral("y")}}}},
         {"a running app's folder inside an outer target protects the outer one",
-         {cache(A, 1, QStringLiteral("outer")), cache(Inner, 1, QStringLiteral("inner"), {QStringLiteral("helper")})},
-         {{A, {QStringLiteral("outer"), QStringLiteral("inner"), QStringLiteral("helper")}}}},
+         {safeCache(kCacheA, 1, QStringLiteral("outer")),
+          safeCache(Inner, 1, QStringLiteral("inner"), {QStringLiteral("helper")})},
+         {{kCacheA, {QStringLiteral("outer"), QStringLiteral("inner"), QStringLiteral("helper")}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,7 +68,7 @@ struct FrenchHome {
     }
 };
 
-QStringList paths(const QList<CleanTarget>& targets)
+QStringList frenchTargetPaths(const QList<CleanTarget>& targets)
 {
     QStringList out;
     for (const CleanTarget& t : targets)
@@ -115,7 +115,7 @@ TEST(FrenchHomeEndToEnd, DownloadsScreenshotsAndReviewFindTheFrenchFolders)
 
     QStringList chosen;
     for (const ReviewItem& i : h.model.review().selectedItems())
-        chosen << paths(i.targets);
+        chosen << frenchTargetPaths(i.targets);
     EXPECT_TRUE(chosen.contains(h.thumbnails)) << chosen.join(QLatin1Char('\n')).toStdString();
 
     ReviewCleaning::clean(h.model);

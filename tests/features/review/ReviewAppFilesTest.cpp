@@ -11,9 +11,9 @@ using namespace tidora;
 
 namespace {
 
-const QString kApp = QStringLiteral("/Applications/Quiet.app");
+const QString kFilesApp = QStringLiteral("/Applications/Quiet.app");
 
-Leftover leftover(const QString& path)
+Leftover leftoverAt(const QString& path)
 {
     Leftover l;
     l.url = path;
@@ -22,7 +22,7 @@ Leftover leftover(const QString& path)
     return l;
 }
 
-QStringList urls(const std::optional<QList<Leftover>>& files)
+QStringList appFileUrls(const std::optional<QList<Leftover>>& files)
 {
     QStringList out;
     for (const Leftover& f : files.value_or(QList<Leftover>{}))
@@ -49,26 +49,26 @@ TEST(ReviewAppFiles, AnAnswerLandingAfterACleanUpLeavesOutWhatMoved)
         SCOPED_TRACE(c.name);
         InstalledAppsStore installed;
         InstalledApp app;
-        app.url = kApp;
+        app.url = kFilesApp;
         app.name = QStringLiteral("Quiet");
         installed.setApps({app});
         ReviewAppFiles files(installed);
         test::Gate gate;
         files.setSearch([&gate](const InstalledApp&) {
             gate.wait();
-            return QList<Leftover>{leftover(QStringLiteral("/lib/cache/q")), leftover(QStringLiteral("/lib/pref"))};
+            return QList<Leftover>{leftoverAt(QStringLiteral("/lib/cache/q")), leftoverAt(QStringLiteral("/lib/pref"))};
         });
         const QSet<QString> moved{QStringLiteral("/lib/cache")};
         if (c.searchStartsFirst) {
-            ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(&files), kApp);
+            ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(&files), kFilesApp);
             files.prune(moved);
         } else {
             files.prune(moved);
-            ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(&files), kApp);
+            ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(&files), kFilesApp);
         }
         gate.open();
-        ASSERT_TRUE(test::spinUntil([&] { return files.cached(kApp).has_value(); }));
-        EXPECT_EQ(urls(files.cached(kApp)), c.expected);
+        ASSERT_TRUE(test::spinUntil([&] { return files.cached(kFilesApp).has_value(); }));
+        EXPECT_EQ(appFileUrls(files.cached(kFilesApp)), c.expected);
     }
 }
 
@@ -77,14 +77,14 @@ TEST(ReviewAppFiles, EachAnswerLeavesOutWhatMovedSinceItsOwnStart)
 {
     InstalledAppsStore installed;
     InstalledApp a, b;
-    a.url = kApp;
+    a.url = kFilesApp;
     b.url = QStringLiteral("/Applications/Other.app");
     installed.setApps({a, b});
     ReviewAppFiles files(installed);
     test::Gate gate;
     files.setSearch([&gate](const InstalledApp&) {
         gate.wait();
-        return QList<Leftover>{leftover(QStringLiteral("/lib/one")), leftover(QStringLiteral("/lib/two"))};
+        return QList<Leftover>{leftoverAt(QStringLiteral("/lib/one")), leftoverAt(QStringLiteral("/lib/two"))};
     });
     ReviewAppFiles::leftovers(QPointer<ReviewAppFiles>(&files), a.url);
     files.prune({QStringLiteral("/lib/one")});
@@ -92,6 +92,6 @@ TEST(ReviewAppFiles, EachAnswerLeavesOutWhatMovedSinceItsOwnStart)
     files.prune({QStringLiteral("/lib/two")});
     gate.open();
     ASSERT_TRUE(test::spinUntil([&] { return files.cached(a.url) && files.cached(b.url); }));
-    EXPECT_EQ(urls(files.cached(a.url)), QStringList{});
-    EXPECT_EQ(urls(files.cached(b.url)), QStringList{"/lib/one"});
+    EXPECT_EQ(appFileUrls(files.cached(a.url)), QStringList{});
+    EXPECT_EQ(appFileUrls(files.cached(b.url)), QStringList{"/lib/one"});
 }

@@ -16,7 +16,7 @@ using namespace tidora;
 
 namespace {
 
-CleanTarget target(const QString& path, qint64 size)
+CleanTarget cleaningTarget(const QString& path, qint64 size)
 {
     CleanTarget t;
     t.url = path;
@@ -33,7 +33,7 @@ ReviewItem chosen(const QString& id, Risk risk = Risk::safe, QList<CleanTarget> 
     i.consequence = QStringLiteral("goes: ") + id;
     i.selected = true;
     if (targets.isEmpty())
-        targets = {target(QStringLiteral("/h/") + id, 10)};
+        targets = {cleaningTarget(QStringLiteral("/h/") + id, 10)};
     i.targets = targets;
     return i;
 }
@@ -67,7 +67,7 @@ std::optional<QString> preflight(const CleanRequest& r)
     return QCoro::waitFor(r.preflight());
 }
 
-CacheItem cache(const QString& path, std::optional<QString> id, QStringList related = {})
+CacheItem cacheWithRelated(const QString& path, std::optional<QString> id, QStringList related = {})
 {
     CacheItem c;
     c.url = path;
@@ -152,13 +152,13 @@ TEST(ReviewCleaning, TargetsAreOutermostAndTheTitleCountsThemOnce)
     };
     const std::vector<Case> cases = {
         {"a folder and a file inside it",
-         {chosen(QStringLiteral("file"), Risk::safe, {target(QStringLiteral("/h/d/f"), 4)}),
-          chosen(QStringLiteral("folder"), Risk::safe, {target(QStringLiteral("/h/d"), 100)})},
+         {chosen(QStringLiteral("file"), Risk::safe, {cleaningTarget(QStringLiteral("/h/d/f"), 4)}),
+          chosen(QStringLiteral("folder"), Risk::safe, {cleaningTarget(QStringLiteral("/h/d"), 100)})},
          {"/h/d"},
          100},
         {"one path named by two items",
-         {chosen(QStringLiteral("a"), Risk::safe, {target(QStringLiteral("/h/x"), 30)}),
-          chosen(QStringLiteral("b"), Risk::check, {target(QStringLiteral("/h/x"), 30)})},
+         {chosen(QStringLiteral("a"), Risk::safe, {cleaningTarget(QStringLiteral("/h/x"), 30)}),
+          chosen(QStringLiteral("b"), Risk::check, {cleaningTarget(QStringLiteral("/h/x"), 30)})},
          {"/h/x"},
          30},
     };
@@ -182,9 +182,9 @@ TEST(ReviewCleaning, TargetsKeepTheirConditions)
 {
     test::TestHome home;
     AppModel model;
-    CleanTarget copy = target(QStringLiteral("/h/Downloads/a.pdf"), 5);
+    CleanTarget copy = cleaningTarget(QStringLiteral("/h/Downloads/a.pdf"), 5);
     copy.sameContentAs = QStringLiteral("/h/Documents/a.pdf");
-    CleanTarget archive = target(QStringLiteral("/h/Downloads/a.zip"), 6);
+    CleanTarget archive = cleaningTarget(QStringLiteral("/h/Downloads/a.zip"), 6);
     archive.requiresPath = QStringLiteral("/h/Downloads/a");
     select(model,
            {chosen(QStringLiteral("dup"), Risk::safe, {copy}), chosen(QStringLiteral("dl"), Risk::safe, {archive})});
@@ -203,21 +203,25 @@ TEST(ReviewCleaning, SkipMapKeysTheOuterTargetWithEveryNestedCacheApplication)
     const QString outer = QStringLiteral("/h/Library/Caches");
     const std::vector<Case> cases = {
         {"a target that is a cache folder",
-         {cache(outer, QStringLiteral("a"), {QStringLiteral("r")})},
+         {cacheWithRelated(outer, QStringLiteral("a"), {QStringLiteral("r")})},
          {{outer, {"a", "r"}}}},
         {"folders nested inside the target: one entry, identifiers once",
-         {cache(outer + QStringLiteral("/x"), QStringLiteral("a"), {QStringLiteral("b")}),
-          cache(outer + QStringLiteral("/y/z"), QStringLiteral("b"), {QStringLiteral("c")})},
+         {cacheWithRelated(outer + QStringLiteral("/x"), QStringLiteral("a"), {QStringLiteral("b")}),
+          cacheWithRelated(outer + QStringLiteral("/y/z"), QStringLiteral("b"), {QStringLiteral("c")})},
          {{outer, {"a", "b", "c"}}}},
-        {"a folder without identifiers gives an entry that never skips", {cache(outer, std::nullopt)}, {{outer, {}}}},
+        {"a folder without identifiers gives an entry that never skips",
+         {cacheWithRelated(outer, std::nullopt)},
+         {{outer, {}}}},
         {"a sibling that only begins alike is not inside",
-         {cache(outer + QStringLiteral("2"), QStringLiteral("a"))},
+         {cacheWithRelated(outer + QStringLiteral("2"), QStringLiteral("a"))},
          {}},
-        {"a folder above the target is not in it", {cache(QStringLiteral("/h/Library"), QStringLiteral("a"))}, {}},
+        {"a folder above the target is not in it",
+         {cacheWithRelated(QStringLiteral("/h/Library"), QStringLiteral("a"))},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ReviewCleaning::skipWhileRunning({target(outer, 1)}, c.caches), c.skip);
+        EXPECT_EQ(ReviewCleaning::skipWhileRunning({cleaningTarget(outer, 1)}, c.caches), c.skip);
     }
 }
 
@@ -226,8 +230,9 @@ TEST(ReviewCleaning, SkipMapComesFromTheCacheStoreWhenTheRequestIsBuilt)
     test::TestHome home;
     AppModel model;
     const QString folder = QStringLiteral("/h/Library/Caches/com.example.app");
-    model.caches().setItems({cache(folder, QStringLiteral("com.example.app"))});
-    select(model, {chosen(QStringLiteral("cache-0-1"), Risk::safe, {target(folder, 5)}), chosen(QStringLiteral("x"))});
+    model.caches().setItems({cacheWithRelated(folder, QStringLiteral("com.example.app"))});
+    select(model,
+           {chosen(QStringLiteral("cache-0-1"), Risk::safe, {cleaningTarget(folder, 5)}), chosen(QStringLiteral("x"))});
     const auto r = ReviewCleaning::request(model);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->skipWhileRunning, (QHash<QString, QStringList>{{folder, {"com.example.app"}}}));
@@ -293,8 +298,9 @@ TEST(ReviewCleaning, CompletionPrunesTheReviewAndTheStores)
     test::TestHome home;
     AppModel model;
     const QString moved = QStringLiteral("/h/Library/Caches/a");
-    model.caches().setItems({cache(moved, std::nullopt), cache(QStringLiteral("/h/Library/Caches/b"), std::nullopt)});
-    select(model, {chosen(QStringLiteral("a"), Risk::safe, {target(moved, 5)}), chosen(QStringLiteral("b"))});
+    model.caches().setItems(
+        {cacheWithRelated(moved, std::nullopt), cacheWithRelated(QStringLiteral("/h/Library/Caches/b"), std::nullopt)});
+    select(model, {chosen(QStringLiteral("a"), Risk::safe, {cleaningTarget(moved, 5)}), chosen(QStringLiteral("b"))});
     const auto r = ReviewCleaning::request(model);
     ASSERT_TRUE(r);
     r->onComplete({moved});

@@ -30,7 +30,7 @@ namespace {
 constexpr qint64 kBlob = test::ReviewHome::kBlob;
 constexpr qint64 kCopy = test::ReviewHome::kCopy;
 
-CleanTarget target(const QString& path, qint64 size)
+CleanTarget endToEndTarget(const QString& path, qint64 size)
 {
     CleanTarget t;
     t.url = path;
@@ -61,7 +61,7 @@ struct ReviewHome : test::ReviewHome {
     }
 };
 
-QStringList groupIds(const AppModel& model)
+QStringList modelGroupIds(const AppModel& model)
 {
     QStringList out;
     for (const ReviewGroup& g : model.review().groups())
@@ -81,7 +81,7 @@ TEST(ReviewEndToEnd, ReviewChooseCleanPruneAndUndo)
     EXPECT_EQ(h.model.pane(), Pane::review); // finished on the overview
     for (const ReviewStep& s : h.model.review().steps())
         EXPECT_EQ(s.state, ReviewStep::State::done) << s.id.toStdString();
-    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups", "orphans"}));
+    EXPECT_EQ(modelGroupIds(h.model), (QStringList{"basic", "dups", "orphans"}));
 
     QStringList chosen;
     for (const ReviewItem& i : h.model.review().selectedItems())
@@ -116,11 +116,11 @@ TEST(ReviewEndToEnd, ReviewChooseCleanPruneAndUndo)
     EXPECT_EQ(entry.files.size(), 4);
 
     // What moved is gone from the review; the cache item keeps the folder that stayed.
-    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups"}));
+    EXPECT_EQ(modelGroupIds(h.model), (QStringList{"basic", "dups"}));
     EXPECT_FALSE(h.item(QStringLiteral("dl")));
     const ReviewItem* caches = h.item(QStringLiteral("cache-0-1"));
     ASSERT_TRUE(caches);
-    EXPECT_EQ(caches->targets, (QList<CleanTarget>{target(h.cacheRunning, kBlob)}));
+    EXPECT_EQ(caches->targets, (QList<CleanTarget>{endToEndTarget(h.cacheRunning, kBlob)}));
     EXPECT_EQ(caches->size, kBlob);
     EXPECT_TRUE(caches->selected);
     EXPECT_TRUE(h.item(QStringLiteral("dup-") + h.docKeep));
@@ -139,7 +139,7 @@ TEST(ReviewEndToEnd, FinalCutMediaIsRefusedWhileFinalCutRuns)
     const QString render = h.home.file(QStringLiteral("Movies/L.fcpbundle/Render Files/r.mov"), kBlob);
     FCPLibrary library;
     library.url = h.home.path(QStringLiteral("Movies/L.fcpbundle"));
-    library.targets[FCPKind::render] = {target(render, kBlob)};
+    library.targets[FCPKind::render] = {endToEndTarget(render, kBlob)};
     library.sizes[FCPKind::render] = kBlob;
     h.model.fcp().setScanner([library](const QStringList&) { return QList<FCPLibrary>{library}; });
     h.review();
@@ -172,7 +172,7 @@ TEST(ReviewEndToEnd, LocalSnapshotsStayThroughACleanUpUntilThinned)
     h.model.extras().setScanner(&ExtraStore::collect);
     h.review();
     EXPECT_EQ(h.model.extras().snapshots(), dates);
-    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups", "orphans", "system"}));
+    EXPECT_EQ(modelGroupIds(h.model), (QStringList{"basic", "dups", "orphans", "system"}));
     const ReviewItem* snapshots = h.item(QStringLiteral("snapshots"));
     ASSERT_TRUE(snapshots);
     EXPECT_EQ(snapshots->title, QStringLiteral("Time Machine 임시 백업 2개"));
@@ -188,7 +188,7 @@ TEST(ReviewEndToEnd, LocalSnapshotsStayThroughACleanUpUntilThinned)
     EXPECT_TRUE(test::trashList().contains(h.dlCopy)) << "the copy found for real moved";
     // The safe cache, the installer, the Downloads copy and the leftovers moved; the unchosen copy on
     // the Desktop and the informational cache stayed.
-    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups", "system"}));
+    EXPECT_EQ(modelGroupIds(h.model), (QStringList{"basic", "dups", "system"}));
     EXPECT_EQ(tmutil.runs(), QStringList{"listlocalsnapshotdates /"}) << "a clean-up never thins";
 
     SnapshotSheet sheet(h.model);
@@ -196,7 +196,7 @@ TEST(ReviewEndToEnd, LocalSnapshotsStayThroughACleanUpUntilThinned)
     sheet.thinButton()->click();
     ASSERT_TRUE(test::spinUntil([&] { return sheet.phase() != SnapshotSheet::Phase::working; }, 30000));
     EXPECT_EQ(sheet.phase(), SnapshotSheet::Phase::done);
-    EXPECT_EQ(groupIds(h.model), (QStringList{"basic", "dups"}));
+    EXPECT_EQ(modelGroupIds(h.model), (QStringList{"basic", "dups"}));
     EXPECT_TRUE(h.model.extras().snapshots().isEmpty());
     EXPECT_EQ(h.model.history().entries().size(), 1) << "thinning bypasses the Trash and the history";
 }

@@ -21,9 +21,9 @@ using namespace tidora;
 
 namespace {
 
-const QDateTime kNow = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
+const QDateTime kMidJune = QDateTime(QDate(2026, 6, 15), QTime(12, 0));
 
-CleanTarget target(const QString& path, qint64 size)
+CleanTarget groupTarget(const QString& path, qint64 size)
 {
     CleanTarget t;
     t.url = path;
@@ -31,7 +31,7 @@ CleanTarget target(const QString& path, qint64 size)
     return t;
 }
 
-DLItem download(const char* name, DLGroup group, qint64 size, Risk risk = Risk::safe)
+DLItem groupedDownload(const char* name, DLGroup group, qint64 size, Risk risk = Risk::safe)
 {
     DLItem d;
     d.url = QStringLiteral("/h/Downloads/") + QString::fromUtf8(name);
@@ -43,8 +43,8 @@ DLItem download(const char* name, DLGroup group, qint64 size, Risk risk = Risk::
     return d;
 }
 
-CacheItem cache(const QString& path, const char* app, Risk risk = Risk::safe, CacheKind kind = CacheKind::app,
-                qint64 size = 10)
+CacheItem appCache(const QString& path, const char* app, Risk risk = Risk::safe, CacheKind kind = CacheKind::app,
+                   qint64 size = 10)
 {
     CacheItem c;
     c.url = path;
@@ -61,21 +61,21 @@ InstalledApp quietApp(const char* name, int monthsAgo, std::optional<qint64> siz
     a.name = QString::fromUtf8(name);
     a.url = QStringLiteral("/Applications/") + a.name + QStringLiteral(".app");
     a.bundleID = QStringLiteral("com.example.") + a.name;
-    a.lastUsed = kNow.addMonths(-monthsAgo).addDays(-1);
+    a.lastUsed = kMidJune.addMonths(-monthsAgo).addDays(-1);
     a.size = size;
     return a;
 }
 
-Orphan orphan(const char* id, bool files, bool kept)
+Orphan groupedOrphan(const char* id, bool files, bool kept)
 {
     Orphan o;
     o.bundleID = QString::fromUtf8(id);
     o.name = o.bundleID.toUpper();
     if (files)
-        o.files = {target(QStringLiteral("/h/Library/Caches/") + o.bundleID, 5),
-                   target(QStringLiteral("/h/Library/Logs/") + o.bundleID, 6)};
+        o.files = {groupTarget(QStringLiteral("/h/Library/Caches/") + o.bundleID, 5),
+                   groupTarget(QStringLiteral("/h/Library/Logs/") + o.bundleID, 6)};
     if (kept)
-        o.kept = {target(QStringLiteral("/h/Library/Containers/") + o.bundleID, 7)};
+        o.kept = {groupTarget(QStringLiteral("/h/Library/Containers/") + o.bundleID, 7)};
     return o;
 }
 
@@ -88,16 +88,16 @@ CatalogItem catalog(const char* name, const QString& folder, Risk risk, bool inf
     c.consequence = QStringLiteral("it comes back");
     c.folders = {folder};
     c.infoOnly = infoOnly;
-    c.targets = {target(folder + QStringLiteral("/x"), 30)};
+    c.targets = {groupTarget(folder + QStringLiteral("/x"), 30)};
     c.size = 30;
     return c;
 }
 
-struct Fixture {
+struct GroupsHome {
     test::TestHome home;
     AppModel model;
 
-    QList<ReviewGroup> build() const { return ReviewGroups::build(model, RunningApps(), kNow); }
+    QList<ReviewGroup> build() const { return ReviewGroups::build(model, RunningApps(), kMidJune); }
     std::optional<ReviewGroup> group(const QString& id) const
     {
         for (const ReviewGroup& g : build())
@@ -107,7 +107,7 @@ struct Fixture {
     }
 };
 
-QStringList groupIds(const QList<ReviewGroup>& groups)
+QStringList idsOf(const QList<ReviewGroup>& groups)
 {
     QStringList out;
     for (const ReviewGroup& g : groups)
@@ -127,13 +127,13 @@ QStringList itemIds(const ReviewGroup& g)
 
 TEST(ReviewGroups, EmptyStoresGiveNothingAndScreenshotsAloneOneInfoGroup)
 {
-    Fixture f;
+    GroupsHome f;
     EXPECT_TRUE(f.build().isEmpty());
 
     f.model.screenshots().setShots(
         {Shot{QStringLiteral("/h/Desktop/a.png"), {}, 3}, Shot{QStringLiteral("/h/Desktop/b.png"), {}, 4}});
     const QList<ReviewGroup> groups = f.build();
-    ASSERT_EQ(groupIds(groups), QStringList{"shots"});
+    ASSERT_EQ(idsOf(groups), QStringList{"shots"});
     const ReviewItem& shots = groups[0].items.value(0);
     EXPECT_EQ(groups[0].items.size(), 1);
     EXPECT_EQ(shots.title, QStringLiteral("스크린샷 2장"));
@@ -146,7 +146,7 @@ TEST(ReviewGroups, EmptyStoresGiveNothingAndScreenshotsAloneOneInfoGroup)
 
 TEST(ReviewGroups, EveryGroupInItsFixedOrder)
 {
-    Fixture f;
+    GroupsHome f;
     AppModel& m = f.model;
     m.backups().setItems({DeviceBackup{
         QStringLiteral("/h/B/1"), QStringLiteral("Phone"), QStringLiteral("iPhone"), {}, std::nullopt, 50, false}});
@@ -154,16 +154,16 @@ TEST(ReviewGroups, EveryGroupInItsFixedOrder)
     m.screenshots().setShots({Shot{QStringLiteral("/h/Desktop/a.png"), {}, 3}});
     FCPLibrary library;
     library.url = QStringLiteral("/h/Movies/L.fcpbundle");
-    library.targets[FCPKind::render] = {target(library.url + QStringLiteral("/Render Files"), 40)};
+    library.targets[FCPKind::render] = {groupTarget(library.url + QStringLiteral("/Render Files"), 40)};
     m.fcp().setLibraries({library});
     m.dev().setItems({catalog("npm", QStringLiteral("/h/.npm"), Risk::safe)});
-    m.orphans().setItems({orphan("gone", true, false)});
+    m.orphans().setItems({groupedOrphan("gone", true, false)});
     m.installed().setApps({quietApp("Old", 8)});
     m.extras().setDuplicates({DuplicateSet{QStringLiteral("/h/Documents/a"), {QStringLiteral("/h/Desktop/a")}, 9}});
-    m.downloads().setItems({download("a.dmg", DLGroup::installer, 5)});
+    m.downloads().setItems({groupedDownload("a.dmg", DLGroup::installer, 5)});
 
     const QList<ReviewGroup> groups = f.build();
-    EXPECT_EQ(groupIds(groups),
+    EXPECT_EQ(idsOf(groups),
               (QStringList{"basic", "dups", "stale", "orphans", "dev", "fcp", "shots", "system", "backups"}));
     QList<ReviewGroup::Tone> tones;
     for (const ReviewGroup& g : groups)
@@ -186,25 +186,25 @@ TEST(ReviewGroups, DownloadsItemTitleFollowsWhatIsSafe)
     };
     const std::vector<Case> cases = {
         {"three installers",
-         {download("a.dmg", DLGroup::installer, 1), download("b.pkg", DLGroup::installer, 2),
-          download("c.dmg", DLGroup::installer, 3)},
+         {groupedDownload("a.dmg", DLGroup::installer, 1), groupedDownload("b.pkg", DLGroup::installer, 2),
+          groupedDownload("c.dmg", DLGroup::installer, 3)},
          QStringLiteral("다운로드 폴더의 설치 파일 3개"),
          6},
         {"two installers and three archives",
-         {download("a.dmg", DLGroup::installer, 1), download("b.zip", DLGroup::archive, 2),
-          download("c.dmg", DLGroup::installer, 3), download("d.zip", DLGroup::archive, 4),
-          download("e.zip", DLGroup::archive, 5), download("f.pdf", DLGroup::old, 100, Risk::check)},
+         {groupedDownload("a.dmg", DLGroup::installer, 1), groupedDownload("b.zip", DLGroup::archive, 2),
+          groupedDownload("c.dmg", DLGroup::installer, 3), groupedDownload("d.zip", DLGroup::archive, 4),
+          groupedDownload("e.zip", DLGroup::archive, 5), groupedDownload("f.pdf", DLGroup::old, 100, Risk::check)},
          QStringLiteral("다운로드 폴더의 설치 파일·압축 파일 5개"),
          15},
         {"three archives",
-         {download("a.zip", DLGroup::archive, 1), download("b.zip", DLGroup::archive, 2),
-          download("c.zip", DLGroup::archive, 3)},
+         {groupedDownload("a.zip", DLGroup::archive, 1), groupedDownload("b.zip", DLGroup::archive, 2),
+          groupedDownload("c.zip", DLGroup::archive, 3)},
          QStringLiteral("다운로드 폴더의 압축 파일 3개"),
          6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        GroupsHome f;
         f.model.downloads().setItems(c.items);
         const auto basic = f.group(QStringLiteral("basic"));
         ASSERT_TRUE(basic);
@@ -242,11 +242,11 @@ TEST(ReviewGroups, CacheFoldersProposedElsewhereOrRunningAreLeftOut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
-        CacheItem item = cache(c.path, "App");
+        GroupsHome f;
+        CacheItem item = appCache(c.path, "App");
         item.running = c.running;
         f.model.caches().setItems({item});
-        f.model.orphans().setItems({orphan("gone", true, false)});
+        f.model.orphans().setItems({groupedOrphan("gone", true, false)});
         f.model.dev().setItems({catalog("dev", dev, Risk::safe),
                                 catalog("info", QStringLiteral("/h/Library/Caches/info"), Risk::check, true)});
         const auto basic = f.group(QStringLiteral("basic"));
@@ -260,18 +260,18 @@ TEST(ReviewGroups, CacheFoldersProposedElsewhereOrRunningAreLeftOut)
 
 TEST(ReviewGroups, CacheItemsPerKindAndGrade)
 {
-    Fixture f;
+    GroupsHome f;
     f.model.caches().setItems({
-        cache("/h/C/a", "A"),
-        cache("/h/C/b", "B"),
-        cache("/h/C/c", "C"),
-        cache("/h/C/d", "D"),
-        cache("/h/C/a2", "A", Risk::safe, CacheKind::log),
-        cache("/h/C/a3", "A", Risk::safe, CacheKind::log),
-        cache("/h/C/b2", "B", Risk::safe, CacheKind::log),
-        cache("/h/C/u1", "U", Risk::check, CacheKind::sandbox),
-        cache("/h/C/u2", "V", Risk::check, CacheKind::sandbox),
-        cache("/h/C/m", "Mail", Risk::danger, CacheKind::mail, 70),
+        appCache("/h/C/a", "A"),
+        appCache("/h/C/b", "B"),
+        appCache("/h/C/c", "C"),
+        appCache("/h/C/d", "D"),
+        appCache("/h/C/a2", "A", Risk::safe, CacheKind::log),
+        appCache("/h/C/a3", "A", Risk::safe, CacheKind::log),
+        appCache("/h/C/b2", "B", Risk::safe, CacheKind::log),
+        appCache("/h/C/u1", "U", Risk::check, CacheKind::sandbox),
+        appCache("/h/C/u2", "V", Risk::check, CacheKind::sandbox),
+        appCache("/h/C/m", "Mail", Risk::danger, CacheKind::mail, 70),
     });
     const auto basic = f.group(QStringLiteral("basic"));
     ASSERT_TRUE(basic);
@@ -301,7 +301,7 @@ TEST(ReviewGroups, CacheItemsPerKindAndGrade)
 
 TEST(ReviewGroups, InstallerAndDuplicateItems)
 {
-    Fixture f;
+    GroupsHome f;
     const QString downloads = f.home.path(QStringLiteral("Downloads"));
     BigInstaller mac{QStringLiteral("/Applications/Install macOS.app"), QStringLiteral("Install macOS"),
                      BigInstaller::Kind::macOS, 900};
@@ -319,7 +319,7 @@ TEST(ReviewGroups, InstallerAndDuplicateItems)
         DuplicateSet{f.home.path(QStringLiteral("Documents/c.pdf")), {downloads + QStringLiteral("s/c.pdf")}, 1},
     });
     const QList<ReviewGroup> groups = f.build();
-    ASSERT_EQ(groupIds(groups), (QStringList{"basic", "dups"}));
+    ASSERT_EQ(idsOf(groups), (QStringList{"basic", "dups"}));
     EXPECT_EQ(itemIds(groups[0]), (QStringList{"macinstall", "ipsw"}));
     EXPECT_EQ(groups[0].items[0].title, QStringLiteral("macOS 설치 앱 1개"));
     EXPECT_EQ(groups[0].items[1].title, QStringLiteral("iPhone·iPad 업데이트 파일 1개"));
@@ -343,7 +343,7 @@ TEST(ReviewGroups, InstallerAndDuplicateItems)
 
 TEST(ReviewGroups, QuietApplicationsMostMonthsFirstAndStable)
 {
-    Fixture f;
+    GroupsHome f;
     f.model.installed().setApps(
         {quietApp("Seven", 7), quietApp("Twelve", 12, std::nullopt), quietApp("Recent", 2), quietApp("AlsoSeven", 7)});
     const auto stale = f.group(QStringLiteral("stale"));
@@ -361,7 +361,7 @@ TEST(ReviewGroups, QuietApplicationsMostMonthsFirstAndStable)
     // A running quiet application is not proposed.
     const RunningApps running =
         RunningApps::fromList({{1, QStringLiteral("/Applications/Seven.app"), QStringLiteral("com.example.Seven")}});
-    const QList<ReviewGroup> groups = ReviewGroups::build(f.model, running, kNow);
+    const QList<ReviewGroup> groups = ReviewGroups::build(f.model, running, kMidJune);
     EXPECT_EQ(groups.value(0).items.size(), 2);
 }
 
@@ -393,8 +393,9 @@ TEST(ReviewGroups, QuietLinuxApplications)
 
 TEST(ReviewGroups, LeftoversBeforeKeptDataAndTheirLabels)
 {
-    Fixture f;
-    f.model.orphans().setItems({orphan("one", true, true), orphan("two", true, true), orphan("three", false, true)});
+    GroupsHome f;
+    f.model.orphans().setItems(
+        {groupedOrphan("one", true, true), groupedOrphan("two", true, true), groupedOrphan("three", false, true)});
     const auto orphans = f.group(QStringLiteral("orphans"));
     ASSERT_TRUE(orphans);
     EXPECT_EQ(itemIds(*orphans),
@@ -413,22 +414,22 @@ TEST(ReviewGroups, LeftoversBeforeKeptDataAndTheirLabels)
 
 TEST(ReviewGroups, DeveloperAndFinalCutItems)
 {
-    Fixture f;
+    GroupsHome f;
     f.model.dev().setItems({catalog("npm", QStringLiteral("/h/.npm"), Risk::safe),
                             catalog("sim", QStringLiteral("/h/sim"), Risk::check),
                             catalog("info", QStringLiteral("/h/info"), Risk::safe, true)});
     FCPLibrary a;
-    a.targets[FCPKind::render] = {target(QStringLiteral("/h/A/Render"), 10)};
-    a.targets[FCPKind::analysis] = {target(QStringLiteral("/h/A/Analysis"), 0)};
-    a.targets[FCPKind::proxy] = {target(QStringLiteral("/h/A/Proxy"), 5)};
+    a.targets[FCPKind::render] = {groupTarget(QStringLiteral("/h/A/Render"), 10)};
+    a.targets[FCPKind::analysis] = {groupTarget(QStringLiteral("/h/A/Analysis"), 0)};
+    a.targets[FCPKind::proxy] = {groupTarget(QStringLiteral("/h/A/Proxy"), 5)};
     FCPLibrary b;
     b.selected = false; // the pane's own choice plays no part
-    b.targets[FCPKind::proxy] = {target(QStringLiteral("/h/B/Proxy"), 6)};
-    b.targets[FCPKind::optimized] = {target(QStringLiteral("/h/B/Optimized"), 7)};
+    b.targets[FCPKind::proxy] = {groupTarget(QStringLiteral("/h/B/Proxy"), 6)};
+    b.targets[FCPKind::optimized] = {groupTarget(QStringLiteral("/h/B/Optimized"), 7)};
     f.model.fcp().setLibraries({a, b});
 
     const QList<ReviewGroup> groups = f.build();
-    ASSERT_EQ(groupIds(groups), (QStringList{"dev", "fcp"}));
+    ASSERT_EQ(idsOf(groups), (QStringList{"dev", "fcp"}));
     EXPECT_EQ(itemIds(groups[0]), (QStringList{"dev-~/npm#1", "dev-~/sim#2"}));
     EXPECT_EQ(groups[0].items[0].consequence, QStringLiteral("npm: it comes back"));
     EXPECT_EQ(groups[0].items[0].sub, QStringLiteral("it comes back"));
@@ -445,12 +446,12 @@ TEST(ReviewGroups, DeveloperAndFinalCutItems)
 
 TEST(ReviewGroups, SnapshotAndBackupItems)
 {
-    Fixture f;
+    GroupsHome f;
     f.model.extras().setSnapshots({QStringLiteral("a"), QStringLiteral("b")});
     f.model.backups().setItems({DeviceBackup{
         QStringLiteral("/h/B/1"), QStringLiteral("Kim"), QStringLiteral("iPad"), {}, std::nullopt, 50, false}});
     const QList<ReviewGroup> groups = f.build();
-    ASSERT_EQ(groupIds(groups), (QStringList{"system", "backups"}));
+    ASSERT_EQ(idsOf(groups), (QStringList{"system", "backups"}));
     const ReviewItem& snapshots = groups[0].items[0];
     EXPECT_EQ(snapshots.id, QStringLiteral("snapshots"));
     EXPECT_EQ(snapshots.title, QStringLiteral("Time Machine 임시 백업 2개"));

@@ -24,7 +24,7 @@ using namespace tidora;
 
 namespace {
 
-ReviewItem item(const QString& id)
+ReviewItem motionItem(const QString& id)
 {
     ReviewItem i;
     i.id = id;
@@ -35,14 +35,14 @@ ReviewItem item(const QString& id)
     return i;
 }
 
-ReviewGroup group(const QString& id, const QStringList& items)
+ReviewGroup motionGroup(const QString& id, const QStringList& items)
 {
     ReviewGroup g;
     g.id = id;
     g.title = id;
     g.symbol = QStringLiteral("shippingbox");
     for (const QString& i : items)
-        g.items << item(i);
+        g.items << motionItem(i);
     return g;
 }
 
@@ -92,7 +92,7 @@ protected:
 // as it would without motion.
 TEST_F(ReviewMotionTest, AGroupSlidesInFromTheTrailingEdgeAndBack)
 {
-    model.review().setGroups({group("a", {"a1", "a2"}), group("b", {"b1"})});
+    model.review().setGroups({motionGroup("a", {"a1", "a2"}), motionGroup("b", {"b1"})});
     model.review().setPhase(ReviewStore::Phase::done);
     ReviewView view(model);
     show(view);
@@ -134,7 +134,7 @@ TEST_F(ReviewMotionTest, AGroupSlidesInFromTheTrailingEdgeAndBack)
 // (its selection) updates in place.
 TEST_F(ReviewMotionTest, AnotherItemSlidesTheInspectorAndTheSameOneUpdatesInPlace)
 {
-    model.review().setGroups({group("a", {"a1", "a2"})});
+    model.review().setGroups({motionGroup("a", {"a1", "a2"})});
     model.review().setPhase(ReviewStore::Phase::done);
     ReviewView view(model);
     show(view);

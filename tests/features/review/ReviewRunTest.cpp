@@ -27,7 +27,7 @@ namespace {
 using test::Gate;
 using State = ReviewStep::State;
 
-CacheItem cache(const QString& path, qint64 size)
+CacheItem sizedCache(const QString& path, qint64 size)
 {
     CacheItem c;
     c.url = path;
@@ -61,7 +61,7 @@ struct RunFixture {
         dl.risk = Risk::safe;
         dl.group = DLGroup::installer;
         model.downloads().setScanner([dl](const QList<InstalledApp>&) { return QList<DLItem>{dl}; });
-        setCaches({cache(QStringLiteral("/h/Library/Caches/a"), 30)});
+        setCaches({sizedCache(QStringLiteral("/h/Library/Caches/a"), 30)});
         model.screenshots().setScanner([n = shotScans] {
             ++*n;
             return QList<Shot>{};
@@ -212,7 +212,7 @@ TEST(ReviewRun, CancelInStepThreeLeavesTheRestWaitingAndFinishesNothing)
     const QDateTime earlier = QDateTime::fromSecsSinceEpoch(1'600'000'000);
     f.review().setFinishedAt(earlier);
     auto gate = std::make_shared<Gate>();
-    f.setCaches({cache(QStringLiteral("/h/Library/Caches/a"), 30)}, gate);
+    f.setCaches({sizedCache(QStringLiteral("/h/Library/Caches/a"), 30)}, gate);
 
     f.review().start(f.model);
     ASSERT_TRUE(test::spinUntil([&] { return f.stepIs(2, State::running); }));
@@ -238,7 +238,7 @@ TEST(ReviewRun, ACancelledReviewsLateStepNeverMarksTheNewOne)
 {
     RunFixture f;
     auto oldCaches = std::make_shared<Gate>();
-    f.setCaches({cache(QStringLiteral("/h/Library/Caches/a"), 30)}, oldCaches);
+    f.setCaches({sizedCache(QStringLiteral("/h/Library/Caches/a"), 30)}, oldCaches);
     f.review().start(f.model);
     ASSERT_TRUE(test::spinUntil([&] { return f.stepIs(2, State::running); }));
     f.review().cancel();
@@ -246,7 +246,7 @@ TEST(ReviewRun, ACancelledReviewsLateStepNeverMarksTheNewOne)
     // The new review waits in its first step while the old caches scan lands.
     auto newApps = std::make_shared<Gate>();
     f.setApps({}, newApps);
-    f.setCaches({cache(QStringLiteral("/h/Library/Caches/b"), 40)});
+    f.setCaches({sizedCache(QStringLiteral("/h/Library/Caches/b"), 40)});
     f.review().start(f.model);
     EXPECT_EQ(f.states(), states(0, State::running));
     oldCaches->open();
@@ -265,13 +265,13 @@ TEST(ReviewRun, AStepReadsItsStoreOnlyOnceTheNewestScanPublished)
 {
     RunFixture f;
     auto reviewGate = std::make_shared<Gate>();
-    f.setCaches({cache(QStringLiteral("/h/Library/Caches/old"), 30)}, reviewGate);
+    f.setCaches({sizedCache(QStringLiteral("/h/Library/Caches/old"), 30)}, reviewGate);
     f.review().start(f.model);
     ASSERT_TRUE(test::spinUntil([&] { return f.stepIs(2, State::running); }));
 
     // The caches pane starts its own scan meanwhile; it is the newest.
     auto paneGate = std::make_shared<Gate>();
-    f.setCaches({cache(QStringLiteral("/h/Library/Caches/new"), 50)}, paneGate);
+    f.setCaches({sizedCache(QStringLiteral("/h/Library/Caches/new"), 50)}, paneGate);
     auto pane = f.model.caches().scan({});
     reviewGate->open();
     EXPECT_FALSE(test::spinUntil([&] { return f.stepIs(2, State::done); }, 300));
@@ -286,7 +286,7 @@ TEST(ReviewRun, ACleanUpWhileAStepScansIsPrunedAndKeepsTheQuickScanDue)
     RunFixture f;
     const QString cleaned = QStringLiteral("/h/Library/Caches/a");
     auto gate = std::make_shared<Gate>();
-    f.setCaches({cache(cleaned, 30), cache(QStringLiteral("/h/Library/Caches/b"), 5)}, gate);
+    f.setCaches({sizedCache(cleaned, 30), sizedCache(QStringLiteral("/h/Library/Caches/b"), 5)}, gate);
     f.review().start(f.model);
     ASSERT_TRUE(test::spinUntil([&] { return f.stepIs(2, State::running); }));
     f.model.didClean({cleaned});

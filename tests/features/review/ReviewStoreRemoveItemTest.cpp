@@ -7,7 +7,7 @@ using namespace tidora;
 
 namespace {
 
-ReviewItem item(const char* id, const char* path, qint64 size)
+ReviewItem pathItem(const char* id, const char* path, qint64 size)
 {
     ReviewItem i;
     i.id = QString::fromUtf8(id);
@@ -25,9 +25,15 @@ ReviewItem item(const char* id, const char* path, qint64 size)
 TEST(ReviewStoreRemoveItem, DropsTheItemEverywhereAndRecounts)
 {
     ReviewStore store;
-    ReviewGroup system{QStringLiteral("system"), {}, {}, {}, ReviewGroup::Tone::accent, {item("snapshots", "/s", 0)}};
-    ReviewGroup mixed{QStringLiteral("mixed"), {}, {}, {}, ReviewGroup::Tone::accent, {item("a", "/h/a", 100), item("snapshots", "/h/s", 20)}};
-    ReviewGroup other{QStringLiteral("other"), {}, {}, {}, ReviewGroup::Tone::accent, {item("b", "/h/b", 3)}};
+    ReviewGroup system{QStringLiteral("system"),        {}, {}, {}, ReviewGroup::Tone::accent,
+                       {pathItem("snapshots", "/s", 0)}};
+    ReviewGroup mixed{QStringLiteral("mixed"),
+                      {},
+                      {},
+                      {},
+                      ReviewGroup::Tone::accent,
+                      {pathItem("a", "/h/a", 100), pathItem("snapshots", "/h/s", 20)}};
+    ReviewGroup other{QStringLiteral("other"), {}, {}, {}, ReviewGroup::Tone::accent, {pathItem("b", "/h/b", 3)}};
     store.setGroups({system, mixed, other});
     ASSERT_EQ(store.total(), 123);
     QSignalSpy totals(&store, &ReviewStore::totalChanged);

@@ -10,7 +10,7 @@ using namespace tidora;
 
 namespace {
 
-CleanTarget target(const char* path, qint64 size)
+CleanTarget storeTarget(const char* path, qint64 size)
 {
     CleanTarget t;
     t.url = QString::fromUtf8(path);
@@ -27,7 +27,7 @@ struct ItemSpec {
     QList<CleanTarget> targets = {};
 };
 
-ReviewItem item(const ItemSpec& s)
+ReviewItem specItem(const ItemSpec& s)
 {
     ReviewItem i;
     i.id = QString::fromUtf8(s.id);
@@ -42,12 +42,12 @@ ReviewItem item(const ItemSpec& s)
     return i;
 }
 
-ReviewGroup group(const char* id, const QList<ItemSpec>& items)
+ReviewGroup specGroup(const char* id, const QList<ItemSpec>& items)
 {
     ReviewGroup g;
     g.id = QString::fromUtf8(id);
     for (const ItemSpec& s : items)
-        g.items << item(s);
+        g.items << specItem(s);
     return g;
 }
 
@@ -131,9 +131,9 @@ TEST(ReviewStore, ToggleFlipsOnlySelectableItems)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReviewStore store;
-        store.setGroups({group("g", {{"plain", Risk::check, false, false, false, {target("/h/p", 10)}},
-                                     {"app", Risk::check, false, false, true, {target("/h/a", 20)}},
-                                     {"info", Risk::check, false, true, false, {target("/h/i", 30)}}})});
+        store.setGroups({specGroup("g", {{"plain", Risk::check, false, false, false, {storeTarget("/h/p", 10)}},
+                                         {"app", Risk::check, false, false, true, {storeTarget("/h/a", 20)}},
+                                         {"info", Risk::check, false, true, false, {storeTarget("/h/i", 30)}}})});
         store.toggle(QString::fromUtf8(c.group), QString::fromUtf8(c.item));
         EXPECT_EQ(flags(store), c.after);
     }
@@ -163,7 +163,7 @@ TEST(ReviewStore, ToggleAllRestoresTheSafeChoiceOrClearsAFullGroup)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReviewStore store;
-        store.setGroups({group("g", c.items)});
+        store.setGroups({specGroup("g", c.items)});
         store.toggleAll(QStringLiteral("g"));
         EXPECT_EQ(flags(store), c.after);
     }
@@ -174,11 +174,11 @@ TEST(ReviewStore, GroupFiguresAndStoreTotals)
     ReviewStore store;
     QSignalSpy totals(&store, &ReviewStore::totalChanged);
     // A folder and a file inside it, both selected; an informational item; a repeated path.
-    store.setGroups({group("g", {{"folder", Risk::safe, true, false, false, {target("/h/a", 100)}},
-                                 {"inner", Risk::safe, true, false, false, {target("/h/a/f", 40)}},
-                                 {"info", Risk::check, true, true, false, {target("/h/i", 7)}},
-                                 {"again", Risk::check, false, false, false, {target("/h/a", 100)}},
-                                 {"other", Risk::check, false, false, false, {target("/h/b", 5)}}})});
+    store.setGroups({specGroup("g", {{"folder", Risk::safe, true, false, false, {storeTarget("/h/a", 100)}},
+                                     {"inner", Risk::safe, true, false, false, {storeTarget("/h/a/f", 40)}},
+                                     {"info", Risk::check, true, true, false, {storeTarget("/h/i", 7)}},
+                                     {"again", Risk::check, false, false, false, {storeTarget("/h/a", 100)}},
+                                     {"other", Risk::check, false, false, false, {storeTarget("/h/b", 5)}}})});
     const ReviewGroup& g = store.groups()[0];
     EXPECT_EQ(g.selectable().size(), 4);
     EXPECT_EQ(g.selectedSize(), 147); // item sizes as stored, the informational one included
@@ -192,7 +192,7 @@ TEST(ReviewStore, GroupFiguresAndStoreTotals)
     store.setGroups(store.groups()); // an unchanged total notifies nobody
     EXPECT_EQ(totals.count(), 1);
 
-    ReviewGroup onlyInfo = group("i", {{"x", Risk::safe, true, true}});
+    ReviewGroup onlyInfo = specGroup("i", {{"x", Risk::safe, true, true}});
     EXPECT_FALSE(onlyInfo.allSelected());
     EXPECT_FALSE(onlyInfo.anySelected());
 }
@@ -224,15 +224,15 @@ TEST(ReviewStore, RemovePrunesTargetsItemsAndGroups)
         SCOPED_TRACE(c.what);
         ReviewStore store;
         store.setGroups(
-            {group("g", {{"three",
-                          Risk::safe,
-                          true,
-                          false,
-                          false,
-                          {target("/h/a", 100), target("/h/b", 20), target("/h/c", 3)}},
-                         {"nested", Risk::safe, true, false, false, {target("/h/a/inner", 50)}}}),
-             group("info", {{"snapshots", Risk::check, false, true},
-                            {"app", Risk::check, false, false, true, {target("/Applications/A.app", 9)}}})});
+            {specGroup("g", {{"three",
+                              Risk::safe,
+                              true,
+                              false,
+                              false,
+                              {storeTarget("/h/a", 100), storeTarget("/h/b", 20), storeTarget("/h/c", 3)}},
+                             {"nested", Risk::safe, true, false, false, {storeTarget("/h/a/inner", 50)}}}),
+             specGroup("info", {{"snapshots", Risk::check, false, true},
+                                {"app", Risk::check, false, false, true, {storeTarget("/Applications/A.app", 9)}}})});
         QSignalSpy changed(&store, &ReviewStore::groupsChanged);
         QSet<QString> paths(c.cleaned.begin(), c.cleaned.end());
         store.remove(paths);
@@ -247,12 +247,15 @@ TEST(ReviewStore, RemovePrunesTargetsItemsAndGroups)
 TEST(ReviewStore, PartlyCleanedItemKeepsTheRestAndItsChoice)
 {
     ReviewStore store;
-    store.setGroups({group(
-        "g",
-        {{"three", Risk::safe, true, false, false, {target("/h/a", 100), target("/h/b", 20), target("/h/c", 3)}}})});
+    store.setGroups({specGroup("g", {{"three",
+                                      Risk::safe,
+                                      true,
+                                      false,
+                                      false,
+                                      {storeTarget("/h/a", 100), storeTarget("/h/b", 20), storeTarget("/h/c", 3)}}})});
     store.remove({QStringLiteral("/h/a")});
     const ReviewItem& left = store.groups()[0].items[0];
-    EXPECT_EQ(left.targets, (QList<CleanTarget>{target("/h/b", 20), target("/h/c", 3)}));
+    EXPECT_EQ(left.targets, (QList<CleanTarget>{storeTarget("/h/b", 20), storeTarget("/h/c", 3)}));
     EXPECT_EQ(left.size, 23);
     EXPECT_TRUE(left.selected);
     EXPECT_EQ(store.selectedSize(), 23);
@@ -265,8 +268,8 @@ TEST(ReviewStore, PartlyCleanedItemKeepsTheRestAndItsChoice)
 TEST(ReviewStore, RemoveItemTakesAnIdFromEveryGroup)
 {
     ReviewStore store;
-    store.setGroups({group("a", {{"snapshots", Risk::check, false, true}, {"keep", Risk::safe, true}}),
-                     group("system", {{"snapshots", Risk::check, false, true}})});
+    store.setGroups({specGroup("a", {{"snapshots", Risk::check, false, true}, {"keep", Risk::safe, true}}),
+                     specGroup("system", {{"snapshots", Risk::check, false, true}})});
     store.remove({QStringLiteral("/anything")}); // no targets: survives every clean-up
     EXPECT_EQ(ids(store), (QStringList{"a:snapshots,keep", "system:snapshots"}));
     store.removeItem(QStringLiteral("snapshots"));

@@ -43,9 +43,9 @@ using namespace tidora;
 
 namespace {
 
-const QString kApp = QStringLiteral("/Applications/Quiet.app");
+const QString kViewApp = QStringLiteral("/Applications/Quiet.app");
 
-ReviewItem item(const QString& id, qint64 size, Risk risk = Risk::safe, bool selected = false)
+ReviewItem viewItem(const QString& id, qint64 size, Risk risk = Risk::safe, bool selected = false)
 {
     ReviewItem i;
     i.id = id;
@@ -60,20 +60,20 @@ ReviewItem item(const QString& id, qint64 size, Risk risk = Risk::safe, bool sel
 
 ReviewItem info(const QString& id, qint64 size)
 {
-    ReviewItem i = item(id, size, Risk::check);
+    ReviewItem i = viewItem(id, size, Risk::check);
     i.infoOnly = true;
     return i;
 }
 
-ReviewItem appItem(const QString& id, qint64 size, const QString& url = kApp)
+ReviewItem appItem(const QString& id, qint64 size, const QString& url = kViewApp)
 {
-    ReviewItem i = item(id, size);
+    ReviewItem i = viewItem(id, size);
     i.appURL = url;
     i.targets = {CleanTarget{url, size, {}, {}, {}}};
     return i;
 }
 
-ReviewGroup group(const QString& id, const QList<ReviewItem>& items)
+ReviewGroup viewGroup(const QString& id, const QList<ReviewItem>& items)
 {
     ReviewGroup g;
     g.id = id;
@@ -84,7 +84,7 @@ ReviewGroup group(const QString& id, const QList<ReviewItem>& items)
     return g;
 }
 
-Leftover leftover(const QString& path, qint64 size, bool selected)
+Leftover viewLeftover(const QString& path, qint64 size, bool selected)
 {
     Leftover l;
     l.url = path;
@@ -110,7 +110,7 @@ protected:
     void installApp(std::optional<qint64> size = 1000)
     {
         InstalledApp app;
-        app.url = kApp;
+        app.url = kViewApp;
         app.name = QStringLiteral("Quiet");
         app.size = size;
         model.installed().setApps({app});
@@ -120,7 +120,7 @@ protected:
     {
         view.appFiles().setSearch([&gate](const InstalledApp& app) {
             gate.wait();
-            return QList<Leftover>{leftover(app.url + QStringLiteral("-cache"), 10, true)};
+            return QList<Leftover>{viewLeftover(app.url + QStringLiteral("-cache"), 10, true)};
         });
     }
 
@@ -153,8 +153,8 @@ TEST_F(ReviewViewTest, TileShowsPillsCheckBoxAndSelectionLinePerGroupShape)
     };
     const QList<Case> cases{
         {"safe and info",
-         group("a", {item("s1", 100, Risk::safe, true), item("s2", 200, Risk::safe, true),
-                     item("s3", 300, Risk::safe, true), info("i", 50)}),
+         viewGroup("a", {viewItem("s1", 100, Risk::safe, true), viewItem("s2", 200, Risk::safe, true),
+                         viewItem("s3", 300, Risk::safe, true), info("i", 50)}),
          {"1", "info"},
          650,
          true,
@@ -162,7 +162,7 @@ TEST_F(ReviewViewTest, TileShowsPillsCheckBoxAndSelectionLinePerGroupShape)
          false,
          L("%1$@개 선택 · %2$@", QStringLiteral("3"), Fmt::size(600))},
         {"info only",
-         group("b", {info("i1", 10), info("i2", 0)}),
+         viewGroup("b", {info("i1", 10), info("i2", 0)}),
          {"info"},
          10,
          false,
@@ -170,16 +170,24 @@ TEST_F(ReviewViewTest, TileShowsPillsCheckBoxAndSelectionLinePerGroupShape)
          false,
          L("%1$@개 항목", QStringLiteral("2"))},
         {"sizes zero",
-         group("c", {item("z", 0)}),
+         viewGroup("c", {viewItem("z", 0)}),
          {},
          0,
          true,
          false,
          false,
          L("%1$@개 선택 · %2$@", QStringLiteral("0"), Fmt::size(0))},
-        {"applications", group("d", {app}), {"info"}, 70, false, false, false, L("%1$@개 항목", QStringLiteral("1"))},
+        {"applications",
+         viewGroup("d", {app}),
+         {"info"},
+         70,
+         false,
+         false,
+         false,
+         L("%1$@개 항목", QStringLiteral("1"))},
         {"grades out of order",
-         group("e", {item("d", 5, Risk::danger), item("c", 4, Risk::check, true), item("s", 3, Risk::safe)}),
+         viewGroup("e",
+                   {viewItem("d", 5, Risk::danger), viewItem("c", 4, Risk::check, true), viewItem("s", 3, Risk::safe)}),
          {"1", "2", "3"},
          12,
          true,
@@ -187,7 +195,7 @@ TEST_F(ReviewViewTest, TileShowsPillsCheckBoxAndSelectionLinePerGroupShape)
          true,
          L("%1$@개 선택 · %2$@", QStringLiteral("1"), Fmt::size(4))},
         {"only check items",
-         group("f", {item("c1", 4, Risk::check, true), item("c2", 4, Risk::check, true)}),
+         viewGroup("f", {viewItem("c1", 4, Risk::check, true), viewItem("c2", 4, Risk::check, true)}),
          {"2"},
          8,
          true,
@@ -212,8 +220,8 @@ TEST_F(ReviewViewTest, TileShowsPillsCheckBoxAndSelectionLinePerGroupShape)
 
 TEST_F(ReviewViewTest, FourPillsThatDoNotFitTakeTwoRows)
 {
-    const ReviewGroup g = group("a", {item("s", 900'000'000), item("c", 800'000'000, Risk::check),
-                                      item("d", 700'000'000, Risk::danger), info("i", 600'000'000)});
+    const ReviewGroup g = viewGroup("a", {viewItem("s", 900'000'000), viewItem("c", 800'000'000, Risk::check),
+                                          viewItem("d", 700'000'000, Risk::danger), info("i", 600'000'000)});
     ReviewGroupTile tile(g);
     tile.resize(600, 260);
     tile.show();
@@ -224,7 +232,7 @@ TEST_F(ReviewViewTest, FourPillsThatDoNotFitTakeTwoRows)
 
 TEST_F(ReviewViewTest, TileCheckBoxTogglesWithoutOpeningAndTileClickOpens)
 {
-    finish({group("a", {item("s1", 100), item("c", 50, Risk::check, true)})});
+    finish({viewGroup("a", {viewItem("s1", 100), viewItem("c", 50, Risk::check, true)})});
     ReviewView view(model);
     show(view);
     ReviewGroupTile* tile = view.tile(QStringLiteral("a"));
@@ -343,7 +351,7 @@ TEST_F(ReviewViewTest, RowControlsPerItemKind)
 {
     ReviewItem linked = info("shots", 5);
     linked.link = Pane::screenshots;
-    ReviewItem selectableLinked = item("dev", 5);
+    ReviewItem selectableLinked = viewItem("dev", 5);
     selectableLinked.link = Pane::developer;
     struct Case {
         ReviewItem item;
@@ -351,7 +359,7 @@ TEST_F(ReviewViewTest, RowControlsPerItemKind)
         bool link;
         bool remove;
     };
-    const QList<Case> cases{{item("s", 5, Risk::safe, true), true, false, false},
+    const QList<Case> cases{{viewItem("s", 5, Risk::safe, true), true, false, false},
                             {info("i", 5), false, false, false},
                             {linked, false, true, false},
                             {selectableLinked, true, true, false},
@@ -371,16 +379,16 @@ TEST_F(ReviewViewTest, RowControlsPerItemKind)
             EXPECT_EQ(row.paneLink()->text(), L("%1$@ 화면에서 보기", Panes::title(*c.item.link)));
         }
     }
-    ReviewItemRow plain(item("x", 1));
+    ReviewItemRow plain(viewItem("x", 1));
     EXPECT_EQ(plain.findChildren<QLabel*>().first()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(ReviewViewTest, DetailBarAndDividersFollowTheGroupShape)
 {
-    ReviewDetail withBar(group("a", {item("a1", 1), item("a2", 2), item("a3", 3)}));
+    ReviewDetail withBar(viewGroup("a", {viewItem("a1", 1), viewItem("a2", 2), viewItem("a3", 3)}));
     EXPECT_FALSE(withBar.selectAllBar()->isHidden());
     EXPECT_EQ(withBar.dividerCount(), 3);
-    ReviewDetail without(group("b", {info("b1", 1), info("b2", 2), info("b3", 3)}));
+    ReviewDetail without(viewGroup("b", {info("b1", 1), info("b2", 2), info("b3", 3)}));
     EXPECT_TRUE(without.selectAllBar()->isHidden());
     EXPECT_EQ(without.dividerCount(), 2);
     EXPECT_EQ(without.totalLabel()->text(), Fmt::size(6));
@@ -393,7 +401,7 @@ TEST_F(ReviewViewTest, InspectorGradeAndActionPerItemKind)
     shots.link = Pane::screenshots;
     ReviewItem snapshots = info("snapshots", 0);
     snapshots.targets.clear();
-    ReviewItem danger = item("d", 5, Risk::danger);
+    ReviewItem danger = viewItem("d", 5, Risk::danger);
     struct Case {
         ReviewItem item;
         QString grade;
@@ -405,9 +413,9 @@ TEST_F(ReviewViewTest, InspectorGradeAndActionPerItemKind)
         {info("cache", 5), L("직접 관리"), QString(), true},
         {shots, L("직접 관리"), L("%1$@ 화면에서 보기", Panes::title(Pane::screenshots)), true},
         {snapshots, L("직접 관리"), L("정리하기"), false},
-        {item("s", 5), L("지워도 됨"), L("이 항목 고르기"), true},
-        {item("s", 5, Risk::safe, true), L("지워도 됨"), L("이 항목 빼기"), true},
-        {item("c", 5, Risk::check), L("확인 필요"), L("이 항목 고르기"), true},
+        {viewItem("s", 5), L("지워도 됨"), L("이 항목 고르기"), true},
+        {viewItem("s", 5, Risk::safe, true), L("지워도 됨"), L("이 항목 빼기"), true},
+        {viewItem("c", 5, Risk::check), L("확인 필요"), L("이 항목 고르기"), true},
         {danger, L("지우지 말기"), L("이 항목 고르기"), true},
     };
     ReviewInspector inspector;
@@ -442,12 +450,13 @@ TEST_F(ReviewViewTest, InspectorAppFilesCountAndTotal)
     const QList<Case> cases{
         {"three chosen",
          true,
-         {leftover("/a", 10, true), leftover("/b", 20, true), leftover("/c", 30, true), leftover("/d", 999, false)},
+         {viewLeftover("/a", 10, true), viewLeftover("/b", 20, true), viewLeftover("/c", 30, true),
+          viewLeftover("/d", 999, false)},
          1000,
          L("관련 파일 %1$@개", QStringLiteral("3")),
          1060,
          true},
-        {"none chosen", true, {leftover("/d", 999, false)}, 1000, L("남아 있는 관련 파일이 없어요"), 1000, true},
+        {"none chosen", true, {viewLeftover("/d", 999, false)}, 1000, L("남아 있는 관련 파일이 없어요"), 1000, true},
         {"size unknown", true, {}, 0, L("남아 있는 관련 파일이 없어요"), 0, true},
         {"not installed", false, {}, 0, L("남아 있는 관련 파일이 없어요"), 0, false},
     };
@@ -467,7 +476,7 @@ TEST_F(ReviewViewTest, InspectorAppFilesCountAndTotal)
 
 TEST_F(ReviewViewTest, BackAndEscapeReturnToTheResults)
 {
-    finish({group("a", {item("a1", 1), item("a2", 2)})});
+    finish({viewGroup("a", {viewItem("a1", 1), viewItem("a2", 2)})});
     ReviewView view(model);
     show(view);
     view.goBack(); // the first place: nothing
@@ -489,7 +498,7 @@ TEST_F(ReviewViewTest, BackAndEscapeReturnToTheResults)
 
 TEST_F(ReviewViewTest, ACleanedAwayGroupClosesItsDetail)
 {
-    finish({group("a", {item("a1", 1)}), group("b", {item("b1", 1)})});
+    finish({viewGroup("a", {viewItem("a1", 1)}), viewGroup("b", {viewItem("b1", 1)})});
     ReviewView view(model);
     show(view);
     model.setReviewGroup(QStringLiteral("a"));
@@ -504,7 +513,7 @@ TEST_F(ReviewViewTest, ACleanedAwayGroupClosesItsDetail)
 TEST_F(ReviewViewTest, OneSearchPerShownItemAndAStartedOneStillFillsTheCache)
 {
     installApp();
-    finish({group("apps", {appItem("app", 1000), item("other", 1)})});
+    finish({viewGroup("apps", {appItem("app", 1000), viewItem("other", 1)})});
     test::Gate gate;
     ReviewView view(model);
     searchAfter(view, gate);
@@ -515,7 +524,7 @@ TEST_F(ReviewViewTest, OneSearchPerShownItemAndAStartedOneStillFillsTheCache)
     EXPECT_EQ(view.appFiles().searches(), 1);
     view.setFocusedItem(QStringLiteral("other"));
     gate.open();
-    ASSERT_TRUE(test::spinUntil([&] { return view.appFiles().cached(kApp).has_value(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return view.appFiles().cached(kViewApp).has_value(); }));
     view.setFocusedItem(QStringLiteral("app"));
     EXPECT_EQ(view.appFiles().searches(), 1);
     EXPECT_EQ(view.inspector()->content()->findChild<QLabel*>(QStringLiteral("count"))->text(),
@@ -524,7 +533,7 @@ TEST_F(ReviewViewTest, OneSearchPerShownItemAndAStartedOneStillFillsTheCache)
 
 TEST_F(ReviewViewTest, UnmatchedApplicationNeverSpinsAndCannotBeRemoved)
 {
-    finish({group("apps", {appItem("app", 1000)})});
+    finish({viewGroup("apps", {appItem("app", 1000)})});
     ReviewView view(model);
     show(view);
     model.setReviewGroup(QStringLiteral("apps"));
@@ -539,7 +548,7 @@ TEST_F(ReviewViewTest, UnmatchedApplicationNeverSpinsAndCannotBeRemoved)
 TEST_F(ReviewViewTest, RemovalNeverReplacesAPendingRequest)
 {
     installApp();
-    finish({group("apps", {appItem("app", 1000)}), group("b", {item("b1", 5, Risk::safe, true)})});
+    finish({viewGroup("apps", {appItem("app", 1000)}), viewGroup("b", {viewItem("b1", 5, Risk::safe, true)})});
     test::Gate gate;
     ReviewView view(model);
     view.appFiles().setSearch([&gate](const InstalledApp&) {
@@ -553,7 +562,7 @@ TEST_F(ReviewViewTest, RemovalNeverReplacesAPendingRequest)
     ASSERT_TRUE(model.request());
     const QUuid pending = model.request()->id;
     gate.open();
-    ASSERT_TRUE(test::spinUntil([&] { return view.appFiles().searches() == 2 && view.appFiles().cached(kApp); }));
+    ASSERT_TRUE(test::spinUntil([&] { return view.appFiles().searches() == 2 && view.appFiles().cached(kViewApp); }));
     test::spinUntil([] { return false; }, 50);
     EXPECT_EQ(model.request()->id, pending);
 
@@ -561,14 +570,14 @@ TEST_F(ReviewViewTest, RemovalNeverReplacesAPendingRequest)
     model.setRequest(std::nullopt);
     view.removeApp(QStringLiteral("app"));
     ASSERT_TRUE(test::spinUntil([&] { return model.request().has_value(); }));
-    EXPECT_EQ(model.request()->targets.first().url, kApp);
+    EXPECT_EQ(model.request()->targets.first().url, kViewApp);
     EXPECT_EQ(view.appFiles().searches(), 2);
 }
 
 TEST_F(ReviewViewTest, ARemovalStillAsksAfterThePaneIsLeft)
 {
     installApp();
-    finish({group("apps", {appItem("app", 1000)})});
+    finish({viewGroup("apps", {appItem("app", 1000)})});
     test::Gate gate;
     {
         ReviewView view(model);
@@ -579,27 +588,28 @@ TEST_F(ReviewViewTest, ARemovalStillAsksAfterThePaneIsLeft)
     }
     gate.open();
     ASSERT_TRUE(test::spinUntil([&] { return model.request().has_value(); }));
-    EXPECT_EQ(model.request()->targets.first().url, kApp);
+    EXPECT_EQ(model.request()->targets.first().url, kViewApp);
 }
 
 TEST_F(ReviewViewTest, ACleanUpFromTheScreenPrunesTheCachedFiles)
 {
     installApp();
-    ReviewItem cache = item("cache", 10, Risk::safe, true);
+    ReviewItem cache = viewItem("cache", 10, Risk::safe, true);
     cache.targets = {CleanTarget{QStringLiteral("/lib/cache"), 10, {}, {}, {}}};
-    finish({group("apps", {appItem("app", 1000)}), group("c", {cache})});
+    finish({viewGroup("apps", {appItem("app", 1000)}), viewGroup("c", {cache})});
     ReviewView view(model);
     view.appFiles().setSearch([](const InstalledApp&) {
-        return QList<Leftover>{leftover(QStringLiteral("/lib/cache/q"), 10, true), leftover("/lib/pref", 5, true)};
+        return QList<Leftover>{viewLeftover(QStringLiteral("/lib/cache/q"), 10, true),
+                               viewLeftover("/lib/pref", 5, true)};
     });
     show(view);
     model.setReviewGroup(QStringLiteral("apps"));
-    ASSERT_TRUE(test::spinUntil([&] { return view.appFiles().cached(kApp).has_value(); }));
+    ASSERT_TRUE(test::spinUntil([&] { return view.appFiles().cached(kViewApp).has_value(); }));
     view.clean();
     ASSERT_TRUE(model.request());
     model.request()->onComplete({QStringLiteral("/lib/cache")});
-    ASSERT_EQ(view.appFiles().cached(kApp)->size(), 1);
-    EXPECT_EQ(view.appFiles().cached(kApp)->first().url, QStringLiteral("/lib/pref"));
+    ASSERT_EQ(view.appFiles().cached(kViewApp)->size(), 1);
+    EXPECT_EQ(view.appFiles().cached(kViewApp)->first().url, QStringLiteral("/lib/pref"));
 }
 
 // Opening builds one batch of rows, not the thousand (the time it takes is `tidora-bench review-group`).
@@ -607,8 +617,8 @@ TEST_F(ReviewViewTest, AThousandDuplicatesOpenOneBatchAtATime)
 {
     QList<ReviewItem> items;
     for (int i = 0; i < 1000; ++i)
-        items << item(QStringLiteral("dup-%1").arg(i), 1000 + i, Risk::safe, true);
-    finish({group("dups", items)});
+        items << viewItem(QStringLiteral("dup-%1").arg(i), 1000 + i, Risk::safe, true);
+    finish({viewGroup("dups", items)});
     ReviewView view(model);
     show(view);
     model.setReviewGroup(QStringLiteral("dups"));

@@ -9,7 +9,7 @@ using namespace tidora;
 
 namespace {
 
-constexpr qint64 kRoom = 64LL * 1024 * 1024;
+constexpr qint64 kJpegRoom = 64LL * 1024 * 1024;
 
 QByteArray jpeg(const QImage& image)
 {
@@ -82,7 +82,7 @@ TEST(JpegTile, DecodesAtTheSmallestCoveringScale)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.width());
-        const QImage image = JpegTile::decode(jpeg(halves(c.source.width(), c.source.height())), c.atLeast, kRoom);
+        const QImage image = JpegTile::decode(jpeg(halves(c.source.width(), c.source.height())), c.atLeast, kJpegRoom);
         EXPECT_EQ(image.size(), c.expected);
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(isRed(image.pixel(image.width() / 2, image.height() / 4)));
@@ -109,7 +109,8 @@ TEST(JpegTile, TurnedUprightByItsOrientation)
     for (const bool little : {true, false})
         for (const auto& c : cases) {
             SCOPED_TRACE(c.orientation);
-            const QImage image = JpegTile::decode(withOrientation(plain, c.orientation, little), QSize(10, 10), kRoom);
+            const QImage image =
+                JpegTile::decode(withOrientation(plain, c.orientation, little), QSize(10, 10), kJpegRoom);
             ASSERT_EQ(image.size(), c.size / 8); // an eighth covers the wanted size
             EXPECT_TRUE(isRed(image.pixel(c.red / 8))) << little;
         }
@@ -120,7 +121,7 @@ TEST(JpegTile, TurnedUprightByItsOrientation)
 TEST(JpegTile, DamagedFilesShowWhatTheyHoldAndOutsizedOnesNothing)
 {
     const QByteArray good = jpeg(halves(640, 400));
-    ASSERT_FALSE(JpegTile::decode(good, QSize(80, 50), kRoom).isNull());
+    ASSERT_FALSE(JpegTile::decode(good, QSize(80, 50), kJpegRoom).isNull());
     enum Expect { Picture, Nothing };
     const struct {
         const char* name;
@@ -128,15 +129,15 @@ TEST(JpegTile, DamagedFilesShowWhatTheyHoldAndOutsizedOnesNothing)
         qint64 room;
         Expect expect;
     } cases[] = {
-        {"no end marker", good.chopped(2), kRoom, Picture},
-        {"cut in the middle", good.left(good.size() / 2), kRoom, Picture},
-        {"cut after the first rows", good.left(good.indexOf("\xff\xda") + 1500), kRoom, Picture},
-        {"header only", good.left(good.indexOf("\xff\xda")), kRoom, Nothing},
+        {"no end marker", good.chopped(2), kJpegRoom, Picture},
+        {"cut in the middle", good.left(good.size() / 2), kJpegRoom, Picture},
+        {"cut after the first rows", good.left(good.indexOf("\xff\xda") + 1500), kJpegRoom, Picture},
+        {"header only", good.left(good.indexOf("\xff\xda")), kJpegRoom, Nothing},
         {"claims 65000 × 65000", claiming(good, 65000, 65000), 256LL * 1024 * 1024, Nothing},
         {"more than the room", good, 80 * 50 * 4 - 1, Nothing},
-        {"garbage after the start", QByteArray("\xff\xd8\xff") + QByteArray(4000, 'x'), kRoom, Nothing},
-        {"not a jpeg", good.mid(1), kRoom, Nothing},
-        {"empty", QByteArray(), kRoom, Nothing},
+        {"garbage after the start", QByteArray("\xff\xd8\xff") + QByteArray(4000, 'x'), kJpegRoom, Nothing},
+        {"not a jpeg", good.mid(1), kJpegRoom, Nothing},
+        {"empty", QByteArray(), kJpegRoom, Nothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@ using namespace tidora;
 
 namespace {
 
-constexpr qint64 kRoom = 64LL * 1024 * 1024;
+constexpr qint64 kPngRoom = 64LL * 1024 * 1024;
 
 quint32 crc32(const QByteArray& bytes)
 {
@@ -123,7 +123,7 @@ TEST(PngTile, EveryFilterAndColourTypeDecodes)
         SCOPED_TRACE(colour);
         const int ch = channels(colour);
         const auto rows = noise(9, 11, ch);
-        const QImage image = PngTile::decode(png(9, rows, spec(colour)), QSize(9, 11), kRoom);
+        const QImage image = PngTile::decode(png(9, rows, spec(colour)), QSize(9, 11), kPngRoom);
         ASSERT_EQ(image.size(), QSize(9, 11));
         for (int y = 0; y < 11; ++y)
             for (int x = 0; x < 9; ++x)
@@ -147,14 +147,15 @@ TEST(PngTile, ShrinksByAveragingBoxes)
                                     uchar(left ? (top ? 0 : 255) : 255)};
             std::copy(pixel, pixel + 4, px);
         }
-    const QImage image = PngTile::decode(png(4, rgba, spec(6)), QSize(2, 2), kRoom);
+    const QImage image = PngTile::decode(png(4, rgba, spec(6)), QSize(2, 2), kPngRoom);
     ASSERT_EQ(image.size(), QSize(2, 2));
     EXPECT_EQ(image.pixel(0, 0), qRgba(0, 0, 128, 128)) << "transparent red lends no colour";
     EXPECT_EQ(image.pixel(1, 1), qRgba(191, 191, 191, 255));
 
     // The size kept covers the tile: 10 × 7 for at least 4 × 3 is a box of 2, the odd column dropped.
-    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(4, 3), kRoom).size(), QSize(5, 3));
-    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(20, 20), kRoom).size(), QSize(10, 7)) << "never enlarged";
+    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(4, 3), kPngRoom).size(), QSize(5, 3));
+    EXPECT_EQ(PngTile::decode(png(10, noise(10, 7, 3)), QSize(20, 20), kPngRoom).size(), QSize(10, 7))
+        << "never enlarged";
 }
 
 // libspng turns every colour type and depth into the tile; an interlaced file, and anything damaged,
@@ -163,7 +164,7 @@ TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
 {
     const auto rows = noise(8, 8, 3);
     const QByteArray good = png(8, rows);
-    ASSERT_FALSE(PngTile::decode(good, QSize(8, 8), kRoom).isNull());
+    ASSERT_FALSE(PngTile::decode(good, QSize(8, 8), kPngRoom).isNull());
     QByteArray palette;
     for (int i = 0; i < 256; ++i)
         palette.append(char(i)).append(char(255 - i)).append(char(i / 2));
@@ -183,25 +184,25 @@ TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
         qint64 room;
         bool picture;
     } cases[] = {
-        {"palette", png(8, noise(8, 8, 1), spec(3, 8, 0, chunk("PLTE", palette))), kRoom, true},
-        {"16 bits", png(4, noise(8, 8, 3), spec(2, 16)), kRoom, true},
-        {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kRoom, true},
-        {"no end chunk", good.left(good.size() - 12), kRoom, true},
-        {"interlaced", png(8, rows, spec(2, 8, 1)), kRoom, false},
-        {"palette without its colours", png(8, noise(8, 8, 1), spec(3)), kRoom, false},
-        {"truncated", good.left(good.size() - 20), kRoom, false},
-        {"bad filter", badFilter, kRoom, false},
-        {"damaged data", flipped, kRoom, false},
+        {"palette", png(8, noise(8, 8, 1), spec(3, 8, 0, chunk("PLTE", palette))), kPngRoom, true},
+        {"16 bits", png(4, noise(8, 8, 3), spec(2, 16)), kPngRoom, true},
+        {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kPngRoom, true},
+        {"no end chunk", good.left(good.size() - 12), kPngRoom, true},
+        {"interlaced", png(8, rows, spec(2, 8, 1)), kPngRoom, false},
+        {"palette without its colours", png(8, noise(8, 8, 1), spec(3)), kPngRoom, false},
+        {"truncated", good.left(good.size() - 20), kPngRoom, false},
+        {"bad filter", badFilter, kPngRoom, false},
+        {"damaged data", flipped, kPngRoom, false},
         {"taller than its data",
          [&] {
              QByteArray b = good;
              qToBigEndian(quint32(9), b.data() + 20);
              return b;
          }(),
-         kRoom, false},
+         kPngRoom, false},
         {"more than the room", good, 8 * 25 - 1, false},
-        {"not a png", QByteArray("GIF89a") + good.mid(6), kRoom, false},
-        {"empty", QByteArray(), kRoom, false},
+        {"not a png", QByteArray("GIF89a") + good.mid(6), kPngRoom, false},
+        {"empty", QByteArray(), kPngRoom, false},
     };
     for (const auto& c : cases) {
         const QImage image = PngTile::decode(c.bytes, QSize(4, 4), c.room);

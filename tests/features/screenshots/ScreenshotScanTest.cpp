@@ -12,7 +12,7 @@ using namespace tidora;
 
 namespace {
 
-QStringList names(const QList<Shot>& shots)
+QStringList shotNames(const QList<Shot>& shots)
 {
     QStringList out;
     for (const Shot& s : shots)
@@ -175,7 +175,7 @@ TEST(ScreenshotScan, FindsCapturesByFlagOrName)
     shot(QStringLiteral("Pictures/Captures/Screenshot old.jpg"), 1);
 
     // The file system's metadata: only the flag written as an attribute counts.
-    EXPECT_EQ(names(ScreenshotScan::scan({captures, desktop})),
+    EXPECT_EQ(shotNames(ScreenshotScan::scan({captures, desktop})),
               (QStringList{"Captures/Screenshot same time.png", "Desktop/Screen Recording b.mov",
                            "Desktop/Screenshot unflagged.png", "Desktop/IMG_0001.HEIC", "Desktop/Screenshot a.png",
                            "Captures/Screenshot old.jpg"}))
@@ -187,8 +187,8 @@ TEST(ScreenshotScan, FindsCapturesByFlagOrName)
     ScreenshotScan::Options options;
     options.metadata = &metadata;
     const QList<Shot> byName = ScreenshotScan::scan({desktop}, options);
-    EXPECT_TRUE(names(byName).contains(QStringLiteral("Desktop/Screenshot unflagged.png")));
-    EXPECT_FALSE(names(byName).contains(QStringLiteral("Desktop/IMG_0001.HEIC")));
+    EXPECT_TRUE(shotNames(byName).contains(QStringLiteral("Desktop/Screenshot unflagged.png")));
+    EXPECT_FALSE(shotNames(byName).contains(QStringLiteral("Desktop/IMG_0001.HEIC")));
 
     const QList<Shot> all = ScreenshotScan::scan({desktop});
     for (const Shot& s : all) {
@@ -207,7 +207,7 @@ TEST(ScreenshotScan, AnUnlistableLocationAddsNothing)
     reader.refuse(home.path(QStringLiteral("Pictures/Captures")), EACCES);
     ScreenshotScan::Options options;
     options.reader = &reader;
-    EXPECT_EQ(names(ScreenshotScan::scan(
+    EXPECT_EQ(shotNames(ScreenshotScan::scan(
                   {home.path(QStringLiteral("Pictures/Captures")), home.path(QStringLiteral("Desktop"))}, options)),
               QStringList{"Desktop/Screenshot b.png"});
     EXPECT_TRUE(ScreenshotScan::scan({home.path(QStringLiteral("Nowhere"))}).isEmpty());

@@ -27,7 +27,7 @@ using namespace tidora;
 
 namespace {
 
-QStringList paths(const QList<Shot>& shots)
+QStringList shotPaths(const QList<Shot>& shots)
 {
     QStringList out;
     for (const Shot& s : shots)
@@ -74,7 +74,7 @@ TEST(ScreenshotsEndToEnd, TrashASectionAndUndo)
         view.resize(1100, 800);
         view.show();
         ASSERT_TRUE(test::spinUntil([&] { return scanned(model); }, 30000));
-        ASSERT_EQ(paths(model.screenshots().shots()), (QStringList{kept, b, a}));
+        ASSERT_EQ(shotPaths(model.screenshots().shots()), (QStringList{kept, b, a}));
         ASSERT_EQ(view.sections().size(), 2);
         view.sections()[1]->selectBox()->click();
         EXPECT_EQ(view.cleanButton()->title(), L("%1$@장 휴지통으로", QStringLiteral("2")));
@@ -85,7 +85,7 @@ TEST(ScreenshotsEndToEnd, TrashASectionAndUndo)
     auto run = test::runPendingRequest(model);
     ASSERT_EQ(run->phase().kind, CleanRun::Phase::Kind::done);
     EXPECT_EQ(test::trashList(), (QStringList{a, b}));
-    EXPECT_EQ(paths(model.screenshots().shots()), QStringList{kept});
+    EXPECT_EQ(shotPaths(model.screenshots().shots()), QStringList{kept});
 
     ASSERT_EQ(model.history().entries().size(), 1);
     const HistoryEntry entry = model.history().entries().first();
@@ -100,7 +100,7 @@ TEST(ScreenshotsEndToEnd, TrashASectionAndUndo)
     EXPECT_EQ(FS::fileNumber(a), inode);
     EXPECT_TRUE(test::trashList().isEmpty());
     ASSERT_TRUE(test::spinUntil([&] { return scanned(model); }, 30000));
-    EXPECT_EQ(paths(model.screenshots().shots()), (QStringList{kept, b, a}));
+    EXPECT_EQ(shotPaths(model.screenshots().shots()), (QStringList{kept, b, a}));
 }
 
 // Collecting: two months, a name already taken, one file the system refuses to move. Two are moved
@@ -194,7 +194,7 @@ TEST(ScreenshotsEndToEnd, NothingMovedWritesNoHistory)
     EXPECT_EQ(model.toast()->style, Toast::Style::warning);
     EXPECT_FALSE(model.toast()->undoEntry);
     EXPECT_TRUE(model.history().entries().isEmpty());
-    EXPECT_EQ(paths(model.screenshots().shots()), QStringList{a});
+    EXPECT_EQ(shotPaths(model.screenshots().shots()), QStringList{a});
     EXPECT_FALSE(QFileInfo::exists(f.home.path(QStringLiteral("Pictures/") + L("스크린샷"))))
         << "folders made for moves that all failed go again";
 }

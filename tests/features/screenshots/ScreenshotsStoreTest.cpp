@@ -25,7 +25,7 @@ Shot shot(const QString& path, const QDateTime& date = {}, bool selected = false
     return s;
 }
 
-QStringList paths(const QList<Shot>& shots)
+QStringList storedShotPaths(const QList<Shot>& shots)
 {
     QStringList out;
     for (const Shot& s : shots)
@@ -90,16 +90,18 @@ TEST(ScreenshotsStore, RemoveAndSelect)
         QStringList kept;
     } cases[] = {
         {"the Desktop itself", {"/h/Desktop"}, {"/h/Pictures/Captures/b.png", "/h/Desktop Extra/d.png"}},
-        {"the root is never an ancestor", {"/"}, paths(shots)},
-        {"one file", {"/h/Desktop/c.png"}, {"/h/Desktop/a.png", "/h/Pictures/Captures/b.png", "/h/Desktop Extra/d.png"}},
-        {"nothing", {}, paths(shots)},
+        {"the root is never an ancestor", {"/"}, storedShotPaths(shots)},
+        {"one file",
+         {"/h/Desktop/c.png"},
+         {"/h/Desktop/a.png", "/h/Pictures/Captures/b.png", "/h/Desktop Extra/d.png"}},
+        {"nothing", {}, storedShotPaths(shots)},
     };
     for (const auto& c : cases) {
         ScreenshotsStore store;
         store.setShots(shots);
         QSignalSpy changed(&store, &ScreenshotsStore::shotsChanged);
         store.remove(c.removed);
-        EXPECT_EQ(paths(store.shots()), c.kept) << c.what;
+        EXPECT_EQ(storedShotPaths(store.shots()), c.kept) << c.what;
         EXPECT_EQ(changed.size(), c.kept.size() == shots.size() ? 0 : 1) << c.what;
         if (store.shots().first().url == shots.first().url) {
             EXPECT_TRUE(store.shots().first().selected) << "the choice of what stays is kept";
@@ -142,7 +144,7 @@ TEST(ScreenshotsStore, OnlyTheNewestScanPublishesAndCleanedPathsStayOut)
     newer->open();
     QCoro::waitFor(std::move(second));
     QCoro::waitFor(std::move(first));
-    EXPECT_EQ(paths(store.shots()), QStringList{"/h/Desktop/new.png"});
+    EXPECT_EQ(storedShotPaths(store.shots()), QStringList{"/h/Desktop/new.png"});
     EXPECT_TRUE(store.scanned());
     EXPECT_FALSE(store.isScanning());
 }

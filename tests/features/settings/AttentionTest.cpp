@@ -17,13 +17,13 @@ namespace {
 
 /// A button in a tight row (no room for the ring) inside a padded panel, next to a neighbour that
 /// must still get its clicks.
-struct Scene {
+struct AttentionScene {
     QWidget panel;
     QWidget* row;
     GradientButton* button;
     QPushButton* neighbour;
 
-    explicit Scene(int buttonWidth = -1)
+    explicit AttentionScene(int buttonWidth = -1)
     {
         auto* outer = new QVBoxLayout(&panel);
         outer->setContentsMargins(40, 40, 40, 40);
@@ -56,7 +56,7 @@ protected:
 TEST_F(AttentionTest, RingSitsBehindTheControlWhereItHasRoomAndTakesNoClicks)
 {
     Motion::setEnabled(false);
-    Scene scene;
+    AttentionScene scene;
     Attention* attention = Attention::apply(scene.button, true);
     scene.show();
     PingRing* ring = attention->ring();
@@ -99,7 +99,7 @@ TEST_F(AttentionTest, PingsOnlyWithMotionAndWidth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Motion::setEnabled(c.motion);
-        Scene scene(c.width);
+        AttentionScene scene(c.width);
         Attention* attention = Attention::apply(scene.button, true);
         scene.show();
         ASSERT_TRUE(attention->ring());
@@ -126,7 +126,7 @@ TEST_F(AttentionTest, PingGrowsTwelvePointsThinsAndFades)
 TEST_F(AttentionTest, TurningOffDropsTheRingAtOnceAndFadesTheGlow)
 {
     Motion::setEnabled(true);
-    Scene scene;
+    AttentionScene scene;
     Attention* attention = Attention::apply(scene.button, true);
     scene.show();
     ASSERT_TRUE(test::spinUntil([&] { return attention->glowOpacity() == 1; }));
@@ -146,7 +146,7 @@ TEST_F(AttentionTest, TurningOffDropsTheRingAtOnceAndFadesTheGlow)
 TEST_F(AttentionTest, RingGoesWithItsControl)
 {
     Motion::setEnabled(false);
-    Scene scene;
+    AttentionScene scene;
     Attention* attention = Attention::apply(scene.button, true);
     scene.show();
     QPointer<PingRing> ring = attention->ring();

@@ -21,8 +21,8 @@ namespace {
 
 // A model for the busy count, a Trash store over the fixture's folders only, and a history with one
 // entry whose item lies in the home Trash.
-struct Scene {
-    explicit Scene(QStringList volumes = {}) : trashFolders(std::move(volumes))
+struct TrashScene {
+    explicit TrashScene(QStringList volumes = {}) : trashFolders(std::move(volumes))
     {
         trash.setTrash(&trashFolders);
         const QString item = test::trashFile(home, test::homeTrashRel(), QStringLiteral("report.pdf"), 40000);
@@ -61,7 +61,7 @@ struct Scene {
 
 TEST(EmptyTrashFlow, EmptiesFreesAndRecountsWhileHoldingTheBusyCount)
 {
-    Scene s;
+    TrashScene s;
     s.measure();
     ASSERT_TRUE(spinUntil([&] { return s.restorable() == 1; }));
     EmptyTrashFlow flow(s.model, s.trash, s.history);
@@ -94,7 +94,7 @@ TEST(EmptyTrashFlow, EmptiesFreesAndRecountsWhileHoldingTheBusyCount)
 
 TEST(EmptyTrashFlow, AsksAgainWhenTheTrashGrewSinceItWasShown)
 {
-    Scene s;
+    TrashScene s;
     s.measure();
     EmptyTrashFlow flow(s.model, s.trash, s.history);
     flow.opened();
@@ -114,7 +114,7 @@ TEST(EmptyTrashFlow, AsksAgainWhenTheTrashGrewSinceItWasShown)
 
 TEST(EmptyTrashFlow, AFailureShowsWhatStayedAndStillRecounts)
 {
-    Scene s;
+    TrashScene s;
     TestHome* home = &s.home;
     // A volume whose files/ is a link out of the Trash: refused, and the rest still goes.
     home->dir(QStringLiteral("vol/.Trash-") + test::uid() + QStringLiteral("/info"));
@@ -140,7 +140,7 @@ TEST(EmptyTrashFlow, AFailureShowsWhatStayedAndStillRecounts)
 
 TEST(EmptyTrashFlow, TheButtonWaitsForRunningCleanUps)
 {
-    Scene s;
+    TrashScene s;
     s.measure();
     EmptyTrashFlow flow(s.model, s.trash, s.history);
     flow.opened();

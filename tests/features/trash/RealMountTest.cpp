@@ -28,7 +28,7 @@ namespace {
 const QString kTrashFolder = QStringLiteral(".local/share/Trash/files/sync");
 const QString kCacheFolder = QStringLiteral("Library/Caches/com.example.sync");
 
-QCoro::Task<> noWait(std::chrono::milliseconds)
+QCoro::Task<> waitNotAtAll(std::chrono::milliseconds)
 {
     co_return;
 }
@@ -57,7 +57,7 @@ int mountsInTheWay(const QStringList& args)
         request.targets << CleanTarget{home.path(rel), 4096, std::nullopt, std::nullopt, std::nullopt};
     request.historyTitle = QStringLiteral("Caches");
     CleanRun::Environment env;
-    env.wait = &noWait;
+    env.wait = &waitNotAtAll;
     const auto run = std::make_shared<CleanRun>(request, nullptr, env);
     QCoro::waitFor(run->run());
 

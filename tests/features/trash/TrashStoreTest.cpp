@@ -1,6 +1,7 @@
 #include "features/trash/TrashStore.h"
 
 #include "support/Spin.h"
+#include "support/TestHome.h"
 
 #include <QCoroTask>
 #include <QMutex>
@@ -15,7 +16,7 @@ using test::spinUntil;
 
 namespace {
 
-constexpr qint64 MB = 1'000'000;
+using tidora::test::MB;
 
 TrashInfo trashOf(qint64 total, bool readable = true)
 {

@@ -26,7 +26,7 @@ using test::TestHome;
 
 namespace {
 
-const QString kScreens = QStringLiteral(TIDORA_TEST_ROOT "/../screens");
+const QString kTrashScreens = QStringLiteral(TIDORA_TEST_ROOT "/../screens");
 
 void settle(int ms)
 {
@@ -114,7 +114,7 @@ TEST(TrashCan, RendersAtThreeFillLevels)
     strip.show();
     ASSERT_TRUE(spinUntil([&] { return std::abs(cans[2]->shownLevel() - 1.0) < 0.005; }, 20000));
     settle(1200);
-    EXPECT_TRUE(test::renderToPng(&strip, kScreens + QStringLiteral("/trash-can.png"), 4));
+    EXPECT_TRUE(test::renderToPng(&strip, kTrashScreens + QStringLiteral("/trash-can.png"), 4));
 }
 
 TEST(EmptyTrashSheet, ConfirmsWithTheRecordAndShowsHowItWent)
@@ -140,14 +140,14 @@ TEST(EmptyTrashSheet, ConfirmsWithTheRecordAndShowsHowItWent)
     EXPECT_FALSE(sheet.emptyButton()->isEnabled()) << "a clean-up is running";
     model.setCleaningCount(0);
     settle(1500);
-    EXPECT_TRUE(test::renderToPng(&sheet, kScreens + QStringLiteral("/empty-trash-confirm.png")));
+    EXPECT_TRUE(test::renderToPng(&sheet, kTrashScreens + QStringLiteral("/empty-trash-confirm.png")));
 
     const qint64 before = model.trash().info().total;
     sheet.emptyButton()->click();
     ASSERT_TRUE(spinUntil([&] { return sheet.flow().phase() == EmptyTrashFlow::Phase::done; }));
     EXPECT_TRUE(visibleTexts(&sheet).contains(QStringLiteral("%1를 확보했어요").arg(Fmt::size(before))));
     settle(600);
-    EXPECT_TRUE(test::renderToPng(&sheet, kScreens + QStringLiteral("/empty-trash-done.png")));
+    EXPECT_TRUE(test::renderToPng(&sheet, kTrashScreens + QStringLiteral("/empty-trash-done.png")));
 }
 
 TEST(EmptyTrashSheet, WithoutAReadableTrashItSaysAllFilesAndAFailureShowsItsMessage)
@@ -179,5 +179,5 @@ TEST(EmptyTrashSheet, WithoutAReadableTrashItSaysAllFilesAndAFailureShowsItsMess
         return t.startsWith(home.path(QStringLiteral("vol/.Trash-")));
     })) << texts.join(u'|').toStdString();
     settle(600);
-    EXPECT_TRUE(test::renderToPng(&sheet, kScreens + QStringLiteral("/empty-trash-failed.png")));
+    EXPECT_TRUE(test::renderToPng(&sheet, kTrashScreens + QStringLiteral("/empty-trash-failed.png")));
 }
