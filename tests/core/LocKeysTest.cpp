@@ -149,14 +149,14 @@ TEST(LocKeys, ScannerFindsTheCountsOfACall)
         {R"(L("키"))", {}},
     };
     for (const auto& c : cases) {
-        SourceKeys r;
-        scanSource(QString::fromUtf8(c.source), QStringLiteral("t.cpp"), r);
+        test::SourceKeys r;
+        test::scanSource(QString::fromUtf8(c.source), QStringLiteral("t.cpp"), r);
         ASSERT_EQ(r.lookedUp.size(), 1) << c.source;
         EXPECT_EQ(r.lookedUp.first().counts, c.counts) << c.source;
     }
     // A call inside the values is still read as a key of its own.
-    SourceKeys r;
-    scanSource(QStringLiteral("L(\"%1$@개\", Count(n), L(\"안\"))"), QStringLiteral("t.cpp"), r);
+    test::SourceKeys r;
+    test::scanSource(QStringLiteral("L(\"%1$@개\", Count(n), L(\"안\"))"), QStringLiteral("t.cpp"), r);
     EXPECT_EQ(texts(r.lookedUp), (QStringList{QStringLiteral("%1$@개"), QStringLiteral("안")}));
 }
 

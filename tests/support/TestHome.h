@@ -77,6 +77,7 @@ QByteArray readAll(const QString& path);
 QString trashInfoOf(const QString& trashed);
 
 /// Sizes as the interface counts them (decimal) and as fixtures lay out files (binary).
+inline constexpr qint64 KiB = 1024;
 inline constexpr qint64 MB = 1'000'000;
 inline constexpr qint64 MiB = 1 << 20;
 

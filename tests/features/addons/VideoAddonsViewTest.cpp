@@ -273,7 +273,7 @@ TEST(VideoAddonsView, ArrowsWalkTheCardsAcrossRebuilds)
     test::TestHome h;
     AppModel model;
     VideoAddonsView view(model);
-    fill(model.addons());
+    fillAddons(model.addons());
     view.resize(900, 700);
     view.show();
     QApplication::setActiveWindow(&view);

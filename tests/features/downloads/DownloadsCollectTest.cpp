@@ -276,7 +276,7 @@ TEST_F(DownloadsCollectTest, LinuxInstallersAgainstTheInstalledApplications)
 
     ASSERT_EQ(items.size(), qsizetype(std::size(cases)));
     for (const auto& c : cases) {
-        const DLItem* item = find(items, dl(QString::fromLatin1(c.file)));
+        const DLItem* item = findDownload(items, dl(QString::fromLatin1(c.file)));
         ASSERT_TRUE(item) << c.file;
         EXPECT_EQ(item->risk, c.risk) << c.file;
         EXPECT_EQ(item->badge, c.app ? L("설치됨 · %1$@", QString::fromLatin1(c.app)) : L("설치 여부 모름")) << c.file;

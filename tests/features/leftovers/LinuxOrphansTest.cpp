@@ -10,11 +10,10 @@
 
 using namespace tidora;
 using test::TestHome;
+using test::KiB;
 namespace fx = test::LinuxFixtures;
 
 namespace {
-
-constexpr qint64 KB = 1024;
 
 // Every path of every orphan, relative to the home, "files" then "kept".
 QStringList paths(const LinuxOrphans::Result& r, const TestHome& h)
@@ -45,33 +44,33 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
 {
     TestHome h;
     // Flatpak: one removed, one installed in the user's installation, one in the system's.
-    h.file(QStringLiteral(".var/app/org.kde.kdenlive/data/proxy.mkv"), 64 * KB);
-    h.file(QStringLiteral(".var/app/org.kde.kdenlive/cache/thumbs"), 8 * KB);
+    h.file(QStringLiteral(".var/app/org.kde.kdenlive/data/proxy.mkv"), 64 * KiB);
+    h.file(QStringLiteral(".var/app/org.kde.kdenlive/cache/thumbs"), 8 * KiB);
     fx::flatpak(h, QStringLiteral(".local/share/flatpak"), QStringLiteral("org.gnome.Podcasts"),
                 QStringLiteral("Podcasts"), QStringLiteral("1"));
-    h.file(QStringLiteral(".var/app/org.gnome.Podcasts/data/db"), 8 * KB);
+    h.file(QStringLiteral(".var/app/org.gnome.Podcasts/data/db"), 8 * KiB);
     fx::flatpak(h, QStringLiteral(".system/var/lib/flatpak"), QStringLiteral("org.videolan.VLC"), QStringLiteral("VLC"),
                 QStringLiteral("3"));
-    h.file(QStringLiteral(".var/app/org.videolan.VLC/config/vlcrc"), 4 * KB);
+    h.file(QStringLiteral(".var/app/org.videolan.VLC/config/vlcrc"), 4 * KiB);
     // Snap: removed and installed.
-    h.file(QStringLiteral("snap/slack/12/.config/prefs"), 4 * KB);
+    h.file(QStringLiteral("snap/slack/12/.config/prefs"), 4 * KiB);
     fx::snap(h, QStringLiteral("spotify"), QStringLiteral("Spotify"), QStringLiteral("1"));
-    h.file(QStringLiteral("snap/spotify/42/.config/prefs"), 4 * KB);
+    h.file(QStringLiteral("snap/spotify/42/.config/prefs"), 4 * KiB);
     // Reverse-domain folders: one nothing owns, one of an installed entry, one of an installed
     // entry's companion, one the package database knows; a plain name and a two-part name.
-    h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KB);
-    h.file(QStringLiteral(".cache/com.gone.Editor/blob"), 16 * KB);
+    h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KiB);
+    h.file(QStringLiteral(".cache/com.gone.Editor/blob"), 16 * KiB);
     fx::desktopEntry(
         h, QStringLiteral(".system/usr/share/applications/org.example.Viewer.desktop"),
         {{QStringLiteral("Name"), QStringLiteral("Viewer")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
-    h.file(QStringLiteral(".local/share/org.example.Viewer/state"), 4 * KB);
+    h.file(QStringLiteral(".local/share/org.example.Viewer/state"), 4 * KiB);
     fx::desktopEntry(
         h, QStringLiteral(".system/etc/xdg/autostart/org.example.Daemon.Helper.desktop"),
         {{QStringLiteral("Name"), QStringLiteral("Helper")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
-    h.file(QStringLiteral(".cache/org.example.Daemon/x"), 4 * KB);
-    h.file(QStringLiteral(".local/share/org.gnome.Maps/tiles"), 4 * KB);
-    h.file(QStringLiteral(".config/scratchpad/notes"), 4 * KB);
-    h.file(QStringLiteral(".config/com.twoparts/x"), 4 * KB);
+    h.file(QStringLiteral(".cache/org.example.Daemon/x"), 4 * KiB);
+    h.file(QStringLiteral(".local/share/org.gnome.Maps/tiles"), 4 * KiB);
+    h.file(QStringLiteral(".config/scratchpad/notes"), 4 * KiB);
+    h.file(QStringLiteral(".config/com.twoparts/x"), 4 * KiB);
     // Launchers: one whose AppImage is gone, one whose program is there, an autostart one gone.
     fx::desktopEntry(h, QStringLiteral(".local/share/applications/bluetail-notes.desktop"),
                      {{QStringLiteral("Name"), QStringLiteral("BlueTail Notes")},
@@ -122,12 +121,12 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
 TEST(LinuxOrphans, NothingToAskIsNotNothingLeft)
 {
     TestHome h;
-    h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KB);
+    h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KiB);
     LinuxOrphans::Result r = LinuxOrphans::collect({}, options());
     EXPECT_FALSE(r.answered);
     EXPECT_TRUE(r.orphans.isEmpty());
 
-    h.file(QStringLiteral(".var/app/org.kde.kdenlive/data/x"), 4 * KB);
+    h.file(QStringLiteral(".var/app/org.kde.kdenlive/data/x"), 4 * KiB);
     r = LinuxOrphans::collect({}, options());
     EXPECT_FALSE(r.answered);
     ASSERT_EQ(r.orphans.size(), 1);
@@ -145,8 +144,8 @@ TEST(LinuxOrphans, NothingToAskIsNotNothingLeft)
 TEST(LinuxOrphans, LibraryWithoutToolsCannotCheck)
 {
     TestHome h;
-    h.file(QStringLiteral("Library/Caches/com.foo.bar/data"), 4 * KB);
-    h.file(QStringLiteral("Library/Saved Application State/com.foo.bar.savedState/data"), 4 * KB);
+    h.file(QStringLiteral("Library/Caches/com.foo.bar/data"), 4 * KiB);
+    h.file(QStringLiteral("Library/Saved Application State/com.foo.bar.savedState/data"), 4 * KiB);
     bool answered = true;
     EXPECT_TRUE(OrphanStore::collect({}, test::placesOf(h, std::nullopt), &answered).isEmpty());
     EXPECT_FALSE(answered);

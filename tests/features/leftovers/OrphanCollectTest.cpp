@@ -10,25 +10,24 @@
 
 using namespace tidora;
 using test::TestHome;
+using test::KiB;
 
 namespace {
 
-constexpr qint64 KB = 1024;
-
 // A folder `rel` of the Library holding one file of `bytes`.
-void folder(TestHome& h, const QString& rel, qint64 bytes = 4 * KB)
+void folder(TestHome& h, const QString& rel, qint64 bytes = 4 * KiB)
 {
     h.file(QStringLiteral("Library/") + rel + QStringLiteral("/data"), bytes);
 }
 
-void writeFile(TestHome& h, const QString& rel, qint64 bytes = 4 * KB)
+void writeFile(TestHome& h, const QString& rel, qint64 bytes = 4 * KiB)
 {
     h.file(QStringLiteral("Library/") + rel, bytes);
 }
 
 void containerOf(TestHome& h, const QString& rel, const QString& creator)
 {
-    folder(h, rel, 8 * KB);
+    folder(h, rel, 8 * KiB);
     h.plist(QStringLiteral("Library/") + rel + QStringLiteral("/.com.apple.containermanagerd.metadata.plist"),
             {{QStringLiteral("MCMMetadataCreator"), creator}});
 }
@@ -60,7 +59,7 @@ TEST(OrphanCollect, CandidatesAndTheirTests)
     } cases[] = {
         {"window state proves that it ran",
          [](TestHome& h) {
-             folder(h, QStringLiteral("Caches/com.foo.bar"), 16 * KB);
+             folder(h, QStringLiteral("Caches/com.foo.bar"), 16 * KiB);
              folder(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"));
          },
          {},
@@ -80,7 +79,7 @@ TEST(OrphanCollect, CandidatesAndTheirTests)
          {}},
         {"a container alone is data, after every orphan with files",
          [](TestHome& h) {
-             folder(h, QStringLiteral("Containers/com.foo.bar"), 64 * KB);
+             folder(h, QStringLiteral("Containers/com.foo.bar"), 64 * KiB);
              folder(h, QStringLiteral("Saved Application State/com.baz.qux.savedState"));
          },
          {},
@@ -91,9 +90,9 @@ TEST(OrphanCollect, CandidatesAndTheirTests)
           "com.foo.bar: files=[] kept=[Containers/com.foo.bar]"}},
         {"web storage, its cookies and web data under one name, largest first",
          [](TestHome& h) {
-             folder(h, QStringLiteral("HTTPStorages/com.foo.bar"), 8 * KB);
-             writeFile(h, QStringLiteral("HTTPStorages/com.foo.bar.binarycookies"), 4 * KB);
-             folder(h, QStringLiteral("WebKit/com.foo.bar"), 12 * KB);
+             folder(h, QStringLiteral("HTTPStorages/com.foo.bar"), 8 * KiB);
+             writeFile(h, QStringLiteral("HTTPStorages/com.foo.bar.binarycookies"), 4 * KiB);
+             folder(h, QStringLiteral("WebKit/com.foo.bar"), 12 * KiB);
          },
          {},
          {},
@@ -255,12 +254,12 @@ TEST(OrphanCollect, SplitsFilesFromDataAndRunsNoToolWithoutCandidates)
     EXPECT_FALSE(QFile::exists(log));
     EXPECT_EQ(offlineAsked, 0);
 
-    folder(h, QStringLiteral("Caches/com.foo.bar"), 8 * KB);
-    folder(h, QStringLiteral("Logs/com.foo.bar"), 12 * KB);
-    folder(h, QStringLiteral("Application Support/com.foo.bar"), 40 * KB);
-    writeFile(h, QStringLiteral("Preferences/com.foo.bar.plist"), 4 * KB);
+    folder(h, QStringLiteral("Caches/com.foo.bar"), 8 * KiB);
+    folder(h, QStringLiteral("Logs/com.foo.bar"), 12 * KiB);
+    folder(h, QStringLiteral("Application Support/com.foo.bar"), 40 * KiB);
+    writeFile(h, QStringLiteral("Preferences/com.foo.bar.plist"), 4 * KiB);
     containerOf(h, QStringLiteral("Containers/com.foo.bar"), QStringLiteral("com.foo.bar"));
-    folder(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"), 8 * KB);
+    folder(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"), 8 * KiB);
     const QList<Orphan> found = OrphanStore::collect({}, places);
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(
@@ -317,8 +316,8 @@ TEST(OrphanCollect, LaunchAgents)
     QFile::remove(h.path(QStringLiteral("Library/LaunchAgents/broken.plist")));
     agent(h, QStringLiteral("com.foo.bar.plist"), {{program, missing}});
     agent(h, QStringLiteral("com.live.bar.plist"), {{program, tool}});
-    folder(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"), 8 * KB);
-    folder(h, QStringLiteral("Saved Application State/com.live.bar.savedState"), 8 * KB);
+    folder(h, QStringLiteral("Saved Application State/com.foo.bar.savedState"), 8 * KiB);
+    folder(h, QStringLiteral("Saved Application State/com.live.bar.savedState"), 8 * KiB);
     test::OrphanTools tools(h);
     EXPECT_EQ(collect(h).join(QLatin1Char('\n')).toStdString(),
               (QStringList{"com.foo.bar: files=[Saved Application State/com.foo.bar.savedState, "

@@ -369,7 +369,7 @@ TEST(ReviewGroups, QuietApplicationsMostMonthsFirstAndStable)
 // manager removes is listed for the user to know, never chosen and never removed from here.
 TEST(ReviewGroups, QuietLinuxApplications)
 {
-    Fixture f;
+    GroupsHome f;
     InstalledApp image = quietApp("Inkscape", 8);
     image.kind = AppKind::appImage;
     image.url = QStringLiteral("/home/u/Applications/Inkscape-1.3.2-x86_64.AppImage");

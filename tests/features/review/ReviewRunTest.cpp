@@ -328,7 +328,7 @@ TEST(ReviewRun, KeepsItsFolderSizesWhileItRunsAndForgetsThemWhenTheDiskChanges)
     const QString folder = f.home.dir(QStringLiteral("Library/Caches/a"));
     f.home.file(QStringLiteral("Library/Caches/a/one.bin"), 40000);
     auto gate = std::make_shared<Gate>();
-    f.setCaches({cache(folder, 30)}, gate);
+    f.setCaches({sizedCache(folder, 30)}, gate);
     EXPECT_FALSE(ScanSizes::current());
     f.review().start(f.model);
     ASSERT_TRUE(test::spinUntil([&] { return f.stepIs(2, State::running); }));

@@ -282,9 +282,9 @@ TEST(ReviewStore, RetranslateTakesTheWordsAndKeepsTheChoices)
 {
     test::TestHome home;
     ReviewStore store;
-    QList<ReviewGroup> shown{group("caches", {{"a", Risk::safe, true, false, false, {target("/h/a", 10)}},
-                                              {"b", Risk::check, false, false, false, {target("/h/b", 20)}}}),
-                             group("old", {{"c", Risk::check, true}})};
+    QList<ReviewGroup> shown{specGroup("caches", {{"a", Risk::safe, true, false, false, {storeTarget("/h/a", 10)}},
+                                              {"b", Risk::check, false, false, false, {storeTarget("/h/b", 20)}}}),
+                             specGroup("old", {{"c", Risk::check, true}})};
     shown[0].title = QStringLiteral("캐시");
     shown[0].items[0].title = QStringLiteral("앱 캐시");
     shown[0].items[1].sub = QStringLiteral("마지막 사용 · 어제");
@@ -292,7 +292,7 @@ TEST(ReviewStore, RetranslateTakesTheWordsAndKeepsTheChoices)
     store.setGroups(shown);
 
     // Built again in English: "b" gone from its source, "d" new, other choices and sizes.
-    QList<ReviewGroup> fresh{group("caches", {{"a", Risk::safe, false, false, false, {target("/h/a", 99)}},
+    QList<ReviewGroup> fresh{specGroup("caches", {{"a", Risk::safe, false, false, false, {storeTarget("/h/a", 99)}},
                                               {"d", Risk::safe, true}})};
     fresh[0].title = QStringLiteral("Caches");
     fresh[0].sub = QStringLiteral("Rebuilt by apps");
