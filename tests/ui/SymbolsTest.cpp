@@ -34,7 +34,8 @@ bool isIdentifier(const QString& name)
 // and single words on lines that deal with symbols or icons (or rows of the pane table).
 QSet<QString> symbolNamesInCode(const QString& dir)
 {
-    static const QRegularExpression literal(QStringLiteral("\"([a-z][a-z0-9]*(?:\\.[a-z0-9]+)*)\""));
+    // A string_view literal ("title"sv) is a key being matched, never a symbol handed on.
+    static const QRegularExpression literal(QStringLiteral("\"([a-z][a-z0-9]*(?:\\.[a-z0-9]+)*)\"(?!sv)"));
     static const QRegularExpression context(QStringLiteral("ymbol|Icon|icon\\(|\\{Pane::"));
     // "hicolor" is the icon theme every desktop has, named where icons are looked up.
     static const QSet<QString> notSymbols{QStringLiteral("symbol"), QStringLiteral("app"), QStringLiteral("hicolor")};

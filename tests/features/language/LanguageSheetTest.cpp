@@ -112,7 +112,7 @@ TEST_F(LanguageSheetTest, SystemCardEmptyStateAndClearButtonFollowTheQuery)
         EXPECT_EQ(sheet.emptyStateShown(), c.results == 0);
         EXPECT_EQ(sheet.countLabel()->text(), count); // never follows the search
     }
-    EXPECT_EQ(count, L("%1$@개 언어", QStringLiteral("30")));
+    EXPECT_EQ(count, L("%1$@개 언어", Count(30)));
     EXPECT_EQ(sheet.emptyState()->titleLabel()->text(), L("찾는 언어가 없어요"));
 
     sheet.clearButton()->click();

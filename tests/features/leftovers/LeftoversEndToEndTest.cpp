@@ -95,7 +95,7 @@ TEST(LeftoversEndToEnd, TickRequestRunUndoAndRescan)
     ASSERT_EQ(model.history().entries().size(), 1);
     const HistoryEntry entry = model.history().entries().first();
     EXPECT_EQ(entry.title, L("지운 앱 찌꺼기 정리"));
-    EXPECT_EQ(entry.detail, QStringLiteral("Gone · Editor, Gone · Chat"));
+    EXPECT_EQ(entry.detail, QStringLiteral("Gone · Editor 및 Gone · Chat"));
     EXPECT_EQ(entry.symbol, QStringLiteral("app.dashed"));
     EXPECT_EQ(entry.files.size(), 4);
 

@@ -287,7 +287,7 @@ TEST(ReviewGroups, CacheItemsPerKindAndGrade)
 
     const ReviewItem& unsure = basic->items[1];
     EXPECT_EQ(unsure.title, QStringLiteral("App Store 앱 캐시 — 어느 앱 것인지 확실하지 않은 폴더 2곳"));
-    EXPECT_EQ(unsure.sub, QStringLiteral("U, V"));
+    EXPECT_EQ(unsure.sub, QStringLiteral("U 및 V"));
     EXPECT_TRUE(unsure.isInfo());
     EXPECT_FALSE(unsure.selected);
 
