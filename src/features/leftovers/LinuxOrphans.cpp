@@ -46,21 +46,8 @@ public:
     void consider(const QString& path, const QString& id, const QString& name, bool needsRegistry)
     {
         const QString key = id.toLower();
-        static const char* const skipped[] = {"com.apple.",
-                                              "com.microsoft.autoupdate",
-                                              "com.google.keystone",
-                                              "com.adobe.",
-                                              "com.oracle.",
-                                              "org.mozilla.plugincontainer",
-                                              "org.cups."};
-        for (const char* prefix : skipped)
-            if (key.startsWith(QLatin1String(prefix)))
-                return;
-        if (m_installed.contains(key))
+        if (OrphanStore::passedOver(key, m_installed))
             return;
-        for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1))
-            if (m_installed.contains(key.left(dot)))
-                return;
         auto it = m_index.find(key);
         if (it == m_index.end()) {
             it = m_index.insert(key, m_list.size());

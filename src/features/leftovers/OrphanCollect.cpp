@@ -43,22 +43,8 @@ public:
         if (!OrphanStore::looksLikeBundleID(name))
             return;
         const QString key = name.toLower();
-        static const char* const skipped[] = {"com.apple.",
-                                              "com.microsoft.autoupdate",
-                                              "com.google.keystone",
-                                              "com.adobe.",
-                                              "com.oracle.",
-                                              "org.mozilla.plugincontainer",
-                                              "org.cups."};
-        for (const char* prefix : skipped)
-            if (key.startsWith(QLatin1String(prefix)))
-                return;
-        if (m_installed.contains(key))
+        if (OrphanStore::passedOver(key, m_installed))
             return;
-        // A companion tool, plug-in or agent of an installed application.
-        for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1))
-            if (m_installed.contains(key.left(dot)))
-                return;
         auto it = m_paths.find(key);
         if (it == m_paths.end()) {
             m_order << key;

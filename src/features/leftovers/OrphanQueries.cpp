@@ -114,6 +114,26 @@ bool OrphanStore::appExistsSomewhere(const QString& bundleID, std::chrono::milli
     return false;
 }
 
+bool OrphanStore::passedOver(const QString& key, const QSet<QString>& installed)
+{
+    static const char* const skipped[] = {"com.apple.",
+                                          "com.microsoft.autoupdate",
+                                          "com.google.keystone",
+                                          "com.adobe.",
+                                          "com.oracle.",
+                                          "org.mozilla.plugincontainer",
+                                          "org.cups."};
+    for (const char* prefix : skipped)
+        if (key.startsWith(QLatin1String(prefix)))
+            return true;
+    if (installed.contains(key))
+        return true;
+    for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1))
+        if (installed.contains(key.left(dot)))
+            return true;
+    return false;
+}
+
 bool OrphanStore::looksLikeBundleID(const QString& name)
 {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(

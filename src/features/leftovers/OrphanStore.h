@@ -87,6 +87,9 @@ public:
     static QSet<QString> parseExtensionIDs(const QStringList& lines);
     /// A reverse-domain name of at least three parts under a known first part ("com", "org", …).
     static bool looksLikeBundleID(const QString& name);
+    /// Whether an identifier (lower case) is never a leftover: the system's own and the common helpers
+    /// of other makers, an installed application, or a companion tool, plug-in or agent of one.
+    static bool passedOver(const QString& key, const QSet<QString>& installed);
     /// "com.foo.my-app_pro" → "Foo · My app pro"; a name of one part unchanged.
     static QString prettyName(const QString& bundleID);
 
