@@ -46,6 +46,7 @@ keys: configure
 	@$(BUILD)/tests/tidora_core_tests --gtest_filter='LocKeys.*:StringsTable.*' --gtest_brief=1
 
 bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target tidora-bench
 	@$(BUILD)/bench/tidora-bench
 
 clean:
