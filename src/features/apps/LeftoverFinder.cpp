@@ -127,18 +127,6 @@ bool namedFor(const QString& name, const QString& bid)
     return name == bid || name.startsWith(bid + QLatin1Char('.'));
 }
 
-// True when the name, in lower case, is another application's identifier or begins with one and a dot.
-bool belongsToOther(const QString& name, const QSet<QString>& otherIDs)
-{
-    const QString lower = name.toLower();
-    if (otherIDs.contains(lower))
-        return true;
-    for (qsizetype dot = lower.indexOf(QLatin1Char('.')); dot >= 0; dot = lower.indexOf(QLatin1Char('.'), dot + 1))
-        if (otherIDs.contains(lower.left(dot)))
-            return true;
-    return false;
-}
-
 // group.<bid>, or <10-character team prefix>.<bid>.
 bool namesSharedContainer(const QString& name, const QString& bid)
 {
@@ -415,6 +403,17 @@ QList<Leftover> find(const InstalledApp& app, const Places& places)
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Leftover& a, const Leftover& b) { return a.size > b.size; });
     return kept;
+}
+
+bool belongsToOther(const QString& name, const QSet<QString>& ids)
+{
+    const QString lower = name.toLower();
+    if (ids.contains(lower))
+        return true;
+    for (qsizetype dot = lower.indexOf(QLatin1Char('.')); dot >= 0; dot = lower.indexOf(QLatin1Char('.'), dot + 1))
+        if (ids.contains(lower.left(dot)))
+            return true;
+    return false;
 }
 
 } // namespace tidora::LeftoverFinder

@@ -72,6 +72,9 @@ bool launchItemPointsInside(const QString& plistPath, const InstalledApp& app);
 /// At least two dot-separated parts, each starting with a letter or digit and holding only letters,
 /// digits, "-" and "_" (ASCII).
 bool isPlausibleBundleID(const QString& bid);
+/// Whether `name`, in lower case, is one of `ids` (lower case) or begins with one and a dot: a
+/// companion, plug-in or file of that application.
+bool belongsToOther(const QString& name, const QSet<QString>& ids);
 
 } // namespace LeftoverFinder
 

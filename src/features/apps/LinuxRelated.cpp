@@ -3,6 +3,7 @@
 #include "core/FS.h"
 #include "core/Localization.h"
 #include "core/SafetyGuard.h"
+#include "features/apps/LeftoverFinder.h"
 #include "platform/AppImages.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Flatpaks.h"
@@ -77,18 +78,6 @@ bool usable(const QString& token)
 bool isReverseDomain(const QString& id)
 {
     return id.count(QLatin1Char('.')) >= 2;
-}
-
-// True when the name, in lower case, is another application's id or begins with one and a dot.
-bool belongsToOther(const QString& name, const QSet<QString>& otherIDs)
-{
-    const QString lower = name.toLower();
-    if (otherIDs.contains(lower))
-        return true;
-    for (qsizetype dot = lower.indexOf(QLatin1Char('.')); dot >= 0; dot = lower.indexOf(QLatin1Char('.'), dot + 1))
-        if (otherIDs.contains(lower.left(dot)))
-            return true;
-    return false;
 }
 
 // A plain word is this application's only while it is long enough and no other application's name
@@ -258,7 +247,7 @@ QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const Q
     if (isReverseDomain(id)) {
         for (const auto& [base, place] : bases) {
             for (const QString& entry : QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-                if (entry.startsWith(id + QLatin1Char('.')) && !belongsToOther(entry, otherIDs))
+                if (entry.startsWith(id + QLatin1Char('.')) && !LeftoverFinder::belongsToOther(entry, otherIDs))
                     search.add(base + QLatin1Char('/') + entry, place);
             }
         }

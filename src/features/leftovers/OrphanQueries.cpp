@@ -126,12 +126,7 @@ bool OrphanStore::passedOver(const QString& key, const QSet<QString>& installed)
     for (const char* prefix : skipped)
         if (key.startsWith(QLatin1String(prefix)))
             return true;
-    if (installed.contains(key))
-        return true;
-    for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1))
-        if (installed.contains(key.left(dot)))
-            return true;
-    return false;
+    return LeftoverFinder::belongsToOther(key, installed);
 }
 
 bool OrphanStore::looksLikeBundleID(const QString& name)
