@@ -85,6 +85,8 @@ struct JsonScalar {
     qint64 asSigned() const { return kind == Kind::integer ? integer : qint64(unsignedInteger); }
 };
 
+constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+
 // What the last occurrence of a key held.
 enum class Field { absent, valid, invalid };
 
@@ -758,6 +760,12 @@ private:
                                               total / kLeastEntryBytes);
         // An eighth more for entries a little shorter than the first ones.
         m_entries.reserve(qsizetype(expected + expected / 8));
+        // A long list is written into fresh memory from start to end: huge pages take a fault per
+        // 2 MB of it rather than one per 4 KB, which is what loading costs most on a virtual machine.
+        const auto from = (reinterpret_cast<std::uintptr_t>(m_entries.constData()) + kHugePage - 1) & ~(kHugePage - 1);
+        const auto to = reinterpret_cast<std::uintptr_t>(m_entries.constData() + m_entries.capacity()) & ~(kHugePage - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     }
 
     std::string_view m_text;
@@ -809,8 +817,6 @@ private:
     struct Free {
         void operator()(char* p) const { std::free(p); }
     };
-    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
     std::unique_ptr<char, Free> m_data;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
