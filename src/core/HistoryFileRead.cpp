@@ -12,6 +12,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+// The parser's debug-build checks cap nesting at a depth of its own, which its optimized build does
+// not: a value passed over may nest deeper, and every build must read the same files.
+#ifndef SIMDJSON_DEVELOPMENT_CHECKS
+#define SIMDJSON_DEVELOPMENT_CHECKS 0
+#endif
 #include <simdjson.h>
 #include <string>
 #include <string_view>
