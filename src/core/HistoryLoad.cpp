@@ -71,7 +71,6 @@ Result run(const QString& file, const Trash& trash)
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
     errno = 0;
     // Only a regular file is read, and never waited on: a FIFO put in its place reads as unreadable.
-    // It is parsed as it is read, so the text never sits in memory beside the entries.
     int readError = 0;
     if (const int fd = FileIo::openRegular(QFile::encodeName(file)); fd < 0) {
         readError = errno;

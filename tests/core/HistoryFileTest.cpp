@@ -356,8 +356,8 @@ TEST(HistoryFile, KeptTextsFollowTheOriginalFieldsAndReadBack)
     }
 }
 
-// Read from a descriptor as it is parsed, a block at a time: a history of several blocks, with a
-// multi-byte character and an escape straddling each seam, reads as the same bytes do in one piece;
+// Read from a descriptor: a history of several megabytes, with multi-byte characters and escapes
+// all through it, reads as the same bytes do in one piece;
 // a file cut short, or with one bad entry far into it, is broken, not unreadable; a descriptor that
 // cannot be read is unreadable, not broken.
 TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
