@@ -1,34 +1,25 @@
 #include "core/HistoryFile.h"
 
+#include "core/JsonText.h"
 #include "core/LocText.h"
-
-#include "platform/FileIo.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <memory>
-// The parser's debug-build checks cap nesting at a depth of its own, which its optimized build does
-// not: a value passed over may nest deeper, and every build must read the same files.
-#ifndef SIMDJSON_DEVELOPMENT_CHECKS
-#define SIMDJSON_DEVELOPMENT_CHECKS 0
-#endif
-#include <simdjson.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <vector>
 
 namespace tidora::HistoryFile {
 
 namespace {
 
-namespace od = simdjson::ondemand;
+namespace od = JsonText::od;
+using JsonScalar = JsonText::Scalar;
+using JsonText::keyName;
+using JsonText::scalar;
 
 // 8-4-4-4-12 hexadecimal digits; either case is read, upper case is written. Checked on the bytes
 // as read, so no text is made for a value that is only looked at.
@@ -71,26 +62,6 @@ private:
     QString m_text;
     bool m_made = false;
 };
-
-// One scalar as the file's rules take it: a whole number without a sign is unsigned, with one
-// signed, and a number with a fraction or an exponent, or too long for 64 bits, is real.
-struct JsonScalar {
-    enum class Kind { null, boolean, integer, unsignedInteger, real, string };
-    Kind kind = Kind::null;
-    bool boolean = false;
-    qint64 integer = 0;
-    std::uint64_t unsignedInteger = 0;
-    double number = 0;
-    /// Into the file's bytes or the parser's; good until the next value is read.
-    std::string_view text;
-
-    bool isNumber() const { return kind == Kind::integer || kind == Kind::unsignedInteger || kind == Kind::real; }
-    bool isInteger() const { return kind == Kind::integer || kind == Kind::unsignedInteger; }
-    /// Either kind of whole number as a signed one, as the kept texts have always read them.
-    qint64 asSigned() const { return kind == Kind::integer ? integer : qint64(unsignedInteger); }
-};
-
-constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
 
 // What the last occurrence of a key held.
 enum class Field { absent, valid, invalid };
@@ -192,161 +163,6 @@ private:
         return Key::other;
     }
 
-    // A key's name. Nearly every name has no escape and is read in place; the rest are unescaped,
-    // which also checks them.
-    static bool keyName(od::field& field, std::string_view& name)
-    {
-        const char* start = field.key().raw();
-        const char* end = start;
-        while (*end != '"' && *end != '\\')
-            ++end;
-        if (*end == '"') {
-            name = std::string_view(start, std::size_t(end - start));
-            return true;
-        }
-        return !field.unescaped_key().get(name);
-    }
-
-    // A string's bytes: straight from the file when it holds no escape, so the parser copies only
-    // the few that do.
-    static bool text(od::value& v, std::string_view& out)
-    {
-        std::string_view token = v.raw_json_token();
-        while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
-                                  token.back() == '\t'))
-            token.remove_suffix(1);
-        if (token.size() >= 2 && token.back() == '"' && !std::memchr(token.data(), '\\', token.size())) {
-            od::raw_json_string raw;
-            if (v.get_raw_json_string().get(raw))
-                return false;
-            out = token.substr(1, token.size() - 2);
-            return true;
-        }
-        return !v.get_string().get(out);
-    }
-
-    // A scalar of type `type`, checked whole. Numbers are sorted by their text, not their value, so
-    // "1" and "1.0" stay apart and a file number never passes through a double.
-    static bool scalar(od::value& v, od::json_type type, JsonScalar& out)
-    {
-        using Kind = JsonScalar::Kind;
-        switch (type) {
-        case od::json_type::string:
-            out.kind = Kind::string;
-            return text(v, out.text);
-        case od::json_type::boolean:
-            out.kind = Kind::boolean;
-            return !v.get_bool().get(out.boolean);
-        case od::json_type::null: {
-            out.kind = Kind::null;
-            bool null = false;
-            return !v.is_null().get(null) && null;
-        }
-        case od::json_type::number: {
-            const std::string_view token = v.raw_json_token();
-            const bool real = token.find_first_of(".eE") != std::string_view::npos;
-            if (!real && token.front() != '-' && !v.get_uint64().get(out.unsignedInteger)) {
-                out.kind = Kind::unsignedInteger;
-                out.number = double(out.unsignedInteger);
-                return true;
-            }
-            std::int64_t integer = 0;
-            if (!real && token.front() == '-' && !v.get_int64().get(integer)) {
-                out.kind = Kind::integer;
-                out.integer = integer;
-                out.number = double(out.integer);
-                return true;
-            }
-            out.kind = Kind::real;
-            return !v.get_double().get(out.number);
-        }
-        case od::json_type::array:
-        case od::json_type::object:
-            break;
-        }
-        return false;
-    }
-
-    // A container being passed over: where its walk stands.
-    struct Open {
-        bool array;
-        bool started = false;
-        od::array_iterator items, itemsEnd;
-        od::object_iterator fields, fieldsEnd;
-    };
-
-    // Walks a value nobody reads to its end, checking that it is well formed. With a stack of its
-    // own rather than the call stack: such a value may nest as deep as the file is long.
-    bool passOver(od::value v)
-    {
-        std::vector<Open>& open = m_open;
-        open.clear();
-        // Opens a container, or reads a scalar whole; false when it is not well formed.
-        const auto enter = [&open](od::value& value) {
-            od::json_type type;
-            if (value.type().get(type))
-                return false;
-            if (type == od::json_type::array) {
-                od::array a;
-                Open o{true, false, {}, {}, {}, {}};
-                if (value.get_array().get(a) || a.begin().get(o.items) || a.end().get(o.itemsEnd))
-                    return false;
-                open.push_back(o);
-                return true;
-            }
-            if (type == od::json_type::object) {
-                od::object a;
-                Open o{false, false, {}, {}, {}, {}};
-                if (value.get_object().get(a) || a.begin().get(o.fields) || a.end().get(o.fieldsEnd))
-                    return false;
-                open.push_back(o);
-                return true;
-            }
-            JsonScalar ignored;
-            return scalar(value, type, ignored);
-        };
-        if (!enter(v))
-            return false;
-        while (!open.empty()) {
-            Open& top = open.back();
-            // The child before this one is read to its end by now.
-            if (top.started) {
-                if (top.array)
-                    ++top.items;
-                else
-                    ++top.fields;
-            }
-            top.started = true;
-            if (top.array ? !(top.items != top.itemsEnd) : !(top.fields != top.fieldsEnd)) {
-                open.pop_back();
-                continue;
-            }
-            od::value child;
-            if (top.array) {
-                if ((*top.items).get(child))
-                    return false;
-            } else {
-                od::field field;
-                std::string_view name;
-                if ((*top.fields).get(field) || !keyName(field, name))
-                    return false;
-                child = field.value();
-            }
-            if (!enter(child))
-                return false;
-        }
-        return true;
-    }
-
-    // Passes over a container (or reads a scalar) of `type` whose content does not count.
-    bool discard(od::value& v, od::json_type type)
-    {
-        if (type == od::json_type::array || type == od::json_type::object)
-            return passOver(v);
-        JsonScalar ignored;
-        return scalar(v, type, ignored);
-    }
-
     bool entry(od::object o, od::value& at)
     {
         EntryFields fields;
@@ -374,13 +190,13 @@ private:
                 if (type == od::json_type::object) {
                     if (!keptText(v, 0, kept, key == Key::titleText ? m_titleKeys : m_detailKeys))
                         return false;
-                } else if (!discard(v, type)) {
+                } else if (!m_skipper.discard(v, type)) {
                     return false;
                 }
                 continue;
             }
             if (key == Key::other || container) {
-                if (!discard(v, type))
+                if (!m_skipper.discard(v, type))
                     return false;
                 if (key != Key::other)
                     invalidate(fields, key);
@@ -493,7 +309,7 @@ private:
                 return false;
             if (type != od::json_type::object) {
                 fields.files = Field::invalid;
-                if (!discard(v, type))
+                if (!m_skipper.discard(v, type))
                     return false;
                 continue;
             }
@@ -523,7 +339,7 @@ private:
                 return false;
             const Key key = fileKey(name);
             if (key == Key::other || type == od::json_type::array || type == od::json_type::object) {
-                if (!discard(v, type))
+                if (!m_skipper.discard(v, type))
                     return false;
                 Field* spoilt = key == Key::original   ? &file.original
                                 : key == Key::trashed  ? &file.trashed
@@ -580,7 +396,7 @@ private:
     {
         kept.reset();
         if (depth > 4)
-            return passOver(v);
+            return m_skipper.passOver(v);
         od::object o;
         if (v.get_object().get(o))
             return false;
@@ -603,7 +419,7 @@ private:
             }
             if (name == "key" && type == od::json_type::string) {
                 std::string_view bytes;
-                if (!text(value, bytes))
+                if (!JsonText::text(value, bytes))
                     return false;
                 read.key = keys.text(bytes);
                 hasKey = true;
@@ -613,7 +429,7 @@ private:
                 hasKey = false;
             else if (name == "args")
                 hasArgs = false;
-            if (!discard(value, type))
+            if (!m_skipper.discard(value, type))
                 return false;
         }
         if (hasKey && hasArgs)
@@ -633,7 +449,7 @@ private:
                 return false;
             if (type != od::json_type::object) {
                 whole = false;
-                if (!discard(v, type))
+                if (!m_skipper.discard(v, type))
                     return false;
                 continue;
             }
@@ -692,7 +508,7 @@ private:
                         continue;
                     }
                     listSpoilt = true;
-                    if (!discard(each, eachType))
+                    if (!m_skipper.discard(each, eachType))
                         return false;
                 }
                 continue;
@@ -713,7 +529,7 @@ private:
             if (slot != slots)
                 has[slot] = false;
             if (container || slot == slots || slot == listSlot || slot == nestedSlot) {
-                if (!discard(value, type))
+                if (!m_skipper.discard(value, type))
                     return false;
                 continue;
             }
@@ -765,71 +581,21 @@ private:
                                               total / kLeastEntryBytes);
         // An eighth more for entries a little shorter than the first ones.
         m_entries.reserve(qsizetype(expected + expected / 8));
-        // A long list is written into fresh memory from start to end: huge pages take a fault per
-        // 2 MB of it rather than one per 4 KB, which is what loading costs most on a virtual machine.
-        const auto from = (reinterpret_cast<std::uintptr_t>(m_entries.constData()) + kHugePage - 1) & ~(kHugePage - 1);
-        const auto to = reinterpret_cast<std::uintptr_t>(m_entries.constData() + m_entries.capacity()) & ~(kHugePage - 1);
-        if (to > from)
-            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        // A long list is written into fresh memory from start to end.
+        JsonText::adviseHugePages(m_entries.constData(), std::size_t(m_entries.capacity()) * sizeof(HistoryEntry));
     }
 
     std::string_view m_text;
     QList<HistoryEntry> m_entries;
+    JsonText::Skipper m_skipper;
     Repeated m_symbols, m_titles, m_details;
     Repeated m_titleKeys, m_detailKeys, m_nestedKeys;
     std::optional<LocText> m_lastTitleText, m_lastDetailText;
-    std::vector<Open> m_open;
-};
-
-// The whole text of a file with the zeroed tail the parser may read past its end. A large one asks
-// for huge pages: on a virtual machine every small page costs a fault as the file is read in.
-class PaddedText {
-public:
-    char* data() { return m_data.get(); }
-    std::size_t size() const { return m_size; }
-    /// Room for `bytes` in all, keeping what is there; false when memory ran out.
-    bool reserve(std::size_t bytes)
-    {
-        std::size_t wanted = bytes + simdjson::SIMDJSON_PADDING;
-        if (wanted <= m_capacity)
-            return true;
-        const bool huge = wanted >= kHugePage;
-        if (huge)
-            wanted = (wanted + kHugePage - 1) / kHugePage * kHugePage;
-        std::unique_ptr<char, Free> grown(static_cast<char*>(huge ? std::aligned_alloc(kHugePage, wanted)
-                                                                  : std::malloc(wanted)));
-        if (!grown)
-            return false;
-        if (huge)
-            ::madvise(grown.get(), wanted, MADV_HUGEPAGE);
-        if (m_size > 0)
-            std::memcpy(grown.get(), m_data.get(), m_size);
-        m_data = std::move(grown);
-        m_capacity = wanted;
-        return true;
-    }
-    /// Room left before the padding.
-    std::size_t room() const { return m_capacity - simdjson::SIMDJSON_PADDING - m_size; }
-    void grow(std::size_t bytes) { m_size += bytes; }
-    /// The text as the parser takes it, its padding zeroed.
-    simdjson::padded_string_view view()
-    {
-        std::memset(m_data.get() + m_size, 0, simdjson::SIMDJSON_PADDING);
-        return simdjson::padded_string_view(m_data.get(), m_size, m_size + simdjson::SIMDJSON_PADDING);
-    }
-
-private:
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
-    std::unique_ptr<char, Free> m_data;
-    std::size_t m_size = 0;
-    std::size_t m_capacity = 0;
 };
 
 // Parses `text` into entries. `memoryError` is set when the parser could not get its memory or the
 // file is beyond what it can take, which says nothing about the file being a history.
-std::optional<QList<HistoryEntry>> parse(PaddedText& text, int& memoryError)
+std::optional<QList<HistoryEntry>> parse(JsonText::PaddedText& text, int& memoryError)
 {
     memoryError = 0;
     od::parser parser;
@@ -841,7 +607,7 @@ std::optional<QList<HistoryEntry>> parse(PaddedText& text, int& memoryError)
             memoryError = EFBIG;
         return std::nullopt;
     }
-    HistoryDecoder decoder(std::string_view(text.data(), text.size()));
+    HistoryDecoder decoder(text.text());
     if (!decoder.read(doc))
         return std::nullopt;
     return decoder.take();
@@ -851,43 +617,22 @@ std::optional<QList<HistoryEntry>> parse(PaddedText& text, int& memoryError)
 
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data)
 {
-    PaddedText text;
-    if (!text.reserve(std::size_t(data.size())))
+    JsonText::PaddedText text;
+    if (!text.assign(data.constData(), std::size_t(data.size())))
         return std::nullopt;
-    std::memcpy(text.data(), data.constData(), std::size_t(data.size()));
-    text.grow(std::size_t(data.size()));
     int memoryError = 0;
     return parse(text, memoryError);
 }
 
 std::optional<QList<HistoryEntry>> decode(int fd, int& readError)
 {
-    readError = 0;
-    PaddedText text;
-    // Read whole before parsing; a file that grows meanwhile is read to its new end.
-    std::size_t expected = 64 * 1024;
+    JsonText::PaddedText text;
+    std::size_t expected = 0;
     if (struct stat info{}; ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        expected = std::max(expected, std::size_t(info.st_size) + 1);
-    if (!text.reserve(expected)) {
-        readError = ENOMEM;
+        expected = std::size_t(info.st_size) + 1;
+    if (!text.readAll(fd, expected, readError))
         return std::nullopt;
-    }
-    for (;;) {
-        if (text.room() == 0 && !text.reserve(text.size() * 2)) {
-            readError = ENOMEM;
-            return std::nullopt;
-        }
-        const qsizetype n = FileIo::readSome(fd, text.data() + text.size(), qsizetype(text.room()));
-        if (n < 0) {
-            readError = errno;
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        text.grow(std::size_t(n));
-    }
-    auto entries = parse(text, readError);
-    return entries;
+    return parse(text, readError);
 }
 
 } // namespace tidora::HistoryFile
