@@ -365,9 +365,9 @@ private:
                 break;
             }
             case Key::size: {
-                const bool ok = s.kind == Kind::integer ||
-                                (s.kind == Kind::unsignedInteger &&
-                                 s.unsignedInteger <= std::uint64_t(std::numeric_limits<qint64>::max()));
+                const bool ok =
+                    s.kind == Kind::integer || (s.kind == Kind::unsignedInteger &&
+                                                s.unsignedInteger <= std::uint64_t(std::numeric_limits<qint64>::max()));
                 file.size = check(ok);
                 f.size = s.asSigned();
                 break;
@@ -577,8 +577,8 @@ private:
         const std::size_t total = m_text.size();
         if (read == 0 || total <= read)
             return;
-        const std::size_t expected = std::min(total / read * kSample + (total % read) * kSample / read,
-                                              total / kLeastEntryBytes);
+        const std::size_t expected =
+            std::min(total / read * kSample + (total % read) * kSample / read, total / kLeastEntryBytes);
         // An eighth more for entries a little shorter than the first ones.
         m_entries.reserve(qsizetype(expected + expected / 8));
         // A long list is written into fresh memory from start to end.

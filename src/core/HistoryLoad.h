@@ -5,8 +5,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QUuid>
 #include <QStringList>
+#include <QUuid>
 
 namespace tidora {
 

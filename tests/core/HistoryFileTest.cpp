@@ -256,8 +256,9 @@ TEST(HistoryFile, ValuesPassedOverMustStillBeWellFormed)
     }
     // The same under a key of a file, and in the names of the entry's own keys.
     EXPECT_FALSE(HistoryFile::decode(historyWithFile("note", "[1,,2]")).has_value());
-    const auto escaped = HistoryFile::decode(R"([{"i\u0064":"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D","date":1,"symbol":"s",)"
-                                             R"("title":"t","detail":"d","files":[],"rest\u006fred":true}])");
+    const auto escaped =
+        HistoryFile::decode(R"([{"i\u0064":"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D","date":1,"symbol":"s",)"
+                            R"("title":"t","detail":"d","files":[],"rest\u006fred":true}])");
     ASSERT_TRUE(escaped.has_value());
     EXPECT_TRUE(escaped->at(0).restored);
 }
