@@ -43,15 +43,19 @@ bool resetPeak()
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
-// tidora-bench history-load [ENTRIES] [FILES]: a history file of ENTRIES clean-ups (default
-// 100000) of FILES items each (default 1) in a throwaway home below the current folder, then read
-// as at start-up: once by the loader alone on this thread (on memory the writing has just freed, so
-// close to the parse alone), once by the store until it has published (on the pool, on fresh memory,
-// as at a real start). Prints the file's size, each time and the memory each added at its peak.
+// tidora-bench history-load [ENTRIES] [FILES] [PATH]: a history file of ENTRIES clean-ups (default
+// 100000) of FILES items each (default 1), each with its texts kept as a clean-up keeps them, in a
+// throwaway home below the current folder, then read as at start-up: once by the loader alone on
+// this thread (on memory the writing has just freed, so close to the parse alone), once by the store
+// until it has published (on the pool, on fresh memory, as at a real start). Prints the file's size,
+// each time and the memory each added at its peak. With PATH the file is kept there, and a PATH that
+// exists is read as it is without writing anything first, so a second run shows the process's own
+// peak (as /usr/bin/time -v reports it) for the reading alone.
 int historyLoad(int argc, char** argv)
 {
     const int entries = argc > 0 ? std::max(0, std::atoi(argv[0])) : 100000;
     const int files = argc > 1 ? std::max(0, std::atoi(argv[1])) : 1;
+    const QString kept = argc > 2 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString();
 
     int qtArgc = 1;
     char name[] = "tidora-bench";
@@ -62,8 +66,8 @@ int historyLoad(int argc, char** argv)
     if (!home->isValid())
         return 2;
     const QString root = home->path();
-    const QString file = root + QStringLiteral("/history.json");
-    {
+    const QString file = kept.isEmpty() ? root + QStringLiteral("/history.json") : kept;
+    if (!QFileInfo::exists(file)) {
         QList<tidora::HistoryEntry> past;
         past.reserve(entries);
         for (int i = 0; i < entries; ++i) {
@@ -73,6 +77,8 @@ int historyLoad(int argc, char** argv)
             e.symbol = QStringLiteral("trash");
             e.title = QStringLiteral("캐시 정리");
             e.detail = QStringLiteral("%1개 항목 · 1.2 GB").arg(files);
+            e.titleText = tidora::Lt("안전한 항목 정리");
+            e.detailText = tidora::Lt("앱 임시 파일 %1$@개 · 다운로드 %2$@개", tidora::Count(files), tidora::Count(0));
             for (int f = 0; f < files; ++f)
                 e.files << tidora::TrashedFile{
                     root + QStringLiteral("/Library/Caches/com.example.app/blob-%1-%2").arg(i).arg(f),

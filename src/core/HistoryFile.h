@@ -20,12 +20,13 @@ inline constexpr double kMaxSeconds = 9.0e15;
 
 QByteArray encode(const QList<HistoryEntry>& entries);
 /// The whole list, or nothing when any part of the data is not a valid history: one bad entry
-/// rejects the file, so a half-read history never replaces a whole one. Read as a stream, without a
-/// document tree: it needs little more memory than the entries it returns.
+/// rejects the file, so a half-read history never replaces a whole one. Parsed in place, without a
+/// document tree: while it runs it needs the text, the parser's index of it (about half the text
+/// again) and the entries it returns; afterwards only the entries.
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data);
-/// The same read from `fd` as it is parsed, a block at a time, so a long history costs about what
-/// its entries hold and never its text as well. A failed read gives nothing with its errno in
-/// `readError` (0 otherwise): the file could not be read, which is not a file that is broken.
+/// The same read from `fd`, whole, then parsed. A failed read gives nothing with its errno in
+/// `readError` (0 otherwise): the file could not be read, which is not a file that is broken. So
+/// does a file the parser cannot take at all (ENOMEM when memory runs out, EFBIG beyond 4 GB).
 std::optional<QList<HistoryEntry>> decode(int fd, int& readError);
 
 /// Where an undecodable file is set aside: its name without the extension, then

@@ -1,29 +1,29 @@
 #include "core/HistoryFile.h"
 
+#include "core/JsonText.h"
 #include "core/LocText.h"
-
-#include "platform/FileIo.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <iterator>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
-#include <vector>
 
 namespace tidora::HistoryFile {
 
 namespace {
 
+namespace od = JsonText::od;
+using JsonScalar = JsonText::Scalar;
+using JsonText::keyName;
+using JsonText::scalar;
+
 // 8-4-4-4-12 hexadecimal digits; either case is read, upper case is written. Checked on the bytes
 // as read, so no text is made for a value that is only looked at.
-std::optional<QUuid> uuid(const std::string& text)
+std::optional<QUuid> uuid(std::string_view text)
 {
     if (text.size() != 36)
         return std::nullopt;
@@ -38,15 +38,20 @@ std::optional<QUuid> uuid(const std::string& text)
     return QUuid::fromString(QLatin1StringView(text.data(), qsizetype(text.size())));
 }
 
+QString utf8(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
 // The last text read for one field and the text made of it. Symbols, titles and often details
 // repeat from entry to entry: an equal value shares that text instead of making another.
 class Repeated {
 public:
-    const QString& text(const std::string& bytes)
+    const QString& text(std::string_view bytes)
     {
         if (!m_made || bytes != m_bytes) {
             m_bytes = bytes;
-            m_text = QString::fromStdString(bytes);
+            m_text = utf8(bytes);
             m_made = true;
         }
         return m_text;
@@ -58,239 +63,42 @@ private:
     bool m_made = false;
 };
 
-using KeptJson = nlohmann::ordered_json;
+// What the last occurrence of a key held.
+enum class Field { absent, valid, invalid };
 
-const KeptJson* keptMember(const KeptJson& o, const char* key)
+Field check(bool ok)
 {
-    const auto it = o.find(key);
-    return it == o.end() ? nullptr : &*it;
+    return ok ? Field::valid : Field::invalid;
 }
 
-std::optional<QString> keptString(const KeptJson& o, const char* key)
-{
-    const KeptJson* v = keptMember(o, key);
-    if (!v || !v->is_string())
-        return std::nullopt;
-    return QString::fromStdString(v->get_ref<const std::string&>());
-}
-
-// A kept text, or nothing when any part is not as it is written (the stored words are shown then).
-std::optional<LocText> decodeKept(const KeptJson& o, int depth = 0)
-{
-    auto key = keptString(o, "key");
-    const KeptJson* args = keptMember(o, "args");
-    if (depth > 4 || !key || !args || !args->is_array())
-        return std::nullopt;
-    LocText t{*key, {}};
-    for (const KeptJson& a : *args) {
-        if (!a.is_object())
-            return std::nullopt;
-        LocText::Arg arg;
-        if (auto text = keptString(a, "text")) {
-            arg = LocText::arg(*text);
-        } else if (const KeptJson* n = keptMember(a, "count"); n && n->is_number_integer()) {
-            arg = LocText::arg(Count(n->get<int64_t>()));
-        } else if (const KeptJson* n = keptMember(a, "size"); n && n->is_number_integer()) {
-            arg = LocText::arg(Bytes{n->get<int64_t>()});
-        } else if (const KeptJson* list = keptMember(a, "list"); list && list->is_array()) {
-            const KeptJson* max = keptMember(a, "max");
-            if (!max || !max->is_number_integer())
-                return std::nullopt;
-            arg.kind = LocText::Arg::Kind::list;
-            arg.number = max->get<int64_t>();
-            for (const KeptJson& n : *list) {
-                if (!n.is_string())
-                    return std::nullopt;
-                arg.names << QString::fromStdString(n.get_ref<const std::string&>());
-            }
-        } else if (const KeptJson* loc = keptMember(a, "loc"); loc && loc->is_object()) {
-            auto nested = decodeKept(*loc, depth + 1);
-            if (!nested)
-                return std::nullopt;
-            arg = LocText::arg(*nested);
-        } else {
-            return std::nullopt;
-        }
-        t.args << arg;
-    }
-    return t;
-}
-
-// Reads the history as a stream of JSON events straight into entries, with no document tree in
-// between: a long history costs about what its entries hold, not several times its text. Follows
-// the rules of the file: keys in any order, unknown keys skipped whatever they hold, a key met twice
-// counts as its last value, optional keys missing or null both mean absent, and anything else out
-// of place rejects the whole file.
-class Reader {
+// Reads the history straight from the parsed text into entries, with no document tree in between.
+// Follows the rules of the file: keys in any order, unknown keys skipped whatever they hold (but
+// still well formed), a key met twice counts as its last value, optional keys missing or null
+// both mean absent, and anything else out of place rejects the whole file. Every function gives
+// false when the text is not well formed or not a history.
+class HistoryDecoder {
 public:
-    using Json = nlohmann::ordered_json;
+    explicit HistoryDecoder(std::string_view text) : m_text(text) {}
 
-    void reserve(qsizetype entries) { m_entries.reserve(entries); }
-    /// Sizes the list once the first entries have shown how many bytes an entry takes, so a long
-    /// history is not moved again and again as it grows.
-    void sizeFrom(qint64 totalBytes, std::function<qint64()> bytesRead)
+    bool read(od::document& doc)
     {
-        m_totalBytes = totalBytes;
-        m_bytesRead = std::move(bytesRead);
+        od::array list;
+        if (doc.get_array().get(list))
+            return false;
+        for (auto item : list) {
+            od::value v;
+            od::object o;
+            if (item.get(v) || v.get_object().get(o) || !entry(o, v))
+                return false;
+        }
+        // Nothing may follow the list.
+        const char* rest = nullptr;
+        return doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
     }
+
     QList<HistoryEntry> take() { return std::move(m_entries); }
 
-    bool null()
-    {
-        if (keeping())
-            return keep(nullptr);
-        return scalar(Value::null);
-    }
-    bool boolean(bool value)
-    {
-        if (keeping())
-            return keep(value);
-        m_bool = value;
-        return scalar(Value::boolean);
-    }
-    bool number_integer(Json::number_integer_t value)
-    {
-        if (keeping())
-            return keep(value);
-        m_integer = value;
-        m_number = double(value);
-        return scalar(Value::integer);
-    }
-    bool number_unsigned(Json::number_unsigned_t value)
-    {
-        if (keeping())
-            return keep(value);
-        m_unsigned = value;
-        m_number = double(value);
-        return scalar(Value::unsignedInteger);
-    }
-    bool number_float(Json::number_float_t value, const Json::string_t&)
-    {
-        if (keeping())
-            return keep(value);
-        m_number = value;
-        return scalar(Value::real);
-    }
-    bool string(Json::string_t& value)
-    {
-        if (keeping())
-            return keep(value);
-        // Made into text only where a field keeps it: most strings are keys' values passed over or
-        // repeats of the entry before.
-        m_string = &value;
-        return scalar(Value::string);
-    }
-    bool binary(Json::binary_t&) { return false; }
-
-    bool start_object(std::size_t)
-    {
-        if (keeping())
-            return keepOpen(Json::object());
-        if (m_skip > 0) {
-            ++m_skip;
-            return true;
-        }
-        if (m_level == Level::entry && (m_key == Key::titleText || m_key == Key::detailText)) {
-            m_kept = Json::object();
-            m_keptPath = {&m_kept};
-            return true;
-        }
-        switch (m_level) {
-        case Level::list:
-            m_entry = {};
-            m_level = Level::entry;
-            return true;
-        case Level::files:
-            m_file = {};
-            m_level = Level::file;
-            return true;
-        default:
-            return wrongContainer();
-        }
-    }
-    bool start_array(std::size_t)
-    {
-        if (keeping())
-            return keepOpen(Json::array());
-        if (m_skip > 0) {
-            ++m_skip;
-            return true;
-        }
-        if (m_level == Level::top) {
-            m_level = Level::list;
-            return true;
-        }
-        if (m_level == Level::entry && m_key == Key::files) {
-            m_entry.files = Field::valid;
-            m_entry.value.files.clear();
-            m_level = Level::files;
-            return true;
-        }
-        return wrongContainer();
-    }
-    bool end_object()
-    {
-        if (keeping()) {
-            m_keptPath.pop_back();
-            if (!keeping())
-                (m_key == Key::titleText ? m_entry.value.titleText : m_entry.value.detailText) = decodeKept(m_kept);
-            return true;
-        }
-        if (m_skip > 0) {
-            --m_skip;
-            return true;
-        }
-        if (m_level == Level::file) {
-            m_level = Level::files;
-            if (!m_file.complete())
-                m_entry.files = Field::invalid;
-            else
-                m_entry.value.files.push_back(std::move(m_file.value));
-            return true;
-        }
-        // An entry ends: one that is not whole rejects the file at once.
-        m_level = Level::list;
-        if (!m_entry.complete())
-            return false;
-        m_entries.push_back(std::move(m_entry.value));
-        if (m_entries.size() == kSample && m_bytesRead)
-            reserveRest();
-        return true;
-    }
-    bool end_array()
-    {
-        if (keeping()) {
-            m_keptPath.pop_back();
-            return true;
-        }
-        if (m_skip > 0) {
-            --m_skip;
-            return true;
-        }
-        if (m_level == Level::files) {
-            m_level = Level::entry;
-            return true;
-        }
-        m_level = Level::done;
-        return true;
-    }
-    bool key(Json::string_t& name)
-    {
-        if (keeping()) {
-            m_keptKey = name;
-            return true;
-        }
-        if (m_skip > 0)
-            return true;
-        m_key = m_level == Level::entry ? entryKey(name) : fileKey(name);
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-    bool done() const { return m_level == Level::done; }
-
 private:
-    enum class Level { top, list, entry, files, file, done };
     enum class Key {
         other,
         id,
@@ -307,9 +115,6 @@ private:
         size,
         fileID
     };
-    enum class Value { null, boolean, integer, unsignedInteger, real, string };
-    /// What the last occurrence of a key held.
-    enum class Field { absent, valid, invalid };
 
     struct EntryFields {
         HistoryEntry value;
@@ -332,7 +137,6 @@ private:
         }
     };
 
-    // Asked for every key of the file: lengths are compared before any bytes.
     static Key entryKey(std::string_view name)
     {
         using namespace std::string_view_literals;
@@ -359,320 +163,476 @@ private:
         return Key::other;
     }
 
-    // An object or array where a key of ours needs another value: that key is invalid, and what the
-    // container holds is passed over. Anywhere else it breaks the file's shape.
-    bool wrongContainer()
+    bool entry(od::object o, od::value& at)
     {
-        if (m_level == Level::entry || m_level == Level::file) {
-            invalidate();
-        } else if (m_level == Level::files) {
-            m_entry.files = Field::invalid;
-        } else {
-            return false;
+        EntryFields fields;
+        HistoryEntry& e = fields.value;
+        for (auto item : o) {
+            od::field field;
+            std::string_view name;
+            od::json_type type;
+            if (std::move(item).get(field) || !keyName(field, name))
+                return false;
+            od::value v = field.value();
+            if (v.type().get(type))
+                return false;
+            const Key key = entryKey(name);
+            const bool container = type == od::json_type::array || type == od::json_type::object;
+            if (key == Key::files && type == od::json_type::array) {
+                od::array a;
+                if (v.get_array().get(a) || !files(a, fields))
+                    return false;
+                continue;
+            }
+            if (key == Key::titleText || key == Key::detailText) {
+                std::optional<LocText>& kept = key == Key::titleText ? e.titleText : e.detailText;
+                kept.reset();
+                if (type == od::json_type::object) {
+                    if (!keptText(v, 0, kept, key == Key::titleText ? m_titleKeys : m_detailKeys))
+                        return false;
+                } else if (!m_skipper.discard(v, type)) {
+                    return false;
+                }
+                continue;
+            }
+            if (key == Key::other || container) {
+                if (!m_skipper.discard(v, type))
+                    return false;
+                if (key != Key::other)
+                    invalidate(fields, key);
+                continue;
+            }
+            JsonScalar s;
+            if (!scalar(v, type, s))
+                return false;
+            switch (key) {
+            case Key::id: {
+                const auto id = s.kind == JsonScalar::Kind::string ? uuid(s.text) : std::nullopt;
+                fields.id = check(id.has_value());
+                if (id)
+                    e.id = *id;
+                break;
+            }
+            case Key::date: {
+                const bool ok = s.isNumber() && std::isfinite(s.number) && std::fabs(s.number) <= kMaxSeconds;
+                fields.date = check(ok);
+                if (ok)
+                    e.date = QDateTime::fromMSecsSinceEpoch(kReferenceMs + std::llround(s.number * 1000.0), Qt::UTC);
+                break;
+            }
+            case Key::symbol:
+            case Key::title:
+            case Key::detail: {
+                const bool ok = s.kind == JsonScalar::Kind::string;
+                Field& f = key == Key::symbol ? fields.symbol : key == Key::title ? fields.title : fields.detail;
+                f = check(ok);
+                if (ok) {
+                    if (key == Key::symbol)
+                        e.symbol = m_symbols.text(s.text);
+                    else if (key == Key::title)
+                        e.title = m_titles.text(s.text);
+                    else
+                        e.detail = m_details.text(s.text);
+                }
+                break;
+            }
+            case Key::restored:
+                fields.restored = check(s.kind == JsonScalar::Kind::boolean);
+                e.restored = s.boolean;
+                break;
+            default:
+                // Files given as a scalar.
+                invalidate(fields, key);
+                break;
+            }
         }
-        m_skip = 1;
+        // An entry ends: one that is not whole rejects the file at once.
+        if (!fields.complete())
+            return false;
+        share(e.titleText, m_lastTitleText);
+        share(e.detailText, m_lastDetailText);
+        m_entries.push_back(std::move(e));
+        if (std::size_t(m_entries.size()) == kSample)
+            reserveRest(std::size_t(at.raw_json_token().data() - m_text.data()));
         return true;
     }
-    void invalidate()
+
+    // A kept text equal to the one of the entry before takes that one's memory instead of its own:
+    // most entries keep the same texts with the same values.
+    static void share(std::optional<LocText>& kept, std::optional<LocText>& last)
     {
-        switch (m_key) {
+        if (kept == last)
+            kept = last;
+        else
+            last = kept;
+    }
+
+    static void invalidate(EntryFields& fields, Key key)
+    {
+        switch (key) {
         case Key::id:
-            m_entry.id = Field::invalid;
+            fields.id = Field::invalid;
             break;
         case Key::date:
-            m_entry.date = Field::invalid;
+            fields.date = Field::invalid;
             break;
         case Key::symbol:
-            m_entry.symbol = Field::invalid;
+            fields.symbol = Field::invalid;
             break;
         case Key::title:
-            m_entry.title = Field::invalid;
+            fields.title = Field::invalid;
             break;
         case Key::detail:
-            m_entry.detail = Field::invalid;
+            fields.detail = Field::invalid;
             break;
         case Key::files:
-            m_entry.files = Field::invalid;
+            fields.files = Field::invalid;
             break;
         case Key::restored:
-            (m_level == Level::file ? m_file.restored : m_entry.restored) = Field::invalid;
+            fields.restored = Field::invalid;
             break;
-        case Key::original:
-            m_file.original = Field::invalid;
-            break;
-        case Key::trashed:
-            m_file.trashed = Field::invalid;
-            break;
-        case Key::size:
-            m_file.size = Field::invalid;
-            break;
-        case Key::fileID:
-            m_file.fileID = Field::invalid;
-            break;
-        case Key::titleText:
-            m_entry.value.titleText.reset();
-            break;
-        case Key::detailText:
-            m_entry.value.detailText.reset();
-            break;
-        case Key::other:
+        default:
             break;
         }
     }
 
-    // A kept text is small: it is gathered as a little document and read once it closes.
-    bool keeping() const { return !m_keptPath.empty(); }
-    bool keep(Json value)
+    // The items of one entry: the whole list counts only when every item in it is whole.
+    bool files(od::array list, EntryFields& fields)
     {
-        place(std::move(value));
-        return true;
-    }
-    bool keepOpen(Json container)
-    {
-        m_keptPath.push_back(place(std::move(container)));
-        return true;
-    }
-    Json* place(Json value)
-    {
-        Json& into = *m_keptPath.back();
-        if (into.is_array()) {
-            into.push_back(std::move(value));
-            return &into.back();
+        QList<TrashedFile>& into = fields.value.files;
+        into.clear();
+        fields.files = Field::valid;
+        for (auto item : list) {
+            od::value v;
+            od::json_type type;
+            if (item.get(v) || v.type().get(type))
+                return false;
+            if (type != od::json_type::object) {
+                fields.files = Field::invalid;
+                if (!m_skipper.discard(v, type))
+                    return false;
+                continue;
+            }
+            od::object o;
+            FileFields file;
+            if (v.get_object().get(o) || !trashedFile(o, file))
+                return false;
+            if (file.complete())
+                into.push_back(std::move(file.value));
+            else
+                fields.files = Field::invalid;
         }
-        Json& slot = into[m_keptKey];
-        slot = std::move(value);
-        return &slot;
+        return true;
     }
 
-    static Field check(bool ok) { return ok ? Field::valid : Field::invalid; }
+    bool trashedFile(od::object o, FileFields& file)
+    {
+        TrashedFile& f = file.value;
+        for (auto item : o) {
+            od::field field;
+            std::string_view name;
+            od::json_type type;
+            if (std::move(item).get(field) || !keyName(field, name))
+                return false;
+            od::value v = field.value();
+            if (v.type().get(type))
+                return false;
+            const Key key = fileKey(name);
+            if (key == Key::other || type == od::json_type::array || type == od::json_type::object) {
+                if (!m_skipper.discard(v, type))
+                    return false;
+                Field* spoilt = key == Key::original   ? &file.original
+                                : key == Key::trashed  ? &file.trashed
+                                : key == Key::size     ? &file.size
+                                : key == Key::fileID   ? &file.fileID
+                                : key == Key::restored ? &file.restored
+                                                       : nullptr;
+                if (spoilt)
+                    *spoilt = Field::invalid;
+                continue;
+            }
+            JsonScalar s;
+            if (!scalar(v, type, s))
+                return false;
+            using Kind = JsonScalar::Kind;
+            switch (key) {
+            case Key::original:
+            case Key::trashed: {
+                const bool ok = s.kind == Kind::string;
+                (key == Key::original ? file.original : file.trashed) = check(ok);
+                if (ok)
+                    (key == Key::original ? f.original : f.trashed) = utf8(s.text);
+                break;
+            }
+            case Key::size: {
+                const bool ok =
+                    s.kind == Kind::integer || (s.kind == Kind::unsignedInteger &&
+                                                s.unsignedInteger <= std::uint64_t(std::numeric_limits<qint64>::max()));
+                file.size = check(ok);
+                f.size = s.asSigned();
+                break;
+            }
+            case Key::fileID:
+                // Null is the same as missing.
+                file.fileID = check(s.kind == Kind::null || s.kind == Kind::unsignedInteger);
+                f.fileID = s.kind == Kind::unsignedInteger ? std::optional<quint64>(s.unsignedInteger) : std::nullopt;
+                break;
+            case Key::restored:
+                file.restored = check(s.kind == Kind::null || s.kind == Kind::boolean);
+                f.restored = s.kind == Kind::boolean ? std::optional<bool>(s.boolean) : std::nullopt;
+                break;
+            default:
+                break;
+            }
+        }
+        return true;
+    }
 
-    static constexpr qsizetype kSample = 512;
+    // A kept text, or nothing in `kept` when any part is not as it is written (the stored words are
+    // shown then); false only when the text is not well formed. Keys in any order, the last of a
+    // key counting; an argument is read as the first of text, count, size, list and nested text
+    // that it holds with the right type.
+    bool keptText(od::value& v, int depth, std::optional<LocText>& kept, Repeated& keys)
+    {
+        kept.reset();
+        if (depth > 4)
+            return m_skipper.passOver(v);
+        od::object o;
+        if (v.get_object().get(o))
+            return false;
+        LocText read;
+        bool hasKey = false, hasArgs = false;
+        for (auto item : o) {
+            od::field field;
+            std::string_view name;
+            od::json_type type;
+            if (std::move(item).get(field) || !keyName(field, name))
+                return false;
+            od::value value = field.value();
+            if (value.type().get(type))
+                return false;
+            if (name == "args" && type == od::json_type::array) {
+                od::array a;
+                if (value.get_array().get(a) || !keptArgs(a, depth, read.args, hasArgs))
+                    return false;
+                continue;
+            }
+            if (name == "key" && type == od::json_type::string) {
+                std::string_view bytes;
+                if (!JsonText::text(value, bytes))
+                    return false;
+                read.key = keys.text(bytes);
+                hasKey = true;
+                continue;
+            }
+            if (name == "key")
+                hasKey = false;
+            else if (name == "args")
+                hasArgs = false;
+            if (!m_skipper.discard(value, type))
+                return false;
+        }
+        if (hasKey && hasArgs)
+            kept = std::move(read);
+        return true;
+    }
+
+    // `whole` tells whether every argument could be read.
+    bool keptArgs(od::array list, int depth, QList<LocText::Arg>& args, bool& whole)
+    {
+        args.clear();
+        whole = true;
+        for (auto item : list) {
+            od::value v;
+            od::json_type type;
+            if (item.get(v) || v.type().get(type))
+                return false;
+            if (type != od::json_type::object) {
+                whole = false;
+                if (!m_skipper.discard(v, type))
+                    return false;
+                continue;
+            }
+            LocText::Arg arg;
+            bool made = false;
+            if (!keptArg(v, depth, arg, made))
+                return false;
+            whole = whole && made;
+            if (whole)
+                args << std::move(arg);
+        }
+        return true;
+    }
+
+    bool keptArg(od::value& v, int depth, LocText::Arg& arg, bool& made)
+    {
+        // The last value of each key that could make the argument, as far as its type allows.
+        enum Slot { textSlot, countSlot, sizeSlot, maxSlot, listSlot, nestedSlot, slots };
+        bool has[slots] = {};
+        QString text;
+        qint64 numbers[slots] = {};
+        bool listSpoilt = false;
+        QStringList names;
+        std::optional<LocText> nestedText;
+
+        od::object o;
+        if (v.get_object().get(o))
+            return false;
+        for (auto item : o) {
+            od::field field;
+            std::string_view name;
+            od::json_type type;
+            if (std::move(item).get(field) || !keyName(field, name))
+                return false;
+            od::value value = field.value();
+            if (value.type().get(type))
+                return false;
+            const bool container = type == od::json_type::array || type == od::json_type::object;
+            if (name == "list" && type == od::json_type::array) {
+                od::array a;
+                if (value.get_array().get(a))
+                    return false;
+                has[listSlot] = true;
+                listSpoilt = false;
+                names.clear();
+                for (auto n : a) {
+                    od::value each;
+                    od::json_type eachType;
+                    if (n.get(each) || each.type().get(eachType))
+                        return false;
+                    JsonScalar s;
+                    if (eachType == od::json_type::string) {
+                        if (!scalar(each, eachType, s))
+                            return false;
+                        names << utf8(s.text);
+                        continue;
+                    }
+                    listSpoilt = true;
+                    if (!m_skipper.discard(each, eachType))
+                        return false;
+                }
+                continue;
+            }
+            if (name == "loc" && type == od::json_type::object) {
+                has[nestedSlot] = true;
+                if (!keptText(value, depth + 1, nestedText, m_nestedKeys))
+                    return false;
+                continue;
+            }
+            const Slot slot = name == "text"    ? textSlot
+                              : name == "count" ? countSlot
+                              : name == "size"  ? sizeSlot
+                              : name == "max"   ? maxSlot
+                              : name == "list"  ? listSlot
+                              : name == "loc"   ? nestedSlot
+                                                : slots;
+            if (slot != slots)
+                has[slot] = false;
+            if (container || slot == slots || slot == listSlot || slot == nestedSlot) {
+                if (!m_skipper.discard(value, type))
+                    return false;
+                continue;
+            }
+            JsonScalar s;
+            if (!scalar(value, type, s))
+                return false;
+            if (slot == textSlot) {
+                has[slot] = s.kind == JsonScalar::Kind::string;
+                if (has[slot])
+                    text = utf8(s.text);
+            } else {
+                has[slot] = s.isInteger();
+                numbers[slot] = s.asSigned();
+            }
+        }
+
+        made = true;
+        if (has[textSlot]) {
+            arg = LocText::arg(text);
+        } else if (has[countSlot]) {
+            arg = LocText::arg(Count(numbers[countSlot]));
+        } else if (has[sizeSlot]) {
+            arg = LocText::arg(Bytes{numbers[sizeSlot]});
+        } else if (has[listSlot]) {
+            made = has[maxSlot] && !listSpoilt;
+            arg.kind = LocText::Arg::Kind::list;
+            arg.number = numbers[maxSlot];
+            arg.names = std::move(names);
+        } else if (has[nestedSlot] && nestedText) {
+            arg = LocText::arg(*nestedText);
+        } else {
+            made = false;
+        }
+        return true;
+    }
+
+    static constexpr std::size_t kSample = 512;
     // No whole entry is shorter than this many bytes.
-    static constexpr qint64 kLeastEntryBytes = 90;
+    static constexpr std::size_t kLeastEntryBytes = 90;
 
-    void reserveRest()
+    // Sizes the list once the first entries have shown how many bytes an entry takes, so a long
+    // history is not moved again and again as it grows.
+    void reserveRest(std::size_t read)
     {
-        const qint64 read = m_bytesRead();
-        if (read <= 0 || m_totalBytes <= read)
+        const std::size_t total = m_text.size();
+        if (read == 0 || total <= read)
             return;
-        const qint64 expected = std::min(m_totalBytes / read * kSample + (m_totalBytes % read) * kSample / read,
-                                         m_totalBytes / kLeastEntryBytes);
+        const std::size_t expected =
+            std::min(total / read * kSample + (total % read) * kSample / read, total / kLeastEntryBytes);
         // An eighth more for entries a little shorter than the first ones.
         m_entries.reserve(qsizetype(expected + expected / 8));
+        // A long list is written into fresh memory from start to end.
+        JsonText::adviseHugePages(m_entries.constData(), std::size_t(m_entries.capacity()) * sizeof(HistoryEntry));
     }
 
-    bool scalar(Value value)
-    {
-        if (m_skip > 0)
-            return true;
-        if (m_level == Level::entry)
-            return entryValue(value);
-        if (m_level == Level::file)
-            return fileValue(value);
-        if (m_level == Level::files) {
-            m_entry.files = Field::invalid;
-            return true;
-        }
-        // A bare value at the top or in the list is not a history.
-        return false;
-    }
-
-    bool entryValue(Value value)
-    {
-        HistoryEntry& e = m_entry.value;
-        switch (m_key) {
-        case Key::id: {
-            const auto id = value == Value::string ? uuid(*m_string) : std::nullopt;
-            m_entry.id = check(id.has_value());
-            if (id)
-                e.id = *id;
-            break;
-        }
-        case Key::date: {
-            const bool number = value == Value::integer || value == Value::unsignedInteger || value == Value::real;
-            const bool ok = number && std::isfinite(m_number) && std::fabs(m_number) <= kMaxSeconds;
-            m_entry.date = check(ok);
-            if (ok)
-                e.date = QDateTime::fromMSecsSinceEpoch(kReferenceMs + std::llround(m_number * 1000.0), Qt::UTC);
-            break;
-        }
-        case Key::symbol:
-            m_entry.symbol = check(value == Value::string);
-            if (value == Value::string)
-                e.symbol = m_symbols.text(*m_string);
-            break;
-        case Key::title:
-            m_entry.title = check(value == Value::string);
-            if (value == Value::string)
-                e.title = m_titles.text(*m_string);
-            break;
-        case Key::detail:
-            m_entry.detail = check(value == Value::string);
-            if (value == Value::string)
-                e.detail = m_details.text(*m_string);
-            break;
-        case Key::files:
-            m_entry.files = Field::invalid;
-            break;
-        case Key::restored:
-            m_entry.restored = check(value == Value::boolean);
-            e.restored = m_bool;
-            break;
-        case Key::titleText:
-            e.titleText.reset();
-            break;
-        case Key::detailText:
-            e.detailText.reset();
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-
-    bool fileValue(Value value)
-    {
-        TrashedFile& f = m_file.value;
-        switch (m_key) {
-        case Key::original:
-            m_file.original = check(value == Value::string);
-            if (value == Value::string)
-                f.original = QString::fromStdString(*m_string);
-            break;
-        case Key::trashed:
-            m_file.trashed = check(value == Value::string);
-            if (value == Value::string)
-                f.trashed = QString::fromStdString(*m_string);
-            break;
-        case Key::size: {
-            const bool ok =
-                value == Value::integer ||
-                (value == Value::unsignedInteger && m_unsigned <= std::uint64_t(std::numeric_limits<qint64>::max()));
-            m_file.size = check(ok);
-            f.size = value == Value::integer ? m_integer : qint64(m_unsigned);
-            break;
-        }
-        case Key::fileID:
-            // Null is the same as missing.
-            m_file.fileID = check(value == Value::null || value == Value::unsignedInteger);
-            f.fileID = value == Value::unsignedInteger ? std::optional<quint64>(m_unsigned) : std::nullopt;
-            break;
-        case Key::restored:
-            m_file.restored = check(value == Value::null || value == Value::boolean);
-            f.restored = value == Value::boolean ? std::optional<bool>(m_bool) : std::nullopt;
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-
+    std::string_view m_text;
     QList<HistoryEntry> m_entries;
-    EntryFields m_entry;
-    FileFields m_file;
-    Level m_level = Level::top;
-    Key m_key = Key::other;
-    int m_skip = 0; // nesting inside a value being passed over
-    bool m_bool = false;
-    qint64 m_integer = 0;
-    std::uint64_t m_unsigned = 0;
-    double m_number = 0;
-    /// The parser's own buffer, valid while its value is handled.
-    const std::string* m_string = nullptr;
+    JsonText::Skipper m_skipper;
     Repeated m_symbols, m_titles, m_details;
-    qint64 m_totalBytes = 0;
-    std::function<qint64()> m_bytesRead;
-    Json m_kept;
-    std::vector<Json*> m_keptPath; // the open containers of the kept text being read, outermost first
-    std::string m_keptKey;
+    Repeated m_titleKeys, m_detailKeys, m_nestedKeys;
+    std::optional<LocText> m_lastTitleText, m_lastDetailText;
 };
 
-// The bytes of a file as the parser asks for them, a block at a time, so the text is never held
-// whole. A failed read ends the input and is kept for the caller.
-class Blocks {
-public:
-    explicit Blocks(int fd) : m_fd(fd), m_buffer(kBlock) {}
-
-    // Asked for every byte: the refill stays out of line so this stays small enough to inline.
-    bool atEnd() { return m_at < m_size ? false : refill(); }
-    const char& current() const { return m_buffer[size_t(m_at)]; }
-    void next() { ++m_at; }
-    int error() const { return m_error; }
-    /// Bytes handed to the parser so far.
-    qint64 position() const { return m_base + m_at; }
-
-    // What the parser walks: equal to the end once the file has no more bytes.
-    struct Iterator {
-        using iterator_category = std::input_iterator_tag;
-        using value_type = char;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const char*;
-        using reference = const char&;
-
-        Blocks* blocks = nullptr;
-
-        reference operator*() const { return blocks->current(); }
-        Iterator& operator++()
-        {
-            blocks->next();
-            return *this;
-        }
-        bool operator==(const Iterator& other) const { return ended() == other.ended(); }
-        bool operator!=(const Iterator& other) const { return !(*this == other); }
-        bool ended() const { return !blocks || blocks->atEnd(); }
-    };
-
-private:
-    // The next block; true when there is none.
-    [[gnu::noinline]] bool refill()
-    {
-        if (m_fd >= 0) {
-            m_base += m_size;
-            const qsizetype n = FileIo::readSome(m_fd, m_buffer.data(), kBlock);
-            if (n < 0)
-                m_error = errno;
-            if (n <= 0)
-                m_fd = -1;
-            m_at = 0;
-            m_size = std::max<qsizetype>(n, 0);
-        }
-        return m_at >= m_size;
+// Parses `text` into entries. `memoryError` is set when the parser could not get its memory or the
+// file is beyond what it can take, which says nothing about the file being a history.
+std::optional<QList<HistoryEntry>> parse(JsonText::PaddedText& text, int& memoryError)
+{
+    memoryError = 0;
+    od::parser parser;
+    od::document doc;
+    if (const auto error = parser.iterate(text.view()).get(doc)) {
+        if (error == simdjson::MEMALLOC)
+            memoryError = ENOMEM;
+        else if (error == simdjson::CAPACITY)
+            memoryError = EFBIG;
+        return std::nullopt;
     }
-
-    static constexpr qsizetype kBlock = 1 << 20;
-    int m_fd;
-    std::vector<char> m_buffer;
-    qsizetype m_at = 0;
-    qsizetype m_size = 0;
-    qint64 m_base = 0;
-    int m_error = 0;
-};
+    HistoryDecoder decoder(text.text());
+    if (!decoder.read(doc))
+        return std::nullopt;
+    return decoder.take();
+}
 
 } // namespace
 
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data)
 {
-    Reader reader;
-    // Every entry has one symbol: room for them all at once saves moving the list as it grows. Text
-    // inside the entries can only add to the count, never past one entry for each 90 bytes, the
-    // least an entry takes.
-    reader.reserve(std::min(data.count("\"symbol\":"), data.size() / 90));
-    if (!Reader::Json::sax_parse(data.cbegin(), data.cend(), &reader) || !reader.done())
+    JsonText::PaddedText text;
+    if (!text.assign(data.constData(), std::size_t(data.size())))
         return std::nullopt;
-    return reader.take();
+    int memoryError = 0;
+    return parse(text, memoryError);
 }
 
 std::optional<QList<HistoryEntry>> decode(int fd, int& readError)
 {
-    Reader reader;
-    Blocks blocks(fd);
+    JsonText::PaddedText text;
+    std::size_t expected = 0;
     if (struct stat info{}; ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        reader.sizeFrom(info.st_size, [&blocks] { return blocks.position(); });
-    const bool parsed = Reader::Json::sax_parse(Blocks::Iterator{&blocks}, Blocks::Iterator{}, &reader);
-    readError = blocks.error();
-    if (!parsed || readError != 0 || !reader.done())
+        expected = std::size_t(info.st_size) + 1;
+    if (!text.readAll(fd, expected, readError))
         return std::nullopt;
-    return reader.take();
+    return parse(text, readError);
 }
 
 } // namespace tidora::HistoryFile

@@ -31,20 +31,36 @@ QString asidePath(const QString& file, const char* why, qint64 seconds)
 }
 
 // Later entries with an identifier seen before get one of their own: restoring by identifier must
-// reach the entry it was asked for, not another with the same one.
-bool makeIdsUnique(QList<HistoryEntry>& entries)
+// reach the entry it was asked for, not another with the same one. The index of the entries is
+// built on the way, one lookup per entry.
+bool makeIdsUnique(QList<HistoryEntry>& entries, QHash<QUuid, qsizetype>& positions)
 {
-    QSet<QUuid> seen;
-    seen.reserve(entries.size());
+    positions.clear();
+    positions.reserve(entries.size());
     bool changed = false;
-    for (HistoryEntry& e : entries) {
-        if (seen.contains(e.id)) {
+    const qsizetype count = entries.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        HistoryEntry& e = entries[i];
+        const qsizetype known = positions.size();
+        qsizetype& place = positions[e.id];
+        if (positions.size() == known) {
             e.id = QUuid::createUuid();
+            positions.insert(e.id, count - 1 - i);
             changed = true;
+        } else {
+            place = count - 1 - i;
         }
-        seen.insert(e.id);
     }
     return changed;
+}
+
+QHash<QUuid, qsizetype> positionsOf(const QList<HistoryEntry>& entries)
+{
+    QHash<QUuid, qsizetype> positions;
+    positions.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        positions.insert(entries.at(i).id, entries.size() - 1 - i);
+    return positions;
 }
 
 } // namespace
@@ -55,7 +71,6 @@ Result run(const QString& file, const Trash& trash)
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
     errno = 0;
     // Only a regular file is read, and never waited on: a FIFO put in its place reads as unreadable.
-    // It is parsed as it is read, so the text never sits in memory beside the entries.
     int readError = 0;
     if (const int fd = FileIo::openRegular(QFile::encodeName(file)); fd < 0) {
         readError = errno;
@@ -64,7 +79,7 @@ Result run(const QString& file, const Trash& trash)
         ::close(fd);
         if (decoded) {
             r.entries = std::move(*decoded);
-            r.changed = makeIdsUnique(r.entries);
+            r.changed = makeIdsUnique(r.entries, r.positions);
         } else if (readError == 0 && !QFile::copy(file, HistoryFile::brokenCopyPath(file, now))) {
             // Without a copy the next save would be the end of it.
             r.writable = false;
@@ -87,18 +102,20 @@ Result run(const QString& file, const Trash& trash)
     const QList<HistoryJournal::Note> pending = HistoryJournal::read(notes);
     if (pending.isEmpty())
         return r;
-    QHash<QUuid, qsizetype> index;
-    for (qsizetype i = 0; i < r.entries.size(); ++i)
-        index.insert(r.entries.at(i).id, i);
     QList<HistoryEntry> fresh;
+    bool recovered = false;
     for (const HistoryEntry& e : HistoryJournal::recover(pending, r.entries, trash)) {
-        if (const auto at = index.constFind(e.id); at != index.constEnd())
-            r.entries[*at] = e;
+        if (const auto at = r.positions.constFind(e.id); at != r.positions.constEnd())
+            r.entries[r.entries.size() - 1 - *at] = e;
         else
             fresh << e;
         r.changed = true;
+        recovered = true;
     }
-    r.entries = fresh + r.entries;
+    if (recovered) {
+        r.entries = fresh + r.entries;
+        r.positions = positionsOf(r.entries);
+    }
     HistoryJournal::removeStrayRecords(pending, trash);
     for (const HistoryJournal::Note& n : pending)
         r.settledNotes << n.file;

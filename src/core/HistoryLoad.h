@@ -2,9 +2,11 @@
 
 #include "core/HistoryEntry.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 namespace tidora {
 
@@ -16,6 +18,8 @@ namespace HistoryLoad {
 
 struct Result {
     QList<HistoryEntry> entries;
+    /// Entry identifier → place in `entries` counted from the oldest entry (the store's index).
+    QHash<QUuid, qsizetype> positions;
     /// False when the file on disk must not be replaced: it could not be read and could not be set
     /// aside either, so a save would lose what it holds.
     bool writable = true;

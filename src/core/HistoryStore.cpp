@@ -62,35 +62,28 @@ HistoryStore::HistoryStore(const QString& file, const Trash* trash, QObject* par
 QCoro::Task<> HistoryStore::load()
 {
     const Guarded self(this);
-    // The index of a long history is built on the pool too: the main thread only takes both over.
-    struct Loaded {
-        HistoryLoad::Result result;
-        QHash<QUuid, qsizetype> positions;
-    };
+    // The index of a long history comes from the pool too: the main thread only takes both over.
     // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
-    QFuture<Loaded> reading = Background::run([url = m_url, trash = m_trash] {
-        Loaded read{HistoryLoad::run(url, *trash), {}};
-        read.positions = positionsOf(read.result.entries);
-        return read;
-    });
-    Loaded read = co_await reading;
+    QFuture<HistoryLoad::Result> reading =
+        Background::run([url = m_url, trash = m_trash] { return HistoryLoad::run(url, *trash); });
+    HistoryLoad::Result result = co_await reading;
     if (self.lost())
         co_return;
-    HistoryLoad::Result& result = read.result;
 
     // Clean-ups recorded while the file was read stay in front of what it held.
     const bool recordedMeanwhile = !m_entries.isEmpty();
     if (!recordedMeanwhile) {
         m_entries = std::move(result.entries);
-        m_positions = std::move(read.positions);
+        m_positions = std::move(result.positions);
     } else {
         QSet<QUuid> meanwhile;
         for (const HistoryEntry& e : std::as_const(m_entries))
             meanwhile.insert(e.id);
         m_entries.reserve(m_entries.size() + result.entries.size());
-        for (HistoryEntry& e : result.entries)
+        // Read through, not taken: the list is still shared with the finished future.
+        for (const HistoryEntry& e : std::as_const(result.entries))
             if (!meanwhile.contains(e.id))
-                m_entries << std::move(e);
+                m_entries << e;
         reindex();
     }
     m_loaded = true;

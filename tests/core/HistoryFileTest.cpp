@@ -214,6 +214,55 @@ TEST(HistoryFile, RepeatedKeysAndStrangeValuesReadAsOneValueEach)
     }
 }
 
+// Values the reader has no use for are passed over, yet a file is a history only when all of its
+// text is well formed: a slip under an unknown key, or inside a kept text, rejects it as surely as
+// one in a path. Such a value may nest far deeper than any call stack; names may be escaped.
+TEST(HistoryFile, ValuesPassedOverMustStillBeWellFormed)
+{
+    const QByteArray deepArray = QByteArray(200000, '[') + QByteArray(200000, ']');
+    const QByteArray deepObject = QByteArray(R"({"a":)").repeated(100000) + "1" + QByteArray(100000, '}');
+    const struct {
+        QByteArray key;
+        QByteArray value;
+        bool read;
+    } cases[] = {
+        {"extra", "[1,,2]", false},
+        {"extra", "[1 2]", false},
+        {"extra", R"({"a" 1})", false},
+        {"extra", R"({"a":1,})", false},
+        {"extra", "[1]]", false},
+        {"extra", "tru", false},
+        {"extra", "01", false},
+        {"extra", "1.", false},
+        {"extra", "1e400", false}, // no finite number
+        {"extra", R"("\x")", false},
+        {"extra", R"(["\uDC00"])", false}, // a lone surrogate
+        {"extra", "\"a\tb\"", false},      // a control character unescaped
+        {"\\q", "1", false},               // a name with a broken escape
+        {"titleText", R"({"key":"k","args":[],"x":[1,,2]})", false},
+        {"extra", deepArray, true},
+        {"extra", deepObject, true},
+        {"extra", "123456789012345678901234567890", true}, // a number no integer holds is still a number
+        {"extra", "1e-400", true},
+        {"extra", R"("\ud83d\ude00")", true},
+        {"titleText", R"({"key":"k","args":[{"loc":{"key":"n","args":[],"x":[[{}]]}}]})", true},
+    };
+    for (const auto& c : cases) {
+        Fields entry = entryFields(object(kFile));
+        entry.push_back({c.key, c.value});
+        const QByteArray data = "[" + object(entry) + "]";
+        EXPECT_EQ(HistoryFile::decode(data).has_value(), c.read)
+            << c.key.toStdString() << ": " << c.value.left(60).toStdString();
+    }
+    // The same under a key of a file, and in the names of the entry's own keys.
+    EXPECT_FALSE(HistoryFile::decode(historyWithFile("note", "[1,,2]")).has_value());
+    const auto escaped =
+        HistoryFile::decode(R"([{"i\u0064":"0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D","date":1,"symbol":"s",)"
+                            R"("title":"t","detail":"d","files":[],"rest\u006fred":true}])");
+    ASSERT_TRUE(escaped.has_value());
+    EXPECT_TRUE(escaped->at(0).restored);
+}
+
 TEST(HistoryFile, EveryTruncationIsRejectedWhole)
 {
     const QByteArray data = validFile();
@@ -308,8 +357,8 @@ TEST(HistoryFile, KeptTextsFollowTheOriginalFieldsAndReadBack)
     }
 }
 
-// Read from a descriptor as it is parsed, a block at a time: a history of several blocks, with a
-// multi-byte character and an escape straddling each seam, reads as the same bytes do in one piece;
+// Read from a descriptor: a history of several megabytes, with multi-byte characters and escapes
+// all through it, reads as the same bytes do in one piece;
 // a file cut short, or with one bad entry far into it, is broken, not unreadable; a descriptor that
 // cannot be read is unreadable, not broken.
 TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
