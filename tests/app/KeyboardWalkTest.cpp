@@ -9,6 +9,7 @@
 #include "features/AppModel.h"
 #include "ui/FocusRing.h"
 
+#include "support/Settled.h"
 #include "support/Spin.h"
 
 #include <QAccessible>
@@ -67,7 +68,8 @@ TEST_F(KeyboardWalkTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
     for (const Pane pane : Panes::all()) {
         SCOPED_TRACE(Panes::rawValue(pane).toStdString());
         model.setPane(pane);
-        test::spinUntil([] { return false; }, 150);
+        ASSERT_TRUE(test::settle(model));
+        ASSERT_EQ(window.rootView()->shownPane(), pane);
         Sidebar* sidebar = window.rootView()->sidebar();
         sidebar->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), sidebar);
@@ -107,7 +109,7 @@ TEST_F(KeyboardWalkTest, SidebarArrowsMoveThePaneWithTheRing)
     sidebar->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Down);
     EXPECT_EQ(model.pane(), Pane::review);
-    test::spinUntil([] { return false; }, 20);
-    EXPECT_EQ(FocusRing::shared()->ringed(), static_cast<QWidget*>(window.rootView()->sidebar()->row(Pane::review)));
+    QWidget* row = window.rootView()->sidebar()->row(Pane::review);
+    EXPECT_TRUE(test::spinUntil([&] { return FocusRing::shared()->ringed() == row; }));
     EXPECT_EQ(nameOf(window.rootView()->sidebar()), Panes::title(Pane::review));
 }
