@@ -10,6 +10,7 @@ class QLabel;
 
 namespace tidora {
 
+class ClampedLabel;
 class RollingLabel;
 class SelectBox;
 class TileButton;
@@ -61,7 +62,7 @@ private:
     TileButton* m_tile;
     QWidget* m_badge;
     SelectBox* m_box;
-    RollingLabel* m_title;
+    ClampedLabel* m_title;
     QLabel* m_sub;
     QLabel* m_total;
     QWidget* m_pillArea;
