@@ -42,6 +42,7 @@ public:
 
     TileButton* tile() const { return m_tile; }
     SelectBox* selectBox() const { return m_box; }
+    ClampedLabel* titleLabel() const { return m_title; }
     RollingLabel* selectionLabel() const { return m_selection; }
     QLabel* totalLabel() const { return m_total; }
     QList<PillSpec> shownPills() const { return m_pillSpecs; }
