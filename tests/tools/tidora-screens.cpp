@@ -8,8 +8,8 @@
 // registry listing .demo/pluginkit.txt), those are on PATH. --review runs a review before the review pane is drawn;
 // --sheet also draws <pane>-sheet.png with the confirmation sheet its clean button opens.
 #include "support/Render.h"
-#include "support/Settled.h"
 #include "support/ScreenLanguages.h"
+#include "support/Settled.h"
 #include "support/ShownHome.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -28,11 +28,11 @@
 #include "features/CategoryStore.h"
 #include "features/addons/AddonStore.h"
 #include "features/addons/VideoAddonsView.h"
-#include "features/clean/ConfirmSheet.h"
 #include "features/apps/AppsHubView.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
 #include "features/caches/CacheStore.h"
+#include "features/clean/ConfirmSheet.h"
 #include "features/developer/CatalogStore.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/finalcut/FCPStore.h"
@@ -101,8 +101,8 @@ int main(int argc, char** argv)
                     QStringLiteral("T")});
     args.addOption({QStringLiteral("maker"), QStringLiteral("Opens this maker's card in the video add-ons pane."),
                     QStringLiteral("NAME")});
-    args.addOption({QStringLiteral("size"), QStringLiteral("The window's size, or min for its smallest."),
-                    QStringLiteral("W×H")});
+    args.addOption(
+        {QStringLiteral("size"), QStringLiteral("The window's size, or min for its smallest."), QStringLiteral("W×H")});
     args.addOption({QStringLiteral("dark"), QStringLiteral("In the dark appearance.")});
     args.addOption({QStringLiteral("notice"), QStringLiteral("With the notice of a clean-up that can be undone.")});
     args.addOption({QStringLiteral("review"), QStringLiteral("Runs a review before the review pane is drawn.")});
@@ -116,7 +116,8 @@ int main(int argc, char** argv)
     };
     if (!folderLike("home") || !folderLike("out")) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
-               "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet] [--notice]\n";
+               "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet] "
+               "[--notice]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
