@@ -1,12 +1,13 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]
-//                  [--notice]
+//                  [--group ID] [--notice]
 // HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
 // the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
 // and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
 // registry listing .demo/pluginkit.txt), those are on PATH. --review runs a review before the review pane is drawn;
-// --sheet also draws <pane>-sheet.png with the confirmation sheet its clean button opens.
+// --group ID then opens one of its groups; --sheet also draws <pane>-sheet.png with the confirmation sheet its clean
+// button opens.
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/Settled.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("dark"), QStringLiteral("In the dark appearance.")});
     args.addOption({QStringLiteral("notice"), QStringLiteral("With the notice of a clean-up that can be undone.")});
     args.addOption({QStringLiteral("review"), QStringLiteral("Runs a review before the review pane is drawn.")});
+    args.addOption({QStringLiteral("group"), QStringLiteral("After the review, opens this group of its results."),
+                    QStringLiteral("ID")});
     args.addOption({QStringLiteral("sheet"), QStringLiteral("Also draws the confirmation sheet of the pane's clean "
                                                             "button.")});
     args.process(app);
@@ -116,8 +119,8 @@ int main(int argc, char** argv)
     };
     if (!folderLike("home") || !folderLike("out")) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
-               "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet] "
-               "[--notice]\n";
+               "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--group ID] "
+               "[--sheet] [--notice]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -229,6 +232,8 @@ int main(int argc, char** argv)
             model.review().start(model);
             if (!test::spinUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }, 120000))
                 err << "the review did not finish\n";
+            if (args.isSet(QStringLiteral("group")))
+                model.setReviewGroup(args.value(QStringLiteral("group")));
             test::spinUntil([] { return false; }, 300);
         }
         if (args.isSet(QStringLiteral("notice"))) {
