@@ -3,6 +3,8 @@
 #include "app/UpdatePill.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Motion.h"
+#include "ui/Overlay.h"
+#include "ui/ShadowCaster.h"
 #include "ui/SystemColors.h"
 #include "ui/ToastView.h"
 #include "ui/ToolbarSlot.h"
@@ -11,6 +13,9 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace tidora {
 
@@ -117,12 +122,12 @@ void DetailArea::placeToast()
     const int bottom = height() - kToastBottom + ToastView::kBottomRoom;
     QRect place((width() - w) / 2, bottom - h, w, h);
     if (shown)
-        place = clearOfButtons(place);
+        place = clearOfContent(place);
     m_toast->setGeometry(place);
     m_toast->raise();
 }
 
-QRect DetailArea::clearOfButtons(QRect place) const
+QRect DetailArea::clearOfContent(QRect place) const
 {
     if (!m_pane)
         return place;
@@ -131,14 +136,46 @@ QRect DetailArea::clearOfButtons(QRect place) const
     const auto capsuleOf = [room](const QRect& r) {
         return r.adjusted(ToastView::kSideRoom, ToastView::kTopRoom, -ToastView::kSideRoom, -room);
     };
+    // Only what shows counts: a control scrolled out of its page is no reason to move.
+    const auto shownRect = [this](const QWidget* w) {
+        const QRegion seen = w->visibleRegion();
+        return w->isVisible() && !seen.isEmpty() ? seen.boundingRect().translated(w->mapTo(this, QPoint(0, 0)))
+                                                 : QRect();
+    };
     QList<QRect> buttons;
-    const auto found = m_pane->findChildren<QAbstractButton*>();
-    for (const QAbstractButton* b : found)
-        // Only what shows: a button scrolled out of its page is no reason to move.
-        if (const QRegion seen = b->visibleRegion(); b->isVisible() && !seen.isEmpty())
-            buttons << seen.boundingRect().translated(b->mapTo(this, QPoint(0, 0))).adjusted(-8, -8, 8, 8);
-    // Lift the notice above every button of the page it would cover, never above the upper third.
+    QList<QRect> content;
+    for (const QWidget* w : m_pane->findChildren<QWidget*>()) {
+        const QRect r = shownRect(w);
+        if (r.isEmpty())
+            continue;
+        if (qobject_cast<const QAbstractButton*>(w)) {
+            buttons << r.adjusted(-8, -8, 8, 8);
+            continue;
+        }
+        // Scroll bars, shadows and glows around a view, and borders laid over one are no content.
+        if (qobject_cast<const QScrollBar*>(w) || qobject_cast<const ShadowCaster*>(w) ||
+            qobject_cast<const Overlay*>(w))
+            continue;
+        // What a page shows is drawn by the widgets at the ends of its tree: texts, figures, pictures.
+        const auto children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (std::none_of(children.begin(), children.end(), [](const QWidget* c) { return c->isVisible(); }))
+            content << r;
+    }
+    const auto covers = [&](const QRect& capsule, const QList<QRect>& rects) {
+        return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return capsule.intersects(r); });
+    };
+    // Never above the upper third, never closer to the bottom than a small margin.
     const int highest = height() / 3;
+    const int lowest = height() - kToastLowestBottom + room;
+    // The nearest place, down or up from its own, where it covers neither a button nor the page's text.
+    for (int step = 0; step <= height(); step += 4)
+        for (const int dy : {step, -step}) {
+            const QRect tried = place.translated(0, dy);
+            if (tried.top() >= highest && tried.bottom() <= lowest && !covers(capsuleOf(tried), buttons) &&
+                !covers(capsuleOf(tried), content))
+                return tried;
+        }
+    // A page full of content everywhere (a long list): lift it above every button it would cover.
     for (bool moved = true; moved;) {
         moved = false;
         for (const QRect& b : std::as_const(buttons))

@@ -12,14 +12,17 @@ class UpdaterStore;
 
 /// The right column of the window: the current pane's view filling it, the update pill in its top
 /// trailing corner (where the window's toolbar item goes; it hides itself while there is no update),
-/// and the notice floating over the pane with its bottom edge 86 points above the bottom, or higher
-/// where it would cover a button of the page (the notice's undo must not hide "Open Trash"). A new pane
-/// view replaces the old one with a short cross-fade. Main thread; owns the views.
+/// and the notice floating over the pane with its bottom edge 86 points above the bottom, or at the
+/// nearest height where it covers neither a button nor the page's text (its undo must not hide "Open
+/// Trash", nor the notice the card it lies on). A new pane view replaces the old one with a short
+/// cross-fade. Main thread; owns the views.
 class DetailArea : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kToastBottom = 86;
+    /// The closest the notice's bottom edge comes to the bottom when it makes way for the page.
+    static constexpr int kToastLowestBottom = 8;
     static constexpr int kFadeMs = 180;
 
     /// `updater` may be null (no pill).
@@ -43,8 +46,9 @@ protected:
 private:
     void placePill();
     void placeToolbar();
-    /// `place` moved up until the notice in it covers none of the pane's buttons.
-    QRect clearOfButtons(QRect place) const;
+    /// `place` moved to the nearest height where the notice covers neither a button nor the text of
+    /// the page; where every height covers text, moved up until it covers no button.
+    QRect clearOfContent(QRect place) const;
 
     UpdatePill* m_pill = nullptr;
     ToolbarSlot* m_toolbar;

@@ -29,6 +29,17 @@ ClampedLabel::ClampedLabel(const QString& text, int maxLines, const QFont& font,
     setAccessibleName(text);
 }
 
+void ClampedLabel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setToolTip(text);
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 int ClampedLabel::lineCount(const QString& text, int width) const
 {
     QTextLayout layout(text, font());

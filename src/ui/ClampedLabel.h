@@ -15,6 +15,7 @@ public:
     ClampedLabel(const QString& text, int maxLines, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
     /// The text as drawn at `width`.
     QString shownText(int width) const;
 

@@ -140,6 +140,9 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         if (m_keyboard) {
             m_keyboard = false;
+            // Gone at once: a click may open a sheet that keeps a picture of the window behind it.
+            if (m_ring && !isTextInput(QApplication::focusWidget()))
+                m_ring->hide();
             QTimer::singleShot(0, this, &FocusRing::follow);
         }
         break;

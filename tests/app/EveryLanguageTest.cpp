@@ -14,6 +14,7 @@
 
 #include "support/ClippedText.h"
 #include "support/PaintedText.h"
+#include "support/Settled.h"
 #include "support/Spin.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(EveryLanguageTest, TheOverviewShowsNoKoreanInAnyLanguage)
         SCOPED_TRACE(code.toStdString());
         loc.setLanguage(language);
         ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == code + QStringLiteral("-false"); }));
-        test::spinUntil([] { return false; }, 30); // the start-up figures come in
+        test::settle(model); // the start-up figures come in
         const QStringList texts = test::paintedText(&window);
         ASSERT_FALSE(texts.isEmpty());
         for (const QString& text : texts)
@@ -100,7 +101,11 @@ TEST_F(EveryLanguageTest, NoTextIsCutOffInAnyLanguage)
                 model.review().setPhase(running ? ReviewStore::Phase::scanning : ReviewStore::Phase::idle);
                 for (const Pane pane : {Pane::overview, Pane::review}) {
                     model.setPane(pane);
-                    test::spinUntil([] { return false; }, 30);
+                    // A review set running by hand never finishes: only the layouts are waited for.
+                    if (running)
+                        test::applyLayouts();
+                    else
+                        test::settle(model);
                     const std::string where = Panes::rawValue(pane).toStdString() + (running ? " (running)" : "");
                     for (const test::ClippedText& clip : test::clippedText(&window))
                         ADD_FAILURE() << where << ": " << test::describe(clip).toStdString();
@@ -141,10 +146,10 @@ TEST_F(EveryLanguageTest, FiguresSurviveTheLongestLanguagesOnEveryPane)
         ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == code + QStringLiteral("-false"); }));
         for (const Pane pane : Panes::all()) {
             model.setPane(pane);
-            test::spinUntil([] { return false; }, 30);
+            test::settle(model);
             if (pane == Pane::apps) {
                 model.installed().setApps({app});
-                test::spinUntil([] { return false; }, 30);
+                test::settle(model);
             }
             const std::string where = Panes::rawValue(pane).toStdString();
             for (const test::ClippedText& clip : test::clippedText(&window))

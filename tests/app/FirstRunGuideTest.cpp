@@ -5,6 +5,7 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -15,6 +16,16 @@ const QString kShown = QStringLiteral("fullAccessGuideShown");
 bool shownFlag()
 {
     return AppPaths::defaults()->value(kShown, false).toBool();
+}
+
+// Runs the event loop until a timer of `delayMs` started now has fired: by then one the guide
+// started earlier with the same delay has had its turn.
+void passTimer(int delayMs)
+{
+    bool fired = false;
+    QObject witness;
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, &witness, [&fired] { fired = true; });
+    ASSERT_TRUE(test::spinUntil([&] { return fired; }));
 }
 } // namespace
 
@@ -32,7 +43,7 @@ TEST(FirstRunGuide, OpensOnceWithoutAccessAfterTheDelay)
     // A later run: the guide stays shut although access is still missing.
     access.setShowGuide(false);
     FirstRunGuide::apply(access, &context, 0);
-    test::spinUntil([] { return false; }, 100);
+    passTimer(0);
     EXPECT_FALSE(access.showGuide());
 }
 
@@ -44,7 +55,7 @@ TEST(FirstRunGuide, WithAccessLeavesTheSettingAlone)
     granted = true; // granted meanwhile: the rule probes again first
     QObject context;
     FirstRunGuide::apply(access, &context, 0);
-    test::spinUntil([] { return false; }, 100);
+    passTimer(0);
     EXPECT_FALSE(access.showGuide());
     EXPECT_FALSE(AppPaths::defaults()->contains(kShown));
 }
@@ -56,6 +67,6 @@ TEST(FirstRunGuide, NothingOpensWhenTheWindowIsGoneBeforeTheDelay)
     auto context = std::make_unique<QObject>();
     FirstRunGuide::apply(access, context.get(), 50);
     context.reset();
-    test::spinUntil([] { return false; }, 200);
+    passTimer(50);
     EXPECT_FALSE(access.showGuide());
 }

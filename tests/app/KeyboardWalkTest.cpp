@@ -1,6 +1,7 @@
 #include "ShellTest.h"
 
 #include "app/AppDelegate.h"
+#include "app/DetailArea.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/Sidebar.h"
@@ -9,11 +10,13 @@
 #include "features/AppModel.h"
 #include "ui/FocusRing.h"
 
+#include "support/Settled.h"
 #include "support/Spin.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -67,7 +70,8 @@ TEST_F(KeyboardWalkTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
     for (const Pane pane : Panes::all()) {
         SCOPED_TRACE(Panes::rawValue(pane).toStdString());
         model.setPane(pane);
-        test::spinUntil([] { return false; }, 150);
+        ASSERT_TRUE(test::settle(model));
+        ASSERT_EQ(window.rootView()->shownPane(), pane);
         Sidebar* sidebar = window.rootView()->sidebar();
         sidebar->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), sidebar);
@@ -107,7 +111,25 @@ TEST_F(KeyboardWalkTest, SidebarArrowsMoveThePaneWithTheRing)
     sidebar->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Down);
     EXPECT_EQ(model.pane(), Pane::review);
-    test::spinUntil([] { return false; }, 20);
-    EXPECT_EQ(FocusRing::shared()->ringed(), static_cast<QWidget*>(window.rootView()->sidebar()->row(Pane::review)));
+    QWidget* row = window.rootView()->sidebar()->row(Pane::review);
+    EXPECT_TRUE(test::spinUntil([&] { return FocusRing::shared()->ringed() == row; }));
     EXPECT_EQ(nameOf(window.rootView()->sidebar()), Panes::title(Pane::review));
+}
+
+// A click puts the ring away at once, not on a later turn of the loop: a sheet that the click opens
+// keeps a picture of the window behind its dimming, and the ring must not be in it.
+TEST_F(KeyboardWalkTest, AClickPutsTheRingAwayAtOnce)
+{
+    Sidebar* sidebar = window.rootView()->sidebar();
+    sidebar->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    const auto ringShown = [this] {
+        const auto rings = window.findChildren<QWidget*>(QStringLiteral("focusRing"));
+        return std::any_of(rings.begin(), rings.end(), [](const QWidget* r) { return r->isVisible(); });
+    };
+    ASSERT_TRUE(test::spinUntil(ringShown));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(window.rootView()->detail(), &click);
+    EXPECT_FALSE(ringShown());
 }

@@ -19,6 +19,7 @@
 #include "features/settings/SettingsView.h"
 #include "features/settings/SwitchToggle.h"
 
+#include "support/Settled.h"
 #include "support/Spin.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ TEST_F(MainWindowTest, ChangingTheLanguageRebuildsTheContentBehindTheOpenLanguag
 {
     loc.setLanguage(AppLanguage::ko);
     ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == QStringLiteral("ko-false"); }));
-    test::spinUntil([] { return false; }, 50);
+    test::settle(model);
     model.setPickingLanguage(true);
     const LanguageSheet* picker = window.languagePresenter()->sheet();
     ASSERT_TRUE(picker);
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, ConfirmationSheetOutlivesARebuiltContent)
     const RootView* before = window.rootView();
     TextSize::shared().setLarge(true);
     ASSERT_TRUE(test::spinUntil([&] { return window.rootView() != before; }));
-    test::spinUntil([] { return false; }, 50);
+    test::settle(model);
     EXPECT_EQ(window.confirmPresenter()->sheet(), sheet) << "the same sheet, not a second offer of the clean-up";
     EXPECT_TRUE(sheet->isVisible());
     int sheets = 0;

@@ -21,6 +21,7 @@
 
 #include "support/ClippedText.h"
 #include "support/DevFixtures.h"
+#include "support/Settled.h"
 #include "support/Spin.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +82,8 @@ protected:
                 loc.setLanguage(language);
                 const QString identity = code + (large ? QStringLiteral("-true") : QStringLiteral("-false"));
                 ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity() == identity; }));
-                test::spinUntil([] { return false; }, 30);
-                ASSERT_TRUE(test::spinUntil([&] { return settled(); }, 20000));
+                ASSERT_TRUE(test::settle(model, 20000));
+                ASSERT_TRUE(settled());
                 if (prepare)
                     prepare(window);
                 // Wrapped texts take their height on a later pass of the layout, and sizes measured
@@ -131,6 +132,6 @@ TEST_F(PaneLayoutTest, LeftoversOpened)
         ASSERT_TRUE(view);
         ASSERT_FALSE(model.orphans().items().isEmpty());
         view->toggleExpanded(model.orphans().items().first().bundleID);
-        test::spinUntil([] { return false; }, 30);
+        test::settle(model);
     });
 }

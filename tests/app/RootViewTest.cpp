@@ -14,9 +14,13 @@
 #include "ui/ToastView.h"
 #include "ui/ToolbarSlot.h"
 
+#include "support/PaintedText.h"
+#include "support/Settled.h"
 #include "support/Spin.h"
 
 #include <QAbstractButton>
+#include <QPainter>
+#include <QTextItem>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -33,7 +37,7 @@ protected:
         auto root = std::make_unique<RootView>(model, loc, nullptr);
         root->resize(1240, 800);
         root->show();
-        test::spinUntil([] { return false; }, 20);
+        test::settle(model);
         return root;
     }
 
@@ -76,7 +80,7 @@ TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
     auto root = shownRoot();
     // A page with no button where the notice goes.
     model.setPane(Pane::history);
-    test::spinUntil([] { return false; }, 20);
+    ASSERT_TRUE(test::settle(model));
     model.show(Toast::make(QStringLiteral("정리했어요"), Toast::Style::success));
     DetailArea* detail = root->detail();
     QWidget* capsule = detail->toastView()->capsule();
@@ -88,9 +92,10 @@ TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
     model.setPane(Pane::caches);
     EXPECT_EQ(detail->toastView()->capsule(), capsule) << "the notice stays while the pane changes";
 
-    // Over the overview the notice and its undo lie clear of the page's buttons ("Open Trash").
+    // Over the overview the notice and its undo lie clear of the page's buttons ("Open Trash") and of
+    // the texts of its cards.
     model.setPane(Pane::overview);
-    test::spinUntil([] { return false; }, 50);
+    ASSERT_TRUE(test::settle(model));
     model.show(Toast::make(QStringLiteral("옮겼어요"), Toast::Style::success));
     QWidget* over = detail->toastView()->capsule();
     ASSERT_TRUE(over);
@@ -102,6 +107,15 @@ TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
                 << b->metaObject()->className() << " " << b->text().toStdString();
         }
     }
+    test::visitText(detail->paneView(), [&](const QPointF& at, const QTextItem& item, QPainter* painter) {
+        auto* w = dynamic_cast<QWidget*>(painter->device());
+        if (!w || item.text().trimmed().isEmpty())
+            return;
+        const QRectF drawn = painter->worldTransform().mapRect(
+            QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        const QRectF inDetail = drawn.translated(w->mapTo(detail, QPoint(0, 0)));
+        EXPECT_FALSE(QRectF(placed).intersects(inDetail)) << "covers \"" << item.text().toStdString() << "\"";
+    });
     EXPECT_FALSE(detail->toastView()->testAttribute(Qt::WA_TransparentForMouseEvents));
     model.setToast(std::nullopt);
     EXPECT_TRUE(detail->toastView()->testAttribute(Qt::WA_TransparentForMouseEvents))

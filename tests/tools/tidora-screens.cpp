@@ -1,23 +1,30 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
-//                  [--addons-tab T] [--maker NAME]...
+//                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]
+//                  [--group ID] [--notice]
 // HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
 // the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
 // and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
-// registry listing .demo/pluginkit.txt), those are on PATH.
+// registry listing .demo/pluginkit.txt), those are on PATH. --review runs a review before the review pane is drawn;
+// --group ID then opens one of its groups; --sheet also draws <pane>-sheet.png with the confirmation sheet its clean
+// button opens.
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
+#include "support/Settled.h"
 #include "support/ShownHome.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include "app/AppDelegate.h"
+#include "app/DetailArea.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/Sidebar.h"
 #include "core/AppLanguage.h"
 #include "core/AppPaths.h"
+#include "core/Fmt.h"
 #include "core/HistoryStore.h"
+#include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 #include "features/addons/AddonStore.h"
@@ -26,6 +33,7 @@
 #include "features/apps/InstalledAppsStore.h"
 #include "features/backups/BackupStore.h"
 #include "features/caches/CacheStore.h"
+#include "features/clean/ConfirmSheet.h"
 #include "features/developer/CatalogStore.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/finalcut/FCPStore.h"
@@ -34,11 +42,14 @@
 #include "features/leftovers/OrphanStore.h"
 #include "features/review/ReviewStore.h"
 #include "features/screenshots/ScreenshotsStore.h"
+#include "ui/AppStyle.h"
+#include "ui/CleanButton.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -47,25 +58,24 @@ using namespace tidora;
 
 namespace {
 
-bool anyScanning(const AppModel& m)
-{
-    const QList<const CategoryStore*> stores{&m.installed(),   &m.orphans(),    &m.caches(), &m.downloads(),
-                                             &m.screenshots(), &m.largeFiles(), &m.fcp(),    &m.dev(),
-                                             &m.backups(),     &m.addons()};
-    for (const CategoryStore* s : stores)
-        if (s->isScanning())
-            return true;
-    return m.isSmartScanning() || m.review().phase() == ReviewStore::Phase::scanning || !m.history().isLoaded() ||
-           m.screenshots().thumbsPending() > 0;
-}
-
 // Lets a pane start its scans, then waits until every store is done (at most a minute).
 bool settle(const AppModel& model)
 {
     test::spinUntil([] { return false; }, 300);
-    const bool done = test::spinUntil([&] { return !anyScanning(model); }, 60000);
+    const bool done = test::spinUntil([&] { return !test::modelBusy(model); }, 60000);
     test::spinUntil([] { return false; }, 200);
     return done;
+}
+
+// The first clean button the pane shows that can be pressed.
+CleanButton* cleanButtonOf(QWidget* pane)
+{
+    if (!pane)
+        return nullptr;
+    for (CleanButton* b : pane->findChildren<CleanButton*>())
+        if (b->isVisible() && b->isEnabled())
+            return b;
+    return nullptr;
 }
 
 } // namespace
@@ -92,6 +102,15 @@ int main(int argc, char** argv)
                     QStringLiteral("T")});
     args.addOption({QStringLiteral("maker"), QStringLiteral("Opens this maker's card in the video add-ons pane."),
                     QStringLiteral("NAME")});
+    args.addOption(
+        {QStringLiteral("size"), QStringLiteral("The window's size, or min for its smallest."), QStringLiteral("W×H")});
+    args.addOption({QStringLiteral("dark"), QStringLiteral("In the dark appearance.")});
+    args.addOption({QStringLiteral("notice"), QStringLiteral("With the notice of a clean-up that can be undone.")});
+    args.addOption({QStringLiteral("review"), QStringLiteral("Runs a review before the review pane is drawn.")});
+    args.addOption({QStringLiteral("group"), QStringLiteral("After the review, opens this group of its results."),
+                    QStringLiteral("ID")});
+    args.addOption({QStringLiteral("sheet"), QStringLiteral("Also draws the confirmation sheet of the pane's clean "
+                                                            "button.")});
     args.process(app);
     QTextStream err(stderr);
     // A folder named like an option is a slip of the keyboard, never a folder to make.
@@ -100,7 +119,8 @@ int main(int argc, char** argv)
     };
     if (!folderLike("home") || !folderLike("out")) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
-               "[--expand] [--addons-tab T] [--maker NAME]...\n";
+               "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--group ID] "
+               "[--sheet] [--notice]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -158,12 +178,27 @@ int main(int argc, char** argv)
         defaults->sync();
     }
 
+    QSize size(MainWindow::kDefaultWidth, MainWindow::kDefaultHeight);
+    const QString sizeArg = args.value(QStringLiteral("size"));
+    if (!sizeArg.isEmpty() && sizeArg != QLatin1String("min")) {
+        const QStringList wh = sizeArg.split(QRegularExpression(QStringLiteral("[x×]")));
+        size = wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
+        if (size.isEmpty()) {
+            err << "not a size: " << sizeArg << "\n";
+            return 2;
+        }
+    }
+    if (args.isSet(QStringLiteral("dark")))
+        AppStyle::setDark(true);
+
     AppModel model;
     AppModel::setCurrent(&model);
     AppDelegate delegate;
     MainWindow window(model, delegate);
-    window.resize(MainWindow::kDefaultWidth, MainWindow::kDefaultHeight);
     window.show();
+    // The smallest the window can be is known once it has been laid out.
+    test::spinUntil([] { return false; }, 50);
+    window.resize(sizeArg == QLatin1String("min") ? window.minimumSize() : size);
     QDir().mkpath(out);
 
     int failures = 0;
@@ -193,10 +228,45 @@ int main(int argc, char** argv)
             }
             test::spinUntil([] { return false; }, 200);
         }
+        if (pane == Pane::review && args.isSet(QStringLiteral("review"))) {
+            model.review().start(model);
+            if (!test::spinUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }, 120000))
+                err << "the review did not finish\n";
+            if (args.isSet(QStringLiteral("group")))
+                model.setReviewGroup(args.value(QStringLiteral("group")));
+            test::spinUntil([] { return false; }, 300);
+        }
+        if (args.isSet(QStringLiteral("notice"))) {
+            model.show(Toast::make(L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", Count(25), Fmt::size(552'500'000)),
+                                   Toast::Style::success, QUuid::createUuid()));
+            test::applyLayouts();
+        }
         const QString file = out + QLatin1Char('/') + Panes::rawValue(pane) + QStringLiteral(".png");
         if (!test::renderToPng(&window, file, 2.0)) {
             err << "cannot write " << file << "\n";
             ++failures;
+        }
+        if (args.isSet(QStringLiteral("sheet"))) {
+            if (CleanButton* clean = cleanButtonOf(window.rootView()->detail()->paneView())) {
+                clean->click();
+                const auto open = [&] {
+                    auto* sheet = window.findChild<ConfirmSheet*>();
+                    return sheet && sheet->isVisible();
+                };
+                if (test::spinUntil(open, 10000)) {
+                    test::spinUntil([] { return false; }, 300);
+                    const QString sheetFile =
+                        out + QLatin1Char('/') + Panes::rawValue(pane) + QStringLiteral("-sheet.png");
+                    if (!test::renderToPng(&window, sheetFile, 2.0))
+                        ++failures;
+                    window.findChild<ConfirmSheet*>()->reject();
+                    test::spinUntil([&] { return !open(); }, 10000);
+                } else {
+                    err << "no sheet opened: " << Panes::rawValue(pane) << "\n";
+                }
+            } else {
+                err << "no clean button to press: " << Panes::rawValue(pane) << "\n";
+            }
         }
         if (pane == panes.first() &&
             !test::renderToPng(window.rootView()->sidebar(), out + QStringLiteral("/sidebar.png"), 2.0))

@@ -122,9 +122,13 @@ TEST_F(DesktopSchemeTest, ReadsThePortalAndFollowsItsChanges)
                                  QDBusVariant(uint(1)));
     Q_EMIT portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"),
                                  QDBusVariant(uint(1)));
-    test::spinUntil([] { return false; }, 200);
-    EXPECT_EQ(scheme.scheme(), DesktopScheme::Scheme::light);
-    EXPECT_EQ(seen, (QList<DesktopScheme::Scheme>{DesktopScheme::Scheme::dark, DesktopScheme::Scheme::light}));
+    // Signals from one sender arrive in order: once a real change that follows them is heard, the two
+    // above have been heard and passed over.
+    Q_EMIT portal.SettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"),
+                                 QDBusVariant(uint(0)));
+    ASSERT_TRUE(test::spinUntil([&] { return scheme.scheme() == DesktopScheme::Scheme::none; }));
+    EXPECT_EQ(seen, (QList<DesktopScheme::Scheme>{DesktopScheme::Scheme::dark, DesktopScheme::Scheme::light,
+                                                  DesktopScheme::Scheme::none}));
 }
 
 TEST_F(DesktopSchemeTest, WithoutAPortalTheDesktopSaysNothing)

@@ -51,7 +51,16 @@ TEST_F(LoopTest, TicksOnlyWhileItsViewIsOnScreen)
         EXPECT_EQ(Loop::tickingCount(), 0) << "no timer runs for it";
         const qreal held = loop.phase();
         const int before = frames;
-        test::spinUntil([] { return false; }, 3 * Loop::kFrameMs);
+        {
+            // A loop still on screen shows that frames went by meanwhile.
+            QWidget other;
+            other.show();
+            Loop witness(&other, 1000);
+            int seen = 0;
+            QObject::connect(&witness, &Loop::advanced, &witness, [&] { ++seen; });
+            witness.start();
+            ASSERT_TRUE(test::spinUntil([&] { return seen >= 3; }));
+        }
         EXPECT_EQ(frames, before);
         EXPECT_EQ(loop.phase(), held) << "the phase holds";
         c.back();

@@ -23,6 +23,7 @@
 #include "ui/RowTransitions.h"
 #include "ui/ScanningView.h"
 #include "ui/SheetLayer.h"
+#include "ui/SidewaysScroll.h"
 
 #include <QCoroFuture>
 #include <QHBoxLayout>
@@ -39,8 +40,6 @@ FinalCutView::FinalCutView(AppModel& model, QWidget* parent)
       m_terminate(&RunningApps::terminate), m_reveal(&Reveal::show)
 {
     scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // A narrow window scrolls the table sideways rather than cut off its last columns.
-    scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QVBoxLayout* column = this->column();
     FCPStore& store = m_model.fcp();
 
@@ -77,7 +76,9 @@ FinalCutView::FinalCutView(AppModel& model, QWidget* parent)
     m_scanning = new ScanningView(L("Final Cut Pro 라이브러리를 찾는 중…"));
     m_empty = new EmptyStateView(QStringLiteral("film.stack"), L("정리할 라이브러리가 없어요"));
     m_table = new FCPTable;
-    m_tableCard = new CardContainer(10, m_table);
+    // A narrow window scrolls the table sideways inside its card rather than cut off its last columns;
+    // the header and the kind cards above keep to the window.
+    m_tableCard = new CardContainer(10, new SidewaysScroll(m_table));
     riseIn(m_tableCard, 3);
     for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_tableCard}) {
         w->hide();

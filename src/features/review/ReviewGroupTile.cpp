@@ -3,6 +3,7 @@
 #include "core/Fmt.h"
 #include "features/review/ReviewLook.h"
 #include "features/review/ReviewMarks.h"
+#include "ui/ClampedLabel.h"
 #include "ui/Divider.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -68,11 +69,13 @@ ReviewGroupTile::ReviewGroupTile(const ReviewGroup& group, QWidget* parent) : QW
     body->addLayout(top);
 
     body->addSpacing(14);
-    // One line, shrinking to 85 % before it is cut short; the whole title is its tooltip.
-    m_title = new RollingLabel(group.title, ReviewLook::font(15.5, QFont::DemiBold), SystemColors::primary());
-    m_title->setMinimumScale(0.85);
-    m_title->setFullTextTip(true);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Every tile's title at the one size: a long one (Russian, Finnish) takes a second line rather
+    // than shrinking beside its neighbours, and is cut short only past that; the whole title is its
+    // tooltip.
+    m_title = new ClampedLabel(group.title, 2, ReviewLook::font(15.5, QFont::DemiBold), SystemColors::primary());
+    QSizePolicy titlePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titlePolicy.setHeightForWidth(true);
+    m_title->setSizePolicy(titlePolicy);
     body->addWidget(m_title);
     body->addSpacing(2);
     m_sub = Labels::make(group.sub, ReviewLook::font(12.5), SystemColors::secondary(), true);

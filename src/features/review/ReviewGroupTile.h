@@ -10,6 +10,7 @@ class QLabel;
 
 namespace tidora {
 
+class ClampedLabel;
 class RollingLabel;
 class SelectBox;
 class TileButton;
@@ -41,6 +42,7 @@ public:
 
     TileButton* tile() const { return m_tile; }
     SelectBox* selectBox() const { return m_box; }
+    ClampedLabel* titleLabel() const { return m_title; }
     RollingLabel* selectionLabel() const { return m_selection; }
     QLabel* totalLabel() const { return m_total; }
     QList<PillSpec> shownPills() const { return m_pillSpecs; }
@@ -61,7 +63,7 @@ private:
     TileButton* m_tile;
     QWidget* m_badge;
     SelectBox* m_box;
-    RollingLabel* m_title;
+    ClampedLabel* m_title;
     QLabel* m_sub;
     QLabel* m_total;
     QWidget* m_pillArea;

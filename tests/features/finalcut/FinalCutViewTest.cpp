@@ -429,8 +429,9 @@ TEST_F(FinalCutViewTest, RowMenuShowsTheLibraryInTheFileManager)
 }
 
 // At every width the library column keeps its name, place and note whole (the size columns narrow
-// first, then the page scrolls sideways), and every heading stands over its figures. 832 is the pane
-// at the window's smallest.
+// first, then the table scrolls sideways inside its card), and every heading stands over its figures;
+// the page itself keeps to the window, so the header's button and the last kind card stay in sight.
+// 832 is the pane at the window's smallest.
 TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFiguresAndTheLibraryKeepsItsWidth)
 {
     publish({viewLibrary("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
@@ -459,10 +460,15 @@ TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFiguresAndTheLibraryKeepsItsWi
                 EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
         }
         EXPECT_GE(table->offlineLabel(0)->width(), table->offlineLabel(0)->sizeHint().width());
-        // Nothing of the table lies past the page's right edge, where nobody could scroll to it.
         QWidget* page = view->scrollArea()->widget();
-        EXPECT_LE(table->mapTo(page, QPoint(table->width(), 0)).x(), page->width());
-        const bool tooNarrow = page->width() > view->scrollArea()->viewport()->width();
-        EXPECT_EQ(view->scrollArea()->horizontalScrollBar()->maximum() > 0, tooNarrow);
+        EXPECT_LE(page->width(), view->scrollArea()->viewport()->width()) << "the page never scrolls sideways";
+        const QWidget* lastCard = view->kindCard(FCPKinds::allCases.back());
+        EXPECT_LE(lastCard->mapTo(page, QPoint(lastCard->width(), 0)).x(), page->width());
+        // What of the table lies past its strip's edge is reached by scrolling the strip.
+        auto* strip = qobject_cast<QAbstractScrollArea*>(table->parentWidget()->parentWidget());
+        ASSERT_TRUE(strip);
+        const bool tooNarrow = table->width() > strip->viewport()->width();
+        EXPECT_EQ(strip->horizontalScrollBar()->maximum(), tooNarrow ? table->width() - strip->viewport()->width() : 0);
+        EXPECT_LE(strip->mapTo(page, QPoint(strip->width(), 0)).x(), page->width());
     }
 }

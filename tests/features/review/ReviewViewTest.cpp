@@ -15,6 +15,7 @@
 #include "features/review/ReviewProgress.h"
 #include "features/review/ReviewStore.h"
 #include "ui/ActionBar.h"
+#include "ui/ClampedLabel.h"
 #include "ui/EmptyStateView.h"
 #include "ui/GlassButton.h"
 #include "ui/GradientButton.h"
@@ -228,6 +229,29 @@ TEST_F(ReviewViewTest, FourPillsThatDoNotFitTakeTwoRows)
     EXPECT_EQ(tile.pillRows(), 1);
     tile.resize(200, 260);
     EXPECT_EQ(tile.pillRows(), 2);
+}
+
+// A title too long for one line (Russian, Finnish) keeps the size of its neighbours' and takes a
+// second line; it is cut short only past that.
+TEST_F(ReviewViewTest, ALongTileTitleTakesASecondLineAtTheSameSize)
+{
+    ReviewGroup g = viewGroup("a", {viewItem("s", 100)});
+    ReviewGroupTile shortTitle(g);
+    g.title = QStringLiteral("Кэши, оставленные инструментами разработчика");
+    ReviewGroupTile longTitle(g);
+    for (ReviewGroupTile* tile : {&shortTitle, &longTitle}) {
+        tile->resize(300, 300);
+        tile->show();
+    }
+    ClampedLabel* title = longTitle.titleLabel();
+    EXPECT_EQ(title->font(), shortTitle.titleLabel()->font());
+    EXPECT_EQ(title->shownText(title->width()), g.title);
+    ClampedLabel* other = shortTitle.titleLabel();
+    EXPECT_GT(title->heightForWidth(title->width()), other->heightForWidth(other->width())) << "a second line";
+
+    g.title = g.title.repeated(3);
+    longTitle.setGroup(g);
+    EXPECT_TRUE(title->shownText(title->width()).contains(QChar(0x2026))) << "past two lines it is cut short";
 }
 
 TEST_F(ReviewViewTest, TileCheckBoxTogglesWithoutOpeningAndTileClickOpens)
