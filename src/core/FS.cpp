@@ -75,17 +75,17 @@ std::optional<QDateTime> nativeModified(const QByteArray& path)
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
-qint64 size(const QString& path)
+qint64 size(const QString& path, ScanSizes* sizes)
 {
-    return size(path, LinuxDirReader::instance());
+    return size(path, LinuxDirReader::instance(), sizes);
 }
 
-qint64 size(const QString& path, const DirReader& reader)
+qint64 size(const QString& path, const DirReader& reader, ScanSizes* sizes)
 {
-    return nativeSize(QFile::encodeName(path), reader);
+    return nativeSize(QFile::encodeName(path), reader, sizes);
 }
 
-qint64 nativeSize(const QByteArray& path, const DirReader& reader)
+qint64 nativeSize(const QByteArray& path, const DirReader& reader, ScanSizes* given)
 {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0 || S_ISLNK(st.st_mode))
@@ -96,9 +96,8 @@ qint64 nativeSize(const QByteArray& path, const DirReader& reader)
     options.reader = &reader;
     options.pool = Background::workPool();
     std::string root = path.toStdString();
-    // A scan under way keeps what its walks measured; a test's own reader measures for itself.
-    const std::shared_ptr<ScanSizes> sizes =
-        &reader == &LinuxDirReader::instance() && isPlainPath(root) ? ScanSizes::current() : nullptr;
+    // A test's own reader measures for itself.
+    ScanSizes* const sizes = &reader == &LinuxDirReader::instance() && isPlainPath(root) ? given : nullptr;
     if (!sizes)
         return FileWalk::run({root}, nullptr, options);
     if (const std::optional<qint64> known = sizes->find(root))

@@ -13,6 +13,7 @@ namespace tidora {
 
 class DirReader;
 class Metadata;
+class ScanSizes;
 
 /// File-system helpers shared by every scan and the cleaning flow. Stateless; safe on any thread.
 /// None fails: an unreadable item gives the neutral answer (0, false, nothing).
@@ -27,13 +28,15 @@ std::optional<QDateTime> modified(const QString& path);
 /// Allocated bytes (st_blocks × 512) of a file or a whole folder tree, as `du -s -l -B1` counts them:
 /// folders' own blocks included, hard links once per link, symbolic links never followed (a link
 /// given directly measures 0). Unreadable folders and entries that vanish meanwhile add nothing.
-/// Large trees are walked in parallel on the background pool.
-qint64 size(const QString& path);
-/// The same through `reader`, so tests can refuse a folder or make an entry vanish.
-qint64 size(const QString& path, const DirReader& reader);
+/// Large trees are walked in parallel on the background pool. With `sizes`, the folders one scan
+/// measured before answer from there and those measured now are kept there.
+qint64 size(const QString& path, ScanSizes* sizes = nullptr);
+/// The same through `reader`, so tests can refuse a folder or make an entry vanish; a reader other
+/// than the system's measures for itself, whatever `sizes` holds.
+qint64 size(const QString& path, const DirReader& reader, ScanSizes* sizes = nullptr);
 
 /// The same two by the path's own bytes, for names that are not UTF-8 (a QString would garble them).
-qint64 nativeSize(const QByteArray& path, const DirReader& reader);
+qint64 nativeSize(const QByteArray& path, const DirReader& reader, ScanSizes* sizes = nullptr);
 std::optional<QDateTime> nativeModified(const QByteArray& path);
 
 /// `path` when nothing is there, else the first free "name (n).ext" for n = 2…999, else a UUID name.

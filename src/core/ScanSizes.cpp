@@ -6,32 +6,6 @@
 
 namespace tidora {
 
-namespace {
-
-std::mutex g_currentLock;
-std::shared_ptr<ScanSizes> g_current;
-
-} // namespace
-
-ScanSizes::Scope::Scope() : m_sizes(std::make_shared<ScanSizes>())
-{
-    const std::lock_guard guard(g_currentLock);
-    g_current = m_sizes;
-}
-
-ScanSizes::Scope::~Scope()
-{
-    const std::lock_guard guard(g_currentLock);
-    if (g_current == m_sizes)
-        g_current.reset();
-}
-
-std::shared_ptr<ScanSizes> ScanSizes::current()
-{
-    const std::lock_guard guard(g_currentLock);
-    return g_current;
-}
-
 std::optional<qint64> ScanSizes::find(std::string_view folder) const
 {
     const std::shared_lock guard(m_lock);

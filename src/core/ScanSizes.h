@@ -3,7 +3,7 @@
 #include "platform/FileWalk.h"
 
 #include <QtGlobal>
-#include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -15,29 +15,10 @@ namespace tidora {
 /// The sizes of every folder the size walks of one long scan went through, keyed by the folder's
 /// path, so that a later step measuring the same folder, one inside it or one around it reads what
 /// is known instead of walking it again (the caches, leftovers, developer and add-on steps of a
-/// review all measure some of the same folders). While a `Scope` lives, `FS::size` consults and
-/// fills the current one; it is dropped with its scope. Any thread; the scope is made and dropped on
-/// one thread.
+/// review all measure some of the same folders). The review owns one for its run and hands it to
+/// the scans it starts, which pass it to `FS::size`. Any thread.
 class ScanSizes {
 public:
-    /// Makes a fresh set of sizes current until it ends; a newer scope replaces it, and an older one
-    /// ending leaves the newer in place.
-    class Scope {
-    public:
-        Scope();
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-        ScanSizes& sizes() const { return *m_sizes; }
-
-    private:
-        std::shared_ptr<ScanSizes> m_sizes;
-    };
-
-    /// The sizes of the scan under way; null when no scope lives.
-    static std::shared_ptr<ScanSizes> current();
-
     /// The allocated bytes of the tree below the folder, when a walk of this scan measured it.
     std::optional<qint64> find(std::string_view folder) const;
     /// Forgets every size: the disk changed under the scan (a clean-up, an undo). Walks under way

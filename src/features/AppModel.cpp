@@ -3,7 +3,6 @@
 #include "core/AppPaths.h"
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
-#include "core/ScanSizes.h"
 #include "features/addons/AddonStore.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/InstalledAppsStore.h"
@@ -303,22 +302,13 @@ QCoro::Task<> AppModel::countdown(Guarded<AppModel> model, std::shared_ptr<TickS
 
 // ---- bookkeeping and the quick scan ----
 
-namespace {
-// A review under way measures again what it measured before the disk changed.
-void forgetScanSizes()
-{
-    if (const std::shared_ptr<ScanSizes> sizes = ScanSizes::current())
-        sizes->forget();
-}
-} // namespace
-
 void AppModel::didClean(const QSet<QString>& paths)
 {
     if (paths.isEmpty())
         return;
     for (const auto& watch : m_scanWatches)
         watch->cleaned.unite(paths);
-    forgetScanSizes();
+    m_review->forgetSizes();
     m_installed->remove(paths);
     m_caches->remove(paths);
     m_downloads->remove(paths);
@@ -339,7 +329,7 @@ void AppModel::invalidateAll()
 {
     for (const auto& watch : m_scanWatches)
         watch->invalidated = true;
-    forgetScanSizes();
+    m_review->forgetSizes();
     const std::array<CategoryStore*, 11> stores{
         m_installed.get(), m_caches.get(), m_downloads.get(), m_screenshots.get(), m_largeFiles.get(), m_orphans.get(),
         m_backups.get(),   m_fcp.get(),    m_dev.get(),       m_addons.get(),      m_extras.get()};

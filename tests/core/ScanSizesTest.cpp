@@ -38,16 +38,16 @@ TEST(ScanSizes, EveryFolderOfAMeasuredTreeIsKnownAsDuCountsIt)
 {
     test::TestHome home;
     const QString root = tree(home);
-    const ScanSizes::Scope scope;
-    ASSERT_EQ(FS::size(root), duBytes(root));
+    ScanSizes sizes;
+    ASSERT_EQ(FS::size(root, &sizes), duBytes(root));
     for (const char* rel : {"outer/tree", "outer/tree/sub", "outer/tree/empty", "outer/tree/many", "outer/tree/many/d7",
                             "outer/tree/many/d39/e"}) {
         const QString folder = home.path(QString::fromLatin1(rel));
-        EXPECT_EQ(scope.sizes().find(native(folder)), duBytes(folder)) << rel;
+        EXPECT_EQ(sizes.find(native(folder)), duBytes(folder)) << rel;
     }
     // Only folders are kept, and nothing outside the tree.
-    EXPECT_FALSE(scope.sizes().find(native(home.path(QStringLiteral("outer/tree/a.bin")))));
-    EXPECT_FALSE(scope.sizes().find(native(home.path(QStringLiteral("outer")))));
+    EXPECT_FALSE(sizes.find(native(home.path(QStringLiteral("outer/tree/a.bin")))));
+    EXPECT_FALSE(sizes.find(native(home.path(QStringLiteral("outer")))));
 }
 
 TEST(ScanSizes, AFolderIsWalkedOnceUntilTheSizesAreForgotten)
@@ -58,43 +58,25 @@ TEST(ScanSizes, AFolderIsWalkedOnceUntilTheSizesAreForgotten)
     const QString d3 = home.path(QStringLiteral("outer/tree/many/d3"));
     const qint64 outerBefore = duBytes(outer);
     const qint64 d3Before = duBytes(d3);
-    const ScanSizes::Scope scope;
-    FS::size(root);
+    ScanSizes sizes;
+    FS::size(root, &sizes);
     // Written after the walk: a folder inside the tree, or one around it, is read from what the walk
     // measured, so the new file does not show.
     const QString added = home.file(QStringLiteral("outer/tree/many/d3/e/later.bin"), 1 << 20);
     ASSERT_GT(duBytes(d3), d3Before);
-    EXPECT_EQ(FS::size(d3), d3Before);
-    EXPECT_EQ(FS::size(outer), outerBefore);
+    EXPECT_EQ(FS::size(d3, &sizes), d3Before);
+    EXPECT_EQ(FS::size(outer, &sizes), outerBefore);
     // Spelled otherwise, the folder is measured afresh.
-    EXPECT_EQ(FS::size(root + QStringLiteral("/many/./d3")), duBytes(d3));
-
-    scope.sizes().forget();
-    EXPECT_EQ(scope.sizes().count(), 0);
+    EXPECT_EQ(FS::size(root + QStringLiteral("/many/./d3"), &sizes), duBytes(d3));
+    // Without the sizes, or through a reader of its own, a walk measures for itself.
     EXPECT_EQ(FS::size(d3), duBytes(d3));
-    EXPECT_EQ(FS::size(outer), duBytes(outer));
-}
+    test::FaultyDirReader plain;
+    EXPECT_EQ(FS::size(d3, plain, &sizes), duBytes(d3));
 
-TEST(ScanSizes, OnlyTheNewestLivingScopeIsConsulted)
-{
-    test::TestHome home;
-    const QString root = tree(home);
-    EXPECT_FALSE(ScanSizes::current());
-    auto older = std::make_unique<ScanSizes::Scope>();
-    {
-        const ScanSizes::Scope newer;
-        EXPECT_EQ(ScanSizes::current().get(), &newer.sizes());
-        FS::size(root);
-        EXPECT_EQ(older->sizes().count(), 0);
-        EXPECT_GT(newer.sizes().count(), 0);
-        older.reset();
-        EXPECT_EQ(ScanSizes::current().get(), &newer.sizes());
-    }
-    EXPECT_FALSE(ScanSizes::current());
-    // Without a scope every size is measured.
-    const QString d0 = home.path(QStringLiteral("outer/tree/many/d0"));
-    home.file(QStringLiteral("outer/tree/many/d0/later.bin"), 1 << 20);
-    EXPECT_EQ(FS::size(d0), duBytes(d0));
+    sizes.forget();
+    EXPECT_EQ(sizes.count(), 0);
+    EXPECT_EQ(FS::size(d3, &sizes), duBytes(d3));
+    EXPECT_EQ(FS::size(outer, &sizes), duBytes(outer));
 }
 
 TEST(ScanSizes, AWalkKeepsNothingAfterAForgetOrWhenItsFoldersDoNotAddUp)

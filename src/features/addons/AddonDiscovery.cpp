@@ -55,13 +55,13 @@ const QStringList& fxFactoryExts()
 
 /// Measures every target of every add-on side by side and sets each add-on's size to their sum
 /// (unless it is measured elsewhere, as an extension's application is).
-void measure(QList<MediaAddon>& addons, const DirReader& reader)
+void measure(QList<MediaAddon>& addons, const DirReader& reader, ScanSizes* sizes)
 {
-    QtConcurrent::blockingMap(Background::workPool(), addons, [&reader](MediaAddon& addon) {
+    QtConcurrent::blockingMap(Background::workPool(), addons, [&reader, sizes](MediaAddon& addon) {
         addon.targetSizes.clear();
         qint64 sum = 0;
         for (const QString& target : addon.targets) {
-            const qint64 bytes = FS::size(target, reader);
+            const qint64 bytes = FS::size(target, reader, sizes);
             addon.targetSizes << bytes;
             sum += bytes;
         }
@@ -218,7 +218,7 @@ QList<MediaAddon> templates(const TemplateTree& tree, bool system)
     return out;
 }
 
-QList<MediaAddon> fxFactoryProducts(const QList<Source>& folders, const DirReader* readerIn)
+QList<MediaAddon> fxFactoryProducts(const QList<Source>& folders, const DirReader* readerIn, ScanSizes* sizes)
 {
     const DirReader& reader = AddonFiles::readerOr(readerIn);
     struct Product {
@@ -251,11 +251,11 @@ QList<MediaAddon> fxFactoryProducts(const QList<Source>& folders, const DirReade
         addon.targets = product.entries;
         out << addon;
     }
-    measure(out, reader);
+    measure(out, reader, sizes);
     return out;
 }
 
-QList<MediaAddon> legacyFxPlugs(const QList<Source>& folders, const DirReader* readerIn)
+QList<MediaAddon> legacyFxPlugs(const QList<Source>& folders, const DirReader* readerIn, ScanSizes* sizes)
 {
     const DirReader& reader = AddonFiles::readerOr(readerIn);
     QList<MediaAddon> out;
@@ -267,11 +267,11 @@ QList<MediaAddon> legacyFxPlugs(const QList<Source>& folders, const DirReader* r
                          source.system);
         }
     }
-    measure(out, reader);
+    measure(out, reader, sizes);
     return out;
 }
 
-QList<MediaAddon> adobePlugins(const QList<Source>& commonRoots, const DirReader* readerIn)
+QList<MediaAddon> adobePlugins(const QList<Source>& commonRoots, const DirReader* readerIn, ScanSizes* sizes)
 {
     const DirReader& reader = AddonFiles::readerOr(readerIn);
     QList<MediaAddon> out;
@@ -290,22 +290,22 @@ QList<MediaAddon> adobePlugins(const QList<Source>& commonRoots, const DirReader
             }
         }
     }
-    measure(out, reader);
+    measure(out, reader, sizes);
     return out;
 }
 
-QList<MediaAddon> adobeTemplates(const QString& folder, const DirReader* readerIn)
+QList<MediaAddon> adobeTemplates(const QString& folder, const DirReader* readerIn, ScanSizes* sizes)
 {
     const DirReader& reader = AddonFiles::readerOr(readerIn);
     QList<MediaAddon> out;
     for (const QString& name : AddonFiles::list(folder, reader))
         out << plain(folder + QLatin1Char('/') + name, AddonFiles::stem(name), L("Adobe 모션 그래픽 템플릿"),
                      AddonKind::of(AddonKind::Case::adobeTemplate), false);
-    measure(out, reader);
+    measure(out, reader, sizes);
     return out;
 }
 
-QList<MediaAddon> registeredPlugins(const QList<PluginKitEntry>& plugins)
+QList<MediaAddon> registeredPlugins(const QList<PluginKitEntry>& plugins, ScanSizes* sizes)
 {
     QList<MediaAddon> out;
     for (const PluginKitEntry& entry : plugins) {
@@ -318,10 +318,10 @@ QList<MediaAddon> registeredPlugins(const QList<PluginKitEntry>& plugins)
         out << addon;
     }
     const DirReader& reader = AddonFiles::readerOr(nullptr);
-    measure(out, reader);
+    measure(out, reader, sizes);
     // An extension inside an application shows what the application takes.
-    QtConcurrent::blockingMap(Background::workPool(), out, [&reader](MediaAddon& addon) {
-        addon.size = addon.appURL ? FS::size(*addon.appURL, reader) : addon.targetSizes.value(0);
+    QtConcurrent::blockingMap(Background::workPool(), out, [&reader, sizes](MediaAddon& addon) {
+        addon.size = addon.appURL ? FS::size(*addon.appURL, reader, sizes) : addon.targetSizes.value(0);
     });
     return out;
 }
@@ -344,15 +344,17 @@ QList<AddonVendor> collectVendors(const QList<PluginKitEntry>& plugins, const Te
     found << templates(trees.system, true);
     const QString fxFactory = QStringLiteral("Application Support/FxFactory");
     found << fxFactoryProducts(
-        {{places.sys(QStringLiteral("Library/") + fxFactory), true}, {places.lib(fxFactory), false}}, reader);
+        {{places.sys(QStringLiteral("Library/") + fxFactory), true}, {places.lib(fxFactory), false}}, reader,
+        places.sizes);
     const QString fxPlug = QStringLiteral("Plug-Ins/FxPlug");
     found << legacyFxPlugs({{places.sys(QStringLiteral("Library/") + fxPlug), true}, {places.lib(fxPlug), false}},
-                           reader);
-    found << registeredPlugins(plugins);
+                           reader, places.sizes);
+    found << registeredPlugins(plugins, places.sizes);
     const QString adobe = QStringLiteral("Application Support/Adobe/Common/Plug-ins");
-    found << adobePlugins({{places.sys(QStringLiteral("Library/") + adobe), true}, {places.lib(adobe), false}}, reader);
+    found << adobePlugins({{places.sys(QStringLiteral("Library/") + adobe), true}, {places.lib(adobe), false}}, reader,
+                          places.sizes);
     found << adobeTemplates(places.lib(QStringLiteral("Application Support/Adobe/Common/Motion Graphics Templates")),
-                            reader);
+                            reader, places.sizes);
 
     // Grouped by the maker's name without case, named as the first add-on met.
     QStringList order;

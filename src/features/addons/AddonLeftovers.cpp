@@ -186,8 +186,9 @@ QList<ManagerLeftovers> leftovers(const AppIndex& apps, const Registry& registry
             files.append({path, 0, risk, note, selected});
         }
         const DirReader& reader = AddonFiles::readerOr(nullptr);
-        QtConcurrent::blockingMap(Background::workPool(), files,
-                                  [&reader](AddonLeftover& f) { f.size = FS::size(f.url, reader); });
+        QtConcurrent::blockingMap(Background::workPool(), files, [&reader, sizes = places.sizes](AddonLeftover& f) {
+            f.size = FS::size(f.url, reader, sizes);
+        });
         std::stable_sort(files.begin(), files.end(), [](const AddonLeftover& a, const AddonLeftover& b) {
             if (a.risk != b.risk)
                 return a.risk < b.risk;

@@ -18,6 +18,7 @@ namespace tidora {
 
 class AppIndex;
 class DirReader;
+class ScanSizes;
 class RunningApps;
 
 /// The video add-on scan as plain functions: motion templates and video plug-ins by maker, the
@@ -31,6 +32,8 @@ namespace AddonScan {
 struct Places {
     QString home;
     QString system;
+    /// What the scan under way already measured (FS::size).
+    ScanSizes* sizes = nullptr;
 
     static Places current();
     /// `sub` inside the user's Library.
@@ -93,15 +96,18 @@ struct Source {
 /// One add-on per template category of a read template folder.
 QList<MediaAddon> templates(const TemplateTree& tree, bool system);
 /// One per FxFactory product of the folders (entries of one name grouped per folder).
-QList<MediaAddon> fxFactoryProducts(const QList<Source>& folders, const DirReader* reader = nullptr);
+QList<MediaAddon> fxFactoryProducts(const QList<Source>& folders, const DirReader* reader = nullptr,
+                                    ScanSizes* sizes = nullptr);
 /// One per visible entry of the FxPlug folders.
-QList<MediaAddon> legacyFxPlugs(const QList<Source>& folders, const DirReader* reader = nullptr);
+QList<MediaAddon> legacyFxPlugs(const QList<Source>& folders, const DirReader* reader = nullptr,
+                                ScanSizes* sizes = nullptr);
 /// One per item of the "MediaCore" folder of every sub-folder of the roots.
-QList<MediaAddon> adobePlugins(const QList<Source>& commonRoots, const DirReader* reader = nullptr);
+QList<MediaAddon> adobePlugins(const QList<Source>& commonRoots, const DirReader* reader = nullptr,
+                               ScanSizes* sizes = nullptr);
 /// One per visible entry of the motion graphics templates folder.
-QList<MediaAddon> adobeTemplates(const QString& folder, const DirReader* reader = nullptr);
+QList<MediaAddon> adobeTemplates(const QString& folder, const DirReader* reader = nullptr, ScanSizes* sizes = nullptr);
 /// One per registered extension whose file exists, named after its application when it has one.
-QList<MediaAddon> registeredPlugins(const QList<PluginKitEntry>& plugins);
+QList<MediaAddon> registeredPlugins(const QList<PluginKitEntry>& plugins, ScanSizes* sizes = nullptr);
 
 /// The template folders as read for one scan: the user folders, then the all-users one.
 struct TemplateTrees {
@@ -171,7 +177,7 @@ struct Found {
 /// plug-ins, the diagnosis and the leftovers, in this order, from one reading of each template folder.
 Found scanAll(const AppIndex& apps, const Registry& registry, const Places& places = Places::current(),
               const DirReader* reader = nullptr);
-Found scanAll(const AppIndex& apps);
+Found scanAll(const AppIndex& apps, ScanSizes* sizes = nullptr);
 
 } // namespace AddonScan
 

@@ -25,9 +25,11 @@ Found scanAll(const AppIndex& apps, const Registry& registry, const Places& plac
     return found;
 }
 
-Found scanAll(const AppIndex& apps)
+Found scanAll(const AppIndex& apps, ScanSizes* sizes)
 {
-    return scanAll(apps, pluginKitFxPlugs());
+    Places places = Places::current();
+    places.sizes = sizes;
+    return scanAll(apps, pluginKitFxPlugs(), places);
 }
 
 } // namespace tidora::AddonScan

@@ -11,9 +11,9 @@ namespace tidora {
 
 namespace {
 
-AddonScan::Found scanFor(const QList<InstalledApp>& apps)
+AddonScan::Found scanFor(const QList<InstalledApp>& apps, ScanSizes* sizes)
 {
-    return AddonScan::scanAll(AppIndex(apps));
+    return AddonScan::scanAll(AppIndex(apps), sizes);
 }
 
 /// The vendors and leftover groups less what `paths` cover: an add-on goes only when every target is
@@ -91,14 +91,14 @@ int AddonStore::knownVendorCount() const
                              [&generic](const AddonVendor& v) { return v.name != generic; }));
 }
 
-QCoro::Task<> AddonStore::scan(QList<InstalledApp> apps)
+QCoro::Task<> AddonStore::scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, apps] { return scanner(apps); });
+    auto work = Background::run([scanner = m_scanner, apps, sizes] { return scanner(apps, sizes.get()); });
     AddonScan::Found found = co_await work;
     if (self.lost())
         co_return;
@@ -147,7 +147,7 @@ void AddonStore::remove(const QSet<QString>& paths)
 
 void AddonStore::setScanner(Scanner scanner)
 {
-    m_scanner = std::move(scanner);
+    m_scanner = [scanner = std::move(scanner)](const QList<InstalledApp>& apps, ScanSizes*) { return scanner(apps); };
 }
 
 } // namespace tidora

@@ -11,8 +11,11 @@
 #include <QList>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 namespace tidora {
+
+class ScanSizes;
 
 /// Motion templates and plug-ins by maker, leftovers of removed plug-in managers and the template
 /// diagnosis, for the video add-ons pane, the sidebar and the review. Main thread; the scan runs on
@@ -44,8 +47,9 @@ public:
     int knownVendorCount() const;
 
     /// Scans for these applications and, unless a newer scan has started meanwhile, publishes all
-    /// three lists less what was cleaned since the scan began, then `scanned`. Never fails.
-    QCoro::Task<> scan(QList<InstalledApp> apps);
+    /// three lists less what was cleaned since the scan began, then `scanned`. Never fails. `sizes`:
+    /// the folder sizes of the review under way.
+    QCoro::Task<> scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes = {});
     /// Flips the tick of the first file with this path in the first group of this maker.
     void toggle(const QString& manager, const QString& path);
 
@@ -64,7 +68,7 @@ private:
     QList<AddonVendor> m_vendors;
     QList<ManagerLeftovers> m_leftovers;
     QList<TemplateIssue> m_issues;
-    Scanner m_scanner;
+    std::function<AddonScan::Found(const QList<InstalledApp>& apps, ScanSizes* sizes)> m_scanner;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

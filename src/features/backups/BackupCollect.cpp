@@ -66,11 +66,11 @@ QList<Found> folders(const QString& root, const DirReader& reader)
     return out;
 }
 
-void describe(Found& f, const DirReader& reader)
+void describe(Found& f, const DirReader& reader, ScanSizes* sizes)
 {
     DeviceBackup& b = f.backup;
     b.url = f.path;
-    b.size = FS::size(f.path, reader);
+    b.size = FS::size(f.path, reader, sizes);
     // Sizes count folders' own blocks, as du does: a folder with nothing in it is no backup.
     if (b.size <= f.ownBytes) {
         b.size = 0;
@@ -96,16 +96,17 @@ QString BackupStore::defaultRoot()
     return QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library/Application Support/MobileSync/Backup"));
 }
 
-QList<DeviceBackup> BackupStore::collect(const QString& root)
+QList<DeviceBackup> BackupStore::collect(const QString& root, ScanSizes* sizes)
 {
-    return collect(root, LinuxDirReader::instance());
+    return collect(root, LinuxDirReader::instance(), sizes);
 }
 
-QList<DeviceBackup> BackupStore::collect(const QString& root, const DirReader& reader)
+QList<DeviceBackup> BackupStore::collect(const QString& root, const DirReader& reader, ScanSizes* sizes)
 {
     QList<Found> found = folders(QDir::cleanPath(root), reader);
     // Measuring is the whole cost: every backup at once, each walk spreading over idle threads.
-    QtConcurrent::blockingMap(Background::workPool(), found, [&reader](Found& f) { describe(f, reader); });
+    QtConcurrent::blockingMap(Background::workPool(), found,
+                              [&reader, sizes](Found& f) { describe(f, reader, sizes); });
     QList<DeviceBackup> backups;
     for (const Found& f : std::as_const(found))
         if (f.backup.size > 0)

@@ -21,7 +21,10 @@ QList<DeviceBackup> pruned(const QList<DeviceBackup>& items, const QSet<QString>
 }
 } // namespace
 
-BackupStore::BackupStore(QObject* parent) : CategoryStore(parent), m_scanner([] { return collect(defaultRoot()); }) {}
+BackupStore::BackupStore(QObject* parent)
+    : CategoryStore(parent), m_scanner([](ScanSizes* sizes) { return collect(defaultRoot(), sizes); })
+{
+}
 
 void BackupStore::setItems(const QList<DeviceBackup>& items)
 {
@@ -41,14 +44,14 @@ void BackupStore::toggle(const QString& path)
         }
 }
 
-QCoro::Task<> BackupStore::scan()
+QCoro::Task<> BackupStore::scan(std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run(m_scanner);
+    auto work = Background::run([scanner = m_scanner, sizes] { return scanner(sizes.get()); });
     const QList<DeviceBackup> found = co_await work;
     if (self.lost())
         co_return;
@@ -71,7 +74,7 @@ void BackupStore::remove(const QSet<QString>& paths)
 
 void BackupStore::setScanner(Scanner scanner)
 {
-    m_scanner = std::move(scanner);
+    m_scanner = [scanner = std::move(scanner)](ScanSizes*) { return scanner(); };
 }
 
 } // namespace tidora

@@ -7,10 +7,12 @@
 #include <QList>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 namespace tidora {
 
 class DirReader;
+class ScanSizes;
 
 /// The device backups found, largest first, for the backups pane, the sidebar and the review, and
 /// which of them the user chose. Grades and pre-selects nothing. Main thread; the collection runs on
@@ -34,9 +36,9 @@ public:
     /// measures 0, an empty folder no more than itself), described from their "Info.plist" or its
     /// fallbacks, largest first, equal sizes in listing order. A root that cannot be listed gives
     /// none. Blocking; any thread.
-    static QList<DeviceBackup> collect(const QString& root);
+    static QList<DeviceBackup> collect(const QString& root, ScanSizes* sizes = nullptr);
     /// The same through `reader`, so tests can refuse a folder.
-    static QList<DeviceBackup> collect(const QString& root, const DirReader& reader);
+    static QList<DeviceBackup> collect(const QString& root, const DirReader& reader, ScanSizes* sizes = nullptr);
     /// The display name of a raw product type ("iPhone15,2" → "iPhone"); the translated "device"
     /// for an empty one, anything unknown unchanged. Any thread.
     static QString prettyProduct(const QString& raw);
@@ -50,7 +52,7 @@ public:
     /// Collects the backups and, when no newer scan has started meanwhile, publishes them (all
     /// unselected, less what was cleaned since the scan began), then sets `scanned` and clears
     /// `isScanning`. Never fails.
-    QCoro::Task<> scan();
+    QCoro::Task<> scan(std::shared_ptr<ScanSizes> sizes = {});
     /// Drops every backup whose folder, or a folder above it, is in `paths` (one change; none when
     /// nothing went). A scan running meanwhile leaves these paths out of its result too.
     void remove(const QSet<QString>& paths);
@@ -62,7 +64,7 @@ Q_SIGNALS:
 
 private:
     QList<DeviceBackup> m_items;
-    Scanner m_scanner;
+    std::function<QList<DeviceBackup>(ScanSizes* sizes)> m_scanner;
     /// Raised by every scan; a scan publishes only while it is still the latest.
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;

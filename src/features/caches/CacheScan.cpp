@@ -188,7 +188,7 @@ CacheItem itemOf(const Candidate& f)
 
 } // namespace
 
-QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps)
+QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps, ScanSizes* sizes)
 {
     const CacheAppIndex index(apps);
     const InstalledApp safari = fixedOwner(QStringLiteral("/Applications/Safari.app"), QStringLiteral("Safari"),
@@ -212,7 +212,8 @@ QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps)
 
     // Measuring is the whole cost: every folder at once, each walk spreading over idle threads.
     QList<Candidate> found = c.take();
-    QtConcurrent::blockingMap(Background::workPool(), found, [](Candidate& f) { f.size = FS::size(f.path); });
+    QtConcurrent::blockingMap(Background::workPool(), found,
+                              [sizes](Candidate& f) { f.size = FS::size(f.path, sizes); });
 
     QList<CacheItem> items;
     for (const Candidate& f : std::as_const(found))

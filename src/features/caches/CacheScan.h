@@ -13,13 +13,16 @@ namespace tidora {
 /// attachments. Attributes each to an installed application where it can, grades it and measures
 /// it. Pure over the home and the application list; blocking, any thread (the cache store calls it
 /// on the background pool); reports no errors: what cannot be read yields no items.
+class ScanSizes;
+
 namespace CacheScan {
 
 /// Folders smaller than this many allocated bytes are not listed.
 inline constexpr qint64 minimumSize = 1'000'000;
 
 /// The items of `home`, ordered by kind, then largest first; `selected` and `running` are false.
-QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps);
+/// `sizes`: what the scan under way already measured (FS::size).
+QList<CacheItem> collect(const QString& home, const QList<InstalledApp>& apps, ScanSizes* sizes = nullptr);
 
 } // namespace CacheScan
 } // namespace tidora

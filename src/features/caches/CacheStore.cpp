@@ -58,9 +58,9 @@ CacheStore::CacheStore(QObject* parent)
 {
 }
 
-QList<CacheItem> CacheStore::collect(const QList<InstalledApp>& apps)
+QList<CacheItem> CacheStore::collect(const QList<InstalledApp>& apps, ScanSizes* sizes)
 {
-    return CacheScan::collect(AppPaths::home(), apps);
+    return CacheScan::collect(AppPaths::home(), apps, sizes);
 }
 
 void CacheStore::setItems(const QList<CacheItem>& items)
@@ -102,16 +102,16 @@ void CacheStore::setSelected(const QString& path, bool selected)
     }
 }
 
-QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps)
+QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, running = m_running, programs = m_programs, apps] {
+    auto work = Background::run([scanner = m_scanner, running = m_running, programs = m_programs, apps, sizes] {
         // One snapshot, taken when the folders have been measured, answers every item.
-        QList<CacheItem> found = scanner(apps);
+        QList<CacheItem> found = scanner(apps, sizes.get());
         return std::make_tuple(std::move(found), running(), programs());
     });
     auto result = co_await work;
@@ -140,7 +140,7 @@ void CacheStore::remove(const QSet<QString>& paths)
 
 void CacheStore::setScanner(Scanner scanner)
 {
-    m_scanner = std::move(scanner);
+    m_scanner = [scanner = std::move(scanner)](const QList<InstalledApp>& apps, ScanSizes*) { return scanner(apps); };
 }
 
 void CacheStore::setRunningProbe(RunningProbe probe)

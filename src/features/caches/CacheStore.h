@@ -9,8 +9,11 @@
 #include <QList>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 namespace tidora {
+
+class ScanSizes;
 
 /// The application caches found by the last scan, for the caches pane, the overview and the review:
 /// which folders there are, which belong to running applications and which the user chose.
@@ -29,7 +32,7 @@ public:
     explicit CacheStore(QObject* parent = nullptr);
 
     /// The caches of the current home for `apps`. Blocking; any thread.
-    static QList<CacheItem> collect(const QList<InstalledApp>& apps);
+    static QList<CacheItem> collect(const QList<InstalledApp>& apps, ScanSizes* sizes = nullptr);
 
     const QList<CacheItem>& items() const { return m_items; }
     void setItems(const QList<CacheItem>& items);
@@ -42,8 +45,9 @@ public:
 
     /// Scans, marks running applications, pre-selects the safe items of applications that do not
     /// run, then publishes `items` and sets `scanned`. A scan that a later one superseded publishes
-    /// nothing and returns once the later one has published. Never fails.
-    QCoro::Task<> scan(QList<InstalledApp> apps);
+    /// nothing and returns once the later one has published. Never fails. `sizes`: the folder sizes
+    /// of the review under way, shared by its steps.
+    QCoro::Task<> scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes = {});
     /// Drops every item whose folder, or a folder above it, is in `paths` (one change). Names in
     /// composed and decomposed Unicode compare equal.
     void remove(const QSet<QString>& paths);
@@ -57,7 +61,7 @@ Q_SIGNALS:
 
 private:
     QList<CacheItem> m_items;
-    Scanner m_scanner;
+    std::function<QList<CacheItem>(const QList<InstalledApp>&, ScanSizes*)> m_scanner;
     RunningProbe m_running;
     ProgramsProbe m_programs;
     /// Paths cleaned while a scan was out: its result was read before they moved.

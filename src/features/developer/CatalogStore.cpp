@@ -98,18 +98,18 @@ void CatalogStore::toggle(const QString& id)
     }
 }
 
-QCoro::Task<> CatalogStore::scan()
+QCoro::Task<> CatalogStore::scan(std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     const quint64 generation = beginScan();
-    auto work = Background::run([build = m_build, probe = m_accessProbe] {
+    auto work = Background::run([build = m_build, probe = m_accessProbe, sizes] {
         ScanResult result;
         result.needsAccess = probe && probeDenied(*probe, LinuxDirReader::instance());
         const QList<CatalogItem> catalogue = build ? build() : QList<CatalogItem>{};
         // Entries are measured side by side; a large cache does not hold up the small ones.
         QList<QFuture<std::optional<CatalogItem>>> jobs;
         for (const CatalogItem& item : catalogue)
-            jobs << Background::run([item] { return measure(item); });
+            jobs << Background::run([item, sizes] { return measure(item, sizes.get()); });
         for (auto& job : jobs)
             if (std::optional<CatalogItem> measured = take(job))
                 result.items << *measured;
@@ -130,7 +130,7 @@ QCoro::Task<> CatalogStore::scan()
     endScan();
 }
 
-std::optional<CatalogItem> CatalogStore::measure(CatalogItem item)
+std::optional<CatalogItem> CatalogStore::measure(CatalogItem item, ScanSizes* sizes)
 {
     QStringList picked;
     bool usable = false;
@@ -146,15 +146,15 @@ std::optional<CatalogItem> CatalogStore::measure(CatalogItem item)
     if (!usable)
         return std::nullopt;
 
-    QList<QFuture<qint64>> sizes;
+    QList<QFuture<qint64>> measured;
     for (const QString& child : picked)
-        sizes << Background::run([child] { return FS::size(child); });
+        measured << Background::run([child, sizes] { return FS::size(child, sizes); });
     item.targets.clear();
     item.size = 0;
     for (qsizetype i = 0; i < picked.size(); ++i) {
         CleanTarget target;
         target.url = picked[i];
-        target.size = take(sizes[i]);
+        target.size = take(measured[i]);
         item.size += target.size;
         item.targets << target;
     }

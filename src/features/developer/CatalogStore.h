@@ -6,9 +6,12 @@
 #include <QCoroTask>
 #include <QList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tidora {
+
+class ScanSizes;
 
 class DirReader;
 
@@ -41,11 +44,12 @@ public:
 
     /// Builds, measures and publishes the catalogue, then sets `scanned`. Overlapping scans run side
     /// by side; only the newest publishes, and an older one returns once it has. Never fails.
-    QCoro::Task<> scan();
+    /// `sizes`: the folder sizes of the review under way.
+    QCoro::Task<> scan(std::shared_ptr<ScanSizes> sizes = {});
 
     /// One entry measured: its usable folders' children (as `pick` allows) become targets with their
     /// sizes; `selected` is the pre-selection. None when it holds nothing. Blocks; background pool.
-    static std::optional<CatalogItem> measure(CatalogItem item);
+    static std::optional<CatalogItem> measure(CatalogItem item, ScanSizes* sizes = nullptr);
     /// Whether the probe folder exists but cannot be listed through `reader`.
     static bool probeDenied(const QString& probe, const DirReader& reader);
 

@@ -58,6 +58,7 @@ struct Context {
     /// Installed Debian packages (name → version) among those the folder's .deb files are named after.
     QHash<QString, QString> packages;
     QHash<QString, DownloadsStore::InstalledImage> appImages;
+    ScanSizes* sizes;
 };
 
 DLItem installer(const Context& c, const QString& path, const QString& name)
@@ -99,7 +100,7 @@ DLItem installer(const Context& c, const QString& path, const QString& name)
             item = row(DLGroup::installer, badge, DLTone::amber, Risk::check,
                        L("설치된 앱과 버전이 달라요. 이 버전이 필요한지 확인해 주세요."));
     }
-    item.size = FS::size(path, c.reader);
+    item.size = FS::size(path, c.reader, c.sizes);
     return item;
 }
 
@@ -122,7 +123,7 @@ DLItem archive(const Context& c, const QString& path, const QString& name)
                    L("옆 폴더에 없는 파일이 이 압축 파일 안에 있어요. 지우면 그 파일들의 유일한 사본이 사라질 수 "
                      "있어요."));
     }
-    item.size = FS::size(path, c.reader);
+    item.size = FS::size(path, c.reader, c.sizes);
     return item;
 }
 
@@ -134,7 +135,7 @@ std::optional<DLItem> old(const Context& c, const QString& path, const std::opti
         lastUsed = added;
     if (!lastUsed || !(*lastUsed < c.now.addSecs(-kOldAfterSeconds)))
         return std::nullopt;
-    const qint64 size = FS::size(path, c.reader);
+    const qint64 size = FS::size(path, c.reader, c.sizes);
     if (size <= kOldMinBytes)
         return std::nullopt;
     DLItem item = row(DLGroup::old, L("%1$@ 사용", Fmt::ago(lastUsed)), DLTone::secondary, Risk::check,
@@ -160,7 +161,8 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
               sources.now.isValid() ? sources.now : QDateTime::currentDateTime(),
               folder(),
               {},
-              sources.appImages};
+              sources.appImages,
+              sources.sizes};
     // Listed where a linked Downloads folder leads; the items keep the path as the user knows it.
     const QFileInfo info(c.folder);
     const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;

@@ -113,7 +113,7 @@ void DownloadsStore::setFolderReadable(bool readable)
     Q_EMIT folderReadableChanged(readable);
 }
 
-QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
+QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     if (!isScanning())
@@ -121,13 +121,14 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps)
     const quint64 generation = beginScan();
     const DirReader* reader = m_reader ? m_reader : &LinuxDirReader::instance();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, apps, reader] {
+    auto work = Background::run([scanner = m_scanner, apps, reader, sizes] {
         DownloadsFound found;
         if (scanner) {
             found.items = scanner(apps);
         } else {
             Sources sources;
             sources.reader = reader;
+            sources.sizes = sizes.get();
             sources.appImages = appImages(apps);
             found.items = collect(appKeys(apps), versions(apps), sources);
         }

@@ -10,12 +10,14 @@
 #include <QList>
 #include <QSet>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tidora {
 
 class DirReader;
 class Metadata;
+class ScanSizes;
 
 /// The classified top level of the Downloads folder (installers, archives, old files) for the
 /// Downloads pane, the quick scan and the review, with the user's choice among them. Main thread;
@@ -48,6 +50,8 @@ public:
         std::function<QHash<QString, QString>(const QStringList& packages)> packageVersions;
         /// The installed AppImages (`appImages`), for the AppImages of the folder.
         QHash<QString, InstalledImage> appImages;
+        /// What the scan under way already measured (FS::size).
+        ScanSizes* sizes = nullptr;
     };
     /// Classifies the Downloads folder; runs on the background pool.
     using Scanner = std::function<QList<DLItem>(const QList<InstalledApp>&)>;
@@ -65,8 +69,8 @@ public:
 
     /// Classifies the folder with the names and versions of `apps` and, when no newer scan started
     /// meanwhile, publishes the items (less what was cleaned since), then sets `scanned` and clears
-    /// `isScanning`. Never fails.
-    QCoro::Task<> scan(QList<InstalledApp> apps);
+    /// `isScanning`. Never fails. `sizes`: the folder sizes of the review under way.
+    QCoro::Task<> scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes = {});
     /// Drops every item whose path, or a folder above it, is in `paths` (one change; none when
     /// nothing went). A scan running meanwhile leaves these paths out of its result too.
     void remove(const QSet<QString>& paths);

@@ -10,6 +10,8 @@
 
 namespace tidora {
 
+class ScanSizes;
+
 /// The extras the review shows without a pane of their own: duplicate files, large installers,
 /// local snapshots and purgeable space, plus the content re-check made just before a duplicate is
 /// moved. Stateless and blocking; any thread (callers stay off the main thread). Files are read in
@@ -88,8 +90,9 @@ QStringList installerFolders();
 QString firmwareParent();
 /// macOS installer applications directly in `folders` and firmware files in the "… Software Updates"
 /// folders of `firmware`, largest first (ties in the order found).
-QList<BigInstaller> installers(const QStringList& folders, const QString& firmware);
-QList<BigInstaller> installers();
+/// `sizes`: what the scan under way already measured (FS::size).
+QList<BigInstaller> installers(const QStringList& folders, const QString& firmware, ScanSizes* sizes = nullptr);
+QList<BigInstaller> installers(ScanSizes* sizes = nullptr);
 
 // --- Time Machine and the volume -------------------------------------------------------------
 

@@ -34,7 +34,7 @@ QString firmwareParent()
     return QDir::cleanPath(AppPaths::home() + QStringLiteral("/Library/iTunes"));
 }
 
-QList<BigInstaller> installers(const QStringList& folders, const QString& firmware)
+QList<BigInstaller> installers(const QStringList& folders, const QString& firmware, ScanSizes* sizes)
 {
     QList<BigInstaller> found;
     for (const QString& folder : folders) {
@@ -46,7 +46,7 @@ QList<BigInstaller> installers(const QStringList& folders, const QString& firmwa
             if (!id || !id->startsWith(QLatin1String("com.apple.InstallAssistant")))
                 continue;
             found << BigInstaller{path, QString(name).remove(QStringLiteral(".app")), BigInstaller::Kind::macOS,
-                                  FS::size(path)};
+                                  FS::size(path, sizes)};
         }
     }
     for (const QString& sub : visibleEntries(firmware)) {
@@ -58,7 +58,7 @@ QList<BigInstaller> installers(const QStringList& folders, const QString& firmwa
             if (info.suffix().toLower() != QLatin1String("ipsw"))
                 continue;
             const QString path = updates + QLatin1Char('/') + name;
-            found << BigInstaller{path, info.completeBaseName(), BigInstaller::Kind::ipsw, FS::size(path)};
+            found << BigInstaller{path, info.completeBaseName(), BigInstaller::Kind::ipsw, FS::size(path, sizes)};
         }
     }
     std::stable_sort(found.begin(), found.end(),
@@ -66,9 +66,9 @@ QList<BigInstaller> installers(const QStringList& folders, const QString& firmwa
     return found;
 }
 
-QList<BigInstaller> installers()
+QList<BigInstaller> installers(ScanSizes* sizes)
 {
-    return installers(installerFolders(), firmwareParent());
+    return installers(installerFolders(), firmwareParent(), sizes);
 }
 
 ToolOutput run(const QString& path, const QStringList& arguments)

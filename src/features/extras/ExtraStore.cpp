@@ -37,10 +37,10 @@ QList<DuplicateSet> prunedDuplicates(const QList<DuplicateSet>& sets, const QSet
 
 ExtraStore::ExtraStore(QObject* parent) : CategoryStore(parent), m_scanner(&ExtraStore::collect) {}
 
-ExtraStore::Findings ExtraStore::collect()
+ExtraStore::Findings ExtraStore::collect(ScanSizes* sizes)
 {
     Findings f;
-    f.installers = ExtraScan::installers();
+    f.installers = ExtraScan::installers(sizes);
     f.duplicates = ExtraScan::duplicates(std::nullopt, ExtraScan::duplicateMinimum);
     const std::optional<QStringList> snapshots = ExtraScan::snapshotDates();
     f.snapshots = snapshots.value_or(QStringList());
@@ -97,14 +97,14 @@ qint64 ExtraStore::duplicatesTotal() const
     return total;
 }
 
-QCoro::Task<> ExtraStore::scan()
+QCoro::Task<> ExtraStore::scan(std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     if (!isScanning())
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run(m_scanner);
+    auto work = Background::run([scanner = m_scanner, sizes] { return scanner(sizes.get()); });
     Findings found = co_await work;
     if (self.lost())
         co_return;
@@ -150,7 +150,7 @@ void ExtraStore::remove(const QSet<QString>& paths)
 
 void ExtraStore::setScanner(Scanner scanner)
 {
-    m_scanner = std::move(scanner);
+    m_scanner = [scanner = std::move(scanner)](ScanSizes*) { return scanner(); };
 }
 
 } // namespace tidora

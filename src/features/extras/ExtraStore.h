@@ -9,9 +9,12 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tidora {
+
+class ScanSizes;
 
 /// Large installers, duplicate files, local snapshots and purgeable space: the findings the review
 /// shows without a pane of their own. Main thread; the searches and the tools run on the
@@ -39,7 +42,7 @@ public:
 
     /// The whole search of the current home: installers, duplicates of at least a megabyte in the
     /// default roots, the snapshot listing and the purgeable bytes. Blocking; any thread.
-    static Findings collect();
+    static Findings collect(ScanSizes* sizes = nullptr);
 
     const QList<BigInstaller>& installers() const { return m_installers; }
     void setInstallers(const QList<BigInstaller>& installers);
@@ -60,7 +63,8 @@ public:
     /// Searches and, when no newer scan has started meanwhile, publishes the four findings in one
     /// change (less what was cleaned since the scan began), then sets `scanned` and clears
     /// `isScanning`. A superseded scan's caller resumes once the newest has published. Never fails.
-    QCoro::Task<> scan();
+    /// `sizes`: the folder sizes of the review under way.
+    QCoro::Task<> scan(std::shared_ptr<ScanSizes> sizes = {});
     /// Thins the local snapshots on the background pool; true exactly when the tool succeeded. The
     /// store does not rescan by itself.
     QCoro::Task<bool> thinSnapshots();
@@ -83,7 +87,7 @@ private:
     QStringList m_snapshots;
     bool m_snapshotsKnown = true;
     std::optional<qint64> m_purgeable = 0;
-    Scanner m_scanner;
+    std::function<Findings(ScanSizes* sizes)> m_scanner;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

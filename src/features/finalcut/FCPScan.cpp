@@ -80,7 +80,7 @@ QStringList names(const QString& path, const DirReader& reader)
 
 /// The keys of the source files in the folder's "Original Media": no link (a linked file is no
 /// source Final Cut could transcode from again here) and holding blocks.
-QSet<QString> sourceKeys(const QString& root, const DirReader& reader)
+QSet<QString> sourceKeys(const QString& root, const DirReader& reader, ScanSizes* sizes)
 {
     const QString folder = root + QStringLiteral("/Original Media");
     QSet<QString> keys;
@@ -89,7 +89,7 @@ QSet<QString> sourceKeys(const QString& root, const DirReader& reader)
         struct stat st {};
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
             continue;
-        const bool hasBlocks = S_ISDIR(st.st_mode) ? FS::size(path, reader) > 0 : st.st_blocks > 0;
+        const bool hasBlocks = S_ISDIR(st.st_mode) ? FS::size(path, reader, sizes) > 0 : st.st_blocks > 0;
         if (hasBlocks)
             keys.insert(stem(name).toLower());
     }
@@ -123,7 +123,7 @@ struct Root {
     bool event = false;
 };
 
-void gather(Root& root, const QString& realLibrary, const DirReader& reader)
+void gather(Root& root, const QString& realLibrary, const DirReader& reader, ScanSizes* sizes)
 {
     // An event folder that cannot be listed is left whole: its cache folders may still open by name,
     // but nothing in a folder its owner cannot read is offered.
@@ -137,7 +137,7 @@ void gather(Root& root, const QString& realLibrary, const DirReader& reader)
         for (const QString& name : names(folder, reader)) {
             if (FCPKinds::needsSource(kind)) {
                 if (!sources)
-                    sources = sourceKeys(root.path, reader);
+                    sources = sourceKeys(root.path, reader, sizes);
                 if (!sources->contains(stem(name).toLower())) {
                     root.skipped = true;
                     continue;
@@ -218,7 +218,7 @@ QStringList keep(const QStringList& candidates)
     return out;
 }
 
-FCPLibrary analyze(const QString& library, const DirReader* reader)
+FCPLibrary analyze(const QString& library, const DirReader* reader, ScanSizes* sizes)
 {
     const DirReader& r = readerOr(reader);
     FCPLibrary lib;
@@ -234,14 +234,15 @@ FCPLibrary analyze(const QString& library, const DirReader* reader)
     }
     // The folders are listed side by side, then every item is measured side by side: a library
     // holds tens of thousands of render frames, proxies and their originals.
-    QtConcurrent::blockingMap(Background::workPool(), roots, [&](Root& root) { gather(root, realLibrary, r); });
+    QtConcurrent::blockingMap(Background::workPool(), roots, [&](Root& root) { gather(root, realLibrary, r, sizes); });
     QList<Item> items;
     for (Root& root : roots) {
         items << root.items;
         if (root.skipped)
             ++lib.offlineEvents;
     }
-    QtConcurrent::blockingMap(Background::workPool(), items, [&](Item& item) { item.size = FS::size(item.path, r); });
+    QtConcurrent::blockingMap(Background::workPool(), items,
+                              [&](Item& item) { item.size = FS::size(item.path, r, sizes); });
     for (const Item& item : items) {
         lib.targets[item.kind] << CleanTarget{item.path, item.size, {}, {}, {}};
         lib.sizes[item.kind] += item.size;
@@ -252,7 +253,7 @@ FCPLibrary analyze(const QString& library, const DirReader* reader)
     return lib;
 }
 
-QList<FCPLibrary> collect(const QStringList& found, const QString& home)
+QList<FCPLibrary> collect(const QStringList& found, const QString& home, ScanSizes* sizes)
 {
     const PathSpelling spelling = PathSpelling::forHome(home);
     QStringList candidates;
@@ -262,7 +263,7 @@ QList<FCPLibrary> collect(const QStringList& found, const QString& home)
     candidates << walkMovies(home);
     QList<FCPLibrary> libraries;
     for (const QString& path : keep(candidates))
-        libraries << analyze(path);
+        libraries << analyze(path, nullptr, sizes);
     std::stable_sort(libraries.begin(), libraries.end(),
                      [](const FCPLibrary& a, const FCPLibrary& b) { return a.totalAll() > b.totalAll(); });
     return libraries;

@@ -9,6 +9,7 @@
 namespace tidora {
 
 class DirReader;
+class ScanSizes;
 
 /// The Final Cut library scan as plain functions: which library bundles count, and what cache media
 /// each holds. Of a library only the folder names of the cache kinds, its event folders and their
@@ -33,12 +34,12 @@ QStringList keep(const QStringList& candidates);
 /// lies inside the library once every link is resolved. Proxies and optimised media count only when
 /// their event's "Original Media" holds a source of the same name (without extension, any case) that
 /// is no link and has blocks; otherwise the event counts as offline.
-FCPLibrary analyze(const QString& library, const DirReader* reader = nullptr);
+FCPLibrary analyze(const QString& library, const DirReader* reader = nullptr, ScanSizes* sizes = nullptr);
 
 /// Search hits of the whole computer (paths under the resolved home are written under `home` as
 /// given) plus the Movies walk, kept, analysed and ordered by their bytes of all kinds, largest
 /// first (stable). Every analysed library is returned, those without cache media too.
-QList<FCPLibrary> collect(const QStringList& found, const QString& home);
+QList<FCPLibrary> collect(const QStringList& found, const QString& home, ScanSizes* sizes = nullptr);
 
 /// Where a library whose parent folder is `parent` lies, for display: "외장 · A › B" for a folder
 /// /Volumes/A/B or a folder A/B of a Linux volume parent (/media/$USER, /run/media/$USER, /mnt),

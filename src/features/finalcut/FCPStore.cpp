@@ -22,9 +22,9 @@ QCoro::Task<QStringList> FCPStore::search()
     co_return co_await query;
 }
 
-QList<FCPLibrary> FCPStore::collect(const QStringList& found)
+QList<FCPLibrary> FCPStore::collect(const QStringList& found, ScanSizes* sizes)
 {
-    return FCPScan::collect(found, AppPaths::home());
+    return FCPScan::collect(found, AppPaths::home(), sizes);
 }
 
 const QStringList& FCPStore::fcpBundleIds()
@@ -88,7 +88,7 @@ qint64 FCPStore::cleanableTotal() const
     return sum;
 }
 
-QCoro::Task<> FCPStore::scan()
+QCoro::Task<> FCPStore::scan(std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     const quint64 generation = beginScan();
@@ -97,7 +97,7 @@ QCoro::Task<> FCPStore::scan()
     if (self.lost())
         co_return;
     if (isNewest(generation)) {
-        auto measuring = Background::run([scanner = m_scanner, found] { return scanner(found); });
+        auto measuring = Background::run([scanner = m_scanner, found, sizes] { return scanner(found, sizes.get()); });
         const QList<FCPLibrary> libraries = co_await measuring;
         if (self.lost())
             co_return;
@@ -137,7 +137,7 @@ void FCPStore::setSearch(Search search)
 
 void FCPStore::setScanner(Scanner scanner)
 {
-    m_scanner = std::move(scanner);
+    m_scanner = [scanner = std::move(scanner)](const QStringList& found, ScanSizes*) { return scanner(found); };
 }
 
 } // namespace tidora

@@ -9,8 +9,11 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace tidora {
+
+class ScanSizes;
 
 /// The Final Cut Pro libraries that hold cache media, the kinds the user wants cleaned and the
 /// libraries the user chose, for the Final Cut pane, the overview, the sidebar and the review. It
@@ -31,7 +34,7 @@ public:
     /// Bundles whose name ends in ".fcpbundle" (any case) on the computer, as the search finds them.
     static QCoro::Task<QStringList> search();
     /// What the scan makes of the search's finds on the current home (FCPScan::collect).
-    static QList<FCPLibrary> collect(const QStringList& found);
+    static QList<FCPLibrary> collect(const QStringList& found, ScanSizes* sizes = nullptr);
     /// Whether Final Cut Pro, or else its trial, is among `running`.
     static bool fcpRunning(const RunningApps& running);
     /// The two bundle identifiers of Final Cut Pro, the full one first.
@@ -57,8 +60,8 @@ public:
     /// Searches, measures and, unless a newer scan has started meanwhile, publishes: the found
     /// count, the libraries with cache media keeping the choice made for each path meanwhile (a new
     /// one starts chosen), then `scanned`; `isScanning` falls with the newest scan's publication.
-    /// Never fails.
-    QCoro::Task<> scan();
+    /// Never fails. `sizes`: the folder sizes of the review under way.
+    QCoro::Task<> scan(std::shared_ptr<ScanSizes> sizes = {});
 
     void setSearch(Search search);
     void setScanner(Scanner scanner);
@@ -75,7 +78,7 @@ private:
     QSet<FCPKind> m_enabled{FCPKind::render, FCPKind::analysis};
     int m_foundCount = 0;
     Search m_search;
-    Scanner m_scanner;
+    std::function<QList<FCPLibrary>(const QStringList& found, ScanSizes* sizes)> m_scanner;
     /// Raised by every scan; a scan publishes only while it is still the latest.
 };
 

@@ -187,7 +187,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
         }
         Orphan orphan;
         for (const QString& path : c.paths) {
-            const qint64 size = FS::size(path);
+            const qint64 size = FS::size(path, options.sizes);
             if (size <= 0)
                 continue;
             CleanTarget target;

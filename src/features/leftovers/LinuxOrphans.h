@@ -18,6 +18,8 @@ namespace tidora {
 /// taken for an application's. Whether something is installed is asked of the desktop entries, the
 /// Flatpak installations' own folders, the snap folder, the AppImages and the package database (one
 /// `dpkg-query`, only when a reverse-domain folder needs it). Stateless and blocking; any thread.
+class ScanSizes;
+
 namespace LinuxOrphans {
 
 struct Result {
@@ -29,6 +31,8 @@ struct Result {
 struct Options {
     AppSources sources = AppSources::current();
     std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::current(); };
+    /// What the scan under way already measured (FS::size).
+    ScanSizes* sizes = nullptr;
 };
 
 /// The orphans for the installed applications' lower-cased ids `installed`, by the size of their

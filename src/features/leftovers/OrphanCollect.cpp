@@ -135,11 +135,15 @@ QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places&
     return collect(installed, places, &answered);
 }
 
-OrphanStore::Scan OrphanStore::collectAll(const QSet<QString>& installed)
+OrphanStore::Scan OrphanStore::collectAll(const QSet<QString>& installed, ScanSizes* sizes)
 {
     bool answered = true;
-    Scan scan(collect(installed, Places::current(), &answered), answered);
-    LinuxOrphans::Result linux = LinuxOrphans::collect(installed);
+    Places places = Places::current();
+    places.sizes = sizes;
+    Scan scan(collect(installed, places, &answered), answered);
+    LinuxOrphans::Options linuxOptions;
+    linuxOptions.sizes = sizes;
+    LinuxOrphans::Result linux = LinuxOrphans::collect(installed, linuxOptions);
     scan.answered = scan.answered && linux.answered;
     scan.orphans << linux.orphans;
     std::stable_sort(scan.orphans.begin(), scan.orphans.end(),
@@ -198,12 +202,12 @@ QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places&
     }
     // The candidates left are judged side by side: asking Spotlight is a run of its tool each, and
     // measuring walks their folders.
-    auto judge = [limit = places.toolLimit](const Pending& p) -> std::optional<Orphan> {
+    auto judge = [limit = places.toolLimit, sizes = places.sizes](const Pending& p) -> std::optional<Orphan> {
         if (appExistsSomewhere(p.id, limit))
             return std::nullopt;
         Orphan orphan;
         for (const QString& path : p.paths) {
-            const qint64 size = FS::size(path);
+            const qint64 size = FS::size(path, sizes);
             if (size <= 0)
                 continue;
             CleanTarget target;

@@ -32,10 +32,7 @@ QList<Orphan> pruned(const QList<Orphan>& items, const QSet<QString>& paths)
 }
 } // namespace
 
-OrphanStore::OrphanStore(QObject* parent)
-    : CategoryStore(parent), m_scanner([](const QSet<QString>& installed) { return collectAll(installed); })
-{
-}
+OrphanStore::OrphanStore(QObject* parent) : CategoryStore(parent), m_scanner(&OrphanStore::collectAll) {}
 
 void OrphanStore::setItems(const QList<Orphan>& items)
 {
@@ -73,7 +70,7 @@ void OrphanStore::toggleData(const QString& bundleID)
         }
 }
 
-QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
+QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes)
 {
     const Guarded self(this);
     if (!isScanning())
@@ -83,7 +80,7 @@ QCoro::Task<> OrphanStore::scan(QList<InstalledApp> apps)
     for (const InstalledApp& app : apps)
         installed.insert(app.bundleID.toLower());
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, installed] { return scanner(installed); });
+    auto work = Background::run([scanner = m_scanner, installed, sizes] { return scanner(installed, sizes.get()); });
     const Scan found = co_await work;
     if (self.lost())
         co_return;
@@ -112,7 +109,9 @@ void OrphanStore::remove(const QSet<QString>& paths)
 
 void OrphanStore::setScanner(Scanner scanner)
 {
-    m_scanner = std::move(scanner);
+    m_scanner = [scanner = std::move(scanner)](const QSet<QString>& installed, ScanSizes*) {
+        return scanner(installed);
+    };
 }
 
 } // namespace tidora

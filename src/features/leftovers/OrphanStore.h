@@ -11,9 +11,12 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tidora {
+
+class ScanSizes;
 
 /// The leftovers of removed applications, for the leftovers pane and the review: which orphans the
 /// last scan found, less what clean-ups moved since, and what the user chose of each. Main thread;
@@ -37,6 +40,8 @@ public:
         std::function<std::optional<QSet<QString>>()> offlineApps;
         /// Limit for each run of the plug-in registry and Spotlight tools.
         std::chrono::milliseconds toolLimit = std::chrono::seconds(30);
+        /// What the scan under way already measured (FS::size).
+        ScanSizes* sizes = nullptr;
 
         static Places current();
     };
@@ -63,7 +68,7 @@ public:
     /// not be asked about them.
     static QList<Orphan> collect(const QSet<QString>& installed, const Places& places, bool* answered);
     /// The orphans of the Library and of the Linux home together (LinuxOrphans), largest first.
-    static Scan collectAll(const QSet<QString>& installed);
+    static Scan collectAll(const QSet<QString>& installed, ScanSizes* sizes = nullptr);
 
     /// Lower-cased bundle identifiers of the applications LaunchServices lists on volumes that are not
     /// mounted now; nothing when its listing cannot be had. Shared by every search through one
@@ -109,7 +114,7 @@ public:
     /// started meanwhile, publishes them (less what was cleaned since the scan began), then sets
     /// `scanned` and clears `isScanning`. A superseded scan publishes nothing and returns once the
     /// newest has published. Never fails.
-    QCoro::Task<> scan(QList<InstalledApp> apps);
+    QCoro::Task<> scan(QList<InstalledApp> apps, std::shared_ptr<ScanSizes> sizes = {});
     /// Removes the cleaned paths, and the paths below cleaned folders, from every orphan's files and
     /// kept data; an orphan left with neither goes. Applying the same set twice changes nothing more.
     /// A scan running meanwhile leaves these paths out of its result too.
@@ -123,7 +128,7 @@ Q_SIGNALS:
 
 private:
     QList<Orphan> m_items;
-    Scanner m_scanner;
+    std::function<Scan(const QSet<QString>& installed, ScanSizes* sizes)> m_scanner;
     bool m_couldCheck = true;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;

@@ -71,18 +71,18 @@ struct Quiet {
 
 } // namespace
 
-QCoro::Task<qint64> ReviewStore::quietAppsStep(Guarded<AppModel> model)
+QCoro::Task<qint64> ReviewStore::quietAppsStep(Guarded<AppModel> model, std::shared_ptr<ScanSizes> sizes)
 {
     InstalledAppsStore& installed = model->installed();
     const QDateTime now = QDateTime::currentDateTime();
     // One look at the running applications decides which applications are quiet; those without a
     // size yet are measured in the same trip off the main thread.
-    auto looking = Background::run([apps = installed.apps(), running = m_running, sizer = m_sizer, now] {
+    auto looking = Background::run([apps = installed.apps(), running = m_running, sizer = m_sizer, now, sizes] {
         Quiet q;
         q.running = running();
         for (const InstalledApp& app : apps)
             if (!app.size && InstalledAppsStore::isQuiet(app, q.running, now))
-                q.sizes.insert(app.url, app.listedSize ? *app.listedSize : sizer(app.measuredPath()));
+                q.sizes.insert(app.url, app.listedSize ? *app.listedSize : sizer(app.measuredPath(), sizes.get()));
         return q;
     });
     const Quiet quiet = co_await looking;
@@ -99,17 +99,23 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     const Guarded model(modelPtr);
     // The steps measure some of the same folders (a cache folder is also a leftover, a developer
     // cache or an add-on's); each is walked once for the whole review.
-    const ScanSizes::Scope sizes;
+    const auto sizes = std::make_shared<ScanSizes>();
+    m_sizes = sizes;
     const auto watch = model->watchScans();
     struct Unwatch {
+        Guarded<ReviewStore> self;
         Guarded<AppModel> model;
         std::shared_ptr<ScanWatch> watch;
+        std::shared_ptr<ScanSizes> sizes;
         ~Unwatch()
         {
             if (!model.lost())
                 model->unwatchScans(watch);
+            // A newer review keeps its own.
+            if (!self.lost() && self->m_sizes == sizes)
+                self->m_sizes.reset();
         }
-    } unwatch{model, watch};
+    } unwatch{self, model, watch, sizes};
 
     auto alive = [&] { return !self.lost() && !model.lost(); };
     // Marks a step and tells whether the review goes on.
@@ -130,7 +136,7 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     }
     if (!alive())
         co_return;
-    auto quiet = quietAppsStep(model);
+    auto quiet = quietAppsStep(model, sizes);
     const qint64 quietBytes = co_await quiet;
     if (!done("apps", quietBytes))
         co_return;
@@ -139,7 +145,8 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     running("downloads");
     {
         auto scan = settle(
-            m.downloads().scan(apps), &m.downloads(), [&m](const QSet<QString>& p) { m.downloads().remove(p); }, watch);
+            m.downloads().scan(apps, sizes), &m.downloads(), [&m](const QSet<QString>& p) { m.downloads().remove(p); },
+            watch);
         co_await scan;
     }
     if (!done("downloads", alive() ? sum(m.downloads().safe(), [](const DLItem& d) { return d.size; }) : 0))
@@ -148,7 +155,7 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     running("caches");
     {
         auto scan = settle(
-            m.caches().scan(apps), &m.caches(), [&m](const QSet<QString>& p) { m.caches().remove(p); }, watch);
+            m.caches().scan(apps, sizes), &m.caches(), [&m](const QSet<QString>& p) { m.caches().remove(p); }, watch);
         co_await scan;
     }
     if (!done("caches", alive() ? sum(m.caches().cleanable(), [](const CacheItem& c) { return c.size; }) : 0))
@@ -157,7 +164,8 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     running("orphans");
     {
         auto scan = settle(
-            m.orphans().scan(apps), &m.orphans(), [&m](const QSet<QString>& p) { m.orphans().remove(p); }, watch);
+            m.orphans().scan(apps, sizes), &m.orphans(), [&m](const QSet<QString>& p) { m.orphans().remove(p); },
+            watch);
         co_await scan;
     }
     if (!done("orphans", alive() ? m.orphans().total() : 0))
@@ -176,7 +184,7 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     running("extras");
     {
         auto scan = settle(
-            m.extras().scan(), &m.extras(), [&m](const QSet<QString>& p) { m.extras().remove(p); }, watch);
+            m.extras().scan(sizes), &m.extras(), [&m](const QSet<QString>& p) { m.extras().remove(p); }, watch);
         co_await scan;
     }
     if (!done("extras", alive() ? sum(m.extras().installers(), [](const BigInstaller& b) { return b.size; }) +
@@ -189,7 +197,7 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     running("dev");
     {
         auto scan = settle(
-            m.dev().scan(), &m.dev(), [&m](const QSet<QString>&) { m.dev().setScanned(false); }, watch);
+            m.dev().scan(sizes), &m.dev(), [&m](const QSet<QString>&) { m.dev().setScanned(false); }, watch);
         co_await scan;
     }
     if (!done("dev", alive() ? m.dev().total() : 0))
@@ -198,7 +206,7 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     running("fcp");
     {
         auto scan = settle(
-            m.fcp().scan(), &m.fcp(), [&m](const QSet<QString>&) { m.fcp().setScanned(false); }, watch);
+            m.fcp().scan(sizes), &m.fcp(), [&m](const QSet<QString>&) { m.fcp().setScanned(false); }, watch);
         co_await scan;
     }
     if (!alive())
@@ -206,7 +214,7 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     const qint64 fcpBytes = sum(m.fcp().libraries(), [](const FCPLibrary& l) { return l.totalAll(); });
     {
         auto scan = settle(
-            m.addons().scan(apps), &m.addons(), [&m](const QSet<QString>& p) { m.addons().remove(p); }, watch);
+            m.addons().scan(apps, sizes), &m.addons(), [&m](const QSet<QString>& p) { m.addons().remove(p); }, watch);
         co_await scan;
     }
     if (!done("fcp", fcpBytes))
@@ -215,7 +223,7 @@ QCoro::Task<> ReviewStore::run(AppModel* modelPtr, std::shared_ptr<Run> token)
     running("backups");
     {
         auto scan = settle(
-            m.backups().scan(), &m.backups(), [&m](const QSet<QString>& p) { m.backups().remove(p); }, watch);
+            m.backups().scan(sizes), &m.backups(), [&m](const QSet<QString>& p) { m.backups().remove(p); }, watch);
         co_await scan;
     }
     if (!done("backups", alive() ? sum(m.backups().items(), [](const DeviceBackup& b) { return b.size; }) : 0))

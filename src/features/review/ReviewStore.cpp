@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/FS.h"
 #include "core/Localization.h"
+#include "core/ScanSizes.h"
 #include "features/AppModel.h"
 #include "features/CategoryStore.h"
 
@@ -27,7 +28,7 @@ qint64 outermostSum(const QList<CleanTarget>& targets)
 
 ReviewStore::ReviewStore(QObject* parent)
     : QObject(parent), m_running([] { return RunningApps::snapshot(); }),
-      m_sizer([](const QString& path) { return FS::size(path); })
+      m_sizer([](const QString& path, ScanSizes* sizes) { return FS::size(path, sizes); })
 {
     const QVariant stored = AppPaths::defaults()->value(kFinishedAt);
     if (stored.typeId() == QMetaType::QDateTime && stored.toDateTime().isValid())
@@ -274,7 +275,13 @@ void ReviewStore::setRunningSource(RunningSource source)
 
 void ReviewStore::setSizer(Sizer sizer)
 {
-    m_sizer = std::move(sizer);
+    m_sizer = [sizer = std::move(sizer)](const QString& path, ScanSizes*) { return sizer(path); };
+}
+
+void ReviewStore::forgetSizes()
+{
+    if (m_sizes)
+        m_sizes->forget();
 }
 
 } // namespace tidora

@@ -16,6 +16,8 @@
 
 namespace tidora {
 
+class ScanSizes;
+
 /// The review: its nine scan steps and their progress, the groups of findings a finished review
 /// proposes, the user's choice among them, the two totals the screens show, and when the last review
 /// finished (the one thing kept across launches, under "reviewFinishedAt"). Main thread; owned by
@@ -79,6 +81,12 @@ public:
     /// idle, or done when groups are left. Steps keep their states.
     void cancel();
 
+    /// The folder sizes of the review under way, which its steps share; null when none runs.
+    const std::shared_ptr<ScanSizes>& sizes() const { return m_sizes; }
+    /// The disk changed under the review under way (a clean-up, an undo): what it measured before is
+    /// measured again.
+    void forgetSizes();
+
     void setRunningSource(RunningSource source);
     void setSizer(Sizer sizer);
 
@@ -99,7 +107,7 @@ private:
     };
 
     QCoro::Task<> run(AppModel* model, std::shared_ptr<Run> token);
-    QCoro::Task<qint64> quietAppsStep(Guarded<AppModel> model);
+    QCoro::Task<qint64> quietAppsStep(Guarded<AppModel> model, std::shared_ptr<ScanSizes> sizes);
     QCoro::Task<> finish(AppModel* model, std::shared_ptr<Run> token, std::shared_ptr<AppModel::ScanWatch> watch);
     void mark(const Run& token, const QString& id, ReviewStep::State state, qint64 found = 0);
     void recount();
@@ -113,7 +121,8 @@ private:
     qint64 m_total = 0;
     qint64 m_selectedSize = 0;
     RunningSource m_running;
-    Sizer m_sizer;
+    std::function<qint64(const QString& path, ScanSizes* sizes)> m_sizer;
+    std::shared_ptr<ScanSizes> m_sizes;
 };
 
 } // namespace tidora

@@ -169,7 +169,7 @@ TEST(ReviewEndToEnd, LocalSnapshotsStayThroughACleanUpUntilThinned)
     ReviewHome h;
     const QStringList dates{QStringLiteral("2026-12-14-101500"), QStringLiteral("2026-12-15-101500")};
     test::FakeTmutil tmutil(h.home, dates);
-    h.model.extras().setScanner(&ExtraStore::collect);
+    h.model.extras().setScanner([] { return ExtraStore::collect(); });
     h.review();
     EXPECT_EQ(h.model.extras().snapshots(), dates);
     EXPECT_EQ(modelGroupIds(h.model), (QStringList{"basic", "dups", "orphans", "system"}));

@@ -329,13 +329,13 @@ TEST(ReviewRun, KeepsItsFolderSizesWhileItRunsAndForgetsThemWhenTheDiskChanges)
     f.home.file(QStringLiteral("Library/Caches/a/one.bin"), 40000);
     auto gate = std::make_shared<Gate>();
     f.setCaches({sizedCache(folder, 30)}, gate);
-    EXPECT_FALSE(ScanSizes::current());
+    EXPECT_FALSE(f.review().sizes());
     f.review().start(f.model);
     ASSERT_TRUE(test::spinUntil([&] { return f.stepIs(2, State::running); }));
-    const std::shared_ptr<ScanSizes> sizes = ScanSizes::current();
+    const std::shared_ptr<ScanSizes> sizes = f.review().sizes();
     ASSERT_TRUE(sizes);
     const auto measured = [&] {
-        FS::size(folder);
+        FS::size(folder, sizes.get());
         return sizes->count();
     };
     EXPECT_GT(measured(), 0);
@@ -346,5 +346,5 @@ TEST(ReviewRun, KeepsItsFolderSizesWhileItRunsAndForgetsThemWhenTheDiskChanges)
     EXPECT_EQ(sizes->count(), 0);
     gate->open();
     ASSERT_TRUE(test::spinUntil([&] { return f.finished(); }));
-    EXPECT_FALSE(ScanSizes::current());
+    EXPECT_FALSE(f.review().sizes());
 }
