@@ -251,6 +251,8 @@ public:
     {
         const int depth = m_depth++;
         const QEvent::Type type = event->type();
+        // Named before delivery: the event may delete its receiver (a deferred delete does).
+        const Receiver who = Receiver::of(receiver);
         QElapsedTimer t;
         t.start();
         const bool result = QApplication::notify(receiver, event);
@@ -258,7 +260,7 @@ public:
         --m_depth;
         // Inner deliveries end first: the list reads from the work itself out to what carried it.
         if (ns >= kNoteNs)
-            m_inner.append(describe(receiver, type, ns));
+            m_inner.append(describe(who, type, ns));
         if (depth == 0) {
             if (ns >= kNoteNs)
                 m_gaps.push_back({ns, m_phase, m_inner.join(QStringLiteral("\n      in "))});
@@ -273,14 +275,28 @@ public:
 private:
     static constexpr qint64 kNoteNs = 20'000'000;
 
-    static QString describe(QObject* receiver, QEvent::Type type, qint64 ns)
+    struct Receiver {
+        const QMetaObject* meta = nullptr;
+        const QMetaObject* parentMeta = nullptr;
+        QString name;
+
+        static Receiver of(const QObject* receiver)
+        {
+            if (!receiver)
+                return {};
+            return {receiver->metaObject(), receiver->parent() ? receiver->parent()->metaObject() : nullptr,
+                    receiver->objectName()};
+        }
+    };
+
+    static QString describe(const Receiver& who, QEvent::Type type, qint64 ns)
     {
-        QString name = QString::fromLatin1(receiver ? receiver->metaObject()->className() : "?");
-        if (receiver && !receiver->objectName().isEmpty())
-            name += QStringLiteral(" \"%1\"").arg(receiver->objectName());
+        QString name = QString::fromLatin1(who.meta ? who.meta->className() : "?");
+        if (!who.name.isEmpty())
+            name += QStringLiteral(" \"%1\"").arg(who.name);
         // A queued call or a timer names its receiver; a parent widget helps place an anonymous one.
-        if (receiver && receiver->parent() && receiver->objectName().isEmpty())
-            name += QStringLiteral(" (in %1)").arg(QString::fromLatin1(receiver->parent()->metaObject()->className()));
+        if (who.parentMeta && who.name.isEmpty())
+            name += QStringLiteral(" (in %1)").arg(QString::fromLatin1(who.parentMeta->className()));
         const char* key = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
         const QString kind = key ? QString::fromLatin1(key) : QString::number(int(type));
         return QStringLiteral("%1 ms  %2 to %3").arg(ns / 1'000'000).arg(kind, name);
