@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace tidora {
 
@@ -47,6 +48,20 @@ void RootView::showPane()
     if (m_model.pane() == m_shownPane)
         return;
     m_shownPane = m_model.pane();
+    // The old pane's picture is taken on this turn and the new pane built on the next: one turn
+    // carrying both kept the window from answering for a noticeable moment.
+    if (m_detail->fadeOutPane()) {
+        QTimer::singleShot(0, this, [this, pane = m_shownPane] {
+            if (pane == m_shownPane)
+                buildPane();
+        });
+        return;
+    }
+    buildPane();
+}
+
+void RootView::buildPane()
+{
     m_detail->setPaneView(createPaneView(m_shownPane, {m_model, m_loc, m_updater, m_detail->toolbarSlot()}, m_detail));
 }
 
