@@ -134,6 +134,17 @@ void runFor(int ms)
     loop.exec();
 }
 
+// Runs `action` from the event loop, as a click would, so what it costs is one of the gaps recorded.
+void fromEventLoop(const std::function<void()>& action)
+{
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] {
+        action();
+        ran = true;
+    });
+    waitUntil([&] { return ran; }, 600000);
+}
+
 bool overviewSettled(const MainWindow& window, const AppModel& model)
 {
     const auto* overview = window.findChild<OverviewView*>();
@@ -310,7 +321,8 @@ private:
 
 // tidora-bench stalls [HOME]: drives the real window on HOME (default: a fresh sample home) through
 // start-up, a review, the clean-up of its selection, the undo of it and a visit of every pane, and
-// records every stretch the main thread spends away from its event loop. Prints the longest ones
+// records every stretch the main thread spends away from its event loop; each action starts from the
+// event loop, as a click does, so its own work counts. Prints the longest ones
 // with what ran and, last, `longest gap N ms`.
 int stallsCommand(int argc, char** argv)
 {
@@ -340,16 +352,16 @@ int stallsCommand(int argc, char** argv)
     runFor(1000);
 
     app.setPhase(QStringLiteral("review"));
-    model.review().start(model);
+    fromEventLoop([&] { model.review().start(model); });
     ok = ok && waitUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }, 1200000);
     runFor(1500);
 
     app.setPhase(QStringLiteral("clean-up"));
-    ReviewCleaning::clean(model);
+    fromEventLoop([&] { ReviewCleaning::clean(model); });
     ok = ok && waitUntil([&] { return window.confirmPresenter()->sheet() != nullptr; }, 5000);
     if (ok) {
         runFor(500);
-        window.confirmPresenter()->sheet()->run().confirm();
+        fromEventLoop([&] { window.confirmPresenter()->sheet()->run().confirm(); });
     }
     ok = ok && waitUntil([&] { return !model.request() && model.cleaningCount() == 0; }, 600000);
     runFor(1500);
@@ -357,7 +369,7 @@ int stallsCommand(int argc, char** argv)
 
     app.setPhase(QStringLiteral("undo"));
     if (entry) {
-        undoCleanUp(model, *entry);
+        fromEventLoop([&] { undoCleanUp(model, *entry); });
         ok = ok && waitUntil([&] { return model.cleaningCount() == 0; }, 600000);
     } else {
         std::fprintf(stderr, "tidora-bench: the clean-up left no notice to undo\n");
@@ -366,7 +378,7 @@ int stallsCommand(int argc, char** argv)
 
     for (const Pane pane : Panes::all()) {
         app.setPhase(QStringLiteral("pane ") + Panes::rawValue(pane));
-        model.setPane(pane);
+        fromEventLoop([&] { model.setPane(pane); });
         runFor(2500);
     }
     if (!ok)
