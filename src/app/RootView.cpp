@@ -6,7 +6,9 @@
 #include "app/PaneFactory.h"
 #include "app/Sidebar.h"
 #include "features/AppModel.h"
+#include "features/apps/InstalledAppsStore.h"
 #include "features/settings/AccessStore.h"
+#include "ui/Icons.h"
 #include "ui/ToastView.h"
 
 #include <QHBoxLayout>
@@ -39,6 +41,14 @@ RootView::RootView(AppModel& model, Loc& loc, UpdaterStore* updater, QWidget* pa
     connect(toast, &ToastView::undoRequested, this, [this](const QUuid& entry) { undoCleanUp(m_model, entry); });
 
     connect(&model, &AppModel::paneChanged, this, &RootView::showPane);
+    // The applications' icons are read while the window is idle, a one at a turn, not all at once
+    // when the applications pane is first built.
+    connect(&model.installed(), &InstalledAppsStore::appsChanged, this, [this] {
+        QStringList paths;
+        for (const InstalledApp& app : m_model.installed().apps())
+            paths << app.url;
+        Icons::prefetch(paths);
+    });
 }
 
 RootView::~RootView() = default;
