@@ -134,6 +134,17 @@ void runFor(int ms)
     loop.exec();
 }
 
+// Runs `action` from the event loop, as a click would, so what it costs is one of the gaps recorded.
+void fromEventLoop(const std::function<void()>& action)
+{
+    bool ran = false;
+    QTimer::singleShot(0, qApp, [&] {
+        action();
+        ran = true;
+    });
+    waitUntil([&] { return ran; }, 600000);
+}
+
 bool overviewSettled(const MainWindow& window, const AppModel& model)
 {
     const auto* overview = window.findChild<OverviewView*>();
@@ -251,6 +262,8 @@ public:
     {
         const int depth = m_depth++;
         const QEvent::Type type = event->type();
+        // Named before delivery: the event may delete its receiver (a deferred delete does).
+        const Receiver who = Receiver::of(receiver);
         QElapsedTimer t;
         t.start();
         const bool result = QApplication::notify(receiver, event);
@@ -258,7 +271,7 @@ public:
         --m_depth;
         // Inner deliveries end first: the list reads from the work itself out to what carried it.
         if (ns >= kNoteNs)
-            m_inner.append(describe(receiver, type, ns));
+            m_inner.append(describe(who, type, ns));
         if (depth == 0) {
             if (ns >= kNoteNs)
                 m_gaps.push_back({ns, m_phase, m_inner.join(QStringLiteral("\n      in "))});
@@ -273,14 +286,28 @@ public:
 private:
     static constexpr qint64 kNoteNs = 20'000'000;
 
-    static QString describe(QObject* receiver, QEvent::Type type, qint64 ns)
+    struct Receiver {
+        const QMetaObject* meta = nullptr;
+        const QMetaObject* parentMeta = nullptr;
+        QString name;
+
+        static Receiver of(const QObject* receiver)
+        {
+            if (!receiver)
+                return {};
+            return {receiver->metaObject(), receiver->parent() ? receiver->parent()->metaObject() : nullptr,
+                    receiver->objectName()};
+        }
+    };
+
+    static QString describe(const Receiver& who, QEvent::Type type, qint64 ns)
     {
-        QString name = QString::fromLatin1(receiver ? receiver->metaObject()->className() : "?");
-        if (receiver && !receiver->objectName().isEmpty())
-            name += QStringLiteral(" \"%1\"").arg(receiver->objectName());
+        QString name = QString::fromLatin1(who.meta ? who.meta->className() : "?");
+        if (!who.name.isEmpty())
+            name += QStringLiteral(" \"%1\"").arg(who.name);
         // A queued call or a timer names its receiver; a parent widget helps place an anonymous one.
-        if (receiver && receiver->parent() && receiver->objectName().isEmpty())
-            name += QStringLiteral(" (in %1)").arg(QString::fromLatin1(receiver->parent()->metaObject()->className()));
+        if (who.parentMeta && who.name.isEmpty())
+            name += QStringLiteral(" (in %1)").arg(QString::fromLatin1(who.parentMeta->className()));
         const char* key = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
         const QString kind = key ? QString::fromLatin1(key) : QString::number(int(type));
         return QStringLiteral("%1 ms  %2 to %3").arg(ns / 1'000'000).arg(kind, name);
@@ -294,7 +321,8 @@ private:
 
 // tidora-bench stalls [HOME]: drives the real window on HOME (default: a fresh sample home) through
 // start-up, a review, the clean-up of its selection, the undo of it and a visit of every pane, and
-// records every stretch the main thread spends away from its event loop. Prints the longest ones
+// records every stretch the main thread spends away from its event loop; each action starts from the
+// event loop, as a click does, so its own work counts. Prints the longest ones
 // with what ran and, last, `longest gap N ms`.
 int stallsCommand(int argc, char** argv)
 {
@@ -324,16 +352,16 @@ int stallsCommand(int argc, char** argv)
     runFor(1000);
 
     app.setPhase(QStringLiteral("review"));
-    model.review().start(model);
+    fromEventLoop([&] { model.review().start(model); });
     ok = ok && waitUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }, 1200000);
     runFor(1500);
 
     app.setPhase(QStringLiteral("clean-up"));
-    ReviewCleaning::clean(model);
+    fromEventLoop([&] { ReviewCleaning::clean(model); });
     ok = ok && waitUntil([&] { return window.confirmPresenter()->sheet() != nullptr; }, 5000);
     if (ok) {
         runFor(500);
-        window.confirmPresenter()->sheet()->run().confirm();
+        fromEventLoop([&] { window.confirmPresenter()->sheet()->run().confirm(); });
     }
     ok = ok && waitUntil([&] { return !model.request() && model.cleaningCount() == 0; }, 600000);
     runFor(1500);
@@ -341,7 +369,7 @@ int stallsCommand(int argc, char** argv)
 
     app.setPhase(QStringLiteral("undo"));
     if (entry) {
-        undoCleanUp(model, *entry);
+        fromEventLoop([&] { undoCleanUp(model, *entry); });
         ok = ok && waitUntil([&] { return model.cleaningCount() == 0; }, 600000);
     } else {
         std::fprintf(stderr, "tidora-bench: the clean-up left no notice to undo\n");
@@ -350,7 +378,7 @@ int stallsCommand(int argc, char** argv)
 
     for (const Pane pane : Panes::all()) {
         app.setPhase(QStringLiteral("pane ") + Panes::rawValue(pane));
-        model.setPane(pane);
+        fromEventLoop([&] { model.setPane(pane); });
         runFor(2500);
     }
     if (!ok)

@@ -97,17 +97,32 @@ void DetailArea::setPaneView(QWidget* view)
         view->show();
     }
     if (old) {
-        if (Motion::enabled() && old->isVisible() && isVisible()) {
-            auto* snapshot = new FadingSnapshot(old->grab(), this);
-            snapshot->setGeometry(old->geometry());
-            snapshot->show();
-        }
+        fadeOutPane(old);
         old->hide();
         old->deleteLater();
     }
     m_toast->raise();
     placePill();
     placeToolbar();
+}
+
+bool DetailArea::fadeOutPane()
+{
+    return fadeOutPane(m_pane);
+}
+
+bool DetailArea::fadeOutPane(QWidget* pane)
+{
+    if (!pane || !Motion::enabled() || !pane->isVisible() || !isVisible())
+        return false;
+    auto* snapshot = new FadingSnapshot(pane->grab(), this);
+    snapshot->setGeometry(pane->geometry());
+    snapshot->show();
+    pane->hide();
+    m_toast->raise();
+    placePill();
+    placeToolbar();
+    return true;
 }
 
 void DetailArea::placeToast()

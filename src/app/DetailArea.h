@@ -30,6 +30,9 @@ public:
 
     /// Shows `view` (taking it over) in place of the current one, which fades out and goes.
     void setPaneView(QWidget* view);
+    /// Lays the current view's picture over it to fade out and hides the view, so the next view can
+    /// come on a later turn; false when nothing fades (motion off, nothing shown).
+    bool fadeOutPane();
     QWidget* paneView() const { return m_pane; }
     ToastView* toastView() const { return m_toast; }
     UpdatePill* pill() const { return m_pill; }
@@ -44,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool fadeOutPane(QWidget* pane);
     void placePill();
     void placeToolbar();
     /// `place` moved to the nearest height where the notice covers neither a button nor the text of

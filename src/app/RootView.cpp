@@ -6,12 +6,15 @@
 #include "app/PaneFactory.h"
 #include "app/Sidebar.h"
 #include "features/AppModel.h"
+#include "features/apps/InstalledAppsStore.h"
 #include "features/settings/AccessStore.h"
+#include "ui/Icons.h"
 #include "ui/ToastView.h"
 
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace tidora {
 
@@ -38,6 +41,14 @@ RootView::RootView(AppModel& model, Loc& loc, UpdaterStore* updater, QWidget* pa
     connect(toast, &ToastView::undoRequested, this, [this](const QUuid& entry) { undoCleanUp(m_model, entry); });
 
     connect(&model, &AppModel::paneChanged, this, &RootView::showPane);
+    // The applications' icons are read while the window is idle, a one at a turn, not all at once
+    // when the applications pane is first built.
+    connect(&model.installed(), &InstalledAppsStore::appsChanged, this, [this] {
+        QStringList paths;
+        for (const InstalledApp& app : m_model.installed().apps())
+            paths << app.url;
+        Icons::prefetch(paths);
+    });
 }
 
 RootView::~RootView() = default;
@@ -47,6 +58,20 @@ void RootView::showPane()
     if (m_model.pane() == m_shownPane)
         return;
     m_shownPane = m_model.pane();
+    // The old pane's picture is taken on this turn and the new pane built on the next: one turn
+    // carrying both kept the window from answering for a noticeable moment.
+    if (m_detail->fadeOutPane()) {
+        QTimer::singleShot(0, this, [this, pane = m_shownPane] {
+            if (pane == m_shownPane)
+                buildPane();
+        });
+        return;
+    }
+    buildPane();
+}
+
+void RootView::buildPane()
+{
     m_detail->setPaneView(createPaneView(m_shownPane, {m_model, m_loc, m_updater, m_detail->toolbarSlot()}, m_detail));
 }
 

@@ -40,6 +40,7 @@ protected:
 
 private:
     void showPane();
+    void buildPane();
 
     AppModel& m_model;
     Loc& m_loc;

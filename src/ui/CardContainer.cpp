@@ -20,12 +20,29 @@ CardContainer::CardContainer(qreal padding, QWidget* content, QWidget* parent)
     m_body->setSpacing(0);
     // The hairline lies over the content, as a border does.
     Overlay::over(this, [](QPainter& p, const QRectF& r) {
-        Shapes::strokeInside(p, r, kRadius, Palette::withOpacity(SystemColors::separator(), 0.6), kBorder);
+        Shapes::strokeInside(p, borderSpan(r, p.hasClipping() ? p.clipBoundingRect() : r), kRadius,
+                             Palette::withOpacity(SystemColors::separator(), 0.6), kBorder);
     });
     // A sibling draws the shadow, so a long list inside the card is never redrawn through a layer.
     ShadowCaster::attach(this, kRadius, Shadow{QColor::fromRgbF(0, 0, 0, 0.04f), 3, QPointF(0, 1)});
     if (content)
         setContent(content);
+}
+
+QRectF CardContainer::borderSpan(const QRectF& card, const QRectF& exposed)
+{
+    // Stroking the outline of a tall card costs with its height, however little of it shows. A
+    // shorter outline whose corners lie beyond the exposed part (by more than a corner reaches)
+    // draws the same pixels there: only the straight sides cross it.
+    const qreal reach = 2 * kRadius + 2;
+    QRectF span = card;
+    if (exposed.top() - reach > card.top())
+        span.setTop(exposed.top() - reach);
+    if (exposed.bottom() + reach < card.bottom())
+        span.setBottom(exposed.bottom() + reach);
+    const bool clearOfSides = exposed.left() >= card.left() + 1 && exposed.right() <= card.right() - 1;
+    const bool clearOfEnds = span.top() > card.top() && span.bottom() < card.bottom();
+    return clearOfSides && clearOfEnds ? QRectF() : span;
 }
 
 void CardContainer::setContent(QWidget* content)

@@ -22,6 +22,10 @@ public:
     static constexpr qreal kRadius = 20;
     static constexpr qreal kBorder = 0.5;
 
+    /// The part of the card's outline worth stroking to repaint `exposed`: the whole card, a shorter
+    /// rectangle whose ends lie out of sight, or none when the exposed part touches no edge.
+    static QRectF borderSpan(const QRectF& card, const QRectF& exposed);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -6,8 +6,10 @@
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
+#include <QTimer>
 
 namespace tidora::Icons {
 
@@ -106,15 +108,54 @@ QIcon lookUp(const QString& path)
         return Symbols::icon(QStringLiteral("folder.fill"), SystemColors::blue());
     return Symbols::icon(QStringLiteral("doc.fill"), SystemColors::gray());
 }
+
+QHash<QString, QIcon>& kept()
+{
+    static QHash<QString, QIcon> cache;
+    return cache;
+}
+
+QStringList& queued()
+{
+    static QStringList paths;
+    return paths;
+}
+
+void prefetchOne()
+{
+    QStringList& paths = queued();
+    while (!paths.isEmpty()) {
+        const QString path = paths.takeFirst();
+        if (!isKept(path)) {
+            of(path);
+            break;
+        }
+    }
+    if (!paths.isEmpty())
+        QTimer::singleShot(0, qApp, &prefetchOne);
+}
 } // namespace
 
 QIcon of(const QString& path)
 {
-    static QHash<QString, QIcon> cache;
+    QHash<QString, QIcon>& cache = kept();
     auto it = cache.find(path);
     if (it == cache.end())
         it = cache.insert(path, lookUp(path));
     return *it;
+}
+
+bool isKept(const QString& path)
+{
+    return kept().contains(path);
+}
+
+void prefetch(const QStringList& paths)
+{
+    const bool idle = queued().isEmpty();
+    queued() << paths;
+    if (idle && !queued().isEmpty())
+        QTimer::singleShot(0, qApp, &prefetchOne);
 }
 
 } // namespace tidora::Icons

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 namespace tidora {
 
@@ -10,6 +11,12 @@ namespace tidora {
 /// later change on disk is not noticed. Main thread (the cache has no lock).
 namespace Icons {
 QIcon of(const QString& path);
+/// Whether the icon of `path` is kept already.
+bool isKept(const QString& path);
+/// Looks the icons of `paths` up ahead of need, one per turn of the event loop, so a list built
+/// later finds them kept instead of reading and decoding them all in one turn. Paths kept already
+/// are skipped; a later call queues behind the earlier ones.
+void prefetch(const QStringList& paths);
 } // namespace Icons
 
 } // namespace tidora

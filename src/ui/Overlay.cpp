@@ -1,6 +1,7 @@
 #include "ui/Overlay.h"
 
 #include <QChildEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace tidora {
@@ -31,10 +32,13 @@ bool Overlay::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Overlay::paintEvent(QPaintEvent*)
+void Overlay::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // The part being repainted, readable by the painter through its clip: over a tall card a row's
+    // repaint need not trace the whole edge.
+    p.setClipRegion(event->region());
     m_painter(p, QRectF(rect()));
 }
 

@@ -75,6 +75,40 @@ TEST_F(RootViewTest, EachPaneShownGetsAFreshView)
     EXPECT_EQ(root->detail()->paneView()->geometry(), root->detail()->rect());
 }
 
+TEST_F(RootViewTest, WithMotionTheOldPaneFadesOnOneTurnAndTheNewOneComesOnTheNext)
+{
+    auto root = shownRoot();
+    Motion::setEnabled(true);
+    QPointer<QWidget> overview = root->detail()->paneView();
+    ASSERT_TRUE(overview);
+
+    model.setPane(Pane::history);
+    EXPECT_EQ(root->shownPane(), Pane::history);
+    EXPECT_EQ(root->detail()->paneView(), overview.data()) << "the new pane waits for the next turn";
+    EXPECT_FALSE(overview->isVisible()) << "a picture of it fades in its place";
+    ASSERT_TRUE(test::spinUntil([&] { return root->detail()->paneView() != overview.data(); }));
+    EXPECT_EQ(root->detail()->paneView()->metaObject()->className(), std::string("tidora::HistoryView"));
+    EXPECT_TRUE(root->detail()->paneView()->isVisible());
+
+    // Several choices within one turn: the last one is shown, and no earlier view is left behind.
+    model.setPane(Pane::caches);
+    model.setPane(Pane::downloads);
+    model.setPane(Pane::settings);
+    ASSERT_TRUE(test::spinUntil([&] {
+        QWidget* now = root->detail()->paneView();
+        return now && now->metaObject()->className() == std::string("tidora::SettingsView");
+    }));
+    test::spinUntil([] { return false; }, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(root->detail()->paneView()->metaObject()->className(), std::string("tidora::SettingsView"));
+    EXPECT_TRUE(root->detail()->paneView()->isVisible());
+    EXPECT_TRUE(overview.isNull());
+    for (const char* gone : {"tidora::HistoryView", "tidora::CachesView", "tidora::DownloadsView"})
+        for (const QWidget* w : root->detail()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_NE(w->metaObject()->className(), std::string(gone));
+    Motion::setEnabled(false);
+}
+
 TEST_F(RootViewTest, NoticeSits86PointsAboveTheBottomCentred)
 {
     auto root = shownRoot();

@@ -192,6 +192,56 @@ TEST_F(Furniture, CardShadowFollowsTheCardAndItsBorderStaysOverTheContent)
     EXPECT_TRUE(guard.isNull());
 }
 
+TEST_F(Furniture, TallCardRepaintedInStripsMatchesOnePaint)
+{
+    // A row's repaint strokes only the part of the border near it; the pixels must not change.
+    auto* rows = new QWidget;
+    rows->setFixedHeight(1600);
+    CardContainer card(0, rows);
+    card.setFixedSize(300, 1600);
+    card.show();
+    const auto paint = [&card](const QRegion& part) {
+        QImage img(card.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        card.render(&img, part.boundingRect().topLeft(), part, QWidget::RenderFlags());
+        return img;
+    };
+    const QImage whole = paint(QRegion(card.rect()));
+    // Strips at the top corners, the straight sides, the bottom corners, and inside clear of the edges.
+    const QRect strips[] = {QRect(0, 0, 300, 30),     QRect(0, 10, 300, 60),   QRect(0, 700, 300, 40),
+                            QRect(0, 1560, 300, 40),  QRect(0, 1500, 300, 100), QRect(120, 800, 50, 30),
+                            QRect(290, 790, 10, 20),  QRect(0, 1590, 12, 10)};
+    for (const QRect& strip : strips) {
+        const QImage part = paint(QRegion(strip));
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                ASSERT_EQ(part.pixel(x, y), whole.pixel(x, y)) << "strip " << strip.y() << "+" << strip.height()
+                                                                << " at " << x << "," << y;
+    }
+}
+
+TEST(CardBorder, SpanFollowsWhatIsExposed)
+{
+    const QRectF card(0, 0, 300, 2000);
+    const qreal reach = 2 * CardContainer::kRadius + 2;
+    struct Case {
+        QRectF exposed;
+        QRectF span;
+    };
+    const Case cases[] = {
+        {card, card},                                                         // all of it
+        {QRectF(0, 0, 300, 30), QRectF(0, 0, 300, 30 + reach)},               // the top corners
+        {QRectF(0, 1000, 300, 20), QRectF(0, 1000 - reach, 300, 20 + 2 * reach)}, // the sides only
+        {QRectF(0, 1990, 300, 10), QRectF(0, 1990 - reach, 300, 10 + reach)}, // the bottom corners
+        {QRectF(20, 1000, 200, 20), QRectF()},                                // clear of every edge
+        {QRectF(20, 10, 200, 20), QRectF(0, 0, 300, 30 + reach)},             // the top edge
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CardContainer::borderSpan(card, c.exposed), c.span) << c.exposed.y() << "+" << c.exposed.height();
+    const QRectF small(0, 0, 300, 60);
+    EXPECT_EQ(CardContainer::borderSpan(small, QRectF(0, 20, 300, 10)), small) << "a short card is stroked whole";
+}
+
 TEST(Shapes, StrokeInsideNeverReachesPastTheRectangle)
 {
     for (qreal width : {0.5, 0.8, 1.0, 1.2}) {

@@ -1,6 +1,7 @@
 #include "UiTest.h"
 
 #include "support/AppIcon.h"
+#include "support/Spin.h"
 #include "ui/Icons.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -49,4 +50,35 @@ TEST_F(IconsTest, ApplicationsShowTheirOwnIconElseTheApplicationSymbol)
         << "an application this home does not have";
     EXPECT_EQ(Icons::of(home.dir(QStringLiteral("Documents/Folder"))).pixmap(32).toImage(),
               Symbols::icon(QStringLiteral("folder.fill"), SystemColors::blue()).pixmap(32).toImage());
+}
+
+TEST_F(IconsTest, PrefetchReadsNothingInTheCallingTurnThenAllInOrder)
+{
+    QStringList paths;
+    for (const char* name : {"A", "B", "C", "D"})
+        paths << home.app(QStringLiteral("Applications/Prefetch %1.app").arg(QLatin1String(name)),
+                          QStringLiteral("com.example.prefetch.%1").arg(QString::fromLatin1(name).toLower()));
+    const QIcon early = Icons::of(paths[1]); // kept already: skipped
+    Icons::prefetch(paths);
+    for (const QString& p : paths)
+        EXPECT_EQ(Icons::isKept(p), p == paths[1]) << "nothing is read in the calling turn";
+
+    // Whenever the loop gets control, what is kept is a leading part of the list (and the one kept before).
+    bool inOrder = true;
+    ASSERT_TRUE(test::spinUntil([&] {
+        bool gap = false;
+        for (const QString& p : paths) {
+            if (p == paths[1])
+                continue;
+            if (!Icons::isKept(p))
+                gap = true;
+            else if (gap)
+                inOrder = false;
+        }
+        return Icons::isKept(paths.last());
+    }));
+    EXPECT_TRUE(inOrder);
+    for (const QString& p : paths)
+        EXPECT_TRUE(Icons::isKept(p));
+    EXPECT_EQ(Icons::of(paths[1]).cacheKey(), early.cacheKey());
 }

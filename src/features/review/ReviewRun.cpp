@@ -20,6 +20,7 @@
 
 #include <QCoroFuture>
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QHash>
 
 namespace tidora {
@@ -245,10 +246,17 @@ QCoro::Task<> ReviewStore::finish(AppModel* modelPtr, std::shared_ptr<Run> token
         co_return;
 
     const QDateTime now = QDateTime::currentDateTime();
+    // The results are handed over in two turns of the event loop, so the window redraws in between
+    // and no turn carries them all: first the groups, then the date, the finished phase and the
+    // results pane (which builds the pane's view).
     setGroups(ReviewGroups::build(*model, running, now));
+    model->updateDiscovered();
+    auto nextTurn = QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await nextTurn;
+    if (self.lost() || model.lost() || token->cancelled)
+        co_return;
     setFinishedAt(now);
     setPhase(Phase::done);
-    model->updateDiscovered();
     // A clean-up or an undo while the review ran leaves the quick scan due.
     if (watch->cleaned.isEmpty() && !watch->invalidated)
         model->setLastScan(QDateTime::currentDateTime());

@@ -184,6 +184,39 @@ TEST(ReviewRun, WhereTheUserIsDecidesTheLastAction)
     }
 }
 
+TEST(ReviewRun, ResultsComeInTwoTurnsGroupsFirstThenPhaseAndPane)
+{
+    // The window gets a turn between the groups and the results pane, so it redraws in between.
+    RunFixture f;
+    f.model.setPane(Pane::overview);
+    QStringList order;
+    QStringList between;
+    QObject::connect(&f.review(), &ReviewStore::groupsChanged, [&] {
+        if (f.review().groups().isEmpty())
+            return;
+        order << QStringLiteral("groups");
+        // Runs once the event loop has control again, before the second part of the hand-over.
+        QMetaObject::invokeMethod(
+            &f.model,
+            [&] {
+                between << (f.review().phase() == ReviewStore::Phase::done ? QStringLiteral("done")
+                                                                            : QStringLiteral("scanning"))
+                        << Panes::rawValue(f.model.pane()) << QString::number(f.review().groups().size());
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(&f.review(), &ReviewStore::finishedAtChanged, [&] { order << QStringLiteral("date"); });
+    QObject::connect(&f.review(), &ReviewStore::phaseChanged, [&] {
+        if (f.review().phase() == ReviewStore::Phase::done)
+            order << QStringLiteral("done");
+    });
+    QObject::connect(&f.model, &AppModel::paneChanged, [&] { order << Panes::rawValue(f.model.pane()); });
+    f.review().start(f.model);
+    ASSERT_TRUE(test::spinUntil([&] { return f.model.pane() == Pane::review; }));
+    EXPECT_EQ(order, (QStringList{"groups", "date", "done", "review"}));
+    EXPECT_EQ(between, (QStringList{"scanning", "overview", "2"}));
+}
+
 TEST(ReviewRun, StartingTwiceStartsOneReviewAndStartClosesTheOpenGroup)
 {
     RunFixture f;
