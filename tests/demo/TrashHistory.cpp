@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "core/HistoryFile.h"
+#include "core/LocText.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDir>
@@ -26,15 +27,19 @@ TrashedFile trashed(TestHome& h, const QString& originalRel, const QString& name
     return TrashedFile{h.path(originalRel), item, bytes, FS::fileNumber(item), std::nullopt};
 }
 
-HistoryEntry entry(const QDateTime& date, const QString& symbol, const QString& title, const QString& detail,
+// Titles and details kept as key and values, as a clean-up writes them, so the pane shows them in the
+// language chosen.
+HistoryEntry entry(const QDateTime& date, const QString& symbol, const LocText& title, const LocText& detail,
                    QList<TrashedFile> files, bool restored = false)
 {
     HistoryEntry e;
     e.id = QUuid::createUuid();
     e.date = date;
     e.symbol = symbol;
-    e.title = title;
-    e.detail = detail;
+    e.title = title.render();
+    e.detail = detail.render();
+    e.titleText = title;
+    e.detailText = detail;
     e.files = std::move(files);
     e.restored = restored;
     return e;
@@ -68,13 +73,14 @@ void trashAndHistory(TestHome& h)
             kHistoryNow.addDays(-20));
 
     const QList<HistoryEntry> entries{
-        entry(hourAgo, QStringLiteral("sparkles"), QStringLiteral("캐시 정리"), QStringLiteral("앱 캐시 2개"), caches),
-        entry(lastWeek, QStringLiteral("arrow.down.circle"), QStringLiteral("다운로드 정리"),
-              QStringLiteral("설치 파일 1개"), installers),
-        entry(kHistoryNow.addDays(-45), QStringLiteral("shippingbox"), QStringLiteral("Final Cut 정리"),
-              QStringLiteral("렌더 파일 1개"), gone),
-        entry(kHistoryNow.addDays(-70), QStringLiteral("doc.on.doc"), QStringLiteral("스크린샷 정리"),
-              QStringLiteral("스크린샷 1개"), back, true),
+        entry(hourAgo, QStringLiteral("shippingbox"), Lt("캐시 정리"),
+              LocText::list({QStringLiteral("Spotify"), QStringLiteral("Google Chrome")}, 3), caches),
+        entry(lastWeek, QStringLiteral("arrow.down.circle"), Lt("다운로드 폴더 정리"), Lt("%1$@개 항목", Count(1)),
+              installers),
+        entry(kHistoryNow.addDays(-45), QStringLiteral("film.stack"), Lt("Final Cut Pro 캐시 정리"),
+              Lt("라이브러리 %1$@개 · %2$@", Count(1), Lt("렌더 파일")), gone),
+        entry(kHistoryNow.addDays(-70), QStringLiteral("camera.viewfinder"), Lt("스크린샷 정리"),
+              Lt("스크린샷 %1$@장", Count(1)), back, true),
     };
     const QString folder = h.dir(QStringLiteral(".local/share/Tidora"));
     HistoryFile::writeAtomically(QDir(folder).filePath(QStringLiteral("history.json")), HistoryFile::encode(entries));

@@ -35,7 +35,8 @@ CleanRequest request(const QList<Shot>& chosen, std::function<void(const QSet<QS
     r.consequences << tidy;
     r.historySymbol = QStringLiteral("camera.viewfinder");
     r.setHistoryTitle(Lt("스크린샷 정리"));
-    r.setHistoryDetail(Lt("%1$@장", count));
+    // The bare count reads as a number alone in languages without a counter word.
+    r.setHistoryDetail(Lt("스크린샷 %1$@장", count));
     r.confirmLabel = L("휴지통으로 이동");
     r.onComplete = std::move(onComplete);
     return r;

@@ -90,7 +90,7 @@ TEST(ScreenshotsEndToEnd, TrashASectionAndUndo)
     ASSERT_EQ(model.history().entries().size(), 1);
     const HistoryEntry entry = model.history().entries().first();
     EXPECT_EQ(entry.title, L("스크린샷 정리"));
-    EXPECT_EQ(entry.detail, L("%1$@장", QStringLiteral("2")));
+    EXPECT_EQ(entry.detail, L("스크린샷 %1$@장", Count(2)));
     EXPECT_EQ(entry.symbol, QStringLiteral("camera.viewfinder"));
 
     ScreenshotsView shown(model);
