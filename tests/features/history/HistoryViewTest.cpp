@@ -381,7 +381,7 @@ TEST(HistoryView, RowsFollowTheLanguageShownWhereTheEntryKeptItsTexts)
         const char* code;
         const char* title;
         const char* detail;
-    } cases[] = {{"en", "Cache clean-up", "1 item"}, {"de", "Cache-Bereinigung", "1 Objekt"}};
+    } cases[] = {{"en", "Cache Clean-up", "1 item"}, {"de", "Cache-Bereinigung", "1 Objekt"}};
     for (const auto& c : cases) {
         const QString code = QString::fromUtf8(c.code);
         LocTables::shared().install(code, LocTables::load(code));
