@@ -1,6 +1,5 @@
 #include "platform/PackageDatabase.h"
 
-#include "core/AppPaths.h"
 #include "platform/ToolRunner.h"
 
 #include <QCryptographicHash>
@@ -177,19 +176,14 @@ std::optional<PackageDatabase> PackageDatabase::query(std::chrono::milliseconds 
     return parse(*out);
 }
 
-std::optional<PackageDatabase> PackageDatabase::current()
+std::optional<PackageDatabase> PackageDatabase::current(const QString& keptIn)
 {
-    static PackageDatabaseCache cache(QString::fromLatin1(kStatusFile), [] { return query(); }, &keptFile);
-    return cache.get();
+    static PackageDatabaseCache cache(QString::fromLatin1(kStatusFile), [] { return query(); });
+    return cache.get(keptIn.isEmpty() ? QString() : keptIn + QLatin1Char('/') + QLatin1String(kKeptName));
 }
 
-QString PackageDatabase::keptFile()
-{
-    return AppPaths::cacheDir() + QStringLiteral("/packages.bin");
-}
-
-PackageDatabaseCache::PackageDatabaseCache(QString statusFile, Ask ask, KeptFile keptFile)
-    : m_statusFile(std::move(statusFile)), m_ask(std::move(ask)), m_keptFile(std::move(keptFile))
+PackageDatabaseCache::PackageDatabaseCache(QString statusFile, Ask ask)
+    : m_statusFile(std::move(statusFile)), m_ask(std::move(ask))
 {
 }
 
@@ -202,7 +196,7 @@ std::optional<PackageDatabaseCache::Stamp> PackageDatabaseCache::stamp() const
                  qint64(st.st_mtim.tv_nsec)};
 }
 
-std::optional<PackageDatabase> PackageDatabaseCache::get()
+std::optional<PackageDatabase> PackageDatabaseCache::get(const QString& file)
 {
     const std::lock_guard lock(m_mutex);
     // Taken before asking: a change made while the tool runs makes the next call ask again.
@@ -211,7 +205,6 @@ std::optional<PackageDatabase> PackageDatabaseCache::get()
         return m_kept;
     m_stamp.reset();
     m_kept.reset();
-    const QString file = m_keptFile ? m_keptFile() : QString();
     if (now && !file.isEmpty())
         m_kept = read(file, *now);
     const bool fromFile = m_kept.has_value();

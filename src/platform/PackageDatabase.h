@@ -39,11 +39,11 @@ public:
     /// Runs the query once; nothing when dpkg-query is absent, fails or outlives `limit`. Blocking.
     static std::optional<PackageDatabase> query(std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// The database as the system has it now, shared by every scan of the process: asked of the tool
-    /// the first time and again only once dpkg's status file has changed. Kept on disk in Tidora's
-    /// cache folder too, so a later process reads it instead of asking. Blocking; any thread.
-    static std::optional<PackageDatabase> current();
-    /// Where `current` keeps it on disk: a file in Tidora's cache folder.
-    static QString keptFile();
+    /// the first time and again only once dpkg's status file has changed. Kept on disk too, as
+    /// `kKeptName` in `keptIn` (Tidora's cache folder), so a later process reads it instead of
+    /// asking. Blocking; any thread.
+    static std::optional<PackageDatabase> current(const QString& keptIn = {});
+    static constexpr const char* kKeptName = "packages.bin";
     /// The database from the query's output. Packages that are not installed (only their
     /// configuration left, or never unpacked) are left out.
     static PackageDatabase parse(const QByteArray& output);
@@ -80,13 +80,12 @@ private:
 class PackageDatabaseCache {
 public:
     using Ask = std::function<std::optional<PackageDatabase>()>;
-    /// The file to keep the answer in, looked up on each call (empty: memory only).
-    using KeptFile = std::function<QString()>;
     /// Raised whenever the kept file's layout or meaning changes.
     static constexpr quint32 kKeptFormat = 1;
 
-    PackageDatabaseCache(QString statusFile, Ask ask, KeptFile keptFile = {});
-    std::optional<PackageDatabase> get();
+    PackageDatabaseCache(QString statusFile, Ask ask);
+    /// `keptFile`: the file to keep the answer in (empty: memory only).
+    std::optional<PackageDatabase> get(const QString& keptFile = {});
 
 private:
     struct Stamp {
@@ -103,7 +102,6 @@ private:
 
     const QString m_statusFile;
     const Ask m_ask;
-    const KeptFile m_keptFile;
     std::mutex m_mutex;
     std::optional<Stamp> m_stamp;
     std::optional<PackageDatabase> m_kept;

@@ -156,14 +156,13 @@ TEST(PackageDatabase, KeptOnDiskForTheNextProcess)
             [&]() -> std::optional<PackageDatabase> {
                 ++asked;
                 return answer;
-            },
-            [&] { return kept; });
+            });
     };
 
-    ASSERT_EQ(process().get(), answer);
+    ASSERT_EQ(process().get(kept), answer);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(QFileInfo::exists(kept));
-    const auto again = process().get();
+    const auto again = process().get(kept);
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(again, answer);
     EXPECT_TRUE(again->package(QStringLiteral("libcafé1")));
@@ -266,11 +265,10 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
                     ++asked;
                     return PackageDatabase::parse(fx::package(QStringLiteral("p%1").arg(asked), QStringLiteral("1.0"),
                                                               1, {QStringLiteral("/usr/share/org.example.App%1.xml").arg(asked)}));
-                },
-                [&] { return kept; });
+                });
         };
         const auto answer = [&](const char* name) {
-            const auto db = process().get();
+            const auto db = process().get(kept);
             return db && db->package(QString::fromLatin1(name));
         };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/apps/InstalledApp.h"
+#include "core/AppPaths.h"
 #include "platform/AppSources.h"
 #include "platform/PackageDatabase.h"
 
@@ -25,7 +26,7 @@ struct Options {
     QString language;
     /// The package database (the process's answer, asked of dpkg again only once it changed); asked
     /// at most once a scan, and only for entries outside the home.
-    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::current(); };
+    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::current(AppPaths::cacheDir()); };
 };
 
 /// The records, size unmeasured unless the package database gave it: AppImages first, then the
