@@ -39,8 +39,8 @@ QString dataDir()
 
 QString cacheDir()
 {
-    const QString base = ownFiles().isEmpty() ? xdg("XDG_CACHE_HOME", QStringLiteral(".cache"))
-                                              : ownFiles() + QStringLiteral("/cache");
+    const QString base =
+        ownFiles().isEmpty() ? xdg("XDG_CACHE_HOME", QStringLiteral(".cache")) : ownFiles() + QStringLiteral("/cache");
     return base + QStringLiteral("/Tidora");
 }
 

@@ -46,7 +46,7 @@ bool mayStartLikeDomain(QByteArrayView name)
 // Little-endian numbers and length-prefixed UTF-8, written and read back with every bound checked.
 class Writer {
 public:
-    template<typename T> void number(T v)
+    template <typename T> void number(T v)
     {
         char b[sizeof(T)];
         qToLittleEndian(v, b);
@@ -68,7 +68,7 @@ private:
 class Reader {
 public:
     explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
-    template<typename T> std::optional<T> number()
+    template <typename T> std::optional<T> number()
     {
         if (m_bytes.size() - m_at < qsizetype(sizeof(T)))
             return std::nullopt;
@@ -230,9 +230,8 @@ std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, c
     const auto magic = r.raw(sizeof kMagic);
     if (!magic || *magic != QByteArrayView(kMagic, sizeof kMagic) || r.number<quint32>() != kKeptFormat)
         return std::nullopt;
-    const Stamp kept{r.number<quint64>().value_or(0), r.number<quint64>().value_or(0),
-                     r.number<qint64>().value_or(-1), r.number<qint64>().value_or(-1),
-                     r.number<qint64>().value_or(-1)};
+    const Stamp kept{r.number<quint64>().value_or(0), r.number<quint64>().value_or(0), r.number<qint64>().value_or(-1),
+                     r.number<qint64>().value_or(-1), r.number<qint64>().value_or(-1)};
     if (!(kept == stamp))
         return std::nullopt;
     const auto length = r.number<quint64>();

@@ -13,8 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -151,12 +151,10 @@ TEST(PackageDatabase, KeptOnDiskForTheNextProcess)
         fx::package(QStringLiteral("libcafé1:amd64"), QStringLiteral("2:1.0~rc1"), 1, {QStringLiteral("/usr/lib/x")}));
     int asked = 0;
     const auto process = [&] {
-        return PackageDatabaseCache(
-            status,
-            [&]() -> std::optional<PackageDatabase> {
-                ++asked;
-                return answer;
-            });
+        return PackageDatabaseCache(status, [&]() -> std::optional<PackageDatabase> {
+            ++asked;
+            return answer;
+        });
     };
 
     ASSERT_EQ(process().get(kept), answer);
@@ -170,7 +168,8 @@ TEST(PackageDatabase, KeptOnDiskForTheNextProcess)
               QStringLiteral("43.4-1"));
     EXPECT_TRUE(again->knowsId(QStringLiteral("org.gnome")));
     // Only the kept file and no leftover of writing it.
-    EXPECT_EQ(QDir(QFileInfo(kept).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("packages.bin")});
+    EXPECT_EQ(QDir(QFileInfo(kept).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("packages.bin")});
 }
 
 // A kept file that no longer answers for the status file, or that was not written whole by this
@@ -228,8 +227,10 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
          }},
         {"empty", [&](test::TestHome&, const QString&,
                       const QString& kept) { return patch(kept, [](QByteArray& b) { b.clear(); }); }},
-        {"bytes after its end", [&](test::TestHome&, const QString&,
-                                    const QString& kept) { return patch(kept, [](QByteArray& b) { b.append('\0'); }); }},
+        {"bytes after its end",
+         [&](test::TestHome&, const QString&, const QString& kept) {
+             return patch(kept, [](QByteArray& b) { b.append('\0'); });
+         }},
         {"another format",
          [&](test::TestHome&, const QString&, const QString& kept) {
              return patch(kept, [](QByteArray& b) {
@@ -257,15 +258,14 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
         int asked = 0;
         bool answers = true;
         const auto process = [&] {
-            return PackageDatabaseCache(
-                status,
-                [&]() -> std::optional<PackageDatabase> {
-                    if (!answers)
-                        return std::nullopt;
-                    ++asked;
-                    return PackageDatabase::parse(fx::package(QStringLiteral("p%1").arg(asked), QStringLiteral("1.0"),
-                                                              1, {QStringLiteral("/usr/share/org.example.App%1.xml").arg(asked)}));
-                });
+            return PackageDatabaseCache(status, [&]() -> std::optional<PackageDatabase> {
+                if (!answers)
+                    return std::nullopt;
+                ++asked;
+                return PackageDatabase::parse(
+                    fx::package(QStringLiteral("p%1").arg(asked), QStringLiteral("1.0"), 1,
+                                {QStringLiteral("/usr/share/org.example.App%1.xml").arg(asked)}));
+            });
         };
         const auto answer = [&](const char* name) {
             const auto db = process().get(kept);
