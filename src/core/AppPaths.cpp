@@ -37,6 +37,13 @@ QString dataDir()
     return dir;
 }
 
+QString cacheDir()
+{
+    const QString base =
+        ownFiles().isEmpty() ? xdg("XDG_CACHE_HOME", QStringLiteral(".cache")) : ownFiles() + QStringLiteral("/cache");
+    return base + QStringLiteral("/Tidora");
+}
+
 std::unique_ptr<QSettings> defaults()
 {
     const QString base = ownFiles().isEmpty() ? xdg("XDG_CONFIG_HOME", QStringLiteral(".config"))

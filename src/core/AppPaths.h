@@ -12,6 +12,9 @@ namespace AppPaths {
 QString home();
 /// Tidora's data folder ($XDG_DATA_HOME/Tidora), created on demand; holds history.json.
 QString dataDir();
+/// Tidora's cache folder ($XDG_CACHE_HOME/Tidora), not created here: what it holds can be made
+/// again, so a process that cannot write there does without.
+QString cacheDir();
 /// The user-defaults store: an INI file under $XDG_CONFIG_HOME/Tidora.
 std::unique_ptr<QSettings> defaults();
 /// Keeps Tidora's own settings and data under `folder` (in its "config" and "data" folders) instead of

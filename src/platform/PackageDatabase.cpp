@@ -2,7 +2,12 @@
 
 #include "platform/ToolRunner.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
 #include <sys/stat.h>
 
 namespace tidora {
@@ -38,7 +43,128 @@ bool mayStartLikeDomain(QByteArrayView name)
     return false;
 }
 
+// Little-endian numbers and length-prefixed UTF-8, written and read back with every bound checked.
+class Writer {
+public:
+    template <typename T> void number(T v)
+    {
+        char b[sizeof(T)];
+        qToLittleEndian(v, b);
+        m_bytes.append(b, sizeof b);
+    }
+    void text(const QString& t)
+    {
+        const QByteArray u = t.toUtf8();
+        number(quint32(u.size()));
+        m_bytes.append(u);
+    }
+    void raw(QByteArrayView b) { m_bytes.append(b); }
+    QByteArray& bytes() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+    template <typename T> std::optional<T> number()
+    {
+        if (m_bytes.size() - m_at < qsizetype(sizeof(T)))
+            return std::nullopt;
+        const T v = qFromLittleEndian<T>(m_bytes.data() + m_at);
+        m_at += sizeof(T);
+        return v;
+    }
+    std::optional<QByteArrayView> raw(qint64 size)
+    {
+        if (size < 0 || m_bytes.size() - m_at < size)
+            return std::nullopt;
+        const QByteArrayView v = m_bytes.sliced(m_at, size);
+        m_at += size;
+        return v;
+    }
+    std::optional<QString> text()
+    {
+        const auto size = number<quint32>();
+        const auto bytes = size ? raw(*size) : std::nullopt;
+        return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
+    }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+constexpr char kMagic[8] = {'T', 'i', 'd', 'o', 'r', 'a', 'P', 'D'};
+constexpr auto kChecksum = QCryptographicHash::Sha256;
+
 } // namespace
+
+QByteArray PackageDatabase::toBytes() const
+{
+    Writer w;
+    w.number(quint32(m_packages.size()));
+    for (const Package& p : m_packages) {
+        w.text(p.name);
+        w.text(p.version);
+        w.number(qint64(p.bytes));
+    }
+    w.number(quint32(m_desktopOwner.size()));
+    for (auto it = m_desktopOwner.cbegin(); it != m_desktopOwner.cend(); ++it) {
+        w.text(it.key());
+        w.number(quint32(it.value()));
+    }
+    w.number(quint32(m_idStems.size()));
+    for (const QString& stem : m_idStems)
+        w.text(stem);
+    return std::move(w.bytes());
+}
+
+std::optional<PackageDatabase> PackageDatabase::fromBytes(QByteArrayView bytes)
+{
+    Reader r(bytes);
+    PackageDatabase db;
+    const auto packages = r.number<quint32>();
+    if (!packages)
+        return std::nullopt;
+    for (quint32 i = 0; i < *packages; ++i) {
+        auto name = r.text();
+        auto version = r.text();
+        const auto size = r.number<qint64>();
+        if (!name || !version || !size)
+            return std::nullopt;
+        // Indexed as `parse` does, so the same names lead to the same packages.
+        const qsizetype index = db.m_packages.size();
+        db.m_byName.insert(*name, index);
+        if (const qsizetype colon = name->indexOf(QLatin1Char(':')); colon > 0)
+            db.m_byName.insert(name->left(colon), index);
+        db.m_packages << Package{std::move(*name), std::move(*version), *size};
+    }
+    const auto owners = r.number<quint32>();
+    if (!owners)
+        return std::nullopt;
+    for (quint32 i = 0; i < *owners; ++i) {
+        auto path = r.text();
+        const auto index = r.number<quint32>();
+        if (!path || !index || *index >= quint32(db.m_packages.size()))
+            return std::nullopt;
+        db.m_desktopOwner.insert(std::move(*path), qsizetype(*index));
+    }
+    const auto stems = r.number<quint32>();
+    if (!stems)
+        return std::nullopt;
+    for (quint32 i = 0; i < *stems; ++i) {
+        auto stem = r.text();
+        if (!stem)
+            return std::nullopt;
+        db.m_idStems.insert(std::move(*stem));
+    }
+    if (!r.atEnd())
+        return std::nullopt;
+    return db;
+}
 
 std::optional<PackageDatabase> PackageDatabase::query(std::chrono::milliseconds limit)
 {
@@ -50,10 +176,10 @@ std::optional<PackageDatabase> PackageDatabase::query(std::chrono::milliseconds 
     return parse(*out);
 }
 
-std::optional<PackageDatabase> PackageDatabase::current()
+std::optional<PackageDatabase> PackageDatabase::current(const QString& keptIn)
 {
     static PackageDatabaseCache cache(QString::fromLatin1(kStatusFile), [] { return query(); });
-    return cache.get();
+    return cache.get(keptIn.isEmpty() ? QString() : keptIn + QLatin1Char('/') + QLatin1String(kKeptName));
 }
 
 PackageDatabaseCache::PackageDatabaseCache(QString statusFile, Ask ask)
@@ -70,7 +196,7 @@ std::optional<PackageDatabaseCache::Stamp> PackageDatabaseCache::stamp() const
                  qint64(st.st_mtim.tv_nsec)};
 }
 
-std::optional<PackageDatabase> PackageDatabaseCache::get()
+std::optional<PackageDatabase> PackageDatabaseCache::get(const QString& file)
 {
     const std::lock_guard lock(m_mutex);
     // Taken before asking: a change made while the tool runs makes the next call ask again.
@@ -78,10 +204,67 @@ std::optional<PackageDatabase> PackageDatabaseCache::get()
     if (now && m_stamp == now)
         return m_kept;
     m_stamp.reset();
-    m_kept = m_ask ? m_ask() : std::nullopt;
-    if (now && m_kept)
+    m_kept.reset();
+    if (now && !file.isEmpty())
+        m_kept = read(file, *now);
+    const bool fromFile = m_kept.has_value();
+    if (!fromFile)
+        m_kept = m_ask ? m_ask() : std::nullopt;
+    if (now && m_kept) {
         m_stamp = now;
+        if (!fromFile && !file.isEmpty())
+            write(file, *now, *m_kept);
+    }
     return m_kept;
+}
+
+// The file: a mark, the format, the status file's stamp, then the database's bytes with their
+// length and checksum. Anything that does not match is read as no file at all.
+std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, const Stamp& stamp)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > PackageDatabase::kOutputLimit)
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    Reader r(bytes);
+    const auto magic = r.raw(sizeof kMagic);
+    if (!magic || *magic != QByteArrayView(kMagic, sizeof kMagic) || r.number<quint32>() != kKeptFormat)
+        return std::nullopt;
+    const Stamp kept{r.number<quint64>().value_or(0), r.number<quint64>().value_or(0), r.number<qint64>().value_or(-1),
+                     r.number<qint64>().value_or(-1), r.number<qint64>().value_or(-1)};
+    if (!(kept == stamp))
+        return std::nullopt;
+    const auto length = r.number<quint64>();
+    const auto checksum = r.raw(QCryptographicHash::hashLength(kChecksum));
+    const auto payload = length && *length <= quint64(bytes.size()) ? r.raw(qint64(*length)) : std::nullopt;
+    if (!checksum || !payload || !r.atEnd() || QCryptographicHash::hash(*payload, kChecksum) != *checksum)
+        return std::nullopt;
+    return PackageDatabase::fromBytes(*payload);
+}
+
+// Written beside the old file and renamed over it, so a reader sees the old file or the new one.
+// A folder that cannot be written only costs the next process a query.
+void PackageDatabaseCache::write(const QString& file, const Stamp& stamp, const PackageDatabase& db)
+{
+    const QString folder = QFileInfo(file).path();
+    if (!QDir().mkpath(folder))
+        return;
+    const QByteArray payload = db.toBytes();
+    Writer w;
+    w.raw(QByteArrayView(kMagic, sizeof kMagic));
+    w.number(kKeptFormat);
+    w.number(stamp.device);
+    w.number(stamp.inode);
+    w.number(stamp.size);
+    w.number(stamp.modifiedSeconds);
+    w.number(stamp.modifiedNanoseconds);
+    w.number(quint64(payload.size()));
+    w.raw(QCryptographicHash::hash(payload, kChecksum));
+    w.raw(payload);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(w.bytes()) != w.bytes().size())
+        return;
+    out.commit();
 }
 
 PackageDatabase PackageDatabase::parse(const QByteArray& output)

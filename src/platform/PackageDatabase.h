@@ -39,8 +39,11 @@ public:
     /// Runs the query once; nothing when dpkg-query is absent, fails or outlives `limit`. Blocking.
     static std::optional<PackageDatabase> query(std::chrono::milliseconds limit = std::chrono::seconds(30));
     /// The database as the system has it now, shared by every scan of the process: asked of the tool
-    /// the first time and again only once dpkg's status file has changed. Blocking; any thread.
-    static std::optional<PackageDatabase> current();
+    /// the first time and again only once dpkg's status file has changed. Kept on disk too, as
+    /// `kKeptName` in `keptIn` (Tidora's cache folder), so a later process reads it instead of
+    /// asking. Blocking; any thread.
+    static std::optional<PackageDatabase> current(const QString& keptIn = {});
+    static constexpr const char* kKeptName = "packages.bin";
     /// The database from the query's output. Packages that are not installed (only their
     /// configuration left, or never unpacked) are left out.
     static PackageDatabase parse(const QByteArray& output);
@@ -53,6 +56,13 @@ public:
     /// ("org.gnome.nautilus" for ".../org.gnome.Nautilus.desktop"). `id` in lower case.
     bool knowsId(const QString& id) const;
     qsizetype size() const { return m_packages.size(); }
+    bool operator==(const PackageDatabase&) const = default;
+
+    /// What it holds, compact, for keeping on disk.
+    QByteArray toBytes() const;
+    /// The database `toBytes` made; nothing for bytes it cannot have made (checked by the caller's
+    /// checksum, so only bounds and indexes are checked here).
+    static std::optional<PackageDatabase> fromBytes(QByteArrayView bytes);
 
 private:
     QList<Package> m_packages;
@@ -64,11 +74,18 @@ private:
 /// One answer of `ask`, kept while the status file keeps its identity, size and modification
 /// time; an answer that failed, or a status file that cannot be read, is not kept. Callers that
 /// come while it asks wait and take the same answer. Any thread.
+/// With a file to keep it in, the answer is also written there (atomically), stamped with the status
+/// file's identity and the format; a later process whose stamp matches reads it instead of asking.
+/// A file that is stale, damaged, cut short or of another format is asked past and written again.
 class PackageDatabaseCache {
 public:
     using Ask = std::function<std::optional<PackageDatabase>()>;
+    /// Raised whenever the kept file's layout or meaning changes.
+    static constexpr quint32 kKeptFormat = 1;
+
     PackageDatabaseCache(QString statusFile, Ask ask);
-    std::optional<PackageDatabase> get();
+    /// `keptFile`: the file to keep the answer in (empty: memory only).
+    std::optional<PackageDatabase> get(const QString& keptFile = {});
 
 private:
     struct Stamp {
@@ -80,6 +97,8 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     std::optional<Stamp> stamp() const;
+    static std::optional<PackageDatabase> read(const QString& file, const Stamp& stamp);
+    static void write(const QString& file, const Stamp& stamp, const PackageDatabase& db);
 
     const QString m_statusFile;
     const Ask m_ask;

@@ -9,8 +9,12 @@
 #include "support/LinuxFixtures.h"
 #include "support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -131,6 +135,151 @@ TEST(PackageDatabase, AnswerKeptWhileTheStatusFileIsUnchanged)
     EXPECT_TRUE(answer("p5"));
     EXPECT_TRUE(answer("p5"));
     EXPECT_EQ(asked, 5);
+}
+
+// What the tool answers, as a new process finds it: the kept file is read back exactly, with
+// packages, desktop-entry owners and id stems, and the tool is not asked.
+TEST(PackageDatabase, KeptOnDiskForTheNextProcess)
+{
+    test::TestHome home;
+    const QString status = home.file(QStringLiteral(".system/var/lib/dpkg/status"), QByteArray("Package: a\n"));
+    const QString kept = home.path(QStringLiteral(".cache/Tidora/packages.bin"));
+    const PackageDatabase answer = PackageDatabase::parse(
+        fx::package(QStringLiteral("gnome-maps"), QStringLiteral("43.4-1"), 9000,
+                    {QStringLiteral("/usr/share/applications/org.gnome.Maps.desktop"),
+                     QStringLiteral("/usr/share/dbus-1/services/org.gnome.Maps.service")}) +
+        fx::package(QStringLiteral("libcafé1:amd64"), QStringLiteral("2:1.0~rc1"), 1, {QStringLiteral("/usr/lib/x")}));
+    int asked = 0;
+    const auto process = [&] {
+        return PackageDatabaseCache(status, [&]() -> std::optional<PackageDatabase> {
+            ++asked;
+            return answer;
+        });
+    };
+
+    ASSERT_EQ(process().get(kept), answer);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    const auto again = process().get(kept);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(again, answer);
+    EXPECT_TRUE(again->package(QStringLiteral("libcafé1")));
+    EXPECT_EQ(again->owner(QStringLiteral("/usr/share/applications/org.gnome.Maps.desktop"))->version,
+              QStringLiteral("43.4-1"));
+    EXPECT_TRUE(again->knowsId(QStringLiteral("org.gnome")));
+    // Only the kept file and no leftover of writing it.
+    EXPECT_EQ(QDir(QFileInfo(kept).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("packages.bin")});
+}
+
+// A kept file that no longer answers for the status file, or that was not written whole by this
+// format, is never believed: the tool answers, and its answer is kept in place of the file. A file
+// that cannot be written leaves every process asking, and answering.
+TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
+{
+    const auto setTime = [](const QString& file, long nanoseconds) {
+        struct stat st {};
+        ::stat(QFile::encodeName(file).constData(), &st);
+        const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec, nanoseconds}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0;
+    };
+    const auto patch = [](const QString& file, const std::function<void(QByteArray&)>& change) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = f.readAll();
+        f.close();
+        change(bytes);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    // The file begins with an 8-byte mark, then the format as four little-endian bytes.
+    constexpr qsizetype kFormatAt = 8;
+    const struct {
+        const char* name;
+        std::function<bool(test::TestHome&, const QString& status, const QString& kept)> spoil;
+        bool writable = true;
+    } cases[] = {
+        {"status rewritten by dpkg",
+         [](test::TestHome& h, const QString&, const QString&) {
+             const QString next = h.file(QStringLiteral("status-new"), QByteArray("Package: a\nPackage: b\n"));
+             return ::rename(QFile::encodeName(next).constData(),
+                             QFile::encodeName(h.path(QStringLiteral("status"))).constData()) == 0;
+         }},
+        {"status modified within the same second",
+         [&](test::TestHome&, const QString& status, const QString&) {
+             struct stat st {};
+             ::stat(QFile::encodeName(status).constData(), &st);
+             return setTime(status, (st.st_mtim.tv_nsec + 1) % 1000000000);
+         }},
+        {"a byte of the packages changed",
+         [&](test::TestHome&, const QString&, const QString& kept) {
+             return patch(kept, [](QByteArray& b) { b[b.size() - 3] = char(b[b.size() - 3] ^ 0x20); });
+         }},
+        {"a byte of the stamp changed",
+         [&](test::TestHome&, const QString&, const QString& kept) {
+             return patch(kept, [](QByteArray& b) { b[kFormatAt + 4 + 17] = char(b[kFormatAt + 4 + 17] ^ 1); });
+         }},
+        {"cut short", [&](test::TestHome&, const QString&,
+                          const QString& kept) { return patch(kept, [](QByteArray& b) { b.chop(5); }); }},
+        {"cut inside its header",
+         [&](test::TestHome&, const QString&, const QString& kept) {
+             return patch(kept, [](QByteArray& b) { b.truncate(kFormatAt + 2); });
+         }},
+        {"empty", [&](test::TestHome&, const QString&,
+                      const QString& kept) { return patch(kept, [](QByteArray& b) { b.clear(); }); }},
+        {"bytes after its end",
+         [&](test::TestHome&, const QString&, const QString& kept) {
+             return patch(kept, [](QByteArray& b) { b.append('\0'); });
+         }},
+        {"another format",
+         [&](test::TestHome&, const QString&, const QString& kept) {
+             return patch(kept, [](QByteArray& b) {
+                 qToLittleEndian(PackageDatabaseCache::kKeptFormat + 1, b.data() + kFormatAt);
+             });
+         }},
+        {"not a file",
+         [](test::TestHome&, const QString&, const QString& kept) {
+             return QFile::remove(kept) && QDir().mkpath(kept);
+         },
+         false},
+        {"its folder is a file",
+         [](test::TestHome& h, const QString&, const QString& kept) {
+             const QString folder = QFileInfo(kept).path();
+             return QDir(folder).removeRecursively() && !h.file(QStringLiteral(".cache/Tidora"), 16).isEmpty();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestHome home;
+        const QString status = home.file(QStringLiteral("status"), QByteArray("Package: a\n"));
+        ASSERT_TRUE(setTime(status, 500000000));
+        const QString kept = home.path(QStringLiteral(".cache/Tidora/packages.bin"));
+        int asked = 0;
+        bool answers = true;
+        const auto process = [&] {
+            return PackageDatabaseCache(status, [&]() -> std::optional<PackageDatabase> {
+                if (!answers)
+                    return std::nullopt;
+                ++asked;
+                return PackageDatabase::parse(
+                    fx::package(QStringLiteral("p%1").arg(asked), QStringLiteral("1.0"), 1,
+                                {QStringLiteral("/usr/share/org.example.App%1.xml").arg(asked)}));
+            });
+        };
+        const auto answer = [&](const char* name) {
+            const auto db = process().get(kept);
+            return db && db->package(QString::fromLatin1(name));
+        };
+
+        ASSERT_TRUE(answer("p1"));
+        ASSERT_TRUE(c.spoil(home, status, kept));
+        EXPECT_TRUE(answer("p2"));
+        EXPECT_EQ(asked, 2);
+        // Written anew: the next process reads it without asking. Unwritable, it asks again.
+        answers = !c.writable;
+        EXPECT_TRUE(answer(c.writable ? "p2" : "p3"));
+    }
 }
 
 // A .deb's file name carries no epoch, so the installed version's is left out of the comparison.

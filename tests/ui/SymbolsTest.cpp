@@ -20,10 +20,10 @@ bool isIdentifier(const QString& name)
         QStringLiteral("com"),     QStringLiteral("org"),     QStringLiteral("jp"),
         QStringLiteral("desktop"), QStringLiteral("company"), QStringLiteral("tidora"),
         QStringLiteral("user"),    QStringLiteral("net"),     QStringLiteral("io")};
-    // Desktop entries, lists and ".d" folders of a Linux desktop are file names too.
+    // Desktop entries, lists, ".d" folders of a Linux desktop and Tidora's own cache files are file names too.
     static const QSet<QString> lastParts{QStringLiteral("json"),    QStringLiteral("plist"), QStringLiteral("app"),
                                          QStringLiteral("strings"), QStringLiteral("ini"),   QStringLiteral("desktop"),
-                                         QStringLiteral("list"),    QStringLiteral("d")};
+                                         QStringLiteral("list"),    QStringLiteral("d"),     QStringLiteral("bin")};
     const QStringList parts = name.split(QLatin1Char('.'));
     // "libfoo.so.4": a shared library's name.
     return parts.size() > 1 && (firstParts.contains(parts.first()) || lastParts.contains(parts.last()) ||

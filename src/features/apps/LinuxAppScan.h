@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppPaths.h"
 #include "features/apps/InstalledApp.h"
 #include "platform/AppSources.h"
 #include "platform/PackageDatabase.h"
@@ -25,7 +26,9 @@ struct Options {
     QString language;
     /// The package database (the process's answer, asked of dpkg again only once it changed); asked
     /// at most once a scan, and only for entries outside the home.
-    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::current(); };
+    std::function<std::optional<PackageDatabase>()> packages = [] {
+        return PackageDatabase::current(AppPaths::cacheDir());
+    };
 };
 
 /// The records, size unmeasured unless the package database gave it: AppImages first, then the

@@ -1,4 +1,5 @@
 // The classification of the Downloads folder's top level into installers, archives and old files.
+#include "core/AppPaths.h"
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
@@ -178,7 +179,7 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
     if (!debs.isEmpty()) {
         const auto lookup = sources.packageVersions ? sources.packageVersions : [](const QStringList& packages) {
             // The database the applications scan read, unless dpkg changed it since.
-            return PackageVersions::installed(packages, PackageDatabase::current());
+            return PackageVersions::installed(packages, PackageDatabase::current(AppPaths::cacheDir()));
         };
         c.packages = lookup(debs);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppPaths.h"
 #include "features/leftovers/Orphan.h"
 #include "platform/AppSources.h"
 #include "platform/PackageDatabase.h"
@@ -30,7 +31,9 @@ struct Result {
 
 struct Options {
     AppSources sources = AppSources::current();
-    std::function<std::optional<PackageDatabase>()> packages = [] { return PackageDatabase::current(); };
+    std::function<std::optional<PackageDatabase>()> packages = [] {
+        return PackageDatabase::current(AppPaths::cacheDir());
+    };
     /// What the scan under way already measured (FS::size).
     ScanSizes* sizes = nullptr;
 };
