@@ -28,7 +28,8 @@ public:
     {
     }
 
-    void add(const uchar* row)
+    // Kept out of line: inlined into the decoding loop, GCC leaves its sums unvectorised.
+    [[gnu::noinline]] void add(const uchar* row)
     {
         quint32* column = m_columns.data();
         const size_t values = m_columns.size();
@@ -74,16 +75,35 @@ private:
     std::vector<quint32> m_columns;
 };
 
+// The text chunks libspng has read so far: before the pixels, or all once they are decoded. Kept as
+// they were when libspng cannot read them (a file that breaks after its pixels keeps those before).
+void readTexts(spng_ctx* ctx, Texts& texts)
+{
+    uint32_t count = 0;
+    if (spng_get_text(ctx, nullptr, &count) != 0)
+        return;
+    std::vector<spng_text> list(count);
+    if (count > 0 && spng_get_text(ctx, list.data(), &count) != 0)
+        return;
+    texts.clear();
+    for (uint32_t i = 0; i < count && i < list.size(); ++i) {
+        const spng_text& text = list[i];
+        texts.insert(QByteArray(text.keyword, qsizetype(qstrnlen(text.keyword, sizeof text.keyword))),
+                     text.text ? QByteArray(text.text, qsizetype(text.length)) : QByteArray());
+    }
+}
+
 } // namespace
 
-QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
+QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw, Texts* texts)
 {
     if (!png.startsWith("\x89PNG") || atLeast.isEmpty())
         return {};
-    // The chunks' own checksums cover every byte of the compressed data already.
+    // Neither zlib's checksum nor the chunks' are checked: computing them is work the tile never uses.
     const Context ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32), &spng_ctx_free);
     if (!ctx || spng_set_png_buffer(ctx.get(), png.constData(), size_t(png.size())) != 0 ||
-        spng_set_chunk_limits(ctx.get(), kMaxChunk, kMaxChunks) != 0)
+        spng_set_chunk_limits(ctx.get(), kMaxChunk, kMaxChunks) != 0 ||
+        spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE) != 0)
         return {};
     spng_ihdr header{};
     if (spng_get_ihdr(ctx.get(), &header) != 0 || header.width == 0 || header.height == 0)
@@ -110,6 +130,10 @@ QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
                                                                    : 4;
     const bool alpha = !asStored || channels == 2 || channels == 4;
     const int format = asStored ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+    if (texts) {
+        texts->clear();
+        readTexts(ctx.get(), *texts);
+    }
     if (spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
         return {};
     QImage out(outWidth, outHeight, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -130,8 +154,11 @@ QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
             if ((y + 1) % box == 0)
                 sums.flush(reinterpret_cast<QRgb*>(out.scanLine(y / box)));
         }
-        if (decoded == SPNG_EOI)
+        if (decoded == SPNG_EOI) {
+            if (texts)
+                readTexts(ctx.get(), *texts);
             return out;
+        }
     }
 }
 
