@@ -24,7 +24,7 @@ class BoxRows {
 public:
     BoxRows(int box, int outWidth, int channels, bool alpha)
         : m_box(box), m_outWidth(outWidth), m_channels(channels), m_alpha(alpha),
-          m_columns(size_t(outWidth) * box * channels, 0)
+          m_columns(box == 1 ? 0 : size_t(outWidth) * box * channels, 0)
     {
     }
 
@@ -65,6 +65,23 @@ public:
                                       : qRgba(colour(0), colour(1), colour(2), opacity);
         }
         std::fill(m_columns.begin(), m_columns.end(), 0);
+    }
+
+    // A box of one pixel (a picture no larger than the tile, such as a desktop's thumbnail): the row
+    // converted as it comes, the same values `add` and `flush` would give without their divisions.
+    void single(const uchar* row, QRgb* line) const
+    {
+        const int ch = m_channels;
+        for (int x = 0; x < m_outWidth; ++x, row += ch) {
+            if (!m_alpha) {
+                line[x] = ch == 1 ? qRgb(row[0], row[0], row[0]) : qRgb(row[0], row[1], row[2]);
+                continue;
+            }
+            const uint a = row[ch - 1];
+            const auto weighed = [a](uint v) { return int((v * a + 127) / 255); };
+            line[x] = ch == 2 ? qRgba(weighed(row[0]), weighed(row[0]), weighed(row[0]), int(a))
+                              : qRgba(weighed(row[0]), weighed(row[1]), weighed(row[2]), int(a));
+        }
     }
 
 private:
@@ -149,7 +166,9 @@ QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw, Texts* texts)
         if (decoded != 0 && decoded != SPNG_EOI)
             return {}; // damaged or cut short
         const int y = int(info.row_num);
-        if (y < outHeight * box) {
+        if (box == 1) {
+            sums.single(row.data(), reinterpret_cast<QRgb*>(out.scanLine(y)));
+        } else if (y < outHeight * box) {
             sums.add(row.data());
             if ((y + 1) % box == 0)
                 sums.flush(reinterpret_cast<QRgb*>(out.scanLine(y / box)));
