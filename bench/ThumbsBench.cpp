@@ -1,6 +1,9 @@
 // Screenshot tiles: 300 screen-sized captures (2880 × 1800, PNG and JPEG) made into 336 × 208 tiles
 // (168 × 104 points at a pixel ratio of 2), the way the screenshots pane does it and the naive way:
 //   tidora-bench shots-home DIR            writes the captures once
+//   tidora-bench shots-desktop DIR CACHE   writes the pictures a file manager would have left of them
+//                                           in CACHE/thumbnails/x-large (the size a pixel ratio of 2
+//                                           takes), as a desktop's cache holds them; made once
 //   tidora-bench thumbs DIR MODE [THREADS [png|jpg]]
 //                                           MODE: tidora (scaled decode) or naive (full decode, then
 //                                           QImage::scaled); THREADS 1 unless given (the pane uses 2);
@@ -9,6 +12,7 @@
 // against vipsthumbnail in one go.
 #include "BenchCommands.h"
 
+#include "features/screenshots/DesktopThumbnails.h"
 #include "features/screenshots/ShotThumbs.h"
 
 #include <QCoreApplication>
@@ -22,6 +26,7 @@
 
 namespace {
 
+namespace DesktopThumbnails = tidora::DesktopThumbnails;
 using tidora::ShotThumbs::fill;
 using tidora::ShotThumbs::make;
 
@@ -68,6 +73,39 @@ int shotsHome(int argc, char** argv)
     return 0;
 }
 
+// The x-large pictures of the desktop's thumbnail cache, 512 pixels on the longer side, with the texts
+// that make them valid for their captures. Prints how many are valid now.
+int shotsDesktop(int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: tidora-bench shots-desktop DIR CACHE\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const QString dir = QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
+    const QString cache = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + QStringLiteral("/thumbnails");
+    const QString folder = cache + QStringLiteral("/x-large");
+    QDir().mkpath(folder);
+    int valid = 0;
+    const QStringList names = QDir(dir).entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
+    for (const QString& name : names) {
+        const QString path = dir + QLatin1Char('/') + name;
+        const qint64 modified = QFileInfo(path).lastModified().toSecsSinceEpoch();
+        if (DesktopThumbnails::find(cache, path, modified, QSize(336, 208)).isNull()) {
+            QImageReader reader(path);
+            reader.setScaledSize(reader.size().scaled(512, 512, Qt::KeepAspectRatio));
+            QImage picture = reader.read();
+            const QByteArray uri = DesktopThumbnails::uriOf(path);
+            picture.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(uri));
+            picture.setText(QStringLiteral("Thumb::MTime"), QString::number(modified));
+            picture.save(folder + QLatin1Char('/') + DesktopThumbnails::fileNameOf(uri), "png");
+        }
+        valid += DesktopThumbnails::find(cache, path, modified, QSize(336, 208)).isNull() ? 0 : 1;
+    }
+    std::printf("%d\n", valid);
+    return valid == names.size() ? 0 : 1;
+}
+
 QImage naive(const QString& path, qreal ratio)
 {
     QImage image(path);
@@ -108,6 +146,7 @@ int thumbs(int argc, char** argv)
 }
 
 const tidora::bench::Register home("shots-home", &shotsHome);
+const tidora::bench::Register desktop("shots-desktop", &shotsDesktop);
 const tidora::bench::Register reg("thumbs", &thumbs);
 
 } // namespace

@@ -29,10 +29,11 @@ install(TARGETS tidora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(weight Regular Medium SemiBold Bold)
   install(FILES ${CMAKE_BINARY_DIR}/fonts/Pretendard-${weight}.otf DESTINATION ${TIDORA_DATA_DIR}/fonts)
 endforeach()
-# The font's and the symbols' licences ask to travel with every copy.
+# The font's, the symbols' and libspng's licences ask to travel with every copy.
 set(TIDORA_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tidora)
 install(FILES ${TIDORA_FONT_DIR}/../../LICENSE.txt DESTINATION ${TIDORA_DOC_DIR} RENAME Pretendard-LICENSE.txt)
 install(FILES ${TIDORA_ICON_ASSETS}/../LICENSE DESTINATION ${TIDORA_DOC_DIR} RENAME phosphor-icons-LICENSE.txt)
+install(FILES ${CMAKE_SOURCE_DIR}/third_party/spng/LICENSE DESTINATION ${TIDORA_DOC_DIR} RENAME libspng-LICENSE.txt)
 
 # The desktop entry and the metainfo: their texts in every language come from the translation tables.
 set(desktop_in ${CMAKE_SOURCE_DIR}/resources/desktop)

@@ -24,11 +24,12 @@ class BoxRows {
 public:
     BoxRows(int box, int outWidth, int channels, bool alpha)
         : m_box(box), m_outWidth(outWidth), m_channels(channels), m_alpha(alpha),
-          m_columns(size_t(outWidth) * box * channels, 0)
+          m_columns(box == 1 ? 0 : size_t(outWidth) * box * channels, 0)
     {
     }
 
-    void add(const uchar* row)
+    // Kept out of line: inlined into the decoding loop, GCC leaves its sums unvectorised.
+    [[gnu::noinline]] void add(const uchar* row)
     {
         quint32* column = m_columns.data();
         const size_t values = m_columns.size();
@@ -66,6 +67,23 @@ public:
         std::fill(m_columns.begin(), m_columns.end(), 0);
     }
 
+    // A box of one pixel (a picture no larger than the tile, such as a desktop's thumbnail): the row
+    // converted as it comes, the same values `add` and `flush` would give without their divisions.
+    void single(const uchar* row, QRgb* line) const
+    {
+        const int ch = m_channels;
+        for (int x = 0; x < m_outWidth; ++x, row += ch) {
+            if (!m_alpha) {
+                line[x] = ch == 1 ? qRgb(row[0], row[0], row[0]) : qRgb(row[0], row[1], row[2]);
+                continue;
+            }
+            const uint a = row[ch - 1];
+            const auto weighed = [a](uint v) { return int((v * a + 127) / 255); };
+            line[x] = ch == 2 ? qRgba(weighed(row[0]), weighed(row[0]), weighed(row[0]), int(a))
+                              : qRgba(weighed(row[0]), weighed(row[1]), weighed(row[2]), int(a));
+        }
+    }
+
 private:
     int m_box;
     int m_outWidth;
@@ -74,16 +92,35 @@ private:
     std::vector<quint32> m_columns;
 };
 
+// The text chunks libspng has read so far: before the pixels, or all once they are decoded. Kept as
+// they were when libspng cannot read them (a file that breaks after its pixels keeps those before).
+void readTexts(spng_ctx* ctx, Texts& texts)
+{
+    uint32_t count = 0;
+    if (spng_get_text(ctx, nullptr, &count) != 0)
+        return;
+    std::vector<spng_text> list(count);
+    if (count > 0 && spng_get_text(ctx, list.data(), &count) != 0)
+        return;
+    texts.clear();
+    for (uint32_t i = 0; i < count && i < list.size(); ++i) {
+        const spng_text& text = list[i];
+        texts.insert(QByteArray(text.keyword, qsizetype(qstrnlen(text.keyword, sizeof text.keyword))),
+                     text.text ? QByteArray(text.text, qsizetype(text.length)) : QByteArray());
+    }
+}
+
 } // namespace
 
-QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
+QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw, Texts* texts)
 {
     if (!png.startsWith("\x89PNG") || atLeast.isEmpty())
         return {};
-    // The chunks' own checksums cover every byte of the compressed data already.
+    // Neither zlib's checksum nor the chunks' are checked: computing them is work the tile never uses.
     const Context ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32), &spng_ctx_free);
     if (!ctx || spng_set_png_buffer(ctx.get(), png.constData(), size_t(png.size())) != 0 ||
-        spng_set_chunk_limits(ctx.get(), kMaxChunk, kMaxChunks) != 0)
+        spng_set_chunk_limits(ctx.get(), kMaxChunk, kMaxChunks) != 0 ||
+        spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE) != 0)
         return {};
     spng_ihdr header{};
     if (spng_get_ihdr(ctx.get(), &header) != 0 || header.width == 0 || header.height == 0)
@@ -110,6 +147,10 @@ QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
                                                                    : 4;
     const bool alpha = !asStored || channels == 2 || channels == 4;
     const int format = asStored ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
+    if (texts) {
+        texts->clear();
+        readTexts(ctx.get(), *texts);
+    }
     if (spng_decode_image(ctx.get(), nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
         return {};
     QImage out(outWidth, outHeight, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -125,13 +166,18 @@ QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw)
         if (decoded != 0 && decoded != SPNG_EOI)
             return {}; // damaged or cut short
         const int y = int(info.row_num);
-        if (y < outHeight * box) {
+        if (box == 1) {
+            sums.single(row.data(), reinterpret_cast<QRgb*>(out.scanLine(y)));
+        } else if (y < outHeight * box) {
             sums.add(row.data());
             if ((y + 1) % box == 0)
                 sums.flush(reinterpret_cast<QRgb*>(out.scanLine(y / box)));
         }
-        if (decoded == SPNG_EOI)
+        if (decoded == SPNG_EOI) {
+            if (texts)
+                readTexts(ctx.get(), *texts);
             return out;
+        }
     }
 }
 

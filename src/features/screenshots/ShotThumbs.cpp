@@ -1,5 +1,6 @@
 #include "features/screenshots/ShotThumbs.h"
 
+#include "features/screenshots/DesktopThumbnails.h"
 #include "features/screenshots/JpegTile.h"
 #include "features/screenshots/PngTile.h"
 #include "features/screenshots/ThumbPool.h"
@@ -63,8 +64,8 @@ QImage scaledToCover(const QImage& image, QSize target)
 }
 
 // The file opened for reading without marking it used; -1 for anything but a regular file of a
-// plausible size.
-int openPicture(const QString& path, qint64* size = nullptr)
+// plausible size. Its size and modification time (whole seconds) where asked.
+int openPicture(const QString& path, qint64* size = nullptr, qint64* modified = nullptr)
 {
     const int fd = SafeRead::openAt(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -76,6 +77,8 @@ int openPicture(const QString& path, qint64* size = nullptr)
     }
     if (size)
         *size = st.st_size;
+    if (modified)
+        *modified = st.st_mtim.tv_sec;
     return fd;
 }
 
@@ -114,8 +117,8 @@ QImage viaReader(QIODevice* device, QSize target)
 
 QImage still(const QString& path, QSize target)
 {
-    qint64 bytes = 0;
-    const int fd = openPicture(path, &bytes);
+    qint64 bytes = 0, modified = 0;
+    const int fd = openPicture(path, &bytes, &modified);
     if (fd < 0)
         return {};
     QFile file;
@@ -123,6 +126,10 @@ QImage still(const QString& path, QSize target)
         ::close(fd);
         return {};
     }
+    // The picture the desktop's file manager already made of it, when one is valid and large enough.
+    const QImage made = DesktopThumbnails::find(DesktopThumbnails::cacheFolder(), path, modified, target);
+    if (!made.isNull())
+        return cropToFill(scaledToCover(made, target), target);
     const QByteArray head = file.peek(8);
     const bool jpeg = JpegTile::looksLike(head), png = head.startsWith("\x89PNG");
     if (!jpeg && !png)

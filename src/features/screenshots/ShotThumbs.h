@@ -10,10 +10,11 @@ class QThreadPool;
 namespace tidora {
 
 /// Tile pictures of screenshots and recordings, the stand-in for the system's thumbnail service:
-/// still images are decoded by libraries straight to about tile size (JPEG by libjpeg at the smallest
-/// covering eighth, PNG by libspng shrunk row by row; what they refuse by Qt's readers asked for a
-/// scaled size), a recording gives one frame through `VideoFrame`, within `kFrameTime`; either is
-/// cropped to fill the tile. Blocking; any thread; `pool()` is where the store runs it.
+/// a still image comes from the desktop's own thumbnail of it when a valid one is large enough
+/// (`DesktopThumbnails`), else it is decoded by libraries straight to about tile size (JPEG by
+/// libjpeg at the smallest covering eighth, PNG by libspng shrunk row by row; what they refuse by
+/// Qt's readers asked for a scaled size); a recording gives one frame through `VideoFrame`, within
+/// `kFrameTime`; either is cropped to fill the tile. Blocking; any thread; `pool()` is where the store runs it.
 namespace ShotThumbs {
 
 /// The tile in points; the picture is this times the screen's pixel ratio.

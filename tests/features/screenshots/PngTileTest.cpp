@@ -158,8 +158,9 @@ TEST(PngTile, ShrinksByAveragingBoxes)
         << "never enlarged";
 }
 
-// libspng turns every colour type and depth into the tile; an interlaced file, and anything damaged,
-// cut short or outsized, comes back null for the general reader.
+// libspng turns every colour type and depth into the tile; an interlaced file, and anything cut
+// short, outsized or broken beyond decoding, comes back null for the general reader. Checksums are
+// not checked: a wrong one costs nothing, and damaged data gives a picture or none, never a crash.
 TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
 {
     const auto rows = noise(8, 8, 3);
@@ -177,38 +178,78 @@ TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
         badFilter = good.left(33) + chunk("IDAT", zlib) + chunk("IEND", {});
     }
     QByteArray flipped = good;
-    flipped[60] = char(flipped[60] ^ 0x55); // inside the compressed data: its checksum fails
+    flipped[60] = char(flipped[60] ^ 0x55); // inside the compressed data
+    QByteArray wrongCrcs = good;
+    const int firstData = int(qFromBigEndian<quint32>(good.constData() + 33));
+    for (const int at : {29, 33 + 8 + firstData, int(good.size()) - 4}) // IHDR's, the first IDAT's, IEND's
+        wrongCrcs[at] = char(wrongCrcs[at] ^ 0xff);
+    enum Outcome { picture, none, either };
     const struct {
         const char* name;
         QByteArray bytes;
         qint64 room;
-        bool picture;
+        Outcome outcome;
     } cases[] = {
-        {"palette", png(8, noise(8, 8, 1), spec(3, 8, 0, chunk("PLTE", palette))), kPngRoom, true},
-        {"16 bits", png(4, noise(8, 8, 3), spec(2, 16)), kPngRoom, true},
-        {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kPngRoom, true},
-        {"no end chunk", good.left(good.size() - 12), kPngRoom, true},
-        {"interlaced", png(8, rows, spec(2, 8, 1)), kPngRoom, false},
-        {"palette without its colours", png(8, noise(8, 8, 1), spec(3)), kPngRoom, false},
-        {"truncated", good.left(good.size() - 20), kPngRoom, false},
-        {"bad filter", badFilter, kPngRoom, false},
-        {"damaged data", flipped, kPngRoom, false},
+        {"palette", png(8, noise(8, 8, 1), spec(3, 8, 0, chunk("PLTE", palette))), kPngRoom, picture},
+        {"16 bits", png(4, noise(8, 8, 3), spec(2, 16)), kPngRoom, picture},
+        {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kPngRoom, picture},
+        {"no end chunk", good.left(good.size() - 12), kPngRoom, picture},
+        {"wrong checksums", wrongCrcs, kPngRoom, picture},
+        {"damaged data", flipped, kPngRoom, either},
+        {"interlaced", png(8, rows, spec(2, 8, 1)), kPngRoom, none},
+        {"palette without its colours", png(8, noise(8, 8, 1), spec(3)), kPngRoom, none},
+        {"truncated", good.left(good.size() - 20), kPngRoom, none},
+        {"bad filter", badFilter, kPngRoom, none},
         {"taller than its data",
          [&] {
              QByteArray b = good;
              qToBigEndian(quint32(9), b.data() + 20);
              return b;
          }(),
-         kPngRoom, false},
-        {"more than the room", good, 8 * 25 - 1, false},
-        {"not a png", QByteArray("GIF89a") + good.mid(6), kPngRoom, false},
-        {"empty", QByteArray(), kPngRoom, false},
+         kPngRoom, none},
+        {"more than the room", good, 8 * 25 - 1, none},
+        {"not a png", QByteArray("GIF89a") + good.mid(6), kPngRoom, none},
+        {"empty", QByteArray(), kPngRoom, none},
     };
     for (const auto& c : cases) {
         const QImage image = PngTile::decode(c.bytes, QSize(4, 4), c.room);
-        EXPECT_EQ(!image.isNull(), c.picture) << c.name;
-        if (c.picture) {
+        if (c.outcome != either) {
+            EXPECT_EQ(!image.isNull(), c.outcome == picture) << c.name;
+        }
+        if (!image.isNull()) {
             EXPECT_GE(image.width(), 4) << c.name;
+            EXPECT_GE(image.height(), 4) << c.name;
         }
     }
+}
+
+// The text chunks come with the picture, those after the pixels too; a file that breaks after its
+// pixels keeps its picture and the texts before them.
+TEST(PngTile, TextChunksBeforeAndAfterThePixels)
+{
+    const auto rows = noise(8, 8, 3);
+    const QByteArray before = chunk("tEXt", QByteArray("Thumb::URI\0file:///home/ann/a%20b.png", 37)) +
+                              chunk("zTXt", QByteArray("Comment\0\0", 9) + qCompress("squeezed").mid(4));
+    const QByteArray withTexts = png(8, rows, spec(2, 8, 0, before));
+    // Moved past the pixels: everything after the last IDAT, then the text, then the end.
+    const qsizetype end = withTexts.size() - 12;
+    const QByteArray after = withTexts.left(33) + withTexts.mid(33 + before.size(), end - 33 - before.size()) +
+                             chunk("tEXt", QByteArray("Thumb::MTime\0"
+                                                      "1700000000",
+                                                      23)) +
+                             withTexts.mid(end);
+
+    PngTile::Texts texts;
+    ASSERT_FALSE(PngTile::decode(withTexts, QSize(4, 4), kPngRoom, &texts).isNull());
+    EXPECT_EQ(texts.value("Thumb::URI"), QByteArray("file:///home/ann/a%20b.png"));
+    EXPECT_EQ(texts.value("Comment"), QByteArray("squeezed"));
+
+    ASSERT_FALSE(PngTile::decode(after, QSize(4, 4), kPngRoom, &texts).isNull());
+    EXPECT_EQ(texts.value("Thumb::MTime"), QByteArray("1700000000"));
+    EXPECT_FALSE(texts.contains("Thumb::URI"));
+
+    // Cut inside the text that follows the pixels.
+    const QByteArray cut = withTexts.left(end) + after.mid(after.size() - 12 - 35, 20);
+    ASSERT_FALSE(PngTile::decode(cut, QSize(4, 4), kPngRoom, &texts).isNull());
+    EXPECT_EQ(texts.value("Thumb::URI"), QByteArray("file:///home/ann/a%20b.png"));
 }
