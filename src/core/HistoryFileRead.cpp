@@ -18,7 +18,7 @@ namespace {
 
 namespace od = JsonText::od;
 using JsonScalar = JsonText::Scalar;
-using JsonText::keyName;
+using JsonText::member;
 using JsonText::scalar;
 
 // 8-4-4-4-12 hexadecimal digits; either case is read, upper case is written. Checked on the bytes
@@ -168,13 +168,10 @@ private:
         EntryFields fields;
         HistoryEntry& e = fields.value;
         for (auto item : o) {
-            od::field field;
             std::string_view name;
+            od::value v;
             od::json_type type;
-            if (std::move(item).get(field) || !keyName(field, name))
-                return false;
-            od::value v = field.value();
-            if (v.type().get(type))
+            if (!member(std::move(item), name, v, type))
                 return false;
             const Key key = entryKey(name);
             const bool container = type == od::json_type::array || type == od::json_type::object;
@@ -329,13 +326,10 @@ private:
     {
         TrashedFile& f = file.value;
         for (auto item : o) {
-            od::field field;
             std::string_view name;
+            od::value v;
             od::json_type type;
-            if (std::move(item).get(field) || !keyName(field, name))
-                return false;
-            od::value v = field.value();
-            if (v.type().get(type))
+            if (!member(std::move(item), name, v, type))
                 return false;
             const Key key = fileKey(name);
             if (key == Key::other || type == od::json_type::array || type == od::json_type::object) {
@@ -403,13 +397,10 @@ private:
         LocText read;
         bool hasKey = false, hasArgs = false;
         for (auto item : o) {
-            od::field field;
             std::string_view name;
+            od::value value;
             od::json_type type;
-            if (std::move(item).get(field) || !keyName(field, name))
-                return false;
-            od::value value = field.value();
-            if (value.type().get(type))
+            if (!member(std::move(item), name, value, type))
                 return false;
             if (name == "args" && type == od::json_type::array) {
                 od::array a;
@@ -479,13 +470,10 @@ private:
         if (v.get_object().get(o))
             return false;
         for (auto item : o) {
-            od::field field;
             std::string_view name;
+            od::value value;
             od::json_type type;
-            if (std::move(item).get(field) || !keyName(field, name))
-                return false;
-            od::value value = field.value();
-            if (value.type().get(type))
+            if (!member(std::move(item), name, value, type))
                 return false;
             const bool container = type == od::json_type::array || type == od::json_type::object;
             if (name == "list" && type == od::json_type::array) {

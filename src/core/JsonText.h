@@ -63,6 +63,18 @@ inline bool keyName(od::field& field, std::string_view& name)
     return !field.unescaped_key().get(name);
 }
 
+/// The next member of an object: its name, its value and the value's type. False when the text is
+/// not well formed there.
+inline bool member(simdjson::simdjson_result<od::field> item, std::string_view& name, od::value& value,
+                   od::json_type& type)
+{
+    od::field field;
+    if (std::move(item).get(field) || !keyName(field, name))
+        return false;
+    value = field.value();
+    return !value.type().get(type);
+}
+
 /// A string's bytes: straight from the text when it holds no escape, so the parser copies only the
 /// few that do. False when it is not a well-formed string.
 inline bool text(od::value& v, std::string_view& out)
