@@ -38,11 +38,7 @@ void write(const QString& path, const QByteArray& data)
 QString pointAt(const char* arg)
 {
     const QString home = QDir(QString::fromLocal8Bit(arg)).absolutePath();
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/.local/state")));
+    tidora::bench::pointHomeAt(home);
     return home;
 }
 

@@ -38,6 +38,16 @@ inline std::optional<QString> outputFolder(int argc, char** argv, const char* us
     return QDir(QString::fromLocal8Bit(argv[0])).absolutePath();
 }
 
+/// HOME and the XDG folders inside `home`, as a desktop session there has them.
+inline void pointHomeAt(const QString& home)
+{
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/.local/state")));
+}
+
 /// A throwaway home below the current folder named after `prefix`; HOME and the XDG folders point
 /// into it from now on, so a command never touches the real Trash or history. Invalid when it cannot
 /// be made.
@@ -52,11 +62,7 @@ inline std::unique_ptr<QTemporaryDir> throwawayHome(const char* prefix)
     const QString root = home->path();
     for (const char* sub : {".local/share", ".config", ".cache", ".local/state"})
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(sub));
-    qputenv("HOME", QFile::encodeName(root));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + QStringLiteral("/.config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(root + QStringLiteral("/.cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(root + QStringLiteral("/.local/state")));
+    pointHomeAt(root);
     return home;
 }
 

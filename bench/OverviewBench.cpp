@@ -36,15 +36,6 @@ bool makeReviewHome(const QString& home)
     return false;
 }
 
-void pointHomeAt(const QString& home)
-{
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/.local/state")));
-}
-
 struct Times {
     qint64 firstFrame = -1, trash = -1, safeClean = -1;
 };
@@ -111,7 +102,7 @@ int overviewCommand(int argc, char** argv)
         std::fprintf(stderr, "tidora-bench: no home at %s\n", qPrintable(home));
         return 2;
     }
-    pointHomeAt(home);
+    tidora::bench::pointHomeAt(home);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char name[] = "tidora-bench";

@@ -137,11 +137,7 @@ int reviewCommand(int argc, char** argv)
     QCoreApplication app(qtArgc, qtArgv);
     // The home as its user's session has it: its XDG folders are its own (a Linux home keeps its
     // caches, settings and logs there), so Tidora's own settings and history are kept there too.
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/.local/state")));
+    tidora::bench::pointHomeAt(home);
 
     AppModel model;
     AppModel::setCurrent(&model);

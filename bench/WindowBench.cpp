@@ -71,11 +71,7 @@ QString exeDir()
 // brings their answers, as `make run` does for the sample home.
 void pointHomeAt(const QString& home)
 {
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/.local/state")));
+    tidora::bench::pointHomeAt(home);
     const QString tools = QStringLiteral(TIDORA_SOURCE_DIR "/tests/support/bin");
     if (QFileInfo(home + QStringLiteral("/.demo-tools")).isDir() || QFileInfo(home + QStringLiteral("/.demo")).isDir())
         qputenv("PATH", QFile::encodeName(tools) + ':' + qgetenv("PATH"));
