@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 namespace tidora {
@@ -21,13 +22,21 @@ inline constexpr double kMaxSeconds = 9.0e15;
 QByteArray encode(const QList<HistoryEntry>& entries);
 /// The whole list, or nothing when any part of the data is not a valid history: one bad entry
 /// rejects the file, so a half-read history never replaces a whole one. Parsed in place, without a
-/// document tree: while it runs it needs the text, the parser's index of it (about half the text
-/// again) and the entries it returns; afterwards only the entries.
+/// document tree, a window of a few hundred KB at a time: besides the entries it returns it needs
+/// only that window and the parser's index of it, however long the file. A text that is not a list
+/// of whole items is read again in one piece, which takes the text and its index whole, to judge
+/// it exactly as before.
 std::optional<QList<HistoryEntry>> decode(const QByteArray& data);
-/// The same read from `fd`, whole, then parsed. A failed read gives nothing with its errno in
+/// The same read from `fd` as it is parsed. A failed read gives nothing with its errno in
 /// `readError` (0 otherwise): the file could not be read, which is not a file that is broken. So
-/// does a file the parser cannot take at all (ENOMEM when memory runs out, EFBIG beyond 4 GB).
+/// does a file the parser cannot take at all (ENOMEM when memory runs out; EFBIG beyond 4 GB when
+/// it has to be read in one piece).
 std::optional<QList<HistoryEntry>> decode(int fd, int& readError);
+/// The two readings `decode` chooses between, on their own, so each can be checked against the
+/// other: windows of `window` bytes, the text handed over in pieces of varying size so that
+/// windows end in every place, with nothing read again; and the text in one piece.
+std::optional<QList<HistoryEntry>> decodeInWindows(const QByteArray& data, std::size_t window);
+std::optional<QList<HistoryEntry>> decodeInOnePiece(const QByteArray& data);
 
 /// Where an undecodable file is set aside: its name without the extension, then
 /// ".broken-<unixSeconds>.json", in the same folder.

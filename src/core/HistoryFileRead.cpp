@@ -1,16 +1,20 @@
 #include "core/HistoryFile.h"
 
+#include "core/JsonListWindows.h"
 #include "core/JsonText.h"
 #include "core/LocText.h"
+#include "platform/FileIo.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tidora::HistoryFile {
 
@@ -78,22 +82,30 @@ Field check(bool ok)
 // false when the text is not well formed or not a history.
 class HistoryDecoder {
 public:
-    explicit HistoryDecoder(std::string_view text) : m_text(text) {}
+    /// `total`: how long the whole text is, as far as known, to size the list.
+    explicit HistoryDecoder(std::size_t total) : m_total(total) {}
 
-    bool read(od::document& doc)
+    /// Reads the list in `doc`, parsed from `text`, which starts at `offset` of the whole text: the
+    /// whole of it or a window of it. How many entries it held, or -1 when it is not a history.
+    qsizetype read(od::document& doc, std::string_view text, std::size_t offset)
     {
+        m_window = text;
+        m_offset = offset;
+        const qsizetype before = m_entries.size();
         od::array list;
         if (doc.get_array().get(list))
-            return false;
+            return -1;
         for (auto item : list) {
             od::value v;
             od::object o;
             if (item.get(v) || v.get_object().get(o) || !entry(o, v))
-                return false;
+                return -1;
         }
         // Nothing may follow the list.
         const char* rest = nullptr;
-        return doc.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
+        if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+            return -1;
+        return m_entries.size() - before;
     }
 
     QList<HistoryEntry> take() { return std::move(m_entries); }
@@ -250,7 +262,7 @@ private:
         share(e.detailText, m_lastDetailText);
         m_entries.push_back(std::move(e));
         if (std::size_t(m_entries.size()) == kSample)
-            reserveRest(std::size_t(at.raw_json_token().data() - m_text.data()));
+            reserveRest(m_offset + std::size_t(at.raw_json_token().data() - m_window.data()));
         return true;
     }
 
@@ -562,7 +574,7 @@ private:
     // history is not moved again and again as it grows.
     void reserveRest(std::size_t read)
     {
-        const std::size_t total = m_text.size();
+        const std::size_t total = m_total;
         if (read == 0 || total <= read)
             return;
         const std::size_t expected =
@@ -573,7 +585,9 @@ private:
         JsonText::adviseHugePages(m_entries.constData(), std::size_t(m_entries.capacity()) * sizeof(HistoryEntry));
     }
 
-    std::string_view m_text;
+    std::size_t m_total;
+    std::string_view m_window;
+    std::size_t m_offset = 0;
     QList<HistoryEntry> m_entries;
     JsonText::Skipper m_skipper;
     Repeated m_symbols, m_titles, m_details;
@@ -581,9 +595,9 @@ private:
     std::optional<LocText> m_lastTitleText, m_lastDetailText;
 };
 
-// Parses `text` into entries. `memoryError` is set when the parser could not get its memory or the
-// file is beyond what it can take, which says nothing about the file being a history.
-std::optional<QList<HistoryEntry>> parse(JsonText::PaddedText& text, int& memoryError)
+// Parses `text` into entries in one piece. `memoryError` is set when the parser could not get its
+// memory or the file is beyond what it can take, which says nothing about the file being a history.
+std::optional<QList<HistoryEntry>> parseWhole(JsonText::PaddedText& text, int& memoryError)
 {
     memoryError = 0;
     od::parser parser;
@@ -595,32 +609,112 @@ std::optional<QList<HistoryEntry>> parse(JsonText::PaddedText& text, int& memory
             memoryError = EFBIG;
         return std::nullopt;
     }
-    HistoryDecoder decoder(text.text());
-    if (!decoder.read(doc))
+    HistoryDecoder decoder(text.text().size());
+    if (decoder.read(doc, text.text(), 0) < 0)
         return std::nullopt;
     return decoder.take();
 }
 
+// Small enough that the window and the parser's index of it stay in the processor's cache, large
+// enough that the per-window work does not show.
+constexpr std::size_t kWindow = std::size_t(256) << 10;
+
+// The entries read window by window, or why not: `unsure` when only a reading in one piece can say
+// whether the text is a history, `error` set when reading failed or memory ran out.
+std::optional<QList<HistoryEntry>> parseWindows(const JsonText::ListWindows::Fill& fill, std::size_t total,
+                                                std::size_t window, int& error, bool& unsure)
+{
+    unsure = false;
+    od::parser parser;
+    HistoryDecoder decoder(total);
+    int parseError = 0;
+    const auto take = [&](simdjson::padded_string_view text, std::size_t offset) -> qsizetype {
+        od::document doc;
+        if (const auto failed = parser.iterate(text).get(doc)) {
+            if (failed == simdjson::MEMALLOC)
+                parseError = ENOMEM;
+            return -1;
+        }
+        return decoder.read(doc, text, offset);
+    };
+    JsonText::ListWindows windows(window);
+    switch (windows.read(fill, take, error)) {
+    case JsonText::ListWindows::Outcome::read:
+        return decoder.take();
+    case JsonText::ListWindows::Outcome::readFailed:
+        return std::nullopt;
+    case JsonText::ListWindows::Outcome::stopped:
+        error = parseError;
+        unsure = parseError == 0;
+        return std::nullopt;
+    case JsonText::ListWindows::Outcome::unsure:
+        unsure = true;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// `piece` > 0 gives the text in pieces of 1 to `piece` bytes, so a window can end anywhere.
+JsonText::ListWindows::Fill fillFrom(const QByteArray& data, std::size_t piece = 0)
+{
+    return [&data, piece, at = qsizetype(0), calls = std::size_t(0)](char* into, std::size_t room) mutable {
+        if (piece > 0)
+            room = std::min(room, 1 + calls++ * 37 % piece);
+        const qsizetype n = std::min(qsizetype(room), data.size() - at);
+        std::memcpy(into, data.constData() + at, std::size_t(n));
+        at += n;
+        return n;
+    };
+}
+
 } // namespace
 
-std::optional<QList<HistoryEntry>> decode(const QByteArray& data)
+std::optional<QList<HistoryEntry>> decodeInOnePiece(const QByteArray& data)
 {
     JsonText::PaddedText text;
     if (!text.assign(data.constData(), std::size_t(data.size())))
         return std::nullopt;
     int memoryError = 0;
-    return parse(text, memoryError);
+    return parseWhole(text, memoryError);
+}
+
+std::optional<QList<HistoryEntry>> decodeInWindows(const QByteArray& data, std::size_t window)
+{
+    int error = 0;
+    bool unsure = false;
+    return parseWindows(fillFrom(data, window / 2), std::size_t(data.size()), window, error, unsure);
+}
+
+std::optional<QList<HistoryEntry>> decode(const QByteArray& data)
+{
+    int error = 0;
+    bool unsure = false;
+    auto entries = parseWindows(fillFrom(data), std::size_t(data.size()), kWindow, error, unsure);
+    // A text the windows cannot vouch for is judged the way it always was.
+    if (!entries && unsure)
+        return decodeInOnePiece(data);
+    return entries;
 }
 
 std::optional<QList<HistoryEntry>> decode(int fd, int& readError)
 {
-    JsonText::PaddedText text;
     std::size_t expected = 0;
     if (struct stat info{}; ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        expected = std::size_t(info.st_size) + 1;
-    if (!text.readAll(fd, expected, readError))
+        expected = std::size_t(info.st_size);
+    const auto fill = [fd](char* into, std::size_t room) { return FileIo::readSome(fd, into, qsizetype(room)); };
+    bool unsure = false;
+    auto entries = parseWindows(fill, expected, kWindow, readError, unsure);
+    if (entries || !unsure)
+        return entries;
+    // A text the windows cannot vouch for is judged the way it always was, read again in one piece.
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        readError = errno;
         return std::nullopt;
-    return parse(text, readError);
+    }
+    JsonText::PaddedText text;
+    if (!text.readAll(fd, expected + 1, readError))
+        return std::nullopt;
+    return parseWhole(text, readError);
 }
 
 } // namespace tidora::HistoryFile

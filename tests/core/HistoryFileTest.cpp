@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <unistd.h>
 
 using namespace tidora;
@@ -409,4 +411,122 @@ TEST(HistoryFile, ReadFromADescriptorAsFromBytes)
     EXPECT_FALSE(HistoryFile::decode(folder, readError).has_value());
     EXPECT_EQ(readError, EISDIR);
     ::close(folder);
+}
+
+namespace {
+// Histories whose windows can be cut in awkward places: brackets, commas and quotes inside strings,
+// escapes, nested stranger values, kept texts, white space around and between everything.
+QList<QByteArray> windowSeeds()
+{
+    HistoryEntry kept = sampleEntry();
+    kept.id = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555"));
+    kept.detail = QStringLiteral("],[{\"a\":\\\"}, 끝");
+    kept.titleText = Lt("캐시 정리");
+    kept.detailText =
+        LocText{QStringLiteral("%1$@ 외 %2$@개"),
+                {LocText::arg(LocText::list({QStringLiteral("A,]"), QStringLiteral("B")}, 2)), LocText::arg(Count(3))}};
+    QByteArray strangers = HistoryFile::encode({sampleEntry(), kept});
+    strangers.replace(R"({"id")", R"({"x":[1,{"a":"],\"}"},[[]],{}], "id")");
+    QByteArray spaced = validFile();
+    spaced.replace(",", " ,\n\t").replace("[", "[ ").replace("}", "\r\n}");
+    const QByteArray one = HistoryFile::encode({sampleEntry()}).mid(1).chopped(1);
+    return {validFile(), strangers, " \n" + spaced + " \n", "[]", " [ ] ",
+            // Lists the windows must not take for whole.
+            "[" + one + ", ]", "[ ," + one + "]", "[" + one + ", ," + one + "]", "[" + one + "]]", "[" + one + "} ",
+            "[" + one + "] x", "x [" + one + "]", "\xEF\xBB\xBF[" + one + "]", "[" + one + ", " + one};
+}
+
+// One random change of the kind that breaks a text or keeps it whole.
+QByteArray damaged(QByteArray text, std::mt19937& random)
+{
+    static constexpr char kBytes[] = "[]{},:\"\\ \n0-.eatrufnl";
+    // Half the places are next to a bracket, a brace or a comma, where cutting goes wrong.
+    QList<qsizetype> marks;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (std::strchr("[]{},", text[i]) && text[i] != '\0')
+            marks << i << i + 1;
+    const auto at = [&](qsizetype size) {
+        if (!marks.isEmpty() && random() % 2 == 0)
+            return std::min(marks[qsizetype(random() % std::uint32_t(marks.size()))], size);
+        return qsizetype(random() % std::uint32_t(size + 1));
+    };
+    const char byte = kBytes[random() % (sizeof kBytes - 1)];
+    switch (random() % 6) {
+    case 0:
+        if (!text.isEmpty())
+            text[std::min(at(text.size()), text.size() - 1)] = byte;
+        break;
+    case 1:
+        text.insert(at(text.size()), byte);
+        break;
+    case 2:
+        text.remove(at(text.size()), 1 + qsizetype(random() % 3));
+        break;
+    case 3:
+        text.insert(at(text.size()), " \n");
+        break;
+    case 4: {
+        const qsizetype from = at(text.size());
+        text.insert(at(text.size()), text.mid(from, qsizetype(random() % 40)));
+        break;
+    }
+    default:
+        text.insert(at(text.size()), R"("z":[",]",{"q":[]}],)");
+        break;
+    }
+    return text;
+}
+} // namespace
+
+// The windows a long file is read in, cut wherever they fall and grown for an entry longer than
+// one, read every text as the reading in one piece does: the same entries from each whole history,
+// nothing from any damaged one.
+TEST(HistoryFile, WindowsReadAsOnePiece)
+{
+    std::mt19937 random(20261217);
+    int whole = 0, broken = 0;
+    for (const QByteArray& seed : windowSeeds()) {
+        for (int round = 0; round < 1200; ++round) {
+            QByteArray text = seed;
+            for (int changes = round % 4; changes > 0; --changes)
+                text = damaged(text, random);
+            const auto inOnePiece = HistoryFile::decodeInOnePiece(text);
+            (inOnePiece ? whole : broken) += 1;
+            for (const std::size_t window : {64, 100, 257, 4096}) {
+                const auto inWindows = HistoryFile::decodeInWindows(text, window);
+                ASSERT_EQ(inWindows.has_value(), inOnePiece.has_value()) << window << ": " << text.toStdString();
+                if (inOnePiece) {
+                    ASSERT_EQ(*inWindows, *inOnePiece) << window << ": " << text.toStdString();
+                }
+            }
+            ASSERT_EQ(HistoryFile::decode(text), inOnePiece) << text.toStdString();
+        }
+    }
+    // Both kinds met often enough to mean something.
+    EXPECT_GT(whole, 1500);
+    EXPECT_GT(broken, 1500);
+}
+
+// A file cut short after it was opened reads as what is left of it: broken, not unreadable, and
+// no crash however far it is cut.
+TEST(HistoryFile, FileCutShortAfterOpeningIsBroken)
+{
+    test::TestHome home;
+    QList<HistoryEntry> entries;
+    for (int i = 0; i < 4000; ++i) {
+        HistoryEntry e = sampleEntry();
+        e.id = QUuid::createUuid();
+        entries << e;
+    }
+    const QByteArray whole = HistoryFile::encode(entries);
+    for (const qsizetype keep : {qsizetype(0), qsizetype(1), whole.size() / 2, whole.size() - 1}) {
+        const QString path = home.file(QStringLiteral("history.json"), whole);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(keep)), 0);
+        int readError = -1;
+        EXPECT_FALSE(HistoryFile::decode(fd, readError).has_value()) << keep;
+        EXPECT_EQ(readError, 0) << keep;
+        ::close(fd);
+    }
 }
