@@ -251,6 +251,14 @@ TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
          }(),
          kPngRoom, none},
         {"more than the room", good, 8 * 25 - 1, none},
+        {"the largest size a header can claim",
+         [&] {
+             QByteArray b = good;
+             qToBigEndian(quint32(0x7fffffff), b.data() + 16);
+             qToBigEndian(quint32(0x7fffffff), b.data() + 20);
+             return b;
+         }(),
+         kPngRoom, none},
         {"not a png", QByteArray("GIF89a") + good.mid(6), kPngRoom, none},
         {"empty", QByteArray(), kPngRoom, none},
     };
