@@ -126,8 +126,9 @@ QImage decode(const QByteArray& png, QSize atLeast, qint64 maxRaw, Texts* texts)
     if (spng_get_ihdr(ctx.get(), &header) != 0 || header.width == 0 || header.height == 0)
         return {};
     // Passes of an interlaced file each fill a scattering of pixels: left to the general reader.
+    // Divided, not multiplied: two claimed sides of 2³¹ − 1 overflow even 64 bits once multiplied.
     const qint64 width = header.width, height = header.height;
-    if (header.interlace_method != SPNG_INTERLACE_NONE || width * height * 4 > maxRaw)
+    if (header.interlace_method != SPNG_INTERLACE_NONE || width > maxRaw / 4 / height)
         return {};
     // The largest whole box that still leaves the tile covered; the columns and rows past the last
     // whole box are dropped.

@@ -77,17 +77,47 @@ QByteArray filtered(const std::vector<std::vector<uchar>>& rows, int bpp)
     return out;
 }
 
-QByteArray png(int width, const std::vector<std::vector<uchar>>& rows, const Spec& spec = ::spec(2))
+QByteArray zlibOf(const std::vector<std::vector<uchar>>& rows, const Spec& spec, int level = -1)
+{
+    return qCompress(filtered(rows, channels(spec.colour)), level).mid(4); // past Qt's length prefix
+}
+
+// A file around the stream `zlib`, in IDAT chunks: `first` bytes, then `piece` bytes each (halves by default).
+QByteArray pngAround(int width, int height, const Spec& spec, const QByteArray& zlib, qsizetype first = -1,
+                     qsizetype piece = -1)
 {
     QByteArray header(13, '\0');
     qToBigEndian(quint32(width), header.data());
-    qToBigEndian(quint32(rows.size()), header.data() + 4);
+    qToBigEndian(quint32(height), header.data() + 4);
     header[8] = char(spec.depth);
     header[9] = char(spec.colour);
     header[12] = char(spec.interlace);
-    const QByteArray zlib = qCompress(filtered(rows, channels(spec.colour))).mid(4); // past Qt's length prefix
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + spec.extra +
-           chunk("IDAT", zlib.left(zlib.size() / 2)) + chunk("IDAT", zlib.mid(zlib.size() / 2)) + chunk("IEND", {});
+    if (first < 0)
+        first = zlib.size() / 2;
+    if (piece <= 0)
+        piece = zlib.size();
+    QByteArray data = chunk("IDAT", zlib.left(first));
+    for (qsizetype at = first; at < zlib.size(); at += piece)
+        data += chunk("IDAT", zlib.mid(at, piece));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + spec.extra + data + chunk("IEND", {});
+}
+
+QByteArray png(int width, const std::vector<std::vector<uchar>>& rows, const Spec& spec = ::spec(2))
+{
+    return pngAround(width, int(rows.size()), spec, zlibOf(rows, spec));
+}
+
+// The stream's two header bytes set to `cmf` and `flg`, its check bits made right again unless asked not to.
+QByteArray withZlibHeader(QByteArray zlib, uchar cmf, uchar flg, bool validCheck = true)
+{
+    flg &= 0xe0;
+    while (validCheck && (cmf * 256 + flg) % 31 != 0)
+        ++flg;
+    if (!validCheck && (cmf * 256 + flg) % 31 == 0)
+        ++flg;
+    zlib[0] = char(cmf);
+    zlib[1] = char(flg);
+    return zlib;
 }
 
 // Pixels that differ from their neighbours in every channel.
@@ -179,6 +209,11 @@ TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
     }
     QByteArray flipped = good;
     flipped[60] = char(flipped[60] ^ 0x55); // inside the compressed data
+    const QByteArray zlib = zlibOf(rows, spec(2));
+    const auto around = [&](const QByteArray& stream) { return pngAround(8, 8, spec(2), stream); };
+    QByteArray wrongAdler = zlib;
+    for (qsizetype i = zlib.size() - 4; i < zlib.size(); ++i)
+        wrongAdler[i] = char(wrongAdler[i] ^ 0xff);
     QByteArray wrongCrcs = good;
     const int firstData = int(qFromBigEndian<quint32>(good.constData() + 33));
     for (const int at : {29, 33 + 8 + firstData, int(good.size()) - 4}) // IHDR's, the first IDAT's, IEND's
@@ -195,6 +230,14 @@ TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
         {"colour key", png(8, rows, spec(2, 8, 0, chunk("tRNS", QByteArray(6, '\0')))), kPngRoom, picture},
         {"no end chunk", good.left(good.size() - 12), kPngRoom, picture},
         {"wrong checksums", wrongCrcs, kPngRoom, picture},
+        {"wrong Adler-32", around(wrongAdler), kPngRoom, picture},
+        {"no Adler-32", around(zlib.chopped(4)), kPngRoom, picture},
+        {"bytes after the stream", around(zlib + QByteArray(40, 'x')), kPngRoom, picture},
+        {"a window of 512 bytes", around(withZlibHeader(zlib, 0x18, 0)), kPngRoom, picture},
+        {"zlib header check wrong", around(withZlibHeader(zlib, 0x78, 0x9c, false)), kPngRoom, none},
+        {"a preset dictionary", around(withZlibHeader(zlib, 0x78, 0x20)), kPngRoom, none},
+        {"a window over 32 KiB", around(withZlibHeader(zlib, 0x88, 0)), kPngRoom, none},
+        {"not deflate", around(withZlibHeader(zlib, 0x79, 0)), kPngRoom, none},
         {"damaged data", flipped, kPngRoom, either},
         {"interlaced", png(8, rows, spec(2, 8, 1)), kPngRoom, none},
         {"palette without its colours", png(8, noise(8, 8, 1), spec(3)), kPngRoom, none},
@@ -208,6 +251,14 @@ TEST(PngTile, OtherLayoutsDecodeAndDamagedFilesComeBackNull)
          }(),
          kPngRoom, none},
         {"more than the room", good, 8 * 25 - 1, none},
+        {"the largest size a header can claim",
+         [&] {
+             QByteArray b = good;
+             qToBigEndian(quint32(0x7fffffff), b.data() + 16);
+             qToBigEndian(quint32(0x7fffffff), b.data() + 20);
+             return b;
+         }(),
+         kPngRoom, none},
         {"not a png", QByteArray("GIF89a") + good.mid(6), kPngRoom, none},
         {"empty", QByteArray(), kPngRoom, none},
     };
@@ -252,4 +303,39 @@ TEST(PngTile, TextChunksBeforeAndAfterThePixels)
     const QByteArray cut = withTexts.left(end) + after.mid(after.size() - 12 - 35, 20);
     ASSERT_FALSE(PngTile::decode(cut, QSize(4, 4), kPngRoom, &texts).isNull());
     EXPECT_EQ(texts.value("Thumb::URI"), QByteArray("file:///home/ann/a%20b.png"));
+}
+
+// A picture far larger than any buffer inside the inflater, its rows repeating from 17 rows up, comes
+// back pixel for pixel however its stream is compressed and cut into chunks.
+TEST(PngTile, LargePicturesDecodeHoweverTheirDataIsCut)
+{
+    constexpr int width = 300, height = 200;
+    const auto seed = noise(width, 17, 3);
+    std::vector<std::vector<uchar>> rows(height);
+    for (int y = 0; y < height; ++y) {
+        rows[size_t(y)] = seed[size_t(y % 17)];
+        rows[size_t(y)][size_t(y)] = uchar(y); // and a little different each time
+    }
+    const QByteArray zlib = zlibOf(rows, spec(2));
+    const struct {
+        const char* name;
+        QByteArray stream;
+        qsizetype first, piece;
+    } cases[] = {
+        {"in halves", zlib, -1, -1},
+        {"header split between chunks", zlib, 1, -1},
+        {"many small chunks", zlib, 997, 997},
+        {"one byte, then small chunks", zlib, 1, 61},
+        {"stored, not compressed", zlibOf(rows, spec(2), 0), -1, 4093},
+        {"best compression", zlibOf(rows, spec(2), 9), -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image =
+            PngTile::decode(pngAround(width, height, spec(2), c.stream, c.first, c.piece), QSize(width, height), kPngRoom);
+        ASSERT_EQ(image.size(), QSize(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(image.pixel(x, y), expected(rows[size_t(y)].data() + x * 3, 2)) << x << "," << y;
+    }
 }
