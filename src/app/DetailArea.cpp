@@ -8,6 +8,7 @@
 #include "ui/SystemColors.h"
 #include "ui/ToastView.h"
 #include "ui/ToolbarSlot.h"
+#include "ui/WindowPicture.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -90,14 +91,16 @@ bool DetailArea::eventFilter(QObject* watched, QEvent* event)
 void DetailArea::setPaneView(QWidget* view)
 {
     QWidget* old = m_pane;
+    const quint64 oldShownAt = m_paneShownAt;
     m_pane = view;
     if (view) {
         view->setParent(this);
         view->setGeometry(rect());
         view->show();
+        m_paneShownAt = WindowPicture::paints(this);
     }
     if (old) {
-        fadeOutPane(old);
+        fadeOutPane(old, oldShownAt);
         old->hide();
         old->deleteLater();
     }
@@ -108,14 +111,17 @@ void DetailArea::setPaneView(QWidget* view)
 
 bool DetailArea::fadeOutPane()
 {
-    return fadeOutPane(m_pane);
+    return fadeOutPane(m_pane, m_paneShownAt);
 }
 
-bool DetailArea::fadeOutPane(QWidget* pane)
+bool DetailArea::fadeOutPane(QWidget* pane, quint64 shownAt)
 {
     if (!pane || !Motion::enabled() || !pane->isVisible() || !isVisible())
         return false;
-    auto* snapshot = new FadingSnapshot(pane->grab(), this);
+    // What the window last drew of the pane, when it has drawn it: drawing the whole pane again for
+    // its picture kept the window from answering as long as drawing the new one.
+    const QPixmap picture = WindowPicture::of(pane, shownAt);
+    auto* snapshot = new FadingSnapshot(picture, this);
     snapshot->setGeometry(pane->geometry());
     snapshot->show();
     pane->hide();

@@ -47,7 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool fadeOutPane(QWidget* pane);
+    bool fadeOutPane(QWidget* pane, quint64 shownAt);
     void placePill();
     void placeToolbar();
     /// `place` moved to the nearest height where the notice covers neither a button nor the text of
@@ -57,6 +57,8 @@ private:
     UpdatePill* m_pill = nullptr;
     ToolbarSlot* m_toolbar;
     QPointer<QWidget> m_pane;
+    /// The window's paint count when the pane was shown (see WindowPicture).
+    quint64 m_paneShownAt = 0;
     ToastView* m_toast;
 };
 

@@ -1,14 +1,28 @@
 #include "ui/Glass.h"
 
+#include "ui/PaintCache.h"
 #include "ui/SystemColors.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace tidora::Glass {
 
-void paint(QPainter& p, const QPainterPath& shape, bool interactive)
+namespace {
+// The shape's own points name it in the key: glass is drawn on capsules and cards of any size.
+QString shapeKey(const QPainterPath& shape)
+{
+    size_t seed = 0;
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element e = shape.elementAt(i);
+        seed = qHashMulti(seed, int(e.type), std::lround(e.x * 1000), std::lround(e.y * 1000));
+    }
+    return QString::number(quint64(seed), 16) + QLatin1Char(':') + QString::number(shape.elementCount());
+}
+
+void paintStraight(QPainter& p, const QPainterPath& shape, bool interactive)
 {
     const QRectF r = shape.boundingRect();
     const bool dark = SystemColors::isDark();
@@ -43,6 +57,18 @@ void paint(QPainter& p, const QPainterPath& shape, bool interactive)
     shrink.translate(-r.center().x(), -r.center().y());
     p.drawPath(shrink.map(shape));
     p.restore();
+}
+} // namespace
+
+void paint(QPainter& p, const QPainterPath& shape, bool interactive)
+{
+    // The hairlines reach half a line past the shape.
+    const QRectF area = shape.boundingRect().adjusted(-0.5, -0.5, 0.5, 0.5);
+    PaintCache::draw(p, area,
+                     QStringLiteral("glass %1 %2 %3")
+                         .arg(shapeKey(shape), interactive ? QStringLiteral("i") : QStringLiteral("-"),
+                              SystemColors::isDark() ? QStringLiteral("dark") : QStringLiteral("light")),
+                     [&](QPainter& q) { paintStraight(q, shape, interactive); });
 }
 
 } // namespace tidora::Glass

@@ -1,6 +1,7 @@
 #include "ui/RowContainer.h"
 
 #include "ui/AnimatedValue.h"
+#include "ui/PaintCache.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
@@ -141,11 +142,21 @@ void RowContainer::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = Shapes::rounded(QRectF(rect()), 12);
-    if (hover > 0)
-        p.fillPath(shape, Palette::withOpacity(SystemColors::primary(), 0.045 * hover));
-    if (sel > 0)
-        p.fillPath(shape, Palette::withOpacity(SystemColors::accent(), 0.09 * sel));
+    const QRectF r(rect());
+    const QColor hoverTint = Palette::withOpacity(SystemColors::primary(), 0.045 * hover);
+    const QColor selectionTint = Palette::withOpacity(SystemColors::accent(), 0.09 * sel);
+    // A selected row keeps its plate while the list around it repaints.
+    PaintCache::draw(p, r,
+                     QStringLiteral("row %1 %2")
+                         .arg(hover > 0 ? PaintCache::colour(hoverTint) : QString(),
+                              sel > 0 ? PaintCache::colour(selectionTint) : QString()),
+                     [&](QPainter& q) {
+                         const QPainterPath shape = Shapes::rounded(r, 12);
+                         if (hover > 0)
+                             q.fillPath(shape, hoverTint);
+                         if (sel > 0)
+                             q.fillPath(shape, selectionTint);
+                     });
 }
 
 } // namespace tidora

@@ -1,5 +1,6 @@
 #include "ui/Shadow.h"
 
+#include "ui/PaintCache.h"
 #include "ui/Shapes.h"
 
 #include <QCache>
@@ -122,10 +123,17 @@ void Shadow::paint(QPainter& p, const QRectF& rect, qreal radius) const
     const qreal full = tinted.width();
     const qreal sx[4] = {0, edge, full - edge, full};
     const qreal sy[4] = {0, edge, full - edge, full};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            p.drawImage(QRectF(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1])), tinted,
-                        QRectF(QPointF(sx[i], sy[j]), QPointF(sx[i + 1], sy[j + 1])));
+    // The stretched pieces are scaled drawings, each handed to the engine's pool thread: the whole
+    // shadow at this size is kept as one picture instead.
+    PaintCache::draw(p, out,
+                     QStringLiteral("shadow r%1 b%2 %3")
+                         .arg(PaintCache::number(r), PaintCache::number(blur), PaintCache::colour(color)),
+                     [&](QPainter& q) {
+                         for (int i = 0; i < 3; ++i)
+                             for (int j = 0; j < 3; ++j)
+                                 q.drawImage(QRectF(QPointF(xs[i], ys[j]), QPointF(xs[i + 1], ys[j + 1])), tinted,
+                                             QRectF(QPointF(sx[i], sy[j]), QPointF(sx[i + 1], sy[j + 1])));
+                     });
 }
 
 } // namespace tidora

@@ -1,5 +1,7 @@
 #include "ui/Shapes.h"
 
+#include "ui/PaintCache.h"
+
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -69,11 +71,22 @@ void strokeInside(QPainter& p, const QRectF& rect, qreal radius, const QBrush& b
     if (width <= 0 || brush.style() == Qt::NoBrush)
         return;
     const qreal h = width / 2;
-    p.save();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.drawPath(rounded(rect.adjusted(h, h, -h, -h), std::max<qreal>(0, radius - h)));
-    p.restore();
+    const auto stroke = [&](QPainter& q) {
+        q.save();
+        q.setBrush(Qt::NoBrush);
+        q.setPen(QPen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        q.drawPath(rounded(rect.adjusted(h, h, -h, -h), std::max<qreal>(0, radius - h)));
+        q.restore();
+    };
+    // An outline is the costliest thing a card draws (see PaintCache); a plain colour's is kept.
+    if (brush.style() != Qt::SolidPattern) {
+        stroke(p);
+        return;
+    }
+    PaintCache::draw(p, rect,
+                     QStringLiteral("outline r%1 w%2 %3")
+                         .arg(PaintCache::number(radius), PaintCache::number(width), PaintCache::colour(brush.color())),
+                     stroke);
 }
 
 void strokeCapsuleInside(QPainter& p, const QRectF& rect, const QBrush& brush, qreal width)

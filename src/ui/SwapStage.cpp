@@ -3,6 +3,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
+#include "ui/WindowPicture.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -59,11 +60,15 @@ void SwapStage::setView(QWidget* view)
 {
     QWidget* old = m_view;
     const bool animate = Motion::enabled() && isVisible();
+    // A view at rest shows in the window as it is: its picture is copied from there. One still
+    // coming in is half see-through there, so it is drawn afresh.
+    const bool settled = !m_leaving;
     // A swap that is still running ends at once: only the latest view leaves in view.
     delete m_leaving;
     if (old) {
         if (animate) {
-            m_leaving = new Leaving(old->grab(), m_shift, m_progress, this);
+            const QPixmap picture = settled ? WindowPicture::of(old, m_viewShownAt) : old->grab();
+            m_leaving = new Leaving(picture, m_shift, m_progress, this);
             m_leaving->setGeometry(rect());
             m_leaving->show();
         }
@@ -75,6 +80,7 @@ void SwapStage::setView(QWidget* view)
         view->setParent(this);
         view->show();
         view->raise();
+        m_viewShownAt = WindowPicture::paints(this);
     }
     updateGeometry();
     if (!animate) {

@@ -34,6 +34,8 @@ private:
     int m_durationMs;
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_leaving;
+    /// The window's paint count when the view was shown (see WindowPicture).
+    quint64 m_viewShownAt = 0;
     /// 0 as a swap starts, 1 once the incoming view is in place.
     AnimatedValue* m_progress;
 };

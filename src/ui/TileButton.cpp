@@ -3,6 +3,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/FocusRing.h"
 #include "ui/LayerEffect.h"
+#include "ui/PaintCache.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
@@ -87,16 +88,27 @@ void TileButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
-    const QPainterPath plate = Shapes::rounded(r, kRadius);
-    p.fillPath(plate, SystemColors::background());
-    QLinearGradient wash(r.topLeft(), r.bottomRight());
-    wash.setColorAt(0, Palette::withOpacity(m_tint, washOpacity()));
-    wash.setColorAt(1, Palette::withOpacity(m_tint, 0));
-    p.fillPath(plate, wash);
     const qreal h = m_hover->value();
+    const QColor fill = SystemColors::background();
+    const QColor washTop = Palette::withOpacity(m_tint, washOpacity());
+    const QColor washEnd = Palette::withOpacity(m_tint, 0);
     const QColor rim = mix(Palette::withOpacity(SystemColors::separator(), 0.6), Palette::withOpacity(m_tint, 0.45),
                            std::clamp<qreal>(h, 0, 1));
-    Shapes::strokeInside(p, r, kRadius, rim, lerp(0.5, 1.0, h));
+    const qreal rimWidth = lerp(0.5, 1.0, h);
+    // The plate is the same picture until the hover moves or the colours change.
+    PaintCache::draw(p, r,
+                     QStringLiteral("tile %1 %2 %3 %4 %5")
+                         .arg(PaintCache::colour(fill), PaintCache::colour(washTop), PaintCache::colour(washEnd),
+                              PaintCache::colour(rim), PaintCache::number(rimWidth)),
+                     [&](QPainter& q) {
+                         const QPainterPath plate = Shapes::rounded(r, kRadius);
+                         q.fillPath(plate, fill);
+                         QLinearGradient wash(r.topLeft(), r.bottomRight());
+                         wash.setColorAt(0, washTop);
+                         wash.setColorAt(1, washEnd);
+                         q.fillPath(plate, wash);
+                         Shapes::strokeInside(q, r, kRadius, rim, rimWidth);
+                     });
 }
 
 void TileButton::enterEvent(QEnterEvent* event)

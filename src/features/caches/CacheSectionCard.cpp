@@ -105,7 +105,7 @@ QList<CacheRow*> CacheSectionCard::rows() const
     return list;
 }
 
-void CacheSectionCard::setItems(const QList<CacheItem>& items, bool animate)
+bool CacheSectionCard::setItems(const QList<CacheItem>& items, bool animate, int& budget)
 {
     qint64 total = 0;
     qint64 largestSize = 0;
@@ -129,11 +129,18 @@ void CacheSectionCard::setItems(const QList<CacheItem>& items, bool animate)
         (*it)->leave();
         it = m_rows.erase(it);
     }
-    for (int i = 0; i < items.size(); ++i) {
-        const CacheItem& item = items.at(i);
+    // Rows still to be made are left out of the order; `place` counts the rows laid out.
+    int place = 0;
+    bool complete = true;
+    for (const CacheItem& item : items) {
         CacheRow* row = m_rows.value(item.url);
         const bool fresh = !row;
         if (fresh) {
+            if (budget <= 0) {
+                complete = false;
+                continue;
+            }
+            --budget;
             row = new CacheRow(item, largest);
             connect(row, &CacheRow::toggled, this, &CacheSectionCard::rowToggled);
             m_rows.insert(item.url, row);
@@ -141,13 +148,15 @@ void CacheSectionCard::setItems(const QList<CacheItem>& items, bool animate)
             row->update(item, largest);
         }
         // Keeps the layout in list order (a rescan may reorder by size).
-        if (m_rowsLayout->indexOf(row) != i) {
+        if (m_rowsLayout->indexOf(row) != place) {
             m_rowsLayout->removeWidget(row);
-            m_rowsLayout->insertWidget(i, row);
+            m_rowsLayout->insertWidget(place, row);
         }
+        ++place;
         if (fresh && animate)
             row->playEntrance();
     }
+    return complete;
 }
 
 } // namespace tidora

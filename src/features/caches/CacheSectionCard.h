@@ -24,8 +24,14 @@ public:
     explicit CacheSectionCard(CacheKind kind, QWidget* parent = nullptr);
 
     /// Shows `items` (all of this kind, in list order). New rows play their entrance when
-    /// `animate` is set; rows whose path is gone leave.
-    void setItems(const QList<CacheItem>& items, bool animate);
+    /// `animate` is set; rows whose path is gone leave. At most `budget` new rows are made (it is
+    /// lowered by as many), the others on a later call; false while some are still to come.
+    bool setItems(const QList<CacheItem>& items, bool animate, int& budget);
+    bool setItems(const QList<CacheItem>& items, bool animate)
+    {
+        int unlimited = int(items.size());
+        return setItems(items, animate, unlimited);
+    }
 
     CacheKind kind() const { return m_kind; }
     SelectBox* selectAllBox() const { return m_selectAll; }

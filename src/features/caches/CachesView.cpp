@@ -19,6 +19,7 @@
 
 #include <QBoxLayout>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace tidora {
 
@@ -134,13 +135,24 @@ void CachesView::refresh()
     const bool scanningEmpty = store.isScanning() && items.isEmpty();
     m_scanning->setVisible(scanningEmpty);
     m_empty->setVisible(!scanningEmpty && items.isEmpty());
+    // A long list is made a few rows at a turn, top first, so opening the pane never holds the
+    // window still while hundreds of widgets are made; a later batch comes in without an entrance.
+    int budget = kRowsPerTurn;
+    bool complete = true;
+    const bool animate = m_listShown && !m_rowsPending;
     for (CacheKind kind : CacheKinds::allCases) {
         CacheSectionCard* card = section(kind);
         const QList<CacheItem> part = store.items(kind);
-        card->setItems(part, m_listShown);
+        complete = card->setItems(part, animate, budget) && complete;
         card->setVisible(!part.isEmpty());
     }
     m_listShown = m_listShown || !items.isEmpty();
+    if (!complete && !m_rowsPending)
+        QTimer::singleShot(0, this, [this] {
+            m_rowsPending = false;
+            refresh();
+        });
+    m_rowsPending = !complete;
 
     const QList<CacheItem> chosen = CacheCleaning::chosen(items);
     qint64 chosenSize = 0;

@@ -31,6 +31,9 @@ class CachesView : public QWidget {
     Q_OBJECT
 
 public:
+    /// How many rows of the list are made in one turn of the event loop; more come on the next.
+    static constexpr int kRowsPerTurn = 16;
+
     /// `model` must outlive the view.
     explicit CachesView(AppModel& model, QWidget* parent = nullptr);
 
@@ -71,6 +74,8 @@ private:
     CleanButton* m_clean;
     /// Rows that come after the first showing of the list slide in; the first ones rise with their card.
     bool m_listShown = false;
+    /// Rows of the list are still to be made on a later turn.
+    bool m_rowsPending = false;
 };
 
 } // namespace tidora

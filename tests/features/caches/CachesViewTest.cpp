@@ -207,3 +207,34 @@ TEST_F(CachesViewTest, RendersToPng)
     const QString out = QDir(QStringLiteral(TIDORA_TEST_ROOT)).filePath(QStringLiteral("../renders/caches.png"));
     EXPECT_TRUE(test::renderToPng(&view, out));
 }
+
+// A long list is made a few rows at a turn, top first and in list order across the kinds, so
+// opening the pane never makes every row at once; the rest follow on later turns.
+TEST_F(CachesViewTest, ALongListIsMadeAFewRowsAtATurnInListOrder)
+{
+    QList<CacheItem> items;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 30; ++i)
+        paths.push_back("/h/a/App" + std::to_string(100 + i));
+    for (int i = 0; i < 12; ++i)
+        paths.push_back("/h/l/Log" + std::to_string(100 + i));
+    for (size_t i = 0; i < paths.size(); ++i)
+        items << rowItem(paths[i].c_str(), i < 30 ? CacheKind::app : CacheKind::log, Risk::safe,
+                         1'000'000 * qint64(100 - i));
+    publish(items);
+    CachesView view(model);
+    const auto made = [&] {
+        return view.section(CacheKind::app)->rows().size() + view.section(CacheKind::log)->rows().size();
+    };
+    EXPECT_EQ(made(), CachesView::kRowsPerTurn);
+    EXPECT_EQ(view.section(CacheKind::log)->rows().size(), 0) << "the top of the list comes first";
+
+    ASSERT_TRUE(test::spinUntil([&] { return made() == items.size(); }));
+    for (const CacheKind kind : {CacheKind::app, CacheKind::log}) {
+        const QList<CacheItem> part = model.caches().items(kind);
+        const QList<CacheRow*> rows = view.section(kind)->rows();
+        ASSERT_EQ(rows.size(), part.size());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i]->item().url, part[i].url);
+    }
+}

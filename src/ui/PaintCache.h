@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QColor;
+class QPainter;
+class QRectF;
+
+namespace tidora::PaintCache {
+
+/// Draws what `paint` draws inside `rect` from a picture kept under `key`, drawn once per key, size
+/// and place within the pixel. `key` must name everything the drawing depends on (colours, state);
+/// `paint` gets a fresh painter with `p`'s render hints and must draw only inside `rect`.
+///
+/// Why: Qt 6.4's raster engine hands every larger fill and stroke to a pool thread and waits for
+/// it, so a card's outline or a rounded plate costs a trip through the scheduler each time it is
+/// painted; a copied picture costs none. Falls back to drawing straight for a rotated or sheared
+/// painter. Main thread.
+void draw(QPainter& p, const QRectF& rect, const QString& key, const std::function<void(QPainter&)>& paint);
+
+/// Key parts: a floating value, exact to 1/1000; a colour, exact.
+QString number(double value);
+QString colour(const QColor& colour);
+
+} // namespace tidora::PaintCache

@@ -1,0 +1,94 @@
+#include "ui/WindowPicture.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace tidora::WindowPicture {
+
+namespace {
+constexpr char kCounterName[] = "windowPaintCounter";
+
+/// Counts the window's paints: the update requests its widget receives and the exposures its native
+/// window receives, both of which draw into the backing store before the event returns.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(kCounterName));
+        window->installEventFilter(this);
+        watchHandle();
+    }
+
+    quint64 count()
+    {
+        watchHandle();
+        return m_count;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((watched == m_window && type == QEvent::UpdateRequest) || (watched == m_handle && type == QEvent::Expose))
+            ++m_count;
+        return false;
+    }
+
+private:
+    // The native window comes with the first show.
+    void watchHandle()
+    {
+        if (m_handle || !m_window)
+            return;
+        m_handle = m_window->windowHandle();
+        if (m_handle)
+            m_handle->installEventFilter(this);
+    }
+
+    QPointer<QWidget> m_window;
+    QPointer<QWindow> m_handle;
+    quint64 m_count = 0;
+};
+
+PaintCounter* counterOf(const QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (auto* counter = window->findChild<PaintCounter*>(QLatin1String(kCounterName), Qt::FindDirectChildrenOnly))
+        return counter;
+    return new PaintCounter(window);
+}
+} // namespace
+
+quint64 paints(const QWidget* widget)
+{
+    return widget ? counterOf(widget)->count() : 0;
+}
+
+QPixmap of(QWidget* widget, quint64 shownAt)
+{
+    if (!widget)
+        return {};
+    QWidget* window = widget->window();
+    QBackingStore* store = window->backingStore();
+    QWindow* handle = window->windowHandle();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || !handle || !handle->isExposed() || !widget->isVisible() ||
+        paints(widget) <= shownAt)
+        return widget->grab();
+    const auto* pixels = static_cast<const QImage*>(device);
+    const qreal dpr = pixels->devicePixelRatio();
+    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QRect source(QPoint(qRound(place.x() * dpr), qRound(place.y() * dpr)),
+                       QSize(qRound(place.width() * dpr), qRound(place.height() * dpr)));
+    if (!pixels->rect().contains(source))
+        return widget->grab();
+    QPixmap picture = QPixmap::fromImage(pixels->copy(source));
+    picture.setDevicePixelRatio(dpr);
+    return picture;
+}
+
+} // namespace tidora::WindowPicture
