@@ -5,6 +5,7 @@
 #include "ui/Motion.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
@@ -188,6 +189,45 @@ QRectF LayerEffect::boundingRectFor(const QRectF& rect) const
     return out.adjusted(-1, -1, 1, 1);
 }
 
+QTransform LayerEffect::layerTransform(const QRectF& bounds) const
+{
+    QTransform t;
+    t.translate(m_offset.x(), m_offset.y() + m_entranceDy);
+    if (m_scale != 1) {
+        const QPointF c = bounds.center();
+        t.translate(c.x(), c.y());
+        t.scale(m_scale, m_scale);
+        t.translate(-c.x(), -c.y());
+    }
+    return t;
+}
+
+QPixmap LayerEffect::exposedPart(QPainter* painter, const QRectF& bounds, QPoint* offset)
+{
+    // Only what can land in the exposed area: a tall card in a scrolled list, or a pane repainted
+    // a batch of rows at a time, would otherwise be drawn whole into a fresh picture every time.
+    auto* view = qobject_cast<QWidget*>(parent());
+    const QPaintEngine* engine = painter->paintEngine();
+    const QRegion clip = engine ? engine->systemClip() : QRegion();
+    if (view && !clip.isEmpty()) {
+        const QTransform toDevice = layerTransform(bounds) * painter->deviceTransform();
+        const QRectF exposed = toDevice.inverted().mapRect(QRectF(clip.boundingRect()));
+        const QRect need = exposed.toAlignedRect().adjusted(-2, -2, 2, 2) & view->rect();
+        if (need.isEmpty())
+            return {};
+        if (need != view->rect()) {
+            const qreal dpr = painter->device()->devicePixelRatio();
+            QPixmap pm(need.size() * dpr);
+            pm.setDevicePixelRatio(dpr);
+            pm.fill(Qt::transparent);
+            view->render(&pm, QPoint(), QRegion(need), QWidget::DrawChildren);
+            *offset = need.topLeft();
+            return pm;
+        }
+    }
+    return sourcePixmap(Qt::LogicalCoordinates, offset, QGraphicsEffect::NoPad);
+}
+
 void LayerEffect::draw(QPainter* painter)
 {
     const QRectF bounds = sourceBoundingRect(Qt::LogicalCoordinates);
@@ -205,7 +245,7 @@ void LayerEffect::draw(QPainter* painter)
     if (opacity <= 0 || bounds.toAlignedRect().isEmpty())
         return;
     QPoint offset;
-    QPixmap pm = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    QPixmap pm = exposedPart(painter, bounds, &offset);
     if (pm.isNull())
         return;
     if (m_brightness != 0 || m_saturation != 1 || m_shimmer) {
@@ -233,14 +273,9 @@ void LayerEffect::draw(QPainter* painter)
     }
     painter->save();
     painter->setOpacity(painter->opacity() * opacity);
-    painter->translate(m_offset + QPointF(0, m_entranceDy));
-    if (m_scale != 1) {
-        const QPointF c = bounds.center();
-        painter->translate(c);
-        painter->scale(m_scale, m_scale);
-        painter->translate(-c);
+    painter->setTransform(layerTransform(bounds), true);
+    if (m_scale != 1)
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    }
     paintShadows(*painter);
     painter->drawPixmap(offset, pm);
     painter->restore();

@@ -5,6 +5,7 @@
 #include <QGraphicsEffect>
 #include <QList>
 #include <QPointer>
+#include <QTransform>
 
 class QWidget;
 
@@ -64,6 +65,8 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    QTransform layerTransform(const QRectF& bounds) const;
+    QPixmap exposedPart(QPainter* painter, const QRectF& bounds, QPoint* offset);
     void changed(bool boundsToo);
 
     QList<ShadowLayer> m_shadows;

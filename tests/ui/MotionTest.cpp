@@ -7,6 +7,9 @@
 #include "ui/RiseIn.h"
 #include "ui/Spring.h"
 
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -138,4 +141,64 @@ TEST_F(Motion_, WithMotionOffTheViewIsThereAtOnce)
     parent.show();
     auto* layer = qobject_cast<LayerEffect*>(view->graphicsEffect());
     EXPECT_TRUE(layer == nullptr || layer->entranceOpacity() == 1);
+}
+
+namespace {
+/// A tall view whose every row has its own colour; remembers what its paints were asked to cover.
+class Striped : public QWidget {
+public:
+    using QWidget::QWidget;
+    QRect painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted |= event->rect();
+        QPainter p(this);
+        for (int y = event->rect().top(); y <= event->rect().bottom(); ++y)
+            p.fillRect(QRect(0, y, width(), 1), QColor::fromHsv((y * 7) % 360, 200, 120 + y % 100));
+    }
+};
+} // namespace
+
+TEST_F(Motion_, LayerDrawsOnlyTheExposedStripOfATallViewAndDrawsItAsAWholePaintWould)
+{
+    struct Case {
+        qreal opacity;
+        QPointF offset;
+        qreal scale;
+    };
+    for (const Case& c : QList<Case>{{0.6, {0, 0}, 1}, {0.8, {3, 7}, 1}, {1, {0, -5}, 1.03}}) {
+        QWidget parent;
+        parent.resize(200, 400);
+        auto* view = new Striped(&parent);
+        // Much taller than what shows of it, as a card holding a long list is.
+        view->setGeometry(20, 10, 160, 1200);
+        LayerEffect* layer = LayerEffect::of(view);
+        layer->setOpacity(c.opacity);
+        layer->setOffset(c.offset);
+        layer->setScale(c.scale);
+        ASSERT_TRUE(layer->isEnabled());
+
+        QImage whole(parent.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::white);
+        parent.render(&whole);
+
+        view->painted = QRect();
+        const QRect strip(0, 150, 200, 60);
+        QImage part(parent.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::white);
+        parent.render(&part, strip.topLeft(), QRegion(strip));
+        EXPECT_LT(view->painted.height(), 120) << "opacity " << c.opacity << ": the view was drawn whole";
+
+        int worst = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x) {
+                const QRgb a = whole.pixel(x, y);
+                const QRgb b = part.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 2) << "opacity " << c.opacity << " offset " << c.offset.y() << " scale " << c.scale;
+    }
 }
