@@ -139,7 +139,7 @@ void CachesView::refresh()
     // window still while hundreds of widgets are made; a later batch comes in without an entrance.
     int budget = kRowsPerTurn;
     bool complete = true;
-    const bool animate = m_listShown && !m_rowsPending;
+    const bool animate = m_listShown && !m_rowsPending && !m_continuingRows;
     for (CacheKind kind : CacheKinds::allCases) {
         CacheSectionCard* card = section(kind);
         const QList<CacheItem> part = store.items(kind);
@@ -150,7 +150,9 @@ void CachesView::refresh()
     if (!complete && !m_rowsPending)
         QTimer::singleShot(0, this, [this] {
             m_rowsPending = false;
+            m_continuingRows = true;
             refresh();
+            m_continuingRows = false;
         });
     m_rowsPending = !complete;
 

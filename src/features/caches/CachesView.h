@@ -76,6 +76,8 @@ private:
     bool m_listShown = false;
     /// Rows of the list are still to be made on a later turn.
     bool m_rowsPending = false;
+    /// This refresh makes the rows an earlier one left for later: they come in without an entrance.
+    bool m_continuingRows = false;
 };
 
 } // namespace tidora

@@ -9,6 +9,7 @@
 #include "ui/CleanButton.h"
 #include "ui/EmptyStateView.h"
 #include "ui/GlassButton.h"
+#include "ui/LayerEffect.h"
 #include "ui/Motion.h"
 #include "ui/Pill.h"
 #include "ui/RefreshLabel.h"
@@ -237,4 +238,23 @@ TEST_F(CachesViewTest, ALongListIsMadeAFewRowsAtATurnInListOrder)
         for (qsizetype i = 0; i < rows.size(); ++i)
             EXPECT_EQ(rows[i]->item().url, part[i].url);
     }
+}
+
+// On a list already on screen, new rows slide in; those a later turn makes come in still, so a long
+// list does not set dozens of entrances going at once.
+TEST_F(CachesViewTest, OnlyTheFirstTurnsNewRowsSlideIn)
+{
+    publish({rowItem("/h/a/First", CacheKind::app, Risk::safe, 900'000'000)});
+    CachesView view(model);
+    Motion::setEnabled(true);
+    QList<CacheItem> items;
+    for (int i = 0; i < 40; ++i)
+        items << rowItem(("/h/a/App" + std::to_string(100 + i)).c_str(), CacheKind::app, Risk::safe,
+                         1'000'000 * qint64(100 - i));
+    publish(items);
+    ASSERT_TRUE(test::spinUntil([&] { return view.section(CacheKind::app)->rows().size() == items.size(); }));
+    qsizetype entering = 0;
+    for (CacheRow* r : view.section(CacheKind::app)->rows())
+        entering += qobject_cast<LayerEffect*>(r->graphicsEffect()) ? 1 : 0;
+    EXPECT_LE(entering, CachesView::kRowsPerTurn);
 }
