@@ -2,7 +2,11 @@
 
 #include "core/FS.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace tidora::Background {
 
@@ -29,6 +33,17 @@ QThreadPool* sizePool()
         return p;
     }();
     return pool;
+}
+
+void yieldToWindow()
+{
+    // Linux keeps a nice value per thread; the main thread is never lowered.
+    thread_local bool lowered = false;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (lowered || !app || QThread::currentThread() == app->thread())
+        return;
+    lowered = true;
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
 }
 
 QFuture<qint64> size(const QString& path)

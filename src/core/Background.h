@@ -17,11 +17,18 @@ namespace Background {
 QThreadPool* workPool();
 QThreadPool* sizePool();
 
+/// Gives the calling pool thread a lower share of the processor than the window's thread, once per
+/// thread: scans that keep every core busy must not keep the window from drawing.
+void yieldToWindow();
+
 /// The work must not touch main-thread state: hand it copies, apply its result on return.
 template <typename Work>
 auto run(Work&& work) -> QFuture<std::invoke_result_t<std::decay_t<Work>>>
 {
-    return QtConcurrent::run(workPool(), std::forward<Work>(work));
+    return QtConcurrent::run(workPool(), [work = std::forward<Work>(work)]() mutable {
+        yieldToWindow();
+        return work();
+    });
 }
 
 /// Allocated size of `path`, measured one request at a time in the order queued.

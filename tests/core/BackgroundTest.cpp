@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -68,4 +71,21 @@ TEST(Background, SizeRequestsRunOneAfterAnother)
         f.waitForFinished();
         EXPECT_EQ(f.result(), 8192);
     }
+}
+
+// Work on the pool runs at a lower share of the processor than the window's thread, which keeps
+// its own, also when it runs the work itself.
+TEST(Background, PoolWorkYieldsToTheWindowThread)
+{
+    const auto niceness = [] {
+        errno = 0;
+        return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    };
+    const int window = niceness();
+    // Waited for, not asked for its result: a blocking wait may run the work on the waiting thread.
+    QFuture<int> onPool = Background::run(niceness);
+    ASSERT_TRUE(test::spinUntil([&] { return onPool.isFinished(); }));
+    EXPECT_GT(onPool.result(), window);
+    Background::yieldToWindow();
+    EXPECT_EQ(niceness(), window);
 }
