@@ -1,4 +1,5 @@
 #include "BenchCommands.h"
+#include "StallStacks.h"
 
 #include "app/MainWindow.h"
 #include "app/PaneFactory.h"
@@ -252,6 +253,7 @@ public:
         qint64 ns;
         QString phase;
         QString what;
+        QStringList stacks;
     };
 
     bool notify(QObject* receiver, QEvent* event) override
@@ -260,17 +262,22 @@ public:
         const QEvent::Type type = event->type();
         // Named before delivery: the event may delete its receiver (a deferred delete does).
         const Receiver who = Receiver::of(receiver);
+        auto& stacks = bench::StallStacks::instance();
+        if (depth == 0)
+            stacks.eventStarted();
         QElapsedTimer t;
         t.start();
         const bool result = QApplication::notify(receiver, event);
         const qint64 ns = t.nsecsElapsed();
+        if (depth == 0)
+            stacks.eventEnded();
         --m_depth;
         // Inner deliveries end first: the list reads from the work itself out to what carried it.
         if (ns >= kNoteNs)
             m_inner.append(describe(who, type, ns));
         if (depth == 0) {
             if (ns >= kNoteNs)
-                m_gaps.push_back({ns, m_phase, m_inner.join(QStringLiteral("\n      in "))});
+                m_gaps.push_back({ns, m_phase, m_inner.join(QStringLiteral("\n      in ")), stacks.takeStacks()});
             m_inner.clear();
         }
         return result;
@@ -395,8 +402,11 @@ int stallsCommand(int argc, char** argv)
                     long(count));
     }
     std::printf("the longest, with what ran:\n");
-    for (size_t i = 0; i < std::min<size_t>(gaps.size(), 12); ++i)
+    for (size_t i = 0; i < std::min<size_t>(gaps.size(), 12); ++i) {
         std::printf("  [%s] %s\n", qPrintable(gaps[i].phase), qPrintable(gaps[i].what));
+        for (const QString& stack : gaps[i].stacks)
+            std::printf("      %s\n", qPrintable(stack));
+    }
     std::printf("longest gap %lld ms\n", static_cast<long long>(gaps.empty() ? 0 : gaps.front().ns / 1'000'000));
     return ok ? 0 : 1;
 }
