@@ -5,6 +5,7 @@
 #include "ui/Shadow.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
+#include "ui/WindowPicture.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -64,7 +65,10 @@ SheetLayer::SheetLayer(QDialog* sheet, QWidget* window)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(cover());
-    m_behind = grabBehind();
+    // The window has just drawn what lies behind: its pixels are copied, not drawn a second time.
+    m_behind = WindowPicture::area(window, geometry());
+    if (m_behind.isNull())
+        m_behind = grabBehind();
     window->installEventFilter(this);
     connect(m_dim, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 
@@ -240,9 +244,11 @@ void SheetLayer::paintEvent(QPaintEvent*)
     if (!m_sheet || !m_sheet->isVisible())
         return;
     const QRectF plate(sheetRect());
-    Shadow shadow = plateShadow();
-    shadow.color.setAlphaF(float(shadow.color.alphaF() * dim));
-    shadow.paint(p, plate, kRadius);
+    // Faded through the painter: the shadow's picture stays the same while the dim changes.
+    p.save();
+    p.setOpacity(dim);
+    plateShadow().paint(p, plate, kRadius);
+    p.restore();
     const QPainterPath shape = Shapes::rounded(plate, kRadius);
     p.fillPath(shape, SystemColors::windowBackground());
     Shapes::strokeInside(p, plate, kRadius, Palette::withOpacity(SystemColors::primary(), 0.12), 0.5);

@@ -1,6 +1,7 @@
 #include "ui/WindowPicture.h"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QPointer>
@@ -86,6 +87,32 @@ QPixmap of(QWidget* widget, quint64 shownAt)
                        QSize(qRound(place.width() * dpr), qRound(place.height() * dpr)));
     if (!pixels->rect().contains(source))
         return widget->grab();
+    QPixmap picture = QPixmap::fromImage(pixels->copy(source));
+    picture.setDevicePixelRatio(dpr);
+    return picture;
+}
+
+QPixmap area(QWidget* window, const QRect& area)
+{
+    if (!window || !window->isWindow() || area.isEmpty())
+        return {};
+    QBackingStore* store = window->backingStore();
+    QWindow* handle = window->windowHandle();
+    if (!store || !handle || !handle->isExposed() || !store->paintDevice() ||
+        store->paintDevice()->devType() != QInternal::Image)
+        return {};
+    // What changed this turn is drawn now, into the pixels copied below: only the changed parts.
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    // Drawing may have replaced the pixels.
+    QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const auto* pixels = static_cast<const QImage*>(device);
+    const qreal dpr = pixels->devicePixelRatio();
+    const QRect source(QPoint(qRound(area.x() * dpr), qRound(area.y() * dpr)),
+                       QSize(qRound(area.width() * dpr), qRound(area.height() * dpr)));
+    if (!pixels->rect().contains(source))
+        return {};
     QPixmap picture = QPixmap::fromImage(pixels->copy(source));
     picture.setDevicePixelRatio(dpr);
     return picture;

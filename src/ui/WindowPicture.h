@@ -16,4 +16,9 @@ quint64 paints(const QWidget* widget);
 /// nothing next to drawing the whole view again, which grab() does and the fallback still does.
 QPixmap of(QWidget* widget, quint64 shownAt);
 
+/// What `window` shows in `area` (its own coordinates), with every update it still owes drawn first.
+/// Copied from the window's pixels; null when the window has none to copy (not on screen, or not
+/// drawn into an image), and the caller draws the area itself.
+QPixmap area(QWidget* window, const QRect& area);
+
 } // namespace tidora::WindowPicture

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -142,5 +143,58 @@ TEST_F(SheetLayerTest, WithoutAWindowOnScreenASheetIsAWindowOfItsOwn)
         sheet->reject();
         if (!sheet->parent())
             delete sheet;
+    }
+}
+
+namespace {
+/// A plain view in one colour that counts how often it is drawn.
+class PlainView : public QWidget {
+public:
+    QColor colour{30, 120, 200};
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), colour);
+    }
+};
+} // namespace
+
+// What lies behind the sheet comes from the pixels the window has drawn, so opening a sheet does not
+// draw the window a second time; a change the window has not drawn yet still shows behind it.
+TEST_F(SheetLayerTest, TheBackdropCopiesTheWindowWithWhatItStillOwes)
+{
+    window.hide();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "a change not yet drawn" : "nothing pending");
+        QMainWindow window;
+        auto* view = new PlainView;
+        window.setCentralWidget(view);
+        window.resize(600, 400);
+        window.show();
+        ASSERT_TRUE(test::spinUntil([&] { return view->paints > 0 && window.windowHandle()->isExposed(); }));
+        QCoreApplication::processEvents();
+        if (changed) {
+            view->colour = QColor(200, 40, 40);
+            view->update();
+        }
+        const int before = view->paints;
+
+        auto* sheet = new QDialog(&window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setFixedSize(200, 100);
+        SheetLayer::open(sheet);
+        SheetLayer* layer = SheetLayer::of(sheet);
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(view->paints, before + (changed ? 1 : 0)) << "only what was owed is drawn";
+        // Dimmed, the corner still shows the window's colour as it now is: blue before, red after.
+        const QColor seen = layer->grab().toImage().pixelColor(4, 4);
+        if (changed)
+            EXPECT_GT(seen.red(), 2 * seen.blue());
+        else
+            EXPECT_GT(seen.blue(), 2 * seen.red());
+        sheet->reject();
     }
 }
