@@ -14,9 +14,12 @@
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTimer>
+#include <mutex>
 #include <utility>
 
 namespace tidora {
@@ -95,10 +98,25 @@ UpdateEngine::~UpdateEngine()
 void UpdateEngine::startUpdater(bool start)
 {
     m_started = start;
+    if (start)
+        warmUp(m_options.feedUrl);
     if (start && m_options.automaticChecks)
         scheduleNext();
     else
         m_schedule.stop();
+}
+
+void UpdateEngine::warmUp(const QUrl& feed)
+{
+    // The first request loads the TLS library and asks the desktop for its proxy, tens of milliseconds
+    // the window would wait through; done once on the work pool, the checks find both ready.
+    static std::once_flag once;
+    std::call_once(once, [&feed] {
+        Background::run([feed] {
+            QSslSocket::supportsSsl();
+            QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(feed));
+        });
+    });
 }
 
 void UpdateEngine::scheduleNext()

@@ -112,6 +112,7 @@ private:
     void setState(State state);
     void scheduleNext();
     QNetworkReply* get(const QUrl& url);
+    static void warmUp(const QUrl& feed);
     QString partPath() const;
     QString stagedPath() const;
     void dropStaged();
