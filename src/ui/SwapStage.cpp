@@ -17,6 +17,7 @@ public:
     Leaving(const QPixmap& picture, int shift, AnimatedValue* progress, QWidget* parent)
         : QWidget(parent), m_picture(picture), m_shift(shift)
     {
+        setObjectName(QStringLiteral("swapLeaving"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(progress, &AnimatedValue::changed, this, [this](qreal v) {
             m_done = std::clamp<qreal>(v, 0, 1);
@@ -59,7 +60,10 @@ SwapStage::SwapStage(int shift, int durationMs, QWidget* parent)
 void SwapStage::setView(QWidget* view)
 {
     QWidget* old = m_view;
-    const bool animate = Motion::enabled() && isVisible();
+    // A view the window has not drawn since it came on screen was never seen: it leaves at once,
+    // with no picture to make of it.
+    const bool unseen = old && WindowPicture::paints(this) <= m_viewShownAt;
+    const bool animate = Motion::enabled() && isVisible() && !unseen;
     // A view at rest shows in the window as it is: its picture is copied from there. One still
     // coming in is half see-through there, so it is drawn afresh.
     const bool settled = !m_leaving;
@@ -96,6 +100,13 @@ void SwapStage::place()
 {
     if (m_view)
         m_view->setGeometry(rect().translated(qRound(m_shift * (1 - m_progress->value())), 0));
+}
+
+void SwapStage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // What the window drew before this moment was not this view.
+    m_viewShownAt = WindowPicture::paints(this);
 }
 
 void SwapStage::resizeEvent(QResizeEvent* event)

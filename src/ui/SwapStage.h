@@ -9,8 +9,8 @@ class AnimatedValue;
 
 /// Holds one view that fills it and swaps it for another: the outgoing view's last picture fades
 /// out while moving `shift` points to the right, and the incoming view fades in from `shift` points
-/// to the right, over `durationMs` (ease in and out). With motion off, or while the stage is not on
-/// screen, the swap is immediate. Main thread; owns the view.
+/// to the right, over `durationMs` (ease in and out). With motion off, while the stage is not on
+/// screen, or when the window has not drawn the outgoing view yet, the swap is immediate. Main thread; owns the view.
 class SwapStage : public QWidget {
     Q_OBJECT
 
@@ -26,6 +26,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void place();
