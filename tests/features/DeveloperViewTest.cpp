@@ -210,29 +210,37 @@ TEST_F(DeveloperViewTest, PollAnswersLaterAndOnlyForItsShowing)
         std::atomic<bool> onWindowThread = false;
     };
     const auto state = std::make_shared<Look>();
+    const RunningApps xcode = running({{kXcodeRow, QStringLiteral("Xcode")}});
+    // Answers with `apps`, after the test opens the gate when `held`.
+    auto source = [state](RunningApps apps, bool held) -> CatalogView::RunningSource {
+        return [state, apps, held] {
+            if (QThread::currentThread() == qApp->thread())
+                state->onWindowThread = true;
+            // A look on the window's thread gives up after a while: the test fails rather than hangs.
+            if (held)
+                state->gate.tryAcquire(1, 20000);
+            return apps;
+        };
+    };
     DeveloperView view(model);
-    view.setRunningSource([state, xcode = running({{kXcodeRow, QStringLiteral("Xcode")}})] {
-        state->onWindowThread = state->onWindowThread || QThread::currentThread() == qApp->thread();
-        // A look on the window's thread gives up after a while: the test fails rather than hangs.
-        state->gate.tryAcquire(1, 20000);
-        return xcode;
-    });
+    view.setRunningSource(source(xcode, true));
     view.resize(1000, 700);
     view.show();
     EXPECT_FALSE(view.running()) << "nothing is known before the look answers";
     state->gate.release();
     ASSERT_TRUE(test::spinUntil([&] { return view.running(); }));
 
+    // A look of this showing is still out when the pane is hidden and shown again.
     auto look = view.poll();
     view.hide();
-    // Two: the timer may have started a look of its own meanwhile.
-    state->gate.release(2);
-    QCoro::waitFor(look);
+    view.setRunningSource(source(RunningApps::fromList({}), false));
     view.show();
-    EXPECT_FALSE(view.running()) << "the answer of an earlier showing";
+    ASSERT_TRUE(test::spinUntil([&] { return !view.running(); }));
     state->gate.release();
-    ASSERT_TRUE(test::spinUntil([&] { return view.running(); })) << "this showing's own look";
+    QCoro::waitFor(look);
+    EXPECT_FALSE(view.running()) << "the late answer of an earlier showing is dropped";
     EXPECT_FALSE(state->onWindowThread);
+    // Looks the timer started meanwhile may wait as well.
     state->gate.release(8);
 }
 
