@@ -5,7 +5,10 @@
 
 #include <QMutex>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -64,12 +67,21 @@ QString bestPattern(const icu::Locale& locale, const char* skeleton)
 QString formatUnit(const QString& code, const icu::MeasureUnit& unit, double value, int fractionDigits,
                    UNumberUnitWidth width)
 {
+    // Setting a formatter up costs far more than formatting with it, and a list formats a size per
+    // row: each thread keeps one per language, unit, width and precision.
+    using Key = std::tuple<QString, std::string, int, int>;
+    thread_local std::map<Key, icu::number::LocalizedNumberFormatter> formatters;
+    Key key{code, std::string(unit.getType()) + '/' + unit.getSubtype(), int(width), fractionDigits};
+    auto it = formatters.find(key);
+    if (it == formatters.end())
+        it = formatters
+                 .emplace(std::move(key), icu::number::NumberFormatter::withLocale(icuLocale(code))
+                                              .unit(unit)
+                                              .unitWidth(width)
+                                              .precision(icu::number::Precision::maxFraction(fractionDigits)))
+                 .first;
     UErrorCode status = U_ZERO_ERROR;
-    const auto formatted = icu::number::NumberFormatter::withLocale(icuLocale(code))
-                               .unit(unit)
-                               .unitWidth(width)
-                               .precision(icu::number::Precision::maxFraction(fractionDigits))
-                               .formatDouble(value, status);
+    const auto formatted = it->second.formatDouble(value, status);
     if (U_FAILURE(status))
         return QString::number(value, 'f', fractionDigits);
     const icu::UnicodeString text = formatted.toString(status);
@@ -194,9 +206,19 @@ QString Formatters::relative(const QDateTime& when, const QDateTime& now) const
 QString number(qint64 value)
 {
     // The formatter a plural block's "#" uses, so a count reads the same inside a block and out.
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> fmt(icu::NumberFormat::createInstance(icuLocale(LocState::code()), status));
-    if (U_FAILURE(status) || !fmt)
+    // One per thread and language, as for the sizes.
+    thread_local std::map<QString, std::unique_ptr<icu::NumberFormat>> formatters;
+    const QString code = LocState::code();
+    auto it = formatters.find(code);
+    if (it == formatters.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> made(icu::NumberFormat::createInstance(icuLocale(code), status));
+        if (U_FAILURE(status))
+            made.reset();
+        it = formatters.emplace(code, std::move(made)).first;
+    }
+    const icu::NumberFormat* fmt = it->second.get();
+    if (!fmt)
         return QString::number(value);
     icu::UnicodeString out;
     fmt->format(int64_t(value), out);

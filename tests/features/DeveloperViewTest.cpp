@@ -20,7 +20,10 @@
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QLabel>
+#include <QMutex>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <algorithm>
 
 using namespace tidora;
@@ -72,6 +75,36 @@ protected:
     AppModel model;
 };
 
+/// The running applications a test changes while the view reads them on the background pool; a look
+/// may outlive the test's own variables, so the source holds what it reads.
+class SharedRunning {
+public:
+    void set(RunningApps apps)
+    {
+        QMutexLocker lock(&m_state->mutex);
+        m_state->apps = std::move(apps);
+    }
+    CatalogView::RunningSource source() const
+    {
+        return [state = m_state] {
+            QMutexLocker lock(&state->mutex);
+            if (QThread::currentThread() == qApp->thread())
+                ++state->onWindowThread;
+            return state->apps;
+        };
+    }
+    /// Snapshots taken on the window's thread: there must be none.
+    int onWindowThread() const { return m_state->onWindowThread; }
+
+private:
+    struct State {
+        QMutex mutex;
+        RunningApps apps;
+        std::atomic<int> onWindowThread = 0;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 } // namespace
 
 TEST_F(DeveloperViewTest, EmptyCatalogueShowsTheEmptyStateAndNoButton)
@@ -116,12 +149,13 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     CatalogItem npm = devEntry(QStringLiteral("npm"), 3000, Risk::safe);
     publish({derived, sims, npm});
     // Two instances of Xcode and one simulator.
-    RunningApps apps = running({{kXcodeRow, QStringLiteral("Xcode")},
-                                {kXcodeRow, QStringLiteral("Xcode")},
-                                {kSimulator, QStringLiteral("Simulator")}});
+    SharedRunning apps;
+    apps.set(running({{kXcodeRow, QStringLiteral("Xcode")},
+                      {kXcodeRow, QStringLiteral("Xcode")},
+                      {kSimulator, QStringLiteral("Simulator")}}));
     QList<pid_t> asked;
     DeveloperView view(model);
-    view.setRunningSource([&apps] { return apps; });
+    view.setRunningSource(apps.source());
     view.setTerminator([&asked](const RunningApps::App& app) {
         asked << app.pid;
         return true;
@@ -129,7 +163,7 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     view.resize(1000, 700);
     view.show();
 
-    EXPECT_TRUE(view.running()) << "the first poll runs as the pane appears";
+    ASSERT_TRUE(test::spinUntil([&] { return view.running(); })) << "the first poll runs as the pane appears";
     EXPECT_TRUE(view.runningWarning()->isVisible());
     EXPECT_FALSE(view.cleanButton()->isEnabled());
     EXPECT_TRUE(view.runningCallout()->textLabel()->text().contains(QStringLiteral("Simulator, Xcode")));
@@ -139,6 +173,7 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     EXPECT_EQ(quit.size(), 2) << "each application once";
 
     view.quitButton()->click();
+    ASSERT_TRUE(test::spinUntil([&] { return asked.size() >= 3; }));
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (QList<pid_t>{100, 101, 102})) << "every running instance of every application";
 
@@ -146,22 +181,67 @@ TEST_F(DeveloperViewTest, RunningWarningFollowsSelectionAndApplications)
     view.table()->selectBox(0)->click();
     view.table()->selectBox(1)->click();
     EXPECT_TRUE(view.running());
-    view.poll();
+    QCoro::waitFor(view.poll());
     EXPECT_FALSE(view.running());
     EXPECT_TRUE(view.cleanButton()->isEnabled());
 
     // Selecting one again while only Xcode runs names Xcode alone.
-    apps = running({{kXcodeRow, QStringLiteral("Xcode")}});
+    apps.set(running({{kXcodeRow, QStringLiteral("Xcode")}}));
     view.table()->selectBox(0)->click();
-    view.poll();
+    QCoro::waitFor(view.poll());
     EXPECT_TRUE(view.running());
     EXPECT_TRUE(view.runningCallout()->textLabel()->text().contains(QStringLiteral("Xcode")));
     EXPECT_FALSE(view.runningCallout()->textLabel()->text().contains(QStringLiteral("Simulator")));
 
     // Quitting the application clears it as well.
-    apps = RunningApps::fromList({});
-    view.poll();
+    apps.set(RunningApps::fromList({}));
+    QCoro::waitFor(view.poll());
     EXPECT_FALSE(view.running());
+    EXPECT_EQ(apps.onWindowThread(), 0) << "/proc is read off the window's thread";
+}
+
+// The poll reads /proc on the pool: the window goes on while it looks, and an answer that comes after
+// the pane was hidden is not applied to the next showing.
+TEST_F(DeveloperViewTest, PollAnswersLaterAndOnlyForItsShowing)
+{
+    publish({devEntry(QStringLiteral("DerivedData"), 5000, Risk::safe, {kXcodeRow})});
+    struct Look {
+        QSemaphore gate;
+        std::atomic<bool> onWindowThread = false;
+    };
+    const auto state = std::make_shared<Look>();
+    const RunningApps xcode = running({{kXcodeRow, QStringLiteral("Xcode")}});
+    // Answers with `apps`, after the test opens the gate when `held`.
+    auto source = [state](RunningApps apps, bool held) -> CatalogView::RunningSource {
+        return [state, apps, held] {
+            if (QThread::currentThread() == qApp->thread())
+                state->onWindowThread = true;
+            // A look on the window's thread gives up after a while: the test fails rather than hangs.
+            if (held)
+                state->gate.tryAcquire(1, 20000);
+            return apps;
+        };
+    };
+    DeveloperView view(model);
+    view.setRunningSource(source(xcode, true));
+    view.resize(1000, 700);
+    view.show();
+    EXPECT_FALSE(view.running()) << "nothing is known before the look answers";
+    state->gate.release();
+    ASSERT_TRUE(test::spinUntil([&] { return view.running(); }));
+
+    // A look of this showing is still out when the pane is hidden and shown again.
+    auto look = view.poll();
+    view.hide();
+    view.setRunningSource(source(RunningApps::fromList({}), false));
+    view.show();
+    ASSERT_TRUE(test::spinUntil([&] { return !view.running(); }));
+    state->gate.release();
+    QCoro::waitFor(look);
+    EXPECT_FALSE(view.running()) << "the late answer of an earlier showing is dropped";
+    EXPECT_FALSE(state->onWindowThread);
+    // Looks the timer started meanwhile may wait as well.
+    state->gate.release(8);
 }
 
 TEST_F(DeveloperViewTest, RunningNamesAreDistinctAndSorted)
@@ -190,10 +270,9 @@ TEST_F(DeveloperViewTest, CleanRequestForTheSelectedEntries)
     CatalogItem off = devEntry(QStringLiteral("pip"), 7'000, Risk::safe);
     off.selected = false;
     publish({derived, sims, off, npm});
-    RunningApps apps = running({{kXcodeRow, QStringLiteral("Xcode")}});
+    SharedRunning apps;
     DeveloperView view(model);
-    view.setRunningSource([&apps] { return apps; });
-    apps = RunningApps::fromList({});
+    view.setRunningSource(apps.source());
     view.cleanButton()->click();
     ASSERT_TRUE(model.request());
     const CleanRequest r = *model.request();
@@ -214,10 +293,11 @@ TEST_F(DeveloperViewTest, CleanRequestForTheSelectedEntries)
 
     ASSERT_TRUE(r.preflight);
     EXPECT_EQ(QCoro::waitFor(r.preflight()), std::nullopt) << "nothing runs: the run may go on";
-    apps = running({{kXcodeRow, QStringLiteral("Xcode")}, {kSimulator, QStringLiteral("Simulator")}});
+    apps.set(running({{kXcodeRow, QStringLiteral("Xcode")}, {kSimulator, QStringLiteral("Simulator")}}));
     EXPECT_EQ(QCoro::waitFor(r.preflight()),
               QStringLiteral("Simulator, Xcode이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요."))
         << "each application once, although two entries name Xcode";
+    EXPECT_EQ(apps.onWindowThread(), 0);
 
     const CleanRequest plain = CatalogView::buildRequest({npm}, DeveloperView::config(), &model.dev(), {});
     EXPECT_FALSE(plain.preflight) << "no application to close, no pre-flight";
@@ -270,7 +350,7 @@ TEST_F(DeveloperViewTest, RendersOnADeveloperHome)
 
     const RunningApps apps = running({{kXcodeRow, QStringLiteral("Xcode")}});
     view.setRunningSource([apps] { return apps; });
-    view.poll();
+    QCoro::waitFor(view.poll());
     EXPECT_TRUE(view.runningWarning()->isVisible());
     EXPECT_TRUE(test::renderToPng(&view, QStringLiteral(TIDORA_TEST_ROOT "/developer-pane-running.png")));
 }

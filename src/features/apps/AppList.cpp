@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <algorithm>
 
 namespace tidora {
@@ -64,9 +65,29 @@ void AppList::setScanning(bool scanning)
 
 void AppList::setApps(const QList<InstalledApp>& apps, const std::optional<QString>& selection, bool animate)
 {
+    m_apps = apps;
     m_selection = selection;
-    KeyedRows::apply(
-        m_rows, m_rowsLayout, apps, [](const InstalledApp& app) { return app.url; },
+    placeRows(animate);
+    // The list reads out as the app chosen in it, or as its first one.
+    const InstalledApp* named = nullptr;
+    for (const InstalledApp& app : std::as_const(m_apps))
+        if (selection == app.url)
+            named = &app;
+    if (!named && !m_apps.isEmpty())
+        named = &m_apps.first();
+    setAccessibleName(named ? named->name : QString());
+    // An empty list is no stop of the Tab key.
+    setFocusPolicy(m_apps.isEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+void AppList::placeRows(bool animate)
+{
+    // A long list is made a share at a turn, top first, so that showing it never holds the window
+    // still while hundreds of rows are made.
+    int budget = std::max(0, kRowsPerTurn - m_madeThisTurn);
+    const int share = budget;
+    const bool complete = KeyedRows::apply(
+        m_rows, m_rowsLayout, m_apps, [](const InstalledApp& app) { return app.url; },
         [this](const InstalledApp& app) {
             auto* row = new AppRow(app);
             connect(row, &AppRow::clicked, this, [this](const QString& path) {
@@ -76,22 +97,33 @@ void AppList::setApps(const QList<InstalledApp>& apps, const std::optional<QStri
             });
             return row;
         },
-        [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate);
+        [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate, &budget);
+    m_madeThisTurn += share - budget;
+    m_rowsPending = !complete;
+    if ((m_rowsPending || m_madeThisTurn > 0) && !m_turnScheduled) {
+        m_turnScheduled = true;
+        QTimer::singleShot(0, this, &AppList::nextTurn);
+    }
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        it.value()->setSelected(selection == it.key());
-    // The list reads out as the app chosen in it, or as its first one.
-    const QList<AppRow*> shown = rows();
-    const AppRow* named = selection ? m_rows.value(*selection) : nullptr;
-    if (!named && !shown.isEmpty())
-        named = shown.first();
-    setAccessibleName(named ? named->app().name : QString());
-    // An empty list is no stop of the Tab key.
-    setFocusPolicy(shown.isEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
+        it.value()->setSelected(m_selection == it.key());
+    if (m_revealing && m_rows.contains(*m_revealing))
+        reveal(*m_revealing);
+}
+
+void AppList::nextTurn()
+{
+    m_turnScheduled = false;
+    m_madeThisTurn = 0;
+    if (m_rowsPending)
+        placeRows(false);
 }
 
 void AppList::reveal(const QString& path)
 {
-    if (AppRow* row = m_rows.value(path)) {
+    AppRow* row = m_rows.value(path);
+    // A row still to come is shown when it is made.
+    m_revealing = row ? std::nullopt : std::optional(path);
+    if (row) {
         m_scroll->widget()->layout()->activate();
         m_scroll->ensureWidgetVisible(row, 0, 0);
     }
@@ -109,17 +141,17 @@ QList<AppRow*> AppList::rows() const
 void AppList::keyPressEvent(QKeyEvent* event)
 {
     const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
-    const QList<AppRow*> shown = rows();
-    if (step == 0 || shown.isEmpty()) {
+    if (step == 0 || m_apps.isEmpty()) {
         CardContainer::keyPressEvent(event);
         return;
     }
+    // The order given, whether or not its rows are made yet.
     qsizetype at = -1;
-    for (qsizetype i = 0; i < shown.size(); ++i)
-        if (m_selection == shown[i]->app().url)
+    for (qsizetype i = 0; i < m_apps.size(); ++i)
+        if (m_selection == m_apps[i].url)
             at = i;
-    const qsizetype next = at < 0 ? 0 : std::clamp<qsizetype>(at + step, 0, shown.size() - 1);
-    Q_EMIT rowClicked(shown[next]->app().url);
+    const qsizetype next = at < 0 ? 0 : std::clamp<qsizetype>(at + step, 0, m_apps.size() - 1);
+    Q_EMIT rowClicked(m_apps[next].url);
 }
 
 } // namespace tidora

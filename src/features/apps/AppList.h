@@ -25,21 +25,26 @@ class AppList : public CardContainer {
     Q_OBJECT
 
 public:
+    /// How many rows are made in one turn of the event loop; the rest come on the next turns, top first.
+    static constexpr int kRowsPerTurn = 16;
+
     explicit AppList(AppSort sort, QWidget* parent = nullptr);
 
     /// Rows for `apps` in this order, the one at `selection` marked; new rows play their entrance
-    /// when `animate` is set.
+    /// when `animate` is set. Rows beyond this turn's share come on later turns without one.
     void setApps(const QList<InstalledApp>& apps, const std::optional<QString>& selection, bool animate);
     /// The scanning text in place of the rows.
     void setScanning(bool scanning);
     void setSort(AppSort sort);
-    /// Scrolls the row of `path`, if there is one, into view.
+    /// Scrolls the row of `path` into view, once it is made if it is still to come.
     void reveal(const QString& path);
+    /// Rows of the list are still to be made on a later turn.
+    bool rowsPending() const { return m_rowsPending; }
 
     SegmentedPicker* sortPicker() const { return m_sortPicker; }
     ScanningView* scanningView() const { return m_scanning; }
     QScrollArea* scrollArea() const { return m_scroll; }
-    /// The rows in display order.
+    /// The rows made so far, in display order.
     QList<AppRow*> rows() const;
     AppRow* row(const QString& path) const { return m_rows.value(path); }
 
@@ -51,12 +56,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void placeRows(bool animate);
+    void nextTurn();
+
     SegmentedPicker* m_sortPicker;
     ScanningView* m_scanning;
     QScrollArea* m_scroll;
     QVBoxLayout* m_rowsLayout;
     QHash<QString, AppRow*> m_rows;
     std::optional<QString> m_selection;
+    /// The applications last given, in their order; the keys walk these, made rows or not.
+    QList<InstalledApp> m_apps;
+    std::optional<QString> m_revealing;
+    int m_madeThisTurn = 0;
+    bool m_turnScheduled = false;
+    bool m_rowsPending = false;
 };
 
 } // namespace tidora

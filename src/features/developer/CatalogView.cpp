@@ -1,6 +1,8 @@
 #include "features/developer/CatalogView.h"
 
+#include "core/Background.h"
 #include "core/Fmt.h"
+#include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/developer/CatalogInfoCard.h"
@@ -21,6 +23,7 @@
 #include "ui/ScanningView.h"
 #include "ui/SystemColors.h"
 
+#include <QCoroFuture>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QScrollArea>
@@ -42,7 +45,8 @@ QString displayName(const RunningApps::App& app)
 
 QCoro::Task<std::optional<QString>> refuseWhileRunning(QStringList ids, CatalogView::RunningSource running)
 {
-    const QStringList names = CatalogView::runningNames(ids, running());
+    auto looking = Background::run([ids, running] { return CatalogView::runningNames(ids, running()); });
+    const QStringList names = co_await looking;
     if (names.isEmpty())
         co_return std::nullopt;
     co_return L("%1$@이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요.", names.join(QStringLiteral(", ")));
@@ -143,7 +147,10 @@ CatalogView::CatalogView(AppModel& model, CatalogStore& store, CatalogConfig con
         if (isVisible())
             m_store.scan();
     });
-    connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (m_looking == 0)
+            poll();
+    });
     m_poll.setInterval(kPollMs);
     m_poll.setTimerType(Qt::PreciseTimer);
     refresh();
@@ -186,14 +193,34 @@ QStringList CatalogView::runningNames(const QStringList& bundleIds, const Runnin
     return names;
 }
 
-void CatalogView::poll()
+QCoro::Task<> CatalogView::poll()
 {
     const QList<CatalogItem>& items = m_store.items();
     // A catalogue that names nothing to close never needs the running list.
     if (std::none_of(items.begin(), items.end(), [](const CatalogItem& i) { return !i.quitFirst.isEmpty(); }))
-        return;
+        co_return;
     const QStringList ids = quitIDs();
-    const QStringList names = ids.isEmpty() ? QStringList() : runningNames(ids, m_source());
+    if (ids.isEmpty()) {
+        setRunning(false, {});
+        co_return;
+    }
+    const Guarded self(this);
+    const quint64 showing = m_showing;
+    const quint64 look = ++m_looks;
+    ++m_looking;
+    // /proc and the bundles' names are read off the window's thread.
+    auto looking = Background::run([ids, source = m_source] { return runningNames(ids, source()); });
+    const QStringList names = co_await looking;
+    if (self.lost())
+        co_return;
+    --m_looking;
+    if (look != m_looks || showing != m_showing)
+        co_return;
+    // The selection changed meanwhile and asks about other applications: look again for those.
+    if (ids != quitIDs()) {
+        poll();
+        co_return;
+    }
     setRunning(!names.isEmpty(), names);
 }
 
@@ -216,12 +243,16 @@ void CatalogView::setRunning(bool running, const QStringList& names)
     Q_EMIT runningChanged(running);
 }
 
-void CatalogView::quitApps()
+QCoro::Task<> CatalogView::quitApps()
 {
     const QStringList ids = quitIDs();
     if (ids.isEmpty())
-        return;
-    const RunningApps running = m_source();
+        co_return;
+    const Guarded self(this);
+    auto looking = Background::run(m_source);
+    const RunningApps running = co_await looking;
+    if (self.lost())
+        co_return;
     for (const QString& id : ids)
         for (const RunningApps::App& app : running.withBundleId(id))
             m_terminate(app);
@@ -330,6 +361,7 @@ void CatalogView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // A fresh showing: no warning until the first poll has looked.
+    ++m_showing;
     setRunning(false, {});
     if (!m_store.scanned())
         m_store.scan();
@@ -340,8 +372,10 @@ void CatalogView::showEvent(QShowEvent* event)
 void CatalogView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_poll.stop();
+    if (event->spontaneous())
+        return;
+    ++m_showing;
+    m_poll.stop();
 }
 
 void CatalogView::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include "features/developer/CatalogItem.h"
 #include "platform/RunningApps.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -38,7 +39,8 @@ class CatalogView : public QWidget {
     Q_OBJECT
 
 public:
-    /// Reads the running applications; a snapshot of /proc unless a test hands in its own.
+    /// Reads the running applications; a snapshot of /proc unless a test hands in its own. Called on
+    /// the background pool.
     using RunningSource = std::function<RunningApps()>;
 
     CatalogView(AppModel& model, CatalogStore& store, CatalogConfig config, QWidget* parent = nullptr);
@@ -47,12 +49,15 @@ public:
     bool running() const { return m_running; }
     /// Distinct bundle identifiers of the selected entries' quit lists.
     QStringList quitIDs() const;
-    /// Asks every running instance of every application of the quit list to quit; does not wait.
-    void quitApps();
+    /// Asks every running instance of every application of the quit list to quit, once the running
+    /// applications have been read off the window's thread; does not wait for them to go.
+    QCoro::Task<> quitApps();
     /// Builds the clean request for `entries` and hands it to the model.
     void request(const QList<CatalogItem>& entries);
-    /// One step of the running-application poll, as the 2-second timer runs it.
-    void poll();
+    /// One step of the running-application poll, as the 2-second timer runs it: the running
+    /// applications are read on the background pool and the answer applied when it comes, if it is
+    /// still the newest and the pane still shows the same showing.
+    QCoro::Task<> poll();
 
     /// The request for `entries` (the selected ones, in store order). The pre-flight refuses while an
     /// application of their quit lists runs; completion rescans `store`.
@@ -105,6 +110,12 @@ private:
     bool m_running = false;
     QStringList m_runningNames;
     QTimer m_poll;
+    /// Counts the showings and hidings: an answer looked for in an earlier one is dropped.
+    quint64 m_showing = 0;
+    /// Numbers the looks; only the newest one's answer is applied.
+    quint64 m_looks = 0;
+    /// Looks still on the pool: the timer does not pile up more behind a slow one.
+    int m_looking = 0;
     RunningSource m_source;
     std::function<bool(const RunningApps::App&)> m_terminate;
     std::function<void(const QString&)> m_reveal;

@@ -19,6 +19,7 @@
 #include <QCoroFuture>
 #include <QDir>
 #include <algorithm>
+#include <utility>
 
 namespace tidora::ReviewCleaning {
 
@@ -44,11 +45,17 @@ QCoro::Task<std::optional<QString>> preflight(QList<ReviewItem> chosen, Guarded<
             if (devIds.contains(entry.id()))
                 quitFirst << entry.quitFirst;
 
-    auto looking = Background::run(running);
-    const RunningApps apps = co_await looking;
-    if (fcpChosen && FCPStore::fcpRunning(apps))
+    // The bundles' names are read with the processes, off the window's thread.
+    auto looking = Background::run([running, quitFirst, fcpChosen] {
+        const RunningApps apps = running();
+        return std::make_pair(fcpChosen && FCPStore::fcpRunning(apps), Preflight::runningApps(quitFirst, apps));
+    });
+    const std::pair<bool, QStringList> open = co_await looking;
+    if (open.first)
         co_return L("Final Cut Pro가 열려 있어요. 종료한 뒤 다시 시도해 주세요.");
-    co_return Preflight::message(quitFirst, apps);
+    if (open.second.isEmpty())
+        co_return std::nullopt;
+    co_return Preflight::sentence(open.second);
 }
 
 } // namespace

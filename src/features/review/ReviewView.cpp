@@ -39,6 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QTimer>
 #include <array>
 
 namespace tidora {
@@ -346,17 +347,27 @@ void ReviewView::refreshTiles()
 {
     const QList<ReviewGroup>& groups = m_model.review().groups();
     QHash<QString, ReviewGroupTile*> kept;
+    // A few tiles a turn, first ones first, so that opening the results never holds the window still
+    // while every tile is made; those still to come are left out of the grid until then.
+    int budget = std::max(0, kTilesPerTurn - m_tilesMadeThisTurn);
+    bool complete = true;
     int index = 0;
     for (const ReviewGroup& g : groups) {
         ReviewGroupTile* tile = m_tiles.take(g.id);
         if (tile) {
             tile->setGroup(g);
-        } else {
+        } else if (budget > 0) {
+            --budget;
+            ++m_tilesMadeThisTurn;
             tile = new ReviewGroupTile(g, m_grid);
             connect(tile, &ReviewGroupTile::opened, this, [this](const QString& id) { m_model.setReviewGroup(id); });
             connect(tile, &ReviewGroupTile::toggleAll, this,
                     [this](const QString& id) { m_model.review().toggleAll(id); });
             riseIn(tile, index + 1);
+        } else {
+            complete = false;
+            ++index;
+            continue;
         }
         kept.insert(g.id, tile);
         ++index;
@@ -365,6 +376,19 @@ void ReviewView::refreshTiles()
     m_tiles = kept;
     m_columns = 0; // the order may have changed: place them again
     layoutTiles();
+    m_tilesPending = !complete;
+    if ((m_tilesPending || m_tilesMadeThisTurn > 0) && !m_tilesTurnScheduled) {
+        m_tilesTurnScheduled = true;
+        QTimer::singleShot(0, this, &ReviewView::nextTilesTurn);
+    }
+}
+
+void ReviewView::nextTilesTurn()
+{
+    m_tilesTurnScheduled = false;
+    m_tilesMadeThisTurn = 0;
+    if (m_tilesPending)
+        refreshTiles();
 }
 
 void ReviewView::layoutTiles()

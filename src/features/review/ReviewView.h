@@ -43,6 +43,9 @@ class ReviewView : public QWidget {
 public:
     enum class Screen { start, progress, results, detail };
 
+    /// How many group tiles are made in one turn of the event loop; the rest come on the next turns.
+    static constexpr int kTilesPerTurn = 3;
+
     /// `model` must outlive the view.
     explicit ReviewView(AppModel& model, QWidget* parent = nullptr);
 
@@ -81,6 +84,8 @@ public:
     /// Says that the local snapshots could not be looked at on this system.
     QLabel* snapshotsUnknownLabel() const { return m_snapshotsUnknown; }
     ReviewGroupTile* tile(const QString& group) const { return m_tiles.value(group); }
+    /// Tiles of the results are still to be made on a later turn.
+    bool tilesPending() const { return m_tilesPending; }
     int tileColumns() const { return m_columns; }
     ReviewDetail* detail() const { return m_detail; }
     QScrollArea* detailScroll() const { return m_detailScroll; }
@@ -100,6 +105,7 @@ private:
     /// Swaps the phase screens, or the results and an open group, as `shown` asks.
     void showScreen(Screen shown);
     void refreshTiles();
+    void nextTilesTurn();
     void layoutTiles();
     void refreshDetail();
     void refreshInspector();
@@ -136,6 +142,9 @@ private:
     QGridLayout* m_gridLayout;
     QHash<QString, ReviewGroupTile*> m_tiles;
     int m_columns = 0;
+    int m_tilesMadeThisTurn = 0;
+    bool m_tilesTurnScheduled = false;
+    bool m_tilesPending = false;
     QWidget* m_split;
     QScrollArea* m_detailScroll;
     FillToScroll* m_detailFill;

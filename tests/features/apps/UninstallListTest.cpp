@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -217,4 +218,57 @@ TEST_F(UninstallListTest, RescansAfterARestore)
     model.setRestoreVersion(model.restoreVersion() + 1);
     settle();
     EXPECT_EQ(scans, 2);
+}
+
+// A long list is made a share of rows at a turn, top first; the selection, the arrow keys and a row
+// to scroll to follow the whole order while the later rows are still to come.
+TEST_F(UninstallListTest, ALongListComesAShareAtATurnTopFirst)
+{
+    QList<InstalledApp> apps;
+    QStringList order;
+    for (int i = 0; i < 2 * AppList::kRowsPerTurn + 5; ++i) {
+        apps << listed(QStringLiteral("App %1").arg(i, 2, 10, QLatin1Char('0')), i);
+        order << apps.last().name;
+    }
+    AppList list(AppSort::lastUsed);
+    list.resize(320, 400);
+    list.show();
+    QStringList clicked;
+    QObject::connect(&list, &AppList::rowClicked, [&](const QString& path) { clicked << path; });
+    auto names = [&] {
+        QStringList shown;
+        for (const AppRow* row : list.rows())
+            shown << row->app().name;
+        return shown;
+    };
+
+    const QString last = apps.last().url;
+    list.setApps(apps, last, false);
+    list.setApps(apps, last, false);
+    EXPECT_EQ(names(), order.mid(0, AppList::kRowsPerTurn)) << "the top share, once per turn however often asked";
+    EXPECT_TRUE(list.rowsPending());
+    EXPECT_EQ(list.accessibleName(), apps.last().name) << "named by the selection still to come";
+    list.reveal(last);
+
+    // The arrow keys walk the whole order, not only the rows made.
+    list.setApps(apps, apps[AppList::kRowsPerTurn - 1].url, false);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(clicked, QStringList{apps[AppList::kRowsPerTurn].url});
+    list.setApps(apps, last, false);
+
+    qsizetype made = list.rows().size();
+    int turns = 0;
+    while (list.rowsPending() && turns < 100) {
+        QCoreApplication::processEvents();
+        ++turns;
+        EXPECT_LE(list.rows().size() - made, AppList::kRowsPerTurn) << "turn " << turns;
+        made = list.rows().size();
+        EXPECT_EQ(names(), order.mid(0, made)) << "made top first";
+    }
+    EXPECT_EQ(names(), order);
+    EXPECT_GE(turns, 2);
+    EXPECT_TRUE(list.row(last)->isSelected()) << "a row made late still shows the selection";
+    EXPECT_FALSE(list.row(apps.first().url)->isSelected());
+    EXPECT_EQ(list.scrollArea()->verticalScrollBar()->value(), list.scrollArea()->verticalScrollBar()->maximum())
+        << "the row asked for is scrolled to once made";
 }

@@ -53,7 +53,8 @@ struct PaneHome : test::ReviewHome {
 
     bool reviewed()
     {
-        return test::spinUntil([&] { return model.review().phase() == ReviewStore::Phase::done; }, 60000);
+        return test::spinUntil(
+            [&] { return model.review().phase() == ReviewStore::Phase::done && !view->tilesPending(); }, 60000);
     }
 
     QString tileTotal(const QString& group) const

@@ -667,3 +667,44 @@ TEST_F(ReviewViewTest, AThousandDuplicatesOpenOneBatchAtATime)
     EXPECT_EQ(view.detail()->rows().first(), first);
     EXPECT_FALSE(first->selectBox()->isOn());
 }
+
+// The results come a few tiles at a turn, first groups first, each in its reading place in the grid.
+TEST_F(ReviewViewTest, TilesComeAFewAtATurnInGroupOrder)
+{
+    QList<ReviewGroup> groups;
+    QStringList ids;
+    for (int i = 0; i < 2 * ReviewView::kTilesPerTurn + 1; ++i) {
+        ids << QStringLiteral("g%1").arg(i);
+        groups << viewGroup(ids.last(), {viewItem(ids.last() + QStringLiteral("-item"), 100 + i)});
+    }
+    finish(groups);
+    ReviewView view(model);
+    view.resize(1240, 800);
+    view.show();
+    auto made = [&] {
+        QStringList out;
+        for (const QString& id : std::as_const(ids))
+            if (view.tile(id))
+                out << id;
+        return out;
+    };
+    EXPECT_EQ(made(), ids.mid(0, ReviewView::kTilesPerTurn));
+    EXPECT_TRUE(view.tilesPending());
+
+    qsizetype count = made().size();
+    int turns = 0;
+    while (view.tilesPending() && turns < 100) {
+        QCoreApplication::processEvents();
+        ++turns;
+        EXPECT_LE(made().size() - count, ReviewView::kTilesPerTurn) << "turn " << turns;
+        count = made().size();
+        EXPECT_EQ(made(), ids.mid(0, count)) << "first groups first";
+    }
+    EXPECT_EQ(made(), ids);
+    test::spinUntil([] { return false; }, 20);
+    for (qsizetype i = 1; i < ids.size(); ++i) {
+        const QPoint before = view.tile(ids[i - 1])->pos();
+        const QPoint at = view.tile(ids[i])->pos();
+        EXPECT_TRUE(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x())) << qPrintable(ids[i]);
+    }
+}
