@@ -1,6 +1,7 @@
 #include "ui/PaintCache.h"
 
 #include <QCache>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -16,6 +17,14 @@ constexpr qsizetype kLargestKb = 1024;
 
 int g_drawn = 0;
 int g_straight = 0;
+
+// The screen's pixel ratio, or a whole one (a picture drawn at twice the size). Any other scale is
+// a layer growing or shrinking: its scale, and so the picture, changes every frame.
+bool isPixelRatio(const QPainter& p, qreal scale)
+{
+    return (p.device() && scale == p.device()->devicePixelRatio()) || scale == qApp->devicePixelRatio() ||
+           (scale >= 1 && scale == std::floor(scale));
+}
 
 QCache<QString, QImage>& pictures()
 {
@@ -52,11 +61,8 @@ QString colour(const QColor& colour)
 void draw(QPainter& p, const QRectF& rect, const QString& key, const std::function<void(QPainter&)>& paint)
 {
     const QTransform device = p.deviceTransform();
-    // A painter scaled other than by the screen's pixel ratio is a layer growing or shrinking: its
-    // scale, and so the picture, changes every frame.
-    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
     if (g_straight > 0 || rect.isEmpty() || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio) {
+        device.type() > QTransform::TxScale || device.m11() != device.m22() || !isPixelRatio(p, device.m11())) {
         paint(p);
         return;
     }
