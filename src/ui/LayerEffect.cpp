@@ -5,9 +5,9 @@
 #include "ui/Motion.h"
 #include "ui/PaintCache.h"
 
+#include <QBackingStore>
 #include <QLinearGradient>
 #include <QPaintEngine>
-#include <QBackingStore>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
