@@ -3,12 +3,15 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Loop.h"
 #include "ui/Motion.h"
+#include "ui/PaintCache.h"
 
+#include <QBackingStore>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 
 namespace tidora {
 
@@ -65,9 +68,10 @@ void LayerEffect::fadeIn(QWidget* widget, int durationMs)
     fade->animateTo(1, durationMs, QEasingCurve::OutCubic);
 }
 
-void LayerEffect::setShadows(const QList<ShadowLayer>& shadows)
+void LayerEffect::setShadows(const QList<ShadowLayer>& shadows, bool moving)
 {
     m_shadows = shadows;
+    m_shadowsMoving = moving;
     changed(true);
 }
 
@@ -161,6 +165,8 @@ void LayerEffect::changed(bool boundsToo)
     const bool needed = !isIdle();
     if (needed != isEnabled())
         setEnabled(needed);
+    if (!needed)
+        m_picture = QPixmap();
     if (boundsToo)
         updateBoundingRect();
     update();
@@ -189,10 +195,16 @@ QRectF LayerEffect::boundingRectFor(const QRectF& rect) const
     return out.adjusted(-1, -1, 1, 1);
 }
 
-QTransform LayerEffect::layerTransform(const QRectF& bounds) const
+QTransform LayerEffect::layerTransform(const QRectF& bounds, qreal dpr) const
 {
     QTransform t;
-    t.translate(m_offset.x(), m_offset.y() + m_entranceDy);
+    QPointF shift(m_offset.x(), m_offset.y() + m_entranceDy);
+    if (m_scale == 1) {
+        // Whole device pixels: the picture is then copied, not resampled, and the shadows and
+        // outlines drawn inside it keep their kept pictures while the layer slides or rises.
+        shift = QPointF(std::round(shift.x() * dpr) / dpr, std::round(shift.y() * dpr) / dpr);
+    }
+    t.translate(shift.x(), shift.y());
     if (m_scale != 1) {
         const QPointF c = bounds.center();
         t.translate(c.x(), c.y());
@@ -204,28 +216,47 @@ QTransform LayerEffect::layerTransform(const QRectF& bounds) const
 
 QPixmap LayerEffect::exposedPart(QPainter* painter, const QRectF& bounds, QPoint* offset)
 {
+    auto* view = qobject_cast<QWidget*>(parent());
+    const qreal dpr = painter->device()->devicePixelRatio();
+    // Qt keeps its own reference to the last whole picture until something in the view is marked
+    // for repainting. While it does, the view has not changed: a fade, a slide or a rise of this
+    // layer, or of a layer around it, copies the picture again instead of drawing the view anew.
+    // A view out of a shown window never marks anything (its changes would go unnoticed): it is
+    // drawn afresh every time.
+    const bool marksRepaints = view && view->isVisible() && view->window()->backingStore();
+    if (marksRepaints && !m_picture.isNull() && !m_picture.isDetached() && m_picture.devicePixelRatio() == dpr &&
+        QRectF(QPointF(m_pictureOffset), m_picture.deviceIndependentSize()).contains(bounds)) {
+        *offset = m_pictureOffset;
+        return m_picture;
+    }
+    m_picture = QPixmap();
     // Only what can land in the exposed area: a tall card in a scrolled list, or a pane repainted
     // a batch of rows at a time, would otherwise be drawn whole into a fresh picture every time.
-    auto* view = qobject_cast<QWidget*>(parent());
     const QPaintEngine* engine = painter->paintEngine();
     const QRegion clip = engine ? engine->systemClip() : QRegion();
     if (view && !clip.isEmpty()) {
-        const QTransform toDevice = layerTransform(bounds) * painter->deviceTransform();
+        const QTransform toDevice = layerTransform(bounds, dpr) * painter->deviceTransform();
         const QRectF exposed = toDevice.inverted().mapRect(QRectF(clip.boundingRect()));
         const QRect need = exposed.toAlignedRect().adjusted(-2, -2, 2, 2) & view->rect();
         if (need.isEmpty())
             return {};
         if (need != view->rect()) {
-            const qreal dpr = painter->device()->devicePixelRatio();
             QPixmap pm(need.size() * dpr);
             pm.setDevicePixelRatio(dpr);
             pm.fill(Qt::transparent);
+            ++m_viewRenders;
             view->render(&pm, QPoint(), QRegion(need), QWidget::DrawChildren);
             *offset = need.topLeft();
             return pm;
         }
     }
-    return sourcePixmap(Qt::LogicalCoordinates, offset, QGraphicsEffect::NoPad);
+    ++m_viewRenders;
+    QPixmap whole = sourcePixmap(Qt::LogicalCoordinates, offset, QGraphicsEffect::NoPad);
+    if (marksRepaints) {
+        m_picture = whole;
+        m_pictureOffset = *offset;
+    }
+    return whole;
 }
 
 void LayerEffect::draw(QPainter* painter)
@@ -234,6 +265,9 @@ void LayerEffect::draw(QPainter* painter)
     auto paintShadows = [&](QPainter& p) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
+        std::optional<PaintCache::Straight> straight;
+        if (m_shadowsMoving)
+            straight.emplace();
         for (const ShadowLayer& s : m_shadows)
             s.shadow.paint(p, s.rect, s.radius);
         p.restore();
@@ -273,7 +307,7 @@ void LayerEffect::draw(QPainter* painter)
     }
     painter->save();
     painter->setOpacity(painter->opacity() * opacity);
-    painter->setTransform(layerTransform(bounds), true);
+    painter->setTransform(layerTransform(bounds, painter->device()->devicePixelRatio()), true);
     if (m_scale != 1)
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
     paintShadows(*painter);

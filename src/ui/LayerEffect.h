@@ -4,6 +4,7 @@
 
 #include <QGraphicsEffect>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QTransform>
 
@@ -34,7 +35,9 @@ public:
     /// space from the first frame.
     static void fadeIn(QWidget* widget, int durationMs);
 
-    void setShadows(const QList<ShadowLayer>& shadows);
+    /// `moving`: the shadows change every frame (a hover easing in), so they are drawn straight
+    /// rather than kept as a picture per frame.
+    void setShadows(const QList<ShadowLayer>& shadows, bool moving = false);
     void setScale(qreal scale);
     void setOpacity(qreal opacity);
     void setBrightness(qreal delta);
@@ -59,17 +62,20 @@ public:
     QList<ShadowLayer> shadows() const { return m_shadows; }
     /// The band's width and its centre's travel across a view `width` wide.
     static qreal shimmerBandWidth(qreal width);
+    /// How many times the view has been drawn into the layer's picture.
+    int viewRenders() const { return m_viewRenders; }
 
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override;
     void draw(QPainter* painter) override;
 
 private:
-    QTransform layerTransform(const QRectF& bounds) const;
+    QTransform layerTransform(const QRectF& bounds, qreal dpr) const;
     QPixmap exposedPart(QPainter* painter, const QRectF& bounds, QPoint* offset);
     void changed(bool boundsToo);
 
     QList<ShadowLayer> m_shadows;
+    bool m_shadowsMoving = false;
     qreal m_scale = 1;
     qreal m_opacity = 1;
     qreal m_brightness = 0;
@@ -80,6 +86,10 @@ private:
     bool m_shimmer = false;
     qreal m_shimmerPhase = 0.5;
     QPointer<Loop> m_sweep;
+    // The view's last whole picture; see exposedPart().
+    QPixmap m_picture;
+    QPoint m_pictureOffset;
+    int m_viewRenders = 0;
 };
 
 } // namespace tidora

@@ -1,6 +1,7 @@
 #include "ui/PaintCache.h"
 
 #include <QCache>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -14,12 +15,38 @@ constexpr qsizetype kBudgetKb = 48 * 1024;
 // and drawing it whole for the picture would cost more than drawing the part in view each time.
 constexpr qsizetype kLargestKb = 1024;
 
+int g_drawn = 0;
+int g_straight = 0;
+
+// The screen's pixel ratio, or a whole one (a picture drawn at twice the size). Any other scale is
+// a layer growing or shrinking: its scale, and so the picture, changes every frame.
+bool isPixelRatio(const QPainter& p, qreal scale)
+{
+    return (p.device() && scale == p.device()->devicePixelRatio()) || scale == qApp->devicePixelRatio() ||
+           (scale >= 1 && scale == std::floor(scale));
+}
+
 QCache<QString, QImage>& pictures()
 {
     static QCache<QString, QImage> cache(kBudgetKb);
     return cache;
 }
 } // namespace
+
+Straight::Straight()
+{
+    ++g_straight;
+}
+
+Straight::~Straight()
+{
+    --g_straight;
+}
+
+int picturesDrawn()
+{
+    return g_drawn;
+}
 
 QString number(double value)
 {
@@ -34,8 +61,8 @@ QString colour(const QColor& colour)
 void draw(QPainter& p, const QRectF& rect, const QString& key, const std::function<void(QPainter&)>& paint)
 {
     const QTransform device = p.deviceTransform();
-    if (rect.isEmpty() || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        device.type() > QTransform::TxScale || device.m11() <= 0 || device.m11() != device.m22()) {
+    if (g_straight > 0 || rect.isEmpty() || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        device.type() > QTransform::TxScale || device.m11() != device.m22() || !isPixelRatio(p, device.m11())) {
         paint(p);
         return;
     }
@@ -55,6 +82,7 @@ void draw(QPainter& p, const QRectF& rect, const QString& key, const std::functi
                                    .arg(int(p.renderHints()));
     QImage* picture = pictures().object(full);
     if (!picture) {
+        ++g_drawn;
         picture = new QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
         picture->fill(Qt::transparent);
         {

@@ -19,6 +19,19 @@ namespace tidora::PaintCache {
 /// painter. Main thread.
 void draw(QPainter& p, const QRectF& rect, const QString& key, const std::function<void(QPainter&)>& paint);
 
+/// While one lives, every drawing is drawn straight: for a view whose every frame differs during an
+/// animation, where a kept picture of each frame would cost more than drawing it.
+class Straight {
+public:
+    Straight();
+    ~Straight();
+    Straight(const Straight&) = delete;
+    Straight& operator=(const Straight&) = delete;
+};
+
+/// How many pictures have been drawn for keeping so far.
+int picturesDrawn();
+
 /// Key parts: a floating value, exact to 1/1000; a colour, exact.
 QString number(double value);
 QString colour(const QColor& colour);

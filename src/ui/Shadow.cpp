@@ -22,8 +22,12 @@ void boxBlur(QImage& img, int radius, bool vertical)
     const int lines = vertical ? w : h, length = vertical ? h : w;
     std::vector<int> line(static_cast<size_t>(length));
     const int window = 2 * radius + 1;
+    // One detach for the whole pass: scanLine() checks for one at every call, and this runs per pixel
+    // on the first frame.
+    uchar* const bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     for (int li = 0; li < lines; ++li) {
-        auto at = [&](int i) -> uchar& { return vertical ? img.scanLine(i)[li] : img.scanLine(li)[i]; };
+        auto at = [&](int i) -> uchar& { return vertical ? bits[i * stride + li] : bits[li * stride + i]; };
         for (int i = 0; i < length; ++i)
             line[size_t(i)] = at(i);
         int sum = 0;

@@ -35,6 +35,8 @@ TileButton::TileButton(const QColor& tint, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(m_hover, &AnimatedValue::changed, this, &TileButton::refreshLayer);
     connect(m_press, &AnimatedValue::changed, this, &TileButton::refreshLayer);
+    // Settled: the shadow and the plate are kept as pictures again.
+    connect(m_hover, &AnimatedValue::finished, this, &TileButton::refreshLayer);
     connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Spring{0.12, 1.0}); });
     connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Spring{0.12, 1.0}); });
 }
@@ -72,7 +74,7 @@ void TileButton::refreshLayer()
     const Shadow shadow{QColor::fromRgbF(0, 0, 0, float(lerp(0.04, 0.10, h))), lerp(3, 12, h),
                         QPointF(0, lerp(1, 6, h))};
     LayerEffect* layer = LayerEffect::of(this);
-    layer->setShadows({{QRectF(rect()), kRadius, shadow}});
+    layer->setShadows({{QRectF(rect()), kRadius, shadow}}, m_hover->isRunning());
     layer->setScale(currentScale());
     update();
 }
@@ -95,20 +97,28 @@ void TileButton::paintEvent(QPaintEvent*)
     const QColor rim = mix(Palette::withOpacity(SystemColors::separator(), 0.6), Palette::withOpacity(m_tint, 0.45),
                            std::clamp<qreal>(h, 0, 1));
     const qreal rimWidth = lerp(0.5, 1.0, h);
-    // The plate is the same picture until the hover moves or the colours change.
+    const auto plate = [&](QPainter& q) {
+        const QPainterPath shape = Shapes::rounded(r, kRadius);
+        q.fillPath(shape, fill);
+        QLinearGradient wash(r.topLeft(), r.bottomRight());
+        wash.setColorAt(0, washTop);
+        wash.setColorAt(1, washEnd);
+        q.fillPath(shape, wash);
+        Shapes::strokeInside(q, r, kRadius, rim, rimWidth);
+    };
+    // While the hover moves, every frame's plate differs: a kept picture of each would cost more
+    // than drawing it.
+    if (m_hover->isRunning()) {
+        const PaintCache::Straight straight;
+        plate(p);
+        return;
+    }
+    // At rest the plate is the same picture until the colours change.
     PaintCache::draw(p, r,
                      QStringLiteral("tile %1 %2 %3 %4 %5")
                          .arg(PaintCache::colour(fill), PaintCache::colour(washTop), PaintCache::colour(washEnd),
                               PaintCache::colour(rim), PaintCache::number(rimWidth)),
-                     [&](QPainter& q) {
-                         const QPainterPath plate = Shapes::rounded(r, kRadius);
-                         q.fillPath(plate, fill);
-                         QLinearGradient wash(r.topLeft(), r.bottomRight());
-                         wash.setColorAt(0, washTop);
-                         wash.setColorAt(1, washEnd);
-                         q.fillPath(plate, wash);
-                         Shapes::strokeInside(q, r, kRadius, rim, rimWidth);
-                     });
+                     plate);
 }
 
 void TileButton::enterEvent(QEnterEvent* event)

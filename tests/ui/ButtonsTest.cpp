@@ -5,6 +5,7 @@
 #include "ui/GlassButton.h"
 #include "ui/GradientButton.h"
 #include "ui/LayerEffect.h"
+#include "ui/PaintCache.h"
 #include "ui/Palette.h"
 #include "ui/RefreshLabel.h"
 #include "ui/SecondaryButton.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace tidora;
 
@@ -218,4 +220,40 @@ TEST_F(ButtonView, GlassButtonTakesTheWidthOfItsLabelsNewText)
     ASSERT_TRUE(test::spinUntil([&] { return button->width() != busyWidth; }));
     EXPECT_EQ(button->width(), button->sizeHint().width());
     EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole title fits";
+}
+
+// While the hover eases in, every frame's plate, outline and shadow differ: none is kept as a
+// picture. At rest they are kept again, once.
+TEST_F(ButtonView, TileEasingIntoItsHoverKeepsNoPicturePerFrame)
+{
+    Motion::setEnabled(true);
+    QWidget window;
+    window.resize(300, 200);
+    auto* tile = new TileButton(Palette::mint(), &window);
+    tile->setGeometry(40, 40, 200, 110);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.grab();
+
+    hoverEnter(tile);
+    QVariantAnimation* hover = nullptr;
+    for (auto* a : tile->findChildren<QVariantAnimation*>())
+        if (a->state() == QAbstractAnimation::Running)
+            hover = a;
+    ASSERT_NE(hover, nullptr);
+    // Still running, stepped by hand: no event loop turns between the frames.
+    const int before = PaintCache::picturesDrawn();
+    for (int frame = 1; frame <= 5; ++frame) {
+        hover->setCurrentTime(hover->duration() * frame / 8);
+        window.grab();
+    }
+    EXPECT_EQ(PaintCache::picturesDrawn(), before) << "a picture per frame";
+
+    hover->setCurrentTime(hover->duration());
+    ASSERT_EQ(hover->state(), QAbstractAnimation::Stopped);
+    window.grab();
+    const int settled = PaintCache::picturesDrawn();
+    EXPECT_GT(settled, before) << "at rest the hovered plate is kept";
+    window.grab();
+    EXPECT_EQ(PaintCache::picturesDrawn(), settled);
 }

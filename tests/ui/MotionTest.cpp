@@ -5,13 +5,17 @@
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
 #include "ui/RiseIn.h"
+#include "ui/Shadow.h"
 #include "ui/Spring.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QTest>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
 
 using namespace tidora;
 
@@ -201,4 +205,57 @@ TEST_F(Motion_, LayerDrawsOnlyTheExposedStripOfATallViewAndDrawsItAsAWholePaintW
             }
         EXPECT_LE(worst, 2) << "opacity " << c.opacity << " offset " << c.offset.y() << " scale " << c.scale;
     }
+}
+
+// A layer that only fades, rises or moves copies the picture it has of its view, and so does a
+// layer inside it; whatever the view or a child repaints is drawn afresh, and shows.
+TEST_F(Motion_, LayerKeepsItsPictureUntilSomethingInTheViewRepaints)
+{
+    QWidget window;
+    window.resize(260, 160);
+    auto* outer = new QWidget(&window);
+    outer->setGeometry(10, 10, 240, 140);
+    auto* inner = new QWidget(outer);
+    inner->setGeometry(20, 20, 160, 60);
+    auto* label = new QLabel(QStringLiteral("one"), inner);
+    label->setGeometry(10, 10, 120, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    LayerEffect* outerLayer = LayerEffect::of(outer);
+    outerLayer->setOpacity(0.9);
+    LayerEffect* innerLayer = LayerEffect::of(inner);
+    innerLayer->setShadows({{QRectF(inner->rect()), 8, Shadow{QColor(0, 0, 0, 80), 6, QPointF(0, 2)}}});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int outerRenders;
+        int innerRenders;
+    };
+    QImage before, after;
+    const Step steps[] = {
+        {"first frame", [] {}, 1, 1},
+        {"the outer layer fades", [&] { outerLayer->setOpacity(0.7); }, 0, 0},
+        {"the outer layer slides", [&] { outerLayer->setOffset(QPointF(6.4, 0)); }, 0, 0},
+        {"the inner layer rises", [&] { innerLayer->setEntrance(0.5, 4.3); }, 1, 0},
+        {"a child repaints", [&] { label->setText(QStringLiteral("two, longer")); }, 1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const int outerWas = outerLayer->viewRenders(), innerWas = innerLayer->viewRenders();
+        before = after;
+        after = window.grab().toImage();
+        EXPECT_EQ(outerLayer->viewRenders() - outerWas, step.outerRenders);
+        EXPECT_EQ(innerLayer->viewRenders() - innerWas, step.innerRenders);
+    }
+    EXPECT_NE(before, after) << "the new text shows";
+
+    // Drawn afresh as a new layer would draw it: nothing of the old picture is left.
+    outerLayer->setOpacity(1);
+    outerLayer->setOffset({});
+    outerLayer->setOpacity(0.7);
+    outerLayer->setOffset(QPointF(6.4, 0));
+    const QImage fresh = window.grab().toImage();
+    EXPECT_EQ(fresh, after);
 }

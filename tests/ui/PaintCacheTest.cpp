@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <optional>
 
 using namespace tidora;
 
@@ -116,4 +117,41 @@ TEST_F(PaintCacheTest, DrawsOncePerKeyAndSizeAndStraightWhereItCannotCopy)
     draw(huge, QStringLiteral("test once huge"));
     draw(huge, QStringLiteral("test once huge"));
     EXPECT_EQ(drawn, 4);
+}
+
+// A painter scaled by anything but the screen's pixel ratio is a layer growing or shrinking, a new
+// scale every frame: it draws straight, as everything does inside a straight scope.
+TEST_F(PaintCacheTest, AScaledLayerOrAStraightScopeDrawsStraight)
+{
+    struct Case {
+        const char* what;
+        qreal dpr;
+        qreal scale;
+        bool straight;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"the screen's ratio", 1, 1, false, 1},
+        {"a ratio of two", 2, 1, false, 1},
+        {"a layer growing", 1, 1.008, false, 2},
+        {"a layer shrinking at a ratio of two", 2, 0.985, false, 2},
+        {"a straight scope", 1, 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image = canvas(c.dpr);
+        QPainter p(&image);
+        p.scale(c.scale, c.scale);
+        std::optional<PaintCache::Straight> straight;
+        if (c.straight)
+            straight.emplace();
+        int drawn = 0;
+        const QRectF r(10, 10, 120, 80);
+        for (int i = 0; i < 2; ++i)
+            PaintCache::draw(p, r, QStringLiteral("test scaled %1").arg(c.what), [&](QPainter& q) {
+                ++drawn;
+                card(q, r);
+            });
+        EXPECT_EQ(drawn, c.drawn);
+    }
 }
