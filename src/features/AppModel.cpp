@@ -246,7 +246,13 @@ void AppModel::updateDiscovered()
     QStringList raw;
     for (Pane pane : found)
         raw << Panes::rawValue(pane);
-    AppPaths::defaults()->setValue(kDiscoveredPanes, raw);
+    raw.sort();
+    // Saving waits for the disk, on the window's thread; most finished scans find the same panes.
+    const auto defaults = AppPaths::defaults();
+    QStringList stored = defaults->value(kDiscoveredPanes).toStringList();
+    stored.sort();
+    if (stored != raw || !defaults->contains(kDiscoveredPanes))
+        defaults->setValue(kDiscoveredPanes, raw);
 }
 
 // ---- notices ----

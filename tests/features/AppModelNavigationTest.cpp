@@ -6,6 +6,8 @@
 
 #include "support/TestHome.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -168,6 +170,15 @@ TEST(AppModelDiscovered, UpdateRecomputesFromTheStoresAndStoresTheList)
         model.addons().setLeftovers({leftovers});
         model.updateDiscovered();
         EXPECT_EQ(model.discovered(), (QSet<Pane>{Pane::finalCut, Pane::backups, Pane::videoAddons}));
+
+        // The same panes again: nothing to save, so the settings file is left as it was.
+        QFile file(AppPaths::defaults()->fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        file.close();
+        model.updateDiscovered();
+        EXPECT_EQ(QFileInfo(file.fileName()).lastModified().toUTC(), old);
     }
     AppModel reread;
     EXPECT_EQ(reread.discovered(), (QSet<Pane>{Pane::finalCut, Pane::backups, Pane::videoAddons}));
