@@ -260,6 +260,7 @@ public:
     {
         const int depth = m_depth++;
         const QEvent::Type type = event->type();
+        m_paints += type == QEvent::Paint;
         // Named before delivery: the event may delete its receiver (a deferred delete does).
         const Receiver who = Receiver::of(receiver);
         auto& stacks = bench::StallStacks::instance();
@@ -284,6 +285,7 @@ public:
     }
 
     void setPhase(const QString& phase) { m_phase = phase; }
+    qint64 paints() const { return m_paints; }
     const std::vector<Gap>& gaps() const { return m_gaps; }
 
 private:
@@ -317,6 +319,7 @@ private:
     }
 
     int m_depth = 0;
+    qint64 m_paints = 0;
     QString m_phase;
     QStringList m_inner;
     std::vector<Gap> m_gaps;
@@ -386,6 +389,11 @@ int stallsCommand(int argc, char** argv)
     }
     if (!ok)
         std::fprintf(stderr, "tidora-bench: a step did not finish; the figures cover what ran\n");
+    // A window the display never showed draws nothing, and its figures would look perfect.
+    if (app.paints() == 0) {
+        std::fprintf(stderr, "tidora-bench: the window never drew on the display; no figures\n");
+        return 1;
+    }
 
     std::vector<RecordingApp::Gap> gaps = app.gaps();
     std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.ns > b.ns; });
