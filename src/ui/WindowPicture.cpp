@@ -69,53 +69,53 @@ quint64 paints(const QWidget* widget)
     return widget ? counterOf(widget)->count() : 0;
 }
 
+namespace {
+/// The window's pixels, when it is on screen and draws into an image; null otherwise.
+const QImage* pixelsOf(QWidget* window)
+{
+    QBackingStore* store = window->backingStore();
+    QWindow* handle = window->windowHandle();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || !handle || !handle->isExposed())
+        return nullptr;
+    return static_cast<const QImage*>(device);
+}
+
+/// `place` (the window's coordinates) copied from `pixels`; null when it lies outside them.
+QPixmap copied(const QImage& pixels, const QRect& place)
+{
+    const qreal dpr = pixels.devicePixelRatio();
+    const QRect source(QPoint(qRound(place.x() * dpr), qRound(place.y() * dpr)),
+                       QSize(qRound(place.width() * dpr), qRound(place.height() * dpr)));
+    if (!pixels.rect().contains(source))
+        return {};
+    QPixmap picture = QPixmap::fromImage(pixels.copy(source));
+    picture.setDevicePixelRatio(dpr);
+    return picture;
+}
+} // namespace
+
 QPixmap of(QWidget* widget, quint64 shownAt)
 {
     if (!widget)
         return {};
     QWidget* window = widget->window();
-    QBackingStore* store = window->backingStore();
-    QWindow* handle = window->windowHandle();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || !handle || !handle->isExposed() || !widget->isVisible() ||
-        paints(widget) <= shownAt)
+    const QImage* pixels = pixelsOf(window);
+    if (!pixels || !widget->isVisible() || paints(widget) <= shownAt)
         return widget->grab();
-    const auto* pixels = static_cast<const QImage*>(device);
-    const qreal dpr = pixels->devicePixelRatio();
-    const QRect place(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const QRect source(QPoint(qRound(place.x() * dpr), qRound(place.y() * dpr)),
-                       QSize(qRound(place.width() * dpr), qRound(place.height() * dpr)));
-    if (!pixels->rect().contains(source))
-        return widget->grab();
-    QPixmap picture = QPixmap::fromImage(pixels->copy(source));
-    picture.setDevicePixelRatio(dpr);
-    return picture;
+    const QPixmap picture = copied(*pixels, QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+    return picture.isNull() ? widget->grab() : picture;
 }
 
 QPixmap area(QWidget* window, const QRect& area)
 {
-    if (!window || !window->isWindow() || area.isEmpty())
-        return {};
-    QBackingStore* store = window->backingStore();
-    QWindow* handle = window->windowHandle();
-    if (!store || !handle || !handle->isExposed() || !store->paintDevice() ||
-        store->paintDevice()->devType() != QInternal::Image)
+    if (!window || !window->isWindow() || area.isEmpty() || !pixelsOf(window))
         return {};
     // What changed this turn is drawn now, into the pixels copied below: only the changed parts.
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
     // Drawing may have replaced the pixels.
-    QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    const auto* pixels = static_cast<const QImage*>(device);
-    const qreal dpr = pixels->devicePixelRatio();
-    const QRect source(QPoint(qRound(area.x() * dpr), qRound(area.y() * dpr)),
-                       QSize(qRound(area.width() * dpr), qRound(area.height() * dpr)));
-    if (!pixels->rect().contains(source))
-        return {};
-    QPixmap picture = QPixmap::fromImage(pixels->copy(source));
-    picture.setDevicePixelRatio(dpr);
-    return picture;
+    const QImage* pixels = pixelsOf(window);
+    return pixels ? copied(*pixels, area) : QPixmap();
 }
 
 } // namespace tidora::WindowPicture
