@@ -10,7 +10,6 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QScrollArea>
-#include <QTimer>
 #include <algorithm>
 
 namespace tidora {
@@ -84,7 +83,7 @@ void AppList::placeRows(bool animate)
 {
     // A long list is made a share at a turn, top first, so that showing it never holds the window
     // still while hundreds of rows are made.
-    int budget = std::max(0, kRowsPerTurn - m_madeThisTurn);
+    int budget = m_rowBudget.left();
     const int share = budget;
     const bool complete = KeyedRows::apply(
         m_rows, m_rowsLayout, m_apps, [](const InstalledApp& app) { return app.url; },
@@ -98,24 +97,11 @@ void AppList::placeRows(bool animate)
             return row;
         },
         [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate, &budget);
-    m_madeThisTurn += share - budget;
-    m_rowsPending = !complete;
-    if ((m_rowsPending || m_madeThisTurn > 0) && !m_turnScheduled) {
-        m_turnScheduled = true;
-        QTimer::singleShot(0, this, &AppList::nextTurn);
-    }
+    m_rowBudget.spent(share - budget, complete);
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
         it.value()->setSelected(m_selection == it.key());
     if (m_revealing && m_rows.contains(*m_revealing))
         reveal(*m_revealing);
-}
-
-void AppList::nextTurn()
-{
-    m_turnScheduled = false;
-    m_madeThisTurn = 0;
-    if (m_rowsPending)
-        placeRows(false);
 }
 
 void AppList::reveal(const QString& path)

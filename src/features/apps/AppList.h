@@ -3,6 +3,7 @@
 #include "features/apps/AppSort.h"
 #include "features/apps/InstalledApp.h"
 #include "ui/CardContainer.h"
+#include "ui/TurnBudget.h"
 
 #include <QHash>
 #include <QList>
@@ -39,7 +40,7 @@ public:
     /// Scrolls the row of `path` into view, once it is made if it is still to come.
     void reveal(const QString& path);
     /// Rows of the list are still to be made on a later turn.
-    bool rowsPending() const { return m_rowsPending; }
+    bool rowsPending() const { return m_rowBudget.pending(); }
 
     SegmentedPicker* sortPicker() const { return m_sortPicker; }
     ScanningView* scanningView() const { return m_scanning; }
@@ -57,7 +58,6 @@ protected:
 
 private:
     void placeRows(bool animate);
-    void nextTurn();
 
     SegmentedPicker* m_sortPicker;
     ScanningView* m_scanning;
@@ -68,9 +68,7 @@ private:
     /// The applications last given, in their order; the keys walk these, made rows or not.
     QList<InstalledApp> m_apps;
     std::optional<QString> m_revealing;
-    int m_madeThisTurn = 0;
-    bool m_turnScheduled = false;
-    bool m_rowsPending = false;
+    TurnBudget m_rowBudget{kRowsPerTurn, this, [this] { placeRows(false); }};
 };
 
 } // namespace tidora

@@ -39,7 +39,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QTimer>
 #include <array>
 
 namespace tidora {
@@ -349,7 +348,8 @@ void ReviewView::refreshTiles()
     QHash<QString, ReviewGroupTile*> kept;
     // A few tiles a turn, first ones first, so that opening the results never holds the window still
     // while every tile is made; those still to come are left out of the grid until then.
-    int budget = std::max(0, kTilesPerTurn - m_tilesMadeThisTurn);
+    int budget = m_tileBudget.left();
+    const int share = budget;
     bool complete = true;
     int index = 0;
     for (const ReviewGroup& g : groups) {
@@ -358,7 +358,6 @@ void ReviewView::refreshTiles()
             tile->setGroup(g);
         } else if (budget > 0) {
             --budget;
-            ++m_tilesMadeThisTurn;
             tile = new ReviewGroupTile(g, m_grid);
             connect(tile, &ReviewGroupTile::opened, this, [this](const QString& id) { m_model.setReviewGroup(id); });
             connect(tile, &ReviewGroupTile::toggleAll, this,
@@ -376,19 +375,7 @@ void ReviewView::refreshTiles()
     m_tiles = kept;
     m_columns = 0; // the order may have changed: place them again
     layoutTiles();
-    m_tilesPending = !complete;
-    if ((m_tilesPending || m_tilesMadeThisTurn > 0) && !m_tilesTurnScheduled) {
-        m_tilesTurnScheduled = true;
-        QTimer::singleShot(0, this, &ReviewView::nextTilesTurn);
-    }
-}
-
-void ReviewView::nextTilesTurn()
-{
-    m_tilesTurnScheduled = false;
-    m_tilesMadeThisTurn = 0;
-    if (m_tilesPending)
-        refreshTiles();
+    m_tileBudget.spent(share - budget, complete);
 }
 
 void ReviewView::layoutTiles()

@@ -2,6 +2,7 @@
 
 #include "core/Pane.h"
 #include "features/review/ReviewItem.h"
+#include "ui/TurnBudget.h"
 
 #include <QHash>
 #include <QPointer>
@@ -85,7 +86,7 @@ public:
     QLabel* snapshotsUnknownLabel() const { return m_snapshotsUnknown; }
     ReviewGroupTile* tile(const QString& group) const { return m_tiles.value(group); }
     /// Tiles of the results are still to be made on a later turn.
-    bool tilesPending() const { return m_tilesPending; }
+    bool tilesPending() const { return m_tileBudget.pending(); }
     int tileColumns() const { return m_columns; }
     ReviewDetail* detail() const { return m_detail; }
     QScrollArea* detailScroll() const { return m_detailScroll; }
@@ -105,7 +106,6 @@ private:
     /// Swaps the phase screens, or the results and an open group, as `shown` asks.
     void showScreen(Screen shown);
     void refreshTiles();
-    void nextTilesTurn();
     void layoutTiles();
     void refreshDetail();
     void refreshInspector();
@@ -142,9 +142,7 @@ private:
     QGridLayout* m_gridLayout;
     QHash<QString, ReviewGroupTile*> m_tiles;
     int m_columns = 0;
-    int m_tilesMadeThisTurn = 0;
-    bool m_tilesTurnScheduled = false;
-    bool m_tilesPending = false;
+    TurnBudget m_tileBudget{kTilesPerTurn, this, [this] { refreshTiles(); }};
     QWidget* m_split;
     QScrollArea* m_detailScroll;
     FillToScroll* m_detailFill;
