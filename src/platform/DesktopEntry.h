@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LaunchCommand.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -36,6 +38,8 @@ struct DesktopEntry {
     QStringList arguments() const;
     /// The program Exec starts: its first argument, past a leading `env` and its assignments.
     QString program() const;
+    /// What Exec really starts, looked through env, shells, interpreters and sandbox runners.
+    LaunchCommand launch() const { return LaunchCommand::of(arguments()); }
 
     /// The entry at `path`; nothing when it cannot be read safely, is not UTF-8 text, has no
     /// [Desktop Entry] group or lacks Type or Name. `language` is the interface's locale name

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LaunchCommand.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,6 +32,11 @@ public:
         QString appImage;
         /// The Flatpak application whose sandbox the process runs in.
         QString flatpakId;
+        /// The snap the process belongs to.
+        QString snap;
+        /// What its command line starts, looked through interpreters and wrappers; a relative
+        /// script is made absolute against the process's working folder.
+        LaunchCommand launch;
     };
 
     /// How an application is recognised among the processes; an empty field asks nothing.
@@ -42,6 +49,11 @@ public:
         QString program;
         /// A folder the executable lies in (a snap's mount folder).
         QString folder;
+        QString snap;
+        /// What the application's launcher starts: a process is this application when it starts the
+        /// same script or program, never because both run the same interpreter. Empty (Unknown) asks
+        /// nothing.
+        LaunchCommand launch;
     };
 
     /// Reads /proc (or `procRoot`, for tests) now.
