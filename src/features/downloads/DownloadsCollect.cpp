@@ -3,6 +3,7 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "features/downloads/ApplicationFiles.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/trash/TrashScan.h"
 #include "platform/AppImages.h"
@@ -60,10 +61,19 @@ struct Context {
     QHash<QString, QString> packages;
     QHash<QString, DownloadsStore::InstalledImage> appImages;
     ScanSizes* sizes;
+    const ApplicationFiles& applications;
 };
 
 DLItem installer(const Context& c, const QString& path, const QString& name)
 {
+    // An AppImage kept here and started from here is the application, not its installer: moving it
+    // would remove the application. Never safe, never chosen.
+    if (const auto application = c.applications.applicationAt(path)) {
+        DLItem item = row(DLGroup::installer, L("설치됨 · %1$@", *application), DLTone::amber, Risk::check,
+                          L("이 파일이 바로 설치된 앱이에요. 지우면 앱을 더 이상 열 수 없어요."));
+        item.size = FS::size(path, c.reader, c.sizes);
+        return item;
+    }
     std::optional<DownloadsStore::AppKey> match;
     std::optional<QString> matchedVersion;
     // A file copied from a disk says nothing about where it came from: only downloads are matched.
@@ -155,6 +165,12 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
 QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions,
                                       const Sources& sources)
 {
+    std::optional<ApplicationFiles> ownApplications;
+    if (!sources.applicationFiles) {
+        ApplicationFiles::Sources applications;
+        applications.programs = sources.installedPrograms;
+        ownApplications.emplace(std::move(applications));
+    }
     Context c{appNames,
               versions,
               sources.metadata ? *sources.metadata : LinuxMetadata::instance(),
@@ -163,7 +179,8 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
               folder(),
               {},
               sources.appImages,
-              sources.sizes};
+              sources.sizes,
+              sources.applicationFiles ? *sources.applicationFiles : *ownApplications};
     // Listed where a linked Downloads folder leads; the items keep the path as the user knows it.
     const QFileInfo info(c.folder);
     const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;

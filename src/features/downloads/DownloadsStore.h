@@ -15,6 +15,7 @@
 
 namespace tidora {
 
+class ApplicationFiles;
 class DirReader;
 class Metadata;
 class ScanSizes;
@@ -52,6 +53,12 @@ public:
         QHash<QString, InstalledImage> appImages;
         /// What the scan under way already measured (FS::size).
         ScanSizes* sizes = nullptr;
+        /// The files that are themselves installed applications, for the installers of the folder;
+        /// null: the installed AppImages and programs in `installedPrograms`, the launchers of the
+        /// system and what runs now.
+        const ApplicationFiles* applicationFiles = nullptr;
+        /// `ApplicationFiles::programsOf` the installed applications.
+        QHash<QString, QString> installedPrograms;
     };
     /// Classifies the Downloads folder; runs on the background pool.
     using Scanner = std::function<QList<DLItem>(const QList<InstalledApp>&)>;
