@@ -127,6 +127,11 @@ public:
     /// lead out of the folder). Blocking; any thread.
     static std::optional<bool> extractedCompletely(const QString& archive, const QString& folder);
 
+    /// The one folder every file of the ZIP archive lies in ("go/…" gives "go"), as the archive spells
+    /// it; none when the files lie in several, at the top, or the archive cannot be read or names a
+    /// file that could lead out of a folder. Blocking; any thread.
+    static std::optional<QString> zipTopFolder(const QString& archive);
+
     /// A file name's extension (after the last "." that does not start it), as written.
     static QString extensionOf(const QString& fileName);
     /// A file name without that extension.

@@ -1,5 +1,5 @@
 // The Downloads folder of a Linux home: AppImages kept and started there are applications, not
-// installers to clean.
+// installers to clean; archives extracted the way Linux extracts them are recognised.
 #include "DownloadsFixture.h"
 
 #include "core/Localization.h"
@@ -181,4 +181,70 @@ TEST_F(DownloadsLinuxHomeTest, TheStoresSafeItemsHoldNoApplication)
     EXPECT_EQ(safe.first().url, copy);
     for (const DLItem& item : store.items())
         EXPECT_EQ(item.selected, item.url == copy) << item.url.toStdString();
+}
+
+// Archives as Linux extracts them: a compressed tar into its name without both extensions or into
+// its own top folder, which only the archive knows; a ZIP into its single top folder. What cannot be
+// looked into is "cannot tell", never "not extracted".
+TEST_F(DownloadsLinuxHomeTest, ArchivesExtractedTheLinuxWay)
+{
+    home.file(QStringLiteral("Downloads/go1.23.4.linux-amd64.tar.gz"), 64 << 10);
+    home.file(QStringLiteral("Downloads/go/bin/go"), 4096);
+    home.file(QStringLiteral("Downloads/node-v20.11.0-linux-x64.tar.xz"), 64 << 10);
+    home.file(QStringLiteral("Downloads/node-v20.11.0-linux-x64/bin/node"), 4096);
+    home.file(QStringLiteral("Downloads/backup-2019.tar.zst"), 64 << 10);
+    home.file(QStringLiteral("Downloads/photos.tgz"), 64 << 10);
+    test::extracted(home, QStringLiteral("Downloads/site.zip"), QStringLiteral("Downloads/site-main"),
+                    {ZipEntry::folder(QStringLiteral("site-main/")),
+                     ZipEntry::file(QStringLiteral("site-main/index.html"), "<html>"),
+                     ZipEntry::file(QStringLiteral("site-main/css/a.css"), "a{}")},
+                    true);
+    test::extracted(
+        home, QStringLiteral("Downloads/proj.zip"), QStringLiteral("Downloads/proj-1.0"),
+        {ZipEntry::file(QStringLiteral("proj-1.0/a.txt"), "a"), ZipEntry::file(QStringLiteral("proj-1.0/b.txt"), "b")},
+        true);
+    QFile::remove(dl(QStringLiteral("proj-1.0/b.txt")));
+    ASSERT_TRUE(test::writeZip(dl(QStringLiteral("notes.zip")), {ZipEntry::file(QStringLiteral("a.txt"), "a"),
+                                                                 ZipEntry::file(QStringLiteral("b.txt"), "b")}));
+    // Two top folders: neither is the archive's folder.
+    ASSERT_TRUE(test::writeZip(dl(QStringLiteral("two.zip")), {ZipEntry::file(QStringLiteral("x/a.txt"), "a"),
+                                                               ZipEntry::file(QStringLiteral("y/b.txt"), "b")}));
+    home.file(QStringLiteral("Downloads/x/a.txt"), QByteArray("a"));
+
+    DownloadsStore::Sources sources;
+    sources.metadata = &metadata;
+    const QList<DLItem> items = DownloadsStore::collect({}, {}, sources);
+
+    const Row cannotTell{Risk::check, DLTone::amber, L("내용 확인 못 함"),
+                         L("이 압축 형식은 안을 들여다볼 수 없어서, 옆 폴더에 모두 풀렸는지 확인하지 못했어요.")};
+    const Row notExtracted{Risk::danger, DLTone::secondary, L("압축 안 풂"),
+                           L("압축을 푼 적이 없어요. 이 파일이 유일한 사본일 수 있으니 열어서 확인한 뒤 지우세요.")};
+    const struct {
+        const char* name;
+        Row row;
+    } cases[] = {
+        {"go1.23.4.linux-amd64.tar.gz", cannotTell},
+        {"node-v20.11.0-linux-x64.tar.xz", cannotTell},
+        {"backup-2019.tar.zst", cannotTell},
+        {"photos.tgz", cannotTell},
+        {"site.zip", {Risk::safe, DLTone::green, L("압축 푼 폴더 있음"), {}, QStringLiteral("site-main")}},
+        {"proj.zip",
+         {Risk::danger, DLTone::rose, L("풀린 폴더에 빠진 파일 있음"),
+          L("옆 폴더에 없는 파일이 이 압축 파일 안에 있어요. 지우면 그 파일들의 유일한 사본이 사라질 수 있어요.")}},
+        {"notes.zip", notExtracted},
+        {"two.zip", notExtracted},
+    };
+    ASSERT_EQ(items.size(), qsizetype(std::size(cases))) << "extracted folders are not listed themselves";
+    for (const auto& c : cases) {
+        const DLItem* item = find(items, dl(QString::fromUtf8(c.name)));
+        ASSERT_TRUE(item) << c.name;
+        EXPECT_EQ(item->group, DLGroup::archive) << c.name;
+        EXPECT_EQ(item->risk, c.row.risk) << c.name;
+        EXPECT_EQ(item->badgeTone, c.row.tone) << c.name;
+        EXPECT_EQ(item->badge, c.row.badge) << c.name;
+        EXPECT_EQ(item->warn, c.row.warn) << c.name;
+        EXPECT_EQ(item->selected, c.row.risk == Risk::safe) << c.name;
+        EXPECT_EQ(item->requiresPath, c.row.folder.isEmpty() ? std::nullopt : std::optional(dl(c.row.folder)))
+            << c.name;
+    }
 }
