@@ -32,6 +32,9 @@ QSet<QString> notShown()
     // Folder names on disk and the file-name prefixes a capture is recognised by (the Mac's, GNOME's).
     QSet<QString> out{QStringLiteral("구글 드라이브"), QStringLiteral("/구글 드라이브/"), QStringLiteral("스크린 샷"),
                       QStringLiteral("화면 기록"), QStringLiteral("스크린캐스트")};
+    // GNOME's Korean capture names, as its translations write them.
+    out += {QStringLiteral("스크린샷 %s"), QStringLiteral("스크린캐스트 %d %t.webm"), QStringLiteral("스크린샷, %s.%s"),
+            QStringLiteral("스크린샷, %s - %d.%s")};
     for (AppLanguage language : AppLanguages::all()) {
         if (language != AppLanguage::system)
             out.insert(AppLanguages::native(language));

@@ -25,9 +25,11 @@ bool isIdentifier(const QString& name)
                                          QStringLiteral("strings"), QStringLiteral("ini"),   QStringLiteral("desktop"),
                                          QStringLiteral("list"),    QStringLiteral("d"),     QStringLiteral("bin")};
     const QStringList parts = name.split(QLatin1Char('.'));
+    // "python3.11": a program's name with its version.
+    static const QRegularExpression versioned(QStringLiteral("^[a-z]+[0-9]+(\\.[0-9]+)+$"));
     // "libfoo.so.4": a shared library's name.
     return parts.size() > 1 && (firstParts.contains(parts.first()) || lastParts.contains(parts.last()) ||
-                                parts.contains(QStringLiteral("so")));
+                                parts.contains(QStringLiteral("so")) || versioned.match(name).hasMatch());
 }
 
 // The symbol names the code itself hands out: every dotted lower-case literal that is no identifier,
