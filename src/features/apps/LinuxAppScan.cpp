@@ -64,8 +64,9 @@ public:
     Scan(const Options& options, const Metadata& metadata) : o(options), s(options.sources), metadata(metadata)
     {
         s.askLoginShell();
-        // Resolving needs no package database: the index is asked for its rules only.
-        index = LinuxInstalled::read(s, {});
+        // The entries are read once, for the index and for the list; the package database is asked
+        // below, only when an entry needs it.
+        index = LinuxInstalled::read(s, {}, o.language);
     }
 
     QList<InstalledApp> run()
@@ -87,21 +88,23 @@ public:
         };
 
         usage = AppUsage::read(s.dataHome);
+        QHash<QString, const LinuxInstalled::Launcher*> read;
+        for (const LinuxInstalled::Launcher& l : index.launchers())
+            read.insert(l.file.path, &l);
         QList<Entry> entries;
         for (const DesktopEntries::File& f : files) {
-            auto entry = DesktopEntry::read(f.path, o.language);
-            if (!entry || entry->hidden || entry->noDisplay || entry->type != QLatin1String("Application"))
+            // The index keeps the readable, shown application entries; hidden ones are left out there.
+            const LinuxInstalled::Launcher* l = read.value(f.path);
+            if (!l || l->entry.noDisplay)
                 continue;
-            if (!entry->tryExec.isEmpty()) {
+            if (!l->entry.tryExec.isEmpty()) {
                 LaunchCommand tryExec;
                 tryExec.kind = LaunchCommand::Kind::Program;
-                tryExec.name = entry->tryExec;
+                tryExec.name = l->entry.tryExec;
                 if (!isProgram(index.resolved(tryExec).name))
                     continue;
             }
-            Entry e{f, std::move(*entry), {}, {}, false, {}};
-            e.launch = index.resolved(e.entry.launch());
-            e.dead = index.of(e.launch) == LinuxInstalled::Presence::absent;
+            Entry e{f, l->entry, l->launch, {}, l->presence == LinuxInstalled::Presence::absent, {}};
             if (e.launch.kind == LaunchCommand::Kind::Program && isProgram(e.launch.name) &&
                 !LaunchCommand::isInterpreter(e.launch.name))
                 e.program = e.launch.name;

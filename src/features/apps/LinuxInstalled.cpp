@@ -88,7 +88,7 @@ QStringList LinuxInstalled::domainWords(const QString& reverseDomain)
 
 QStringList LinuxInstalled::namesOf(const Launcher& l)
 {
-    QStringList names{installedStem(l.file.id), l.entry.name};
+    QStringList names{installedStem(l.file.id), l.entry.name, l.entry.value(QStringLiteral("Name"))};
     for (const char* key : {"StartupWMClass", "X-Flatpak", "X-SnapInstanceName"})
         names << l.entry.value(QLatin1String(key));
     if (!l.entry.icon.contains(QLatin1Char('/')))
@@ -133,7 +133,8 @@ void LinuxInstalled::know(const QString& name)
 }
 
 LinuxInstalled LinuxInstalled::read(const AppSources& sources,
-                                    const std::function<std::optional<PackageDatabase>()>& packages)
+                                    const std::function<std::optional<PackageDatabase>()>& packages,
+                                    const QString& language)
 {
     LinuxInstalled in;
     in.m_sources = sources;
@@ -146,7 +147,7 @@ LinuxInstalled LinuxInstalled::read(const AppSources& sources,
     for (const QString& folder : std::as_const(folders)) {
         const bool isAutostart = autostart.contains(folder);
         for (const DesktopEntries::File& f : DesktopEntries::filesIn(folder)) {
-            auto entry = DesktopEntry::read(f.path);
+            auto entry = DesktopEntry::read(f.path, language);
             if (!entry || entry->hidden || entry->type != QLatin1String("Application"))
                 continue;
             Launcher l;
@@ -177,8 +178,8 @@ LinuxInstalled LinuxInstalled::read(const AppSources& sources,
         if (!l.user || l.launch.kind != LaunchCommand::Kind::Program || !l.launch.name.startsWith(QLatin1Char('/')))
             continue;
         const QString folder = QFileInfo(l.launch.name).path();
-        if (!in.m_appImageFolders.contains(folder) &&
-            (AppImages::hasAppImageName(l.launch.name) || AppImages::hasMark(l.launch.name)))
+        // By its name alone: reading every launcher's program for the mark would cost a read each.
+        if (!in.m_appImageFolders.contains(folder) && AppImages::hasAppImageName(l.launch.name))
             in.m_appImageFolders << folder;
     }
     in.m_appImages = AppImages::findIn(in.m_appImageFolders);

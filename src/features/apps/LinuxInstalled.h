@@ -39,15 +39,17 @@ public:
     };
 
     /// Reads every source of `sources` (its search path as given: ask the login shell first).
-    /// `packages` is asked once, nothing when empty.
+    /// `packages` is asked once, nothing when empty. Entries' names are read in `language` ("ko").
     static LinuxInstalled read(const AppSources& sources,
-                               const std::function<std::optional<PackageDatabase>()>& packages);
+                               const std::function<std::optional<PackageDatabase>()>& packages,
+                               const QString& language = {});
 
     const AppSources& sources() const { return m_sources; }
     const QList<Launcher>& launchers() const { return m_launchers; }
     /// The AppImages found, in folder order.
     const QStringList& appImages() const { return m_appImages; }
-    /// The folders looked in for them: the managers' folders, then those the user's launchers name.
+    /// The folders looked in for them: the managers' folders, then those where the user's launchers
+    /// start a file named "*.AppImage".
     const QStringList& appImageFolders() const { return m_appImageFolders; }
     const std::optional<PackageDatabase>& packages() const { return m_packages; }
 
@@ -86,7 +88,8 @@ public:
     /// The words of a reverse-domain name after its first part that can name an application:
     /// each part and each of its "-"/"_" pieces, normalized, generic ones ("app", "desktop") left out.
     static QStringList domainWords(const QString& reverseDomain);
-    /// The names a desktop entry makes its application known by, as written: its id's stem, Name,
+    /// The names a desktop entry makes its application known by, as written: its id's stem, Name (as
+    /// written and as translated),
     /// StartupWMClass, Icon (a name), the program or script it starts (an AppImage by its name),
     /// its Flatpak and snap and the schemes of the links it opens.
     static QStringList namesOf(const Launcher& launcher);
