@@ -31,7 +31,7 @@ bool isShellName(const QString& base)
     return shells.contains(base);
 }
 
-// The interpreter's family: its name without a version ("python3.11" → "python").
+// The interpreter's family: its name without a version (`python3.11` → `python`).
 QString interpreterFamily(const QString& base)
 {
     static const QRegularExpression re(

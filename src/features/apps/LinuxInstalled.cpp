@@ -340,7 +340,7 @@ bool LinuxInstalled::mayOwn(const QString& name) const
                 return true;
         return false;
     }
-    // "zoomus.conf" is named "zoomus".
+    // `zoomus.conf` is named `zoomus`.
     const QString stem = lower.section(QLatin1Char('.'), 0, 0);
     for (const QString& n : {normalized(lower), normalized(stem)})
         if (!n.isEmpty() && m_names.contains(n))

@@ -140,7 +140,7 @@ struct OrphanGatherer {
         if (n.words.isEmpty())
             return false;
         // A reverse-domain folder by a word of it ("com.gitbutler.app" for "git-butler"), a plain one
-        // by its whole name or the name before its extension ("zoomus.conf").
+        // by its whole name or the name before its extension (`zoomus.conf`).
         if (orphanIsReverseDomain(bare)) {
             const QStringList words = LinuxInstalled::domainWords(bare);
             return std::any_of(n.words.cbegin(), n.words.cend(), [&](const QString& w) { return words.contains(w); });
