@@ -4,6 +4,7 @@
 #include "features/apps/LinuxRelated.h"
 #include "platform/AppImages.h"
 #include "platform/Flatpaks.h"
+#include "platform/XdgUserDirs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -172,17 +173,33 @@ LinuxInstalled LinuxInstalled::read(const AppSources& sources,
                 in.m_ids.insert(name.toLower());
             }
 
-    // AppImages where their managers keep them and where the user's launchers say they are.
+    // AppImages where their managers keep them and where the user's launchers say they are. A
+    // launcher's folder counts whole unless it is the home or one of the user's own folders
+    // (Downloads, Desktop…): there only the files launchers start are applications, the others
+    // are downloads like any.
     in.m_appImageFolders = s.appImageFolders;
+    QStringList userFolders = XdgUserDirs::read(s.home);
+    userFolders << s.home << s.home + QStringLiteral("/Downloads") << s.home + QStringLiteral("/Desktop");
+    QStringList started;
     for (const Launcher& l : std::as_const(in.m_launchers)) {
         if (!l.user || l.launch.kind != LaunchCommand::Kind::Program || !l.launch.name.startsWith(QLatin1Char('/')))
             continue;
-        const QString folder = QFileInfo(l.launch.name).path();
         // By its name alone: reading every launcher's program for the mark would cost a read each.
-        if (!in.m_appImageFolders.contains(folder) && AppImages::hasAppImageName(l.launch.name))
+        if (!AppImages::hasAppImageName(l.launch.name))
+            continue;
+        const QString file = QDir::cleanPath(l.launch.name);
+        const QString folder = QFileInfo(file).path();
+        if (userFolders.contains(folder)) {
+            if (!started.contains(file) && QFileInfo(file).isFile())
+                started << file;
+        } else if (!in.m_appImageFolders.contains(folder)) {
             in.m_appImageFolders << folder;
+        }
     }
     in.m_appImages = AppImages::findIn(in.m_appImageFolders);
+    for (const QString& file : std::as_const(started))
+        if (!in.m_appImages.contains(file))
+            in.m_appImages << file;
     for (const QString& image : std::as_const(in.m_appImages))
         in.know(AppImages::fromFileName(QFileInfo(image).fileName()).name);
 

@@ -48,8 +48,9 @@ public:
     const QList<Launcher>& launchers() const { return m_launchers; }
     /// The AppImages found, in folder order.
     const QStringList& appImages() const { return m_appImages; }
-    /// The folders looked in for them: the managers' folders, then those where the user's launchers
-    /// start a file named "*.AppImage".
+    /// The folders looked in for them whole: the managers' folders, then those where the user's
+    /// launchers start a file named "*.AppImage" (not the home or its user folders, where only the
+    /// started files count).
     const QStringList& appImageFolders() const { return m_appImageFolders; }
     const std::optional<PackageDatabase>& packages() const { return m_packages; }
 

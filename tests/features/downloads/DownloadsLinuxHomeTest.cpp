@@ -135,7 +135,8 @@ TEST_F(DownloadsLinuxHomeTest, AnApplicationKeptInDownloadsIsNeverSafe)
         Row row;
     } cases[] = {
         {pot, itself("Pot")},
-        {tray, itself("Sync Tray")},
+        // The applications list counts it by its file: an autostart entry names no menu item.
+        {tray, itself("SyncTray")},
         {tool, itself("Tool")},
         {running, itself("Runner")},
         {counted, itself("Counted")},
