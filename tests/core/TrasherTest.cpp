@@ -127,7 +127,7 @@ TEST(Trasher, SystemErrorsReadInTheInterfaceLanguage)
     LocState::set(QStringLiteral("de"));
     const struct {
         int error;
-        const char* english;
+        const char* german;
     } cases[] = {
         {EROFS, "Der Datenträger ist schreibgeschützt"},
         {ENOSPC, nullptr},
@@ -144,8 +144,9 @@ TEST(Trasher, SystemErrorsReadInTheInterfaceLanguage)
         EXPECT_FALSE(words.isEmpty());
         EXPECT_FALSE(words.contains(QString::number(c.error))) << "a known error has words, not a number";
         EXPECT_NE(words, QString::fromLocal8Bit(::strerror(c.error)));
-        if (c.english)
-            EXPECT_EQ(words, QString::fromUtf8(c.english));
+        if (c.german) {
+            EXPECT_EQ(words, QString::fromUtf8(c.german));
+        }
         seen.insert(words);
     }
     EXPECT_EQ(seen.size(), 7) << "each says its own thing";
