@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "core/HistoryFile.h"
+#include "core/JsonText.h"
 #include "platform/FileIo.h"
 #include "platform/LinuxTrash.h"
 #include "platform/TrashInfoFile.h"
@@ -38,14 +39,6 @@ QByteArray line(const Json& j)
     return QByteArray(text.data(), qsizetype(text.size())) + '\n';
 }
 
-std::optional<QString> text(const Json& o, const char* key)
-{
-    const auto it = o.find(key);
-    if (it == o.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 // The header is written as a one-entry history so the file's own reader checks it.
 std::optional<HistoryEntry> parseHeader(const QByteArray& text)
 {
@@ -57,15 +50,46 @@ std::optional<HistoryEntry> parseHeader(const QByteArray& text)
 
 std::optional<Intent> parseIntent(const QByteArray& raw)
 {
-    const Json o = Json::parse(raw.cbegin(), raw.cend(), nullptr, false);
-    if (o.is_discarded() || !o.is_object())
+    namespace od = JsonText::od;
+    JsonText::PaddedText padded;
+    if (!padded.assign(raw.constData(), std::size_t(raw.size())))
         return std::nullopt;
-    const auto original = text(o, "original");
-    const auto judged = text(o, "judged");
-    const auto size = o.find("size");
-    if (!original || !judged || size == o.end() || !size->is_number_integer())
+    od::parser parser;
+    od::document doc;
+    od::object o;
+    if (parser.iterate(padded.view()).get(doc) || doc.get_object().get(o))
         return std::nullopt;
-    return Intent{*original, *judged, size->get<qint64>()};
+    JsonText::Skipper skipper;
+    std::optional<QString> original, judged;
+    std::optional<qint64> size;
+    std::string_view name;
+    od::value value;
+    od::json_type type;
+    for (auto item : o) {
+        if (!JsonText::member(item, name, value, type))
+            return std::nullopt;
+        JsonText::Scalar scalar;
+        const bool wanted = name == "original" || name == "judged" || name == "size";
+        if (!wanted) {
+            if (!skipper.discard(value, type))
+                return std::nullopt;
+            continue;
+        }
+        const std::string key(name);
+        if (!JsonText::scalar(value, type, scalar))
+            return std::nullopt;
+        if (key == "size")
+            size = scalar.isInteger() ? std::optional<qint64>(scalar.asSigned()) : std::nullopt;
+        else if (scalar.kind == JsonText::Scalar::Kind::string)
+            (key == "original" ? original : judged) =
+                QString::fromUtf8(scalar.text.data(), qsizetype(scalar.text.size()));
+    }
+    const char* rest = nullptr;
+    if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        return std::nullopt;
+    if (!original || !judged || !size)
+        return std::nullopt;
+    return Intent{*original, *judged, *size};
 }
 
 struct Candidate {
