@@ -48,6 +48,9 @@ QSet<QString> symbolNamesInCode(const QString& dir)
         QTextStream in(&f);
         while (!in.atEnd()) {
             const QString line = in.readLine();
+            // A comment names things as examples ("python3.11"); it hands no symbol out.
+            if (line.trimmed().startsWith(QLatin1String("//")))
+                continue;
             const bool aboutSymbols = context.match(line).hasMatch();
             // A row of the pane table names the pane first and its symbol last.
             const bool paneRow = line.contains(QLatin1String("{Pane::"));
