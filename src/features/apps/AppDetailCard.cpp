@@ -90,10 +90,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize) {
+        // Also once the tiles have laid out again (a badge moved to its own line, the row went two
+        // across): only then do their heights answer for the width they really have.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
             auto* row = static_cast<QWidget*>(watched);
-            if (row->hasHeightForWidth())
-                row->setMinimumHeight(row->heightForWidth(row->width()));
+            if (row->hasHeightForWidth() && row->width() > 0) {
+                const int height = row->heightForWidth(row->width());
+                if (height != row->minimumHeight())
+                    row->setMinimumHeight(height);
+            }
         }
         return false;
     }
@@ -182,6 +187,7 @@ QWidget* AppDetailCard::tiles()
     }
     arrangeTiles(3);
     m_tiles = tiles;
+    // Filters run newest first: the arrangement is chosen before the height is taken.
     tiles->installEventFilter(new TileRowHeight(tiles));
     tiles->installEventFilter(this);
     return tiles;
