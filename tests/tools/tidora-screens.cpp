@@ -1,13 +1,14 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]
-//                  [--group ID] [--notice] [--stamp FILE]
+//                  [--group ID] [--notice] [--stamp FILE] [--clips]
 // HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
 // the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
 // and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
 // registry listing .demo/pluginkit.txt), those are on PATH. --review runs a review before the review pane is drawn;
 // --group ID then opens one of its groups; --sheet also draws <pane>-sheet.png with the confirmation sheet its clean
 // button opens.
+#include "support/ClippedText.h"
 #include "support/PaintedText.h"
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
     args.addOption(
         {QStringLiteral("size"), QStringLiteral("The window's size, or min for its smallest."), QStringLiteral("W×H")});
     args.addOption({QStringLiteral("dark"), QStringLiteral("In the dark appearance.")});
+    args.addOption({QStringLiteral("clips"),
+                    QStringLiteral("Prints every text a pane cuts off (the clipping check of the tests), pane by pane.")});
     args.addOption({QStringLiteral("stamp"),
                     QStringLiteral("Writes the table texts the pictures show to this file (see TextStamp)."),
                     QStringLiteral("FILE")});
@@ -125,7 +128,7 @@ int main(int argc, char** argv)
     if (!folderLike("home") || !folderLike("out")) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
                "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--group ID] "
-               "[--sheet] [--notice] [--stamp FILE]\n";
+               "[--sheet] [--notice] [--stamp FILE] [--clips]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -251,6 +254,13 @@ int main(int argc, char** argv)
         const QString file = out + QLatin1Char('/') + Panes::rawValue(pane) + QStringLiteral(".png");
         if (args.isSet(QStringLiteral("stamp")))
             stamp << test::stampLines(test::paintedText(&window), table);
+        if (args.isSet(QStringLiteral("clips"))) {
+            QTextStream report(stdout);
+            for (const test::ClippedText& clip : test::clippedText(&window))
+                report << "clipped " << Panes::rawValue(pane) << ": " << test::describe(clip) << "\n";
+            for (const QString& area : test::overflowingScrollAreas(&window))
+                report << "clipped " << Panes::rawValue(pane) << ": content wider than " << area << "\n";
+        }
         if (!test::renderToPng(&window, file, 2.0)) {
             err << "cannot write " << file << "\n";
             ++failures;
