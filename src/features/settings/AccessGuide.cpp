@@ -75,7 +75,8 @@ QWidget* AccessGuide::buildSteps(qreal scale)
     column->addLayout(header);
 
     m_settingsButton = new GradientButton(L("시스템 설정 열기"), ButtonTone::primary, 42);
-    m_settingsButton->setSymbol(QStringLiteral("gearshape.fill"));
+    // It opens a folder, not a settings window.
+    m_settingsButton->setSymbol(QStringLiteral("folder.fill"));
     connect(m_settingsButton, &QAbstractButton::clicked, this, &AccessGuide::openSettings);
     column->addWidget(AccessGuideParts::step(1, L("아래 버튼을 눌러 시스템 설정을 열어요"), m_settingsButton, scale));
     Attention::apply(m_settingsButton, true);
