@@ -181,7 +181,7 @@ TEST(LocKeys, CheckHoldsPluralBlocksToTheLanguagesForms)
         {"en", "{1, plural, one {# file} other {# files}", {"the key has %1$@", "cannot be read"}},
         {"en", "{2, plural, one {%1$@ file} other {%1$@ files}}", {"the key has %1$@", "on 2 is no count", "%1$@ is a count"}},
         {"en", "(%1$@)", {}}, // nothing to inflect
-        {"ru", "Файлов: %1$@", {}},
+        {"ru", "Файлов: %1$@", {"%1$@ is a count"}}, // a label's value still has the noun's forms
         {"de", "Dateien (%1$@)", {}},
         {"ja", "ファイル %1$@ 個", {}},
         {"ja", "{1, plural, other {ファイル # 個}}", {}},

@@ -91,7 +91,7 @@ TEST_F(Symbols_, EveryNameTheCodeUsesHasAnIcon)
 {
     const QSet<QString> used = symbolNamesInCode(QStringLiteral(TIDORA_SOURCE_DIR "/src"));
     // The search must see the names it is known to meet, or it proves nothing.
-    for (const char* known : {"house", "trash", "checkmark.circle.fill", "arrow.uturn.backward", "gearshape.fill"})
+    for (const char* known : {"house", "trash", "checkmark.circle.fill", "arrow.uturn.backward", "folder.fill"})
         EXPECT_TRUE(used.contains(QLatin1String(known))) << known;
     ASSERT_GT(used.size(), 30) << "the name search found too little to trust";
     QStringList missing;
