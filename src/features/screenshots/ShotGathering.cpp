@@ -12,6 +12,15 @@
 
 namespace tidora::ShotGathering {
 
+namespace {
+// The words entries saved before the folder was named as the desktop names it still hold: the
+// tables keep them so those entries read in every language.
+[[maybe_unused]] LocText shotsEarlierDetail(Count moved)
+{
+    return Lt("%1$@장 → 사진/스크린샷", moved);
+}
+} // namespace
+
 QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen)
 {
     if (model.lost() || chosen.isEmpty())
