@@ -4,6 +4,7 @@
 #include "core/HistoryFile.h"
 #include "platform/FileIo.h"
 #include "platform/LinuxTrash.h"
+#include "platform/OwnFile.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ using Json = nlohmann::ordered_json;
 
 // A clean-up's items are in the Trash after its start; the record's time has whole seconds only.
 constexpr qint64 kClockSlackSecs = 2;
+// A line per item: far more than the largest clean-up notes. A larger file is not a note of Tidora's.
+constexpr qint64 kMaxNoteBytes = 256LL * 1024 * 1024;
 
 std::string utf8(const QString& s)
 {
@@ -124,12 +127,21 @@ bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>
 {
     if (!QDir().mkpath(folder))
         return false;
-    const QByteArray path = QFile::encodeName(fileFor(folder, header.id));
+    const QString file = fileFor(folder, header.id);
+    const QByteArray path = QFile::encodeName(file);
+    // Only a regular file is written to, never waited on: whatever else took the note's name goes
+    // aside and the note starts afresh.
+    OwnFile::clearWay(file, kMaxNoteBytes);
     bool fresh = true;
     int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno == EEXIST) {
         fresh = false;
-        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            return false;
+        }
     }
     if (fd < 0)
         return false;
@@ -169,10 +181,10 @@ QList<Note> read(const QString& folder)
     QList<Note> notes;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files)) {
         const QString file = folder + QLatin1Char('/') + name;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        const auto text = OwnFile::read(file, kMaxNoteBytes);
+        if (!text)
             continue;
-        const QList<QByteArray> lines = f.readAll().split('\n');
+        const QList<QByteArray> lines = text->split('\n');
         const auto header = lines.isEmpty() ? std::nullopt : parseHeader(lines.first());
         if (!header)
             continue;
