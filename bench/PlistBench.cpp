@@ -23,6 +23,14 @@ const struct {
     {"shared-string-bomb", [] { return Hostile::sharedObjectBomb(5, 14, 3000); }},
     {"shared-array-bomb", [] { return Hostile::sharedObjectBomb(40, 2, 1); }},
     {"shared-string-bomb-4mb", [] { return Hostile::sharedObjectBomb(4, 14, 4200000); }},
+    {"binary-array-25k", [] { return Hostile::wideArray(25000, true); }},
+    {"binary-array-100k", [] { return Hostile::wideArray(100000, true); }},
+    {"binary-array-150k", [] { return Hostile::wideArray(150000, true); }},
+    {"xml-array-150k", [] { return Hostile::wideArray(150000, false); }},
+    {"preferences-1mb", [] { return Hostile::longPreferences(1 << 20); }},
+    {"info-plist-8mb", [] { return Hostile::largeInfoPlist(8 << 20); }},
+    {"backup-info-64mb", [] { return Hostile::largeBackupInfo(64 << 20, true); }},
+    {"backup-info-64mb-xml", [] { return Hostile::largeBackupInfo(64 << 20, false); }},
 };
 
 // tidora-bench plist-hostile [NAME]: reads one hostile property list (or each in turn) through the
