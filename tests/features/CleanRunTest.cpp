@@ -41,13 +41,13 @@ TEST(CleanRun, EndsFailedWithoutCountingWhenNothingCanStart)
 {
     const struct {
         const char* name;
-        bool cloudOnly;
+        bool noTargets;
         std::function<QCoro::Task<std::optional<QString>>()> preflight;
         bool quits;
         QString message;
         QString step;
     } cases[] = {
-        {"only cloud items", true, nullptr, false, kNothing, QStringLiteral("휴지통으로 옮기는 중…")},
+        {"no targets at all", true, nullptr, false, kNothing, QStringLiteral("휴지통으로 옮기는 중…")},
         {"pre-flight refuses", false, refuse, false, QStringLiteral("Tool이(가) 열려 있어요."),
          QStringLiteral("살펴보는 중…")},
         {"quitting pre-flight refuses", false, refuse, true, QStringLiteral("Tool이(가) 열려 있어요."),
@@ -55,9 +55,8 @@ TEST(CleanRun, EndsFailedWithoutCountingWhenNothingCanStart)
     };
     for (const auto& c : cases) {
         RunHarness h;
-        const QString path = c.cloudOnly ? h.home.file(QStringLiteral("Library/CloudStorage/Drive/a"))
-                                         : h.cache(QStringLiteral("com.example.a"));
-        CleanRequest r = h.request({RunHarness::target(path)});
+        const QString path = h.cache(QStringLiteral("com.example.a"));
+        CleanRequest r = h.request(c.noTargets ? QList<CleanTarget>{} : QList<CleanTarget>{RunHarness::target(path)});
         r.preflight = c.preflight;
         r.preflightQuits = c.quits;
         r.skipWhileRunning.insert(path, {QStringLiteral("com.example.tool")});
@@ -65,7 +64,7 @@ TEST(CleanRun, EndsFailedWithoutCountingWhenNothingCanStart)
 
         EXPECT_EQ(run->phase(), CleanRun::Phase::failed(c.message)) << c.name;
         EXPECT_EQ(run->step(), c.step) << c.name;
-        EXPECT_EQ(h.snapshots, c.cloudOnly ? 1 : 0) << c.name << ": running applications are read after the pre-flight";
+        EXPECT_EQ(h.snapshots, c.noTargets ? 1 : 0) << c.name << ": running applications are read after the pre-flight";
         EXPECT_TRUE(h.log.isEmpty()) << c.name << ": " << h.log.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(h.completed.isEmpty()) << c.name;
         EXPECT_TRUE(h.trash.batches().isEmpty()) << c.name;
@@ -92,6 +91,28 @@ TEST(CleanRun, AllGuardedIsADoneRunThatRecordsNothing)
     run->closeAfterFailure();
     EXPECT_EQ(h.log.mid(3), QStringList{"dismiss"});
     EXPECT_EQ(h.model.toast(), std::nullopt);
+}
+
+// A request of nothing but cloud items, the plain one and one reached through a link into a synced
+// folder (~/Downloads leading into ~/Dropbox), moves nothing and says why each stayed: not that a new
+// scan would find something to move. Like a request the guard refuses whole, it records nothing.
+TEST(CleanRun, OnlyCloudItemsSayTheCloudReason)
+{
+    RunHarness h;
+    const QString drive = h.home.file(QStringLiteral("Library/CloudStorage/Drive/a"));
+    h.home.file(QStringLiteral("Dropbox/Downloads/App 1.0.dmg"));
+    h.home.symlink(QStringLiteral("Downloads"), h.home.path(QStringLiteral("Dropbox/Downloads")));
+    const QString dmg = h.home.path(QStringLiteral("Downloads/App 1.0.dmg"));
+    const auto run = h.runToEnd(h.request({RunHarness::target(drive), RunHarness::target(dmg)}));
+
+    EXPECT_EQ(run->phase(), CleanRun::Phase::done(0, 2));
+    EXPECT_EQ(run->failures(),
+              (QList<CleanRun::Failure>{{QStringLiteral("a"), kCloud}, {QStringLiteral("App 1.0.dmg"), kCloud}}));
+    EXPECT_TRUE(h.trash.batches().isEmpty());
+    EXPECT_TRUE(h.model.history().entries().isEmpty());
+    EXPECT_EQ(run->pendingToast(), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(drive));
+    EXPECT_TRUE(QFileInfo::exists(dmg));
 }
 
 // A cloud item is never moved; among items that do move it is reported with the rest that stayed,
