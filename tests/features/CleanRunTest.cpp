@@ -7,7 +7,9 @@
 #include "support/Spin.h"
 
 #include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tidora;
@@ -19,6 +21,31 @@ const QString kNothing = QStringLiteral("옮길 수 있는 항목이 없어요. 
 const QString kChanged = QStringLiteral("검토한 뒤 바뀌어서 그대로 뒀어요");
 const QString kGuarded = QStringLiteral("Mac에 꼭 필요한 곳이라 그대로 뒀어요");
 const QString kCloud = QStringLiteral("클라우드와 동기화되는 곳이라 그대로 뒀어요");
+
+// While it lives, no file of the process may grow past `bytes`: a write beyond fails (EFBIG) as on a
+// full disk, whoever runs the test. Small files, a run's notes, are written; a long history is not.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_old {};
+    void (*m_handler)(int) = SIG_DFL;
+};
 
 QString moved(qsizetype count, qint64 bytes)
 {
@@ -113,6 +140,40 @@ TEST(CleanRun, OnlyCloudItemsSayTheCloudReason)
     EXPECT_EQ(run->pendingToast(), std::nullopt);
     EXPECT_TRUE(QFileInfo::exists(drive));
     EXPECT_TRUE(QFileInfo::exists(dmg));
+}
+
+// A clean-up whose history cannot be saved still ends with its notice and undo, and that notice says
+// the save failed, in whichever order the failure and the notice arrive: the failure is never said
+// first and then covered by the success.
+TEST(CleanRun, AFailedHistorySaveIsSaidWithTheResult)
+{
+    RunHarness h;
+    HistoryEntry earlier;
+    earlier.id = QUuid::createUuid();
+    for (int i = 0; i < 200; ++i) {
+        TrashedFile f;
+        f.original = QStringLiteral("/home/ann/Library/Caches/old/%1").arg(i);
+        f.trashed = QStringLiteral("/home/ann/.local/share/Trash/files/%1").arg(i);
+        f.size = 4096;
+        earlier.files << f;
+    }
+    h.model.history().upsert(earlier);
+    HistoryStore::flushSaves();
+    const QString a = h.cache(QStringLiteral("com.example.a"));
+    std::shared_ptr<CleanRun> run;
+    {
+        const FileSizeLimit diskFullForTheHistory(16 * 1024);
+        run = h.runToEnd(h.request({RunHarness::target(a)}));
+        HistoryStore::flushSaves();
+        ASSERT_TRUE(test::spinUntil([&] { return !h.model.history().problem().isEmpty(); }));
+    }
+    ASSERT_EQ(run->phase(), CleanRun::Phase::done(4096, 0));
+    const Toast* notice = h.model.toast() ? &*h.model.toast() : nullptr;
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->message, L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", Count(1), Fmt::size(4096)) +
+                                   QLatin1Char('\n') + h.model.history().problem());
+    EXPECT_EQ(notice->style, Toast::Style::warning);
+    EXPECT_EQ(notice->undoEntry, h.model.history().entries().first().id);
 }
 
 // A cloud item is never moved; among items that do move it is reported with the rest that stayed,
