@@ -110,6 +110,15 @@ bool somethingAt(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// Whether the regular file at `path` was last written at `since` or later.
+bool writtenSince(const QString& path, const QDateTime& since)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) >= since.addSecs(-1);
+}
+
 } // namespace
 
 QString fileFor(const QString& folder, const QUuid& id)
@@ -258,31 +267,52 @@ int removeStrayRecords(const QList<Note>& notes, const Trash& trash)
 {
     // Judged path → when the earliest run that noted it began.
     QHash<QString, QDateTime> since;
+    QDateTime earliest;
     for (const Note& n : notes) {
         const QDateTime began = n.header.date.addSecs(-kClockSlackSecs);
+        if (!earliest.isValid() || began < earliest)
+            earliest = began;
         for (const Intent& i : n.intents) {
             const auto at = since.constFind(i.judged);
             if (at == since.constEnd() || began < *at)
                 since.insert(i.judged, began);
         }
     }
-    if (since.isEmpty())
+    if (!earliest.isValid())
         return 0;
     int removed = 0;
     for (const QString& folder : trash.folders()) {
         const QString info = folder + QStringLiteral("/info");
+        // Records a run was writing when it was killed, before they had their name: never read as a
+        // record by anyone, they are Tidora's own to remove.
+        const QString tempPattern = QLatin1String(LinuxTrash::kRecordTempPrefix) + QLatin1Char('*') +
+                                    QLatin1String(LinuxTrash::kRecordTempSuffix);
+        for (const QString& name : QDir(info).entryList({tempPattern}, QDir::Files | QDir::Hidden)) {
+            const QString path = info + QLatin1Char('/') + name;
+            if (writtenSince(path, earliest) && QFile::remove(path))
+                ++removed;
+        }
         for (const QString& name : QDir(info).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
             const QString item = folder + QStringLiteral("/files/") + name.chopped(10);
             if (!nothingAt(item))
                 continue;
+            const QString recordPath = info + QLatin1Char('/') + name;
+            const auto text = FileIo::readRegular(QFile::encodeName(recordPath), 64 * 1024, false);
+            if (!text)
+                continue;
+            const auto record = TrashInfoFile::parse(*text);
+            if (!record) {
+                // Empty or cut short, it names nothing, and nothing is under its name: left by a run
+                // killed while the record was written (as records once were, in place).
+                if (writtenSince(recordPath, earliest) && nothingAt(item) && QFile::remove(recordPath))
+                    ++removed;
+                continue;
+            }
             const auto original = LinuxTrash::originalPath(item);
             const auto began = original ? since.constFind(*original) : since.constEnd();
             if (began == since.constEnd() || !somethingAt(*original))
                 continue;
-            const QString recordPath = info + QLatin1Char('/') + name;
-            const auto record = TrashInfoFile::parse(
-                FileIo::readRegular(QFile::encodeName(recordPath), 64 * 1024, false).value_or(QByteArray()));
-            if (!record || !record->deleted.isValid() || record->deleted < *began)
+            if (!record->deleted.isValid() || record->deleted < *began)
                 continue;
             // A last look: a record whose item has just arrived is no stray.
             if (nothingAt(item) && QFile::remove(recordPath))

@@ -276,6 +276,49 @@ TEST(HistoryLoad, ItemsOfACrashedCleanUpAreRecoveredFromTheTrash)
     EXPECT_EQ(readAll(earlier), "earlier") << "what was not the run's stays in the Trash";
 }
 
+// A run killed while it wrote a record can have left it empty or cut short (as records once were
+// written in place), or left the record it was writing under its temporary name. At the next start
+// each of them goes when it was written since the run began and nothing is under its name in the
+// Trash; what was there before the run, and a record whose item is in the Trash, stay.
+TEST(HistoryLoad, BrokenRecordsOfACrashedRunAreRemoved)
+{
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray content;
+        bool itemInTrash;
+        bool beforeTheRun;
+        bool removed;
+    } cases[] = {
+        {"an empty record", "a.trashinfo", "", false, false, true},
+        {"a record cut short before its path", "b.trashinfo", "[Trash Info]\nPa", false, false, true},
+        {"a record that is no record at all", "c.trashinfo", "\x01\x02 not a record", false, false, true},
+        {"an empty record whose item is in the Trash", "d.trashinfo", "", true, false, false},
+        {"an empty record from before the run", "e.trashinfo", "", false, true, false},
+        {"Tidora's record being written", ".tidora-1f.trashinfo-part", "[Trash Info]\n", false, false, true},
+        {"Tidora's record being written before the run", ".tidora-2f.trashinfo-part", "", false, true, false},
+    };
+    test::TestHome home;
+    const QString trash = LinuxTrash::homeTrash();
+    for (const auto& c : cases) {
+        const QString record = QDir(home.root()).relativeFilePath(trash + QStringLiteral("/info/") + c.name);
+        home.file(record, c.content);
+        if (c.beforeTheRun)
+            home.setTimes(record, QDateTime::currentDateTime().addDays(-1));
+        const QString item = trash + QStringLiteral("/files/") + QString::fromUtf8(c.name).chopped(10);
+        if (c.itemInTrash)
+            home.file(QDir(home.root()).relativeFilePath(item));
+    }
+    HistoryJournal::Note note;
+    note.header = historyEntry(QStringLiteral("run"));
+    note.header.date = QDateTime::currentDateTime().addSecs(-60);
+
+    EXPECT_EQ(HistoryJournal::removeStrayRecords({}, LinuxTrash::instance()), 0) << "no crashed run, nothing goes";
+    HistoryJournal::removeStrayRecords({note}, LinuxTrash::instance());
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(trash + QStringLiteral("/info/") + c.name), !c.removed) << c.what;
+}
+
 // After a chunk only the run's own entry is counted again, whatever the length of the history.
 TEST(HistoryLoad, AnUpsertRecountsOnlyItsEntry)
 {
