@@ -1,12 +1,12 @@
 #include "platform/PackageDatabase.h"
 
+#include "platform/OwnFile.h"
 #include "platform/ToolRunner.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <sys/stat.h>
 
@@ -292,12 +292,14 @@ std::optional<PackageDatabase> PackageDatabaseCache::get(const QString& file)
 
 // The file: a mark, the format, the status file's stamp, then the database's bytes with their
 // length and checksum. Anything that does not match is read as no file at all.
+// Read as warily as another product's file: whatever else stands in its place is set aside, never
+// read or waited on, and the answer is asked for and written anew.
 std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, const Stamp& stamp)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > PackageDatabase::kOutputLimit)
+    const auto content = OwnFile::read(file, kKeptLimit);
+    if (!content)
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = *content;
     Reader r(bytes);
     const auto magic = r.raw(sizeof kMagic);
     if (!magic || *magic != QByteArrayView(kMagic, sizeof kMagic) || r.number<quint32>() != kKeptFormat)
@@ -314,8 +316,9 @@ std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, c
     return PackageDatabase::fromBytes(*payload);
 }
 
-// Written beside the old file and renamed over it, so a reader sees the old file or the new one.
-// A folder that cannot be written only costs the next process a query.
+// Written beside the old file and renamed over it, so a reader sees the old file or the new one, and
+// nothing is ever written through a link in its place. A folder that cannot be written only costs
+// the next process a query.
 void PackageDatabaseCache::write(const QString& file, const Stamp& stamp, const PackageDatabase& db)
 {
     const QString folder = QFileInfo(file).path();
@@ -333,10 +336,7 @@ void PackageDatabaseCache::write(const QString& file, const Stamp& stamp, const 
     w.number(quint64(payload.size()));
     w.raw(QCryptographicHash::hash(payload, kChecksum));
     w.raw(payload);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(w.bytes()) != w.bytes().size())
-        return;
-    out.commit();
+    OwnFile::write(file, w.bytes());
 }
 
 PackageDatabase PackageDatabase::parse(const QByteArray& output)

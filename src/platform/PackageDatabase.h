@@ -97,12 +97,16 @@ private:
 /// come while it asks wait and take the same answer. Any thread.
 /// With a file to keep it in, the answer is also written there (atomically), stamped with the status
 /// file's identity and the format; a later process whose stamp matches reads it instead of asking.
-/// A file that is stale, damaged, cut short or of another format is asked past and written again.
+/// A file that is stale, damaged, cut short, too large or of another format is asked past and
+/// written again; a link, FIFO, device or folder in its place is set aside first (OwnFile).
 class PackageDatabaseCache {
 public:
     using Ask = std::function<std::optional<PackageDatabase>()>;
     /// Raised whenever the kept file's layout or meaning changes.
     static constexpr quint32 kKeptFormat = 2;
+    /// Far above what a system's package database takes (a few MB); a larger kept file is not one
+    /// Tidora wrote, and is asked past unread.
+    static constexpr qint64 kKeptLimit = 64LL * 1024 * 1024;
 
     PackageDatabaseCache(QString statusFile, Ask ask);
     /// `keptFile`: the file to keep the answer in (empty: memory only).

@@ -7,6 +7,7 @@
 #include "platform/RunningApps.h"
 #include "platform/Snaps.h"
 
+#include "support/Impostors.h"
 #include "support/LinuxFixtures.h"
 #include "support/TestHome.h"
 
@@ -270,11 +271,10 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
                  qToLittleEndian(PackageDatabaseCache::kKeptFormat + 1, b.data() + kFormatAt);
              });
          }},
-        {"not a file",
+        {"a folder in its place (set aside)",
          [](test::TestHome&, const QString&, const QString& kept) {
              return QFile::remove(kept) && QDir().mkpath(kept);
-         },
-         false},
+         }},
         {"its folder is a file",
          [](test::TestHome& h, const QString&, const QString& kept) {
              const QString folder = QFileInfo(kept).path();
@@ -312,6 +312,46 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
         // Written anew: the next process reads it without asking. Unwritable, it asks again.
         answers = !c.writable;
         EXPECT_TRUE(answer(c.writable ? "p2" : "p3"));
+    }
+}
+
+// Whatever stands where the kept file belongs is never waited on, read whole or written through:
+// the tool answers at once, the impostor is set aside (a huge file of Tidora's own is simply
+// replaced), the answer is kept in a regular file the next process reads, and the files the links
+// lead to, the user's and another user's, stay as they were.
+TEST(PackageDatabase, AnythingButItsOwnFileInTheKeptPlaceIsSetAsideAndRebuilt)
+{
+    for (const test::Impostors::Case& c : test::Impostors::all()) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        const QString status = home.file(QStringLiteral("status"), QByteArray("Package: a\n"));
+        const QString kept = home.path(QStringLiteral(".cache/Tidora/packages.bin"));
+        // Below the 512 MB the cache once read whole, far above what it keeps.
+        c.plant(home, kept, 300LL << 20);
+        int asked = 0;
+        const auto process = [&] {
+            return PackageDatabaseCache(status, [&]() -> std::optional<PackageDatabase> {
+                ++asked;
+                return PackageDatabase::parse(fx::package(QStringLiteral("p1"), QStringLiteral("1.0"), 1, {}));
+            });
+        };
+        const qint64 peak = test::Impostors::peakMemory();
+
+        std::optional<PackageDatabase> first;
+        if (!test::Impostors::finishesAlone([&] { first = process().get(kept); }, kept)) {
+            ADD_FAILURE() << "waited on it";
+            continue;
+        }
+        EXPECT_LT(test::Impostors::peakMemory() - peak, 64LL << 20) << "read into memory";
+        ASSERT_TRUE(first && first->package(QStringLiteral("p1")));
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(test::Impostors::victimsUntouched(home));
+        EXPECT_EQ(
+            test::Impostors::namesStartingWith(QFileInfo(kept).path(), QStringLiteral("packages.bin.aside-")).size(),
+            c.foreign ? 1 : 0);
+        EXPECT_TRUE(QFileInfo(kept).isFile() && !QFileInfo(kept).isSymLink());
+        EXPECT_TRUE(process().get(kept));
+        EXPECT_EQ(asked, 1) << "the next process reads the rebuilt file";
     }
 }
 
