@@ -110,6 +110,7 @@ private:
     void finishInstall();
     void fail(UpdateError error);
     void setState(State state);
+    static bool isBusy(State s);
     void scheduleNext();
     QNetworkReply* get(const QUrl& url);
     static void warmUp(const QUrl& feed);
