@@ -50,7 +50,8 @@ UpdateEngine::Options UpdateEngine::optionsFromBundle(const AppInfo& bundle)
 }
 
 UpdateEngine::UpdateEngine(Options options, UpdateEngineDelegate* delegate, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_delegate(delegate), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_options(std::move(options)), m_delegate(delegate), m_network(new QNetworkAccessManager(this)),
+      m_ownership(m_options.ownership)
 {
     if (!m_options.relaunch) {
         m_options.relaunch = [](const QString& executable) {
@@ -79,23 +80,52 @@ UpdateEngine::UpdateEngine(Options options, UpdateEngineDelegate* delegate, QObj
 
 UpdateEngine::~UpdateEngine()
 {
+    stopTransfer();
+    delete m_part;
+}
+
+void UpdateEngine::stopTransfer()
+{
     // Aborting reports "finished" at once; nobody may hear it while this object is half gone.
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
     }
-    delete m_part;
 }
 
 void UpdateEngine::startUpdater(bool start)
 {
     m_started = start;
-    if (start)
+    const bool ours = m_ownership != Ownership::system;
+    if (start && ours)
         warmUp(m_options.feedUrl);
-    if (start && m_options.automaticChecks)
+    if (start && ours && m_options.automaticChecks)
         scheduleNext();
     else
         m_schedule.stop();
+}
+
+void UpdateEngine::setOwnership(Ownership ownership)
+{
+    if (ownership == m_ownership)
+        return;
+    m_ownership = ownership;
+    const Waiting waiting = std::exchange(m_waiting, Waiting::none);
+    if (ownership == Ownership::system) {
+        qCInfo(lcUpdate) << "new versions of" << m_options.installTarget << "come from the system";
+        m_schedule.stop();
+        stopTransfer();
+        if (m_part) {
+            m_part->close();
+            QFile::remove(partPath());
+        }
+        dropStaged();
+        if (isBusy(m_state))
+            setState(State::idle);
+    }
+    Q_EMIT ownershipChanged(ownership);
+    if (waiting != Waiting::none && ownership != Ownership::unknown)
+        beginCheck(waiting == Waiting::person);
 }
 
 void UpdateEngine::warmUp(const QUrl& feed)
@@ -177,6 +207,19 @@ void UpdateEngine::checkInBackground()
 
 void UpdateEngine::beginCheck(bool userInitiated)
 {
+    if (m_ownership == Ownership::system) {
+        if (userInitiated)
+            m_options.inform(L("새 버전은 시스템의 패키지 업데이트로 받아요."));
+        return;
+    }
+    if (m_ownership == Ownership::unknown) {
+        // Asked again when the answer comes; a person's check outranks a quiet one.
+        if (userInitiated)
+            m_waiting = Waiting::person;
+        else if (m_waiting == Waiting::none)
+            m_waiting = Waiting::quiet;
+        return;
+    }
     if (isBusy(m_state)) {
         // The running check answers the person who asked too.
         m_userSession = m_userSession || userInitiated;

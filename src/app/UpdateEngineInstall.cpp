@@ -42,6 +42,8 @@ void UpdateEngine::dropStaged()
 
 void UpdateEngine::download(const AppcastItem& item, bool installAfter)
 {
+    if (!mayReplace())
+        return;
     dropStaged();
     QDir().mkpath(m_options.downloadDir);
     delete m_part;
@@ -109,6 +111,10 @@ void UpdateEngine::downloadFinished(QNetworkReply* reply, AppcastItem item, bool
 
 void UpdateEngine::verified(UpdateError verdict, const AppcastItem& item, bool installAfter)
 {
+    if (!mayReplace()) {
+        QFile::remove(partPath());
+        return;
+    }
     if (verdict != UpdateError::none) {
         QFile::remove(partPath());
         return fail(verdict);
@@ -132,7 +138,7 @@ void UpdateEngine::verified(UpdateError verdict, const AppcastItem& item, bool i
 
 void UpdateEngine::installNow()
 {
-    if (!m_staged || isBusy(m_state))
+    if (!m_staged || isBusy(m_state) || !mayReplace())
         return;
     setState(State::installing);
     const quint64 token = ++m_installToken;
@@ -151,6 +157,11 @@ void UpdateEngine::installNow()
 
 void UpdateEngine::finishInstall()
 {
+    // The system may have turned out to own the program while the relaunch question waited.
+    if (!m_staged || !mayReplace()) {
+        setState(State::idle);
+        return;
+    }
     const AppcastItem item = *m_staged;
     const QString staged = stagedPath(), target = m_options.installTarget, key = m_options.publicKey;
     Background::run([staged, target, key, item] {
@@ -166,7 +177,7 @@ void UpdateEngine::finishInstall()
 
 void UpdateEngine::applicationWillQuit()
 {
-    if (!m_staged || !m_installOnQuit || isBusy(m_state))
+    if (!m_staged || !m_installOnQuit || isBusy(m_state) || !mayReplace())
         return;
     const UpdateError result = UpdateInstaller::install(stagedPath(), m_options.installTarget, m_options.publicKey,
                                                         m_staged->edSignature, m_staged->length);
