@@ -13,8 +13,15 @@ export CCACHE_NOHASHDIR := true
 
 all: build
 
+# What scripts/setup installs: `make run` asks only for building and running, `make bench` adds the
+# benchmarks and their peers, everything else the test tools (the default).
+SETUP ?= test
+run demo-home: SETUP = run
+bench screenshots: SETUP = bench
+package: SETUP = package
+
 setup:
-	@scripts/setup
+	@scripts/setup $(SETUP)
 
 configure: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DTIDORA_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
@@ -22,10 +29,13 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-demo-home: build
+demo-home: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tidora-demo-home
 	@scripts/demo-home $(DEMO_HOME)
 
-run: build
+# Only the program and the sample home's builder: the tests are not needed to try Tidora.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target tidora tidora-demo-home
 	@[ -d $(DEMO_HOME)/Library ] || scripts/demo-home $(DEMO_HOME)
 	@scripts/run-demo $(BUILD)/tidora $(DEMO_HOME)
 
@@ -50,19 +60,25 @@ bench: build
 	@$(BUILD)/bench/tidora-bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
 
 # Installing like a desktop application: `make package` builds the Debian package from the install
-# rules; `make screenshots` renders the software-centre screenshots kept in resources/screenshots from
-# an English Linux desktop's home, and beside each the texts it shows (<pane>.texts), which a test
-# holds against the English table so a changed text asks for the pictures to be made again.
+# rules, in a tree of its own built as a distribution builds it (no tests, no update check of its own:
+# the package system brings new versions); `make screenshots` renders the software-centre screenshots
+# kept in resources/screenshots from an English Linux desktop's home, and beside each the texts it
+# shows (<pane>.texts), which a test holds against the English table so a changed text asks for the
+# pictures to be made again.
 .PHONY: package screenshots
 SCREENSHOTS ?= overview caches downloads
 SCREENSHOT_HOME ?= $(BUILD)/screenshot-home
+PACKAGE_BUILD ?= build-package
 
-package: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null
-	@ls $(abspath $(BUILD))/package/tidora_*.deb
+package: setup
+	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DTIDORA_WERROR=$(WERROR) -DTIDORA_TESTS=OFF -DTIDORA_BENCH=OFF \
+		-DTIDORA_UPDATE_CHECK=OFF $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@ls $(abspath $(PACKAGE_BUILD))/package/tidora_*.deb
 
 screenshots: build
 	@rm -rf $(SCREENSHOT_HOME) $(BUILD)/screenshots && mkdir -p resources/screenshots

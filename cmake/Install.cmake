@@ -14,8 +14,11 @@ endforeach()
 set(TIDORA_APP_ID ${TIDORA_INFO_CFBundleIdentifier})
 set(TIDORA_VERSION ${TIDORA_INFO_CFBundleShortVersionString})
 set(TIDORA_WEBSITE ${TIDORA_INFO_TidoraWebsite})
-if(NOT TIDORA_APP_ID OR NOT TIDORA_VERSION OR NOT TIDORA_WEBSITE)
-  message(FATAL_ERROR "resources/Info.ini lacks CFBundleIdentifier, CFBundleShortVersionString or TidoraWebsite")
+set(TIDORA_BUG_TRACKER ${TIDORA_INFO_TidoraBugTracker})
+set(TIDORA_SOURCE ${TIDORA_INFO_TidoraSource})
+if(NOT TIDORA_APP_ID OR NOT TIDORA_VERSION OR NOT TIDORA_WEBSITE OR NOT TIDORA_BUG_TRACKER OR NOT TIDORA_SOURCE)
+  message(FATAL_ERROR "resources/Info.ini lacks CFBundleIdentifier, CFBundleShortVersionString, TidoraWebsite, "
+    "TidoraBugTracker or TidoraSource")
 endif()
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/Info.ini)
 
@@ -29,8 +32,11 @@ install(TARGETS tidora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(weight Regular Medium SemiBold Bold)
   install(FILES ${CMAKE_BINARY_DIR}/fonts/Pretendard-${weight}.otf DESTINATION ${TIDORA_DATA_DIR}/fonts)
 endforeach()
-# The font's, the symbols' and libspng's licences ask to travel with every copy.
+# The font's, the symbols' and libspng's licences ask to travel with every copy; the copyright file
+# names every licence in the package, Tidora's own first.
 set(TIDORA_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tidora)
+include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
+install(FILES ${TIDORA_COPYRIGHT_FILE} DESTINATION ${TIDORA_DOC_DIR})
 install(FILES ${TIDORA_FONT_DIR}/../../LICENSE.txt DESTINATION ${TIDORA_DOC_DIR} RENAME Pretendard-LICENSE.txt)
 install(FILES ${TIDORA_ICON_ASSETS}/../LICENSE DESTINATION ${TIDORA_DOC_DIR} RENAME phosphor-icons-LICENSE.txt)
 install(FILES ${CMAKE_SOURCE_DIR}/third_party/spng/LICENSE DESTINATION ${TIDORA_DOC_DIR} RENAME libspng-LICENSE.txt)
@@ -70,24 +76,51 @@ foreach(size IN LISTS TIDORA_ICON_SIZES)
   install(FILES ${dir}/${TIDORA_APP_ID}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${TIDORA_APP_ID}.svg)
-add_custom_target(tidora_desktop_files ALL DEPENDS ${TIDORA_DESKTOP_FILE} ${TIDORA_METAINFO_FILE} ${icon_pngs})
+
+# The manual page, made from the program's --help and dated by the newest release in the metainfo.
+file(STRINGS ${desktop_in}/tidora.metainfo.xml.in release_line REGEX "<release version=" LIMIT_COUNT 1)
+if(NOT release_line MATCHES "date=\"([0-9-]+)\"")
+  message(FATAL_ERROR "the metainfo names no release date for the manual page")
+endif()
+set(TIDORA_RELEASE_DATE ${CMAKE_MATCH_1})
+set(man_page ${CMAKE_BINARY_DIR}/man/tidora.1)
+add_custom_command(OUTPUT ${man_page}.gz
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tidora> -DOUT=${man_page} -DVERSION=${TIDORA_VERSION}
+    -DDATE=${TIDORA_RELEASE_DATE} "-DSUMMARY=disk clean-up that moves only what you confirm to the Trash"
+    -P ${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake
+  COMMAND gzip -9nkf ${man_page}
+  DEPENDS tidora ${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake
+  COMMENT "Writing the manual page from tidora --help" VERBATIM)
+install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+add_custom_target(tidora_desktop_files ALL DEPENDS ${TIDORA_DESKTOP_FILE} ${TIDORA_METAINFO_FILE} ${icon_pngs}
+  ${man_page}.gz)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
 
 # What a packager relies on: both files validate, and an install into a prefix runs without a display.
+# The validators come with the test tools (`scripts/setup test`); building and running need neither,
+# so without them the build goes on and only their tests fail, saying what is missing.
 if(TIDORA_TESTS)
   foreach(tool desktop-file-validate appstreamcli)
     find_program(TIDORA_TOOL_${tool} ${tool})
     if(NOT TIDORA_TOOL_${tool})
-      message(FATAL_ERROR "${tool} checks the desktop files: run scripts/setup first")
+      set(TIDORA_TOOL_${tool} sh -c "echo '${tool} is missing: run scripts/setup test'; exit 1" ${tool})
     endif()
   endforeach()
   add_test(NAME install.desktop-entry COMMAND ${TIDORA_TOOL_desktop-file-validate} ${TIDORA_DESKTOP_FILE})
-  # A hint (two main categories, as asked for) is advice; a warning or an error fails.
-  set_tests_properties(install.desktop-entry PROPERTIES FAIL_REGULAR_EXPRESSION "(error|warning):")
+  # Anything it says fails, hints included.
+  set_tests_properties(install.desktop-entry PROPERTIES FAIL_REGULAR_EXPRESSION "(error|warning|hint):")
   add_test(NAME install.metainfo COMMAND ${TIDORA_TOOL_appstreamcli} validate --no-net --explain ${TIDORA_METAINFO_FILE})
   add_test(NAME install.prefix COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPREFIX=${CMAKE_BINARY_DIR}/install-check
     -DAPP_ID=${TIDORA_APP_ID} -DVERSION=${TIDORA_VERSION} "-DICON_SIZES=${TIDORA_ICON_SIZES}"
     -P ${CMAKE_CURRENT_LIST_DIR}/InstallCheck.cmake)
   set_tests_properties(install.prefix PROPERTIES TIMEOUT 120)
+endif()
+
+# Every source of ours names its licence in its first lines (scripts/spdx adds the line). Off until
+# the existing sources carry it: -DTIDORA_CHECK_SPDX=ON makes `make test` run `license.spdx`.
+option(TIDORA_CHECK_SPDX "Fail the tests while a source file lacks its SPDX licence line" OFF)
+if(TIDORA_TESTS AND TIDORA_CHECK_SPDX)
+  add_test(NAME license.spdx COMMAND ${CMAKE_SOURCE_DIR}/scripts/spdx --check WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()

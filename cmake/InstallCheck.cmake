@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix and checks what a package would hold: the layout, the icon
-# sizes, the localised desktop entry, the release named in the metainfo, and a program that answers
-# on the command line without a display.
+# sizes, the localised desktop entry, the release named in the metainfo, the copyright file and the
+# manual page, and a program that answers on the command line without a display.
 #   cmake -DBUILD=… -DPREFIX=… -DAPP_ID=… -DVERSION=… -DICON_SIZES=… -P InstallCheck.cmake
 function(fail what)
   message(FATAL_ERROR "${what}")
@@ -15,7 +15,7 @@ endif()
 
 set(expected bin/tidora share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg share/doc/tidora/Pretendard-LICENSE.txt
-  share/doc/tidora/phosphor-icons-LICENSE.txt)
+  share/doc/tidora/phosphor-icons-LICENSE.txt share/doc/tidora/copyright share/man/man1/tidora.1.gz)
 foreach(weight Regular Medium SemiBold Bold)
   list(APPEND expected share/tidora/fonts/Pretendard-${weight}.otf)
 endforeach()
@@ -42,7 +42,8 @@ foreach(size IN LISTS ICON_SIZES)
 endforeach()
 
 file(READ ${PREFIX}/share/applications/${APP_ID}.desktop desktop)
-foreach(line "StartupWMClass=${APP_ID}\n" "Icon=${APP_ID}\n" "Comment[ko]=" "Comment[de]=" "GenericName[ja]=")
+foreach(line "StartupWMClass=${APP_ID}\n" "Icon=${APP_ID}\n" "Comment[ko]=" "Comment[de]=" "GenericName[ja]="
+    "\nKeywords=disk;" "Keywords[de]=" "Keywords[ko]=")
   string(FIND "${desktop}" "${line}" at)
   if(at EQUAL -1)
     fail("the desktop entry lacks ${line}")
@@ -52,6 +53,22 @@ endforeach()
 file(READ ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
 if(NOT metainfo MATCHES "<release version=\"([^\"]+)\"" OR NOT CMAKE_MATCH_1 STREQUAL VERSION)
   fail("the metainfo's newest release is '${CMAKE_MATCH_1}', the program's version ${VERSION}")
+endif()
+
+# Tidora's own licence first, then every part the package carries, each with its licence's text.
+file(READ ${PREFIX}/share/doc/tidora/copyright copyright)
+foreach(part "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Files: *\nCopyright: " "License: GPL-3.0-or-later\n" "License: BSD-2-Clause\n Redistribution"
+    "License: Expat\n Permission" "License: OFL-1.1\n SIL OPEN FONT LICENSE" "License: libpng-2.0\n The software")
+  string(FIND "${copyright}" "${part}" at)
+  if(at EQUAL -1)
+    fail("the copyright file lacks '${part}'")
+  endif()
+endforeach()
+
+execute_process(COMMAND gzip -dc ${PREFIX}/share/man/man1/tidora.1.gz OUTPUT_VARIABLE man RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT man MATCHES "\n\\.TH TIDORA 1 [^\n]*Tidora ${VERSION}" OR NOT man MATCHES "\\\\-\\\\-home")
+  fail("the manual page is not the program's help: ${man}")
 endif()
 
 # No display at all: the answers come before the toolkit looks for one.

@@ -21,10 +21,27 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TIDORA_WEBSITE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tidora <${TIDORA_WEBSITE}>")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded, not linked: the window cannot open without a platform plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Loaded, not linked: the window cannot open without a platform plugin, and Qt's own words (dialog
+# buttons, a text field's menu) come from its catalogues in the interface language.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+# The packages that hold the video libraries the program opens by name (cmake/VideoLibraries.cmake).
+set(TIDORA_VIDEO_PACKAGES)
+find_program(TIDORA_DPKG_QUERY dpkg-query)
+if(TIDORA_DPKG_QUERY)
+  foreach(library IN LISTS TIDORA_VIDEO_LIBRARIES)
+    # Asked for the file itself: with a merged /usr the database may know it under the other folder.
+    get_filename_component(real ${library} REALPATH)
+    execute_process(COMMAND ${TIDORA_DPKG_QUERY} -S ${library} ${real} OUTPUT_VARIABLE owners ERROR_QUIET)
+    if(owners MATCHES "^([a-z0-9][a-z0-9+.-]*)(:[a-z0-9-]+)?: ")
+      list(APPEND TIDORA_VIDEO_PACKAGES ${CMAKE_MATCH_1})
+    else()
+      message(WARNING "no Debian package holds ${library}: the package will not recommend it")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES TIDORA_VIDEO_PACKAGES)
+endif()
 # Scripts beyond Latin, Greek, Cyrillic and Hangul; application icons; Wayland; video frames.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "fonts-noto-core, fonts-noto-cjk, qt6-image-formats-plugins, qt6-wayland, libffmpegthumbnailer4v5")
+set(recommends fonts-noto-core fonts-noto-cjk qt6-image-formats-plugins qt6-wayland ${TIDORA_VIDEO_PACKAGES})
+list(JOIN recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -20,9 +20,13 @@
 #include "features/review/ReviewGroups.h"
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessGuidePresenter.h"
-#include "ui/SystemColors.h"
 #include "platform/RunningApps.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
+#include "ui/SheetLayer.h"
+#include "ui/SystemColors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -55,6 +59,18 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     connect(&TextSize::shared(), &TextSize::largeChanged, this, &MainWindow::queueRebuild);
 }
 
+bool MainWindow::sheetOpen() const
+{
+    return SheetLayer::isOpenIn(this) || QApplication::activeModalWidget() != nullptr;
+}
+
+void MainWindow::showSettings()
+{
+    // Under a sheet the pane behind it stays as it is, as with the other navigation keys.
+    if (!sheetOpen())
+        m_model.setPane(Pane::settings);
+}
+
 void MainWindow::queueRebuild()
 {
     if (m_rebuildQueued)
@@ -72,8 +88,9 @@ void MainWindow::queueRebuild()
 
 bool MainWindow::event(QEvent* event)
 {
-    // Light or dark: the views took their colours when they were built.
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // Light or dark, contrast, the desktop's text scaling: the views took their colours and fonts when
+    // they were built.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ApplicationFontChange)
         queueRebuild();
     return QMainWindow::event(event);
 }
@@ -87,9 +104,12 @@ RootView* MainWindow::rootView() const
 
 QString MainWindow::contentIdentity() const
 {
+    const qreal desktopText = Fonts::desktopTextScale();
     return AppLanguages::code(m_loc->language()) + QLatin1Char('-') +
            (TextSize::large() ? QStringLiteral("true") : QStringLiteral("false")) +
-           (SystemColors::isDark() ? QStringLiteral("-dark") : QString());
+           (SystemColors::isDark() ? QStringLiteral("-dark") : QString()) +
+           (Palette::highContrast() ? QStringLiteral("-contrast") : QString()) +
+           (desktopText != 1 ? QStringLiteral("-text") + QString::number(desktopText) : QString());
 }
 
 void MainWindow::buildContent()
@@ -130,11 +150,28 @@ bool MainWindow::rebuildIfNeeded()
     return true;
 }
 
+namespace {
+// The key the Linux desktops agree on, then whatever else this platform binds to the same command
+// (its keyboard scheme may know none).
+QList<QKeySequence> desktopKeys(const QKeySequence& common, QKeySequence::StandardKey standard)
+{
+    QList<QKeySequence> keys{common};
+    for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+} // namespace
+
 void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
+    // The menus of the content before go with it, and their actions' connections too.
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
     bar->clear();
-    QMenu* app = bar->addMenu(QStringLiteral("Tidora"));
+    // Each text carries its mnemonic ("&") from the tables; the product name is the same everywhere.
+    QMenu* app = bar->addMenu(QStringLiteral("&Tidora"));
     QAction* about = app->addAction(L("Tidora 정보"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
@@ -145,14 +182,24 @@ void MainWindow::buildMenus()
         if (m_updater)
             m_updater->controller()->checkForUpdates();
     });
+    // A package's copy is updated by the system: there is nothing to check here.
+    const auto showCheck = [this, check] { check->setVisible(!m_updater || !m_updater->updatesBySystem()); };
+    showCheck();
+    if (m_updater)
+        connect(m_updater, &UpdaterStore::updatesBySystemChanged, check, showCheck);
+    QAction* settings = app->addAction(L("설정…"));
+    settings->setMenuRole(QAction::PreferencesRole);
+    settings->setShortcuts(desktopKeys(QKeySequence(Qt::CTRL | Qt::Key_Comma), QKeySequence::Preferences));
+    connect(settings, &QAction::triggered, this, &MainWindow::showSettings);
     app->addSeparator();
     QAction* quit = app->addAction(L("Tidora 종료"));
     quit->setMenuRole(QAction::QuitRole);
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcuts(desktopKeys(QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence::Quit));
     connect(quit, &QAction::triggered, &m_delegate, &AppDelegate::requestQuit);
 
     QMenu* help = bar->addMenu(L("도움말"));
     QAction* guide = help->addAction(L("Tidora 사용법"));
+    guide->setShortcuts(desktopKeys(QKeySequence(Qt::Key_F1), QKeySequence::HelpContents));
     connect(guide, &QAction::triggered, this, [] { QDesktopServices::openUrl(HelpPage::address()); });
 }
 

@@ -45,7 +45,7 @@ public:
     ConfirmPresenter* confirmPresenter() const { return m_confirm; }
     AccessGuidePresenter* guidePresenter() const { return m_guide; }
     /// "<language>-<true|false>", e.g. "system-false" or "ja-true", with "-dark" after it in the dark
-    /// appearance.
+    /// appearance, "-contrast" with higher contrast and "-text<factor>" with the desktop's text scaling.
     QString contentIdentity() const;
 
     /// Builds the content again when its identity changed; returns whether it did.
@@ -54,6 +54,8 @@ public:
     void bringToFront();
     /// The About sheet: the application's icon, its name and version.
     void showAbout();
+    /// The settings pane (the menu's settings item, Ctrl+,); nothing while a sheet is open.
+    void showSettings();
 
 protected:
     bool event(QEvent* event) override;
@@ -63,6 +65,7 @@ private:
     void queueRebuild();
     void buildContent();
     void buildMenus();
+    bool sheetOpen() const;
 
     AppModel& m_model;
     AppDelegate& m_delegate;

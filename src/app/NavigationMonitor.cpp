@@ -82,6 +82,12 @@ NavigationMonitor::Step NavigationMonitor::stepFor(const QEvent* event, const QW
         if (keysBlocked(window))
             return Step::none;
         const auto* key = static_cast<const QKeyEvent*>(event);
+        // The desktop's own keys (Alt+Left and Alt+Right, a keyboard's Back and Forward keys) beside
+        // the ones below.
+        if (key->matches(QKeySequence::Back) || key->key() == Qt::Key_Back)
+            return Step::back;
+        if (key->matches(QKeySequence::Forward) || key->key() == Qt::Key_Forward)
+            return Step::forward;
         if (key->modifiers().testFlag(Qt::ControlModifier)) {
             switch (key->key()) {
             // With Shift held the bracket keys arrive as braces.

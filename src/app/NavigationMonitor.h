@@ -9,9 +9,10 @@ namespace tidora {
 
 class AppModel;
 
-/// Back and forward through the model's navigation trail from anywhere in the application: Ctrl+[ /
-/// Ctrl+Left and Ctrl+] / Ctrl+Right (other modifiers may be held too), Escape while a review group
-/// is open, the mouse's back and forward buttons and horizontal swipes. Keys are left alone while a
+/// Back and forward through the model's navigation trail from anywhere in the application: the
+/// desktop's Back and Forward keys (Alt+Left / Alt+Right), Ctrl+[ / Ctrl+Left and Ctrl+] / Ctrl+Right
+/// (other modifiers may be held too), Escape while a review group is open, the mouse's back and
+/// forward buttons and horizontal swipes. Keys are left alone while a
 /// text field has focus or a dialog is open. An input is consumed only when a step was made, so at
 /// either end of the trail it reaches the window as usual. An application-wide event filter for as
 /// long as it lives; main thread.

@@ -9,7 +9,6 @@
 #include "core/Localization.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -27,19 +26,12 @@ namespace tidora {
 namespace {
 Q_LOGGING_CATEGORY(lcUpdate, "tidora.update")
 
-constexpr qint64 kDownloadLimit = qint64(512) << 20;
 constexpr int kTransferTimeoutMs = 30000;
 constexpr qint64 kMinIntervalSecs = 3600;
 constexpr qint64 kFirstCheckDelayMs = 30000;
 
 const QString kAutoKey = QStringLiteral("SUAutomaticallyUpdate");
 const QString kLastCheckKey = QStringLiteral("SULastCheckTime");
-
-bool isBusy(UpdateEngine::State s)
-{
-    using S = UpdateEngine::State;
-    return s == S::checking || s == S::downloading || s == S::installing;
-}
 } // namespace
 
 UpdateEngine::Options UpdateEngine::optionsFromBundle(const AppInfo& bundle)
@@ -58,7 +50,8 @@ UpdateEngine::Options UpdateEngine::optionsFromBundle(const AppInfo& bundle)
 }
 
 UpdateEngine::UpdateEngine(Options options, UpdateEngineDelegate* delegate, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_delegate(delegate), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_options(std::move(options)), m_delegate(delegate), m_network(new QNetworkAccessManager(this)),
+      m_ownership(m_options.ownership)
 {
     if (!m_options.relaunch) {
         m_options.relaunch = [](const QString& executable) {
@@ -87,23 +80,52 @@ UpdateEngine::UpdateEngine(Options options, UpdateEngineDelegate* delegate, QObj
 
 UpdateEngine::~UpdateEngine()
 {
+    stopTransfer();
+    delete m_part;
+}
+
+void UpdateEngine::stopTransfer()
+{
     // Aborting reports "finished" at once; nobody may hear it while this object is half gone.
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
     }
-    delete m_part;
 }
 
 void UpdateEngine::startUpdater(bool start)
 {
     m_started = start;
-    if (start)
+    const bool ours = m_ownership != Ownership::system;
+    if (start && ours)
         warmUp(m_options.feedUrl);
-    if (start && m_options.automaticChecks)
+    if (start && ours && m_options.automaticChecks)
         scheduleNext();
     else
         m_schedule.stop();
+}
+
+void UpdateEngine::setOwnership(Ownership ownership)
+{
+    if (ownership == m_ownership)
+        return;
+    m_ownership = ownership;
+    const Waiting waiting = std::exchange(m_waiting, Waiting::none);
+    if (ownership == Ownership::system) {
+        qCInfo(lcUpdate) << "new versions of" << m_options.installTarget << "come from the system";
+        m_schedule.stop();
+        stopTransfer();
+        if (m_part) {
+            m_part->close();
+            QFile::remove(partPath());
+        }
+        dropStaged();
+        if (isBusy(m_state))
+            setState(State::idle);
+    }
+    Q_EMIT ownershipChanged(ownership);
+    if (waiting != Waiting::none && ownership != Ownership::unknown)
+        beginCheck(waiting == Waiting::person);
 }
 
 void UpdateEngine::warmUp(const QUrl& feed)
@@ -126,6 +148,11 @@ void UpdateEngine::scheduleNext()
         last = m_lastAttempt;
     const qint64 ms = nextCheckDelayMs(last, QDateTime::currentDateTimeUtc(), m_options.checkIntervalSecs);
     m_schedule.start(std::chrono::milliseconds(ms));
+}
+
+bool UpdateEngine::isBusy(State s)
+{
+    return s == State::checking || s == State::downloading || s == State::installing;
 }
 
 qint64 UpdateEngine::nextCheckDelayMs(const std::optional<QDateTime>& last, const QDateTime& now, qint64 intervalSecs)
@@ -180,6 +207,19 @@ void UpdateEngine::checkInBackground()
 
 void UpdateEngine::beginCheck(bool userInitiated)
 {
+    if (m_ownership == Ownership::system) {
+        if (userInitiated)
+            m_options.inform(L("새 버전은 시스템의 패키지 업데이트로 받아요."));
+        return;
+    }
+    if (m_ownership == Ownership::unknown) {
+        // Asked again when the answer comes; a person's check outranks a quiet one.
+        if (userInitiated)
+            m_waiting = Waiting::person;
+        else if (m_waiting == Waiting::none)
+            m_waiting = Waiting::quiet;
+        return;
+    }
     if (isBusy(m_state)) {
         // The running check answers the person who asked too.
         m_userSession = m_userSession || userInitiated;
@@ -322,159 +362,6 @@ void UpdateEngine::offer(const AppcastItem& item)
     } else if (!alreadyHere && automaticallyDownloadsUpdates()) {
         download(item, false);
     }
-}
-
-QString UpdateEngine::partPath() const
-{
-    return m_options.downloadDir + QStringLiteral("/update.part");
-}
-
-QString UpdateEngine::stagedPath() const
-{
-    return m_options.downloadDir + QStringLiteral("/update.staged");
-}
-
-void UpdateEngine::dropStaged()
-{
-    m_staged.reset();
-    m_installOnQuit = false;
-    QFile::remove(stagedPath());
-}
-
-void UpdateEngine::download(const AppcastItem& item, bool installAfter)
-{
-    dropStaged();
-    QDir().mkpath(m_options.downloadDir);
-    delete m_part;
-    // Made afresh, never opened through whatever took its name in the cache folder: a link there
-    // would have the download written over the file it leads to.
-    QFile::remove(partPath());
-    m_part = new QFile(partPath());
-    m_partOverflow = false;
-    if (!m_part->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        qCWarning(lcUpdate) << "cannot write the download:" << m_part->errorString();
-        return fail(UpdateError::download);
-    }
-    setState(State::downloading);
-    const qint64 limit = item.length > 0 ? item.length : kDownloadLimit;
-    QNetworkReply* reply = get(item.url);
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply, limit] { takeChunk(reply, limit); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, item, installAfter, limit] {
-        takeChunk(reply, limit);
-        downloadFinished(reply, item, installAfter);
-    });
-    limitTime(reply, m_options.downloadDeadline);
-}
-
-void UpdateEngine::takeChunk(QNetworkReply* reply, qint64 limit)
-{
-    const QByteArray chunk = reply->readAll();
-    if (m_partOverflow || chunk.isEmpty())
-        return;
-    if (m_part->size() + chunk.size() > limit) {
-        // More than the feed promised: stop instead of filling the disk.
-        m_partOverflow = true;
-        reply->abort();
-        return;
-    }
-    if (m_part->write(chunk) != chunk.size())
-        reply->abort();
-}
-
-void UpdateEngine::downloadFinished(QNetworkReply* reply, AppcastItem item, bool installAfter)
-{
-    reply->deleteLater();
-    const bool written = m_part->flush() && m_part->error() == QFileDevice::NoError;
-    const bool gotSome = m_part->size() > 0;
-    m_part->close();
-    UpdateError error = UpdateError::none;
-    if (m_partOverflow)
-        error = UpdateError::sizeMismatch;
-    else if (reply->error() != QNetworkReply::NoError)
-        error = gotSome ? UpdateError::download : UpdateError::network;
-    else if (!addressAllowed(reply->url(), m_options.allowInsecureLoopback))
-        error = UpdateError::insecureAddress;
-    else if (!written)
-        error = UpdateError::download;
-    if (error != UpdateError::none) {
-        qCInfo(lcUpdate) << "download stopped:"
-                         << (m_timedOut ? QStringLiteral("deadline passed") : reply->errorString());
-        QFile::remove(partPath());
-        return fail(error);
-    }
-    const QString path = partPath(), key = m_options.publicKey;
-    Background::run([path, key, item] {
-        return UpdateVerifier::verifyFile(path, key, item.edSignature, item.length);
-    }).then(this, [this, item, installAfter](UpdateError verdict) { verified(verdict, item, installAfter); });
-}
-
-void UpdateEngine::verified(UpdateError verdict, const AppcastItem& item, bool installAfter)
-{
-    if (verdict != UpdateError::none) {
-        QFile::remove(partPath());
-        return fail(verdict);
-    }
-    QFile::remove(stagedPath());
-    if (!QFile::rename(partPath(), stagedPath())) {
-        QFile::remove(partPath());
-        return fail(UpdateError::download);
-    }
-    m_staged = item;
-    setState(State::ready);
-    if (installAfter)
-        return installNow();
-    if (m_delegate) {
-        m_installOnQuit = m_delegate->willInstallUpdateOnQuit(item, [self = QPointer(this)] {
-            if (self)
-                self->installNow();
-        });
-    }
-}
-
-void UpdateEngine::installNow()
-{
-    if (!m_staged || isBusy(m_state))
-        return;
-    setState(State::installing);
-    const quint64 token = ++m_installToken;
-    auto resume = [self = QPointer(this), token] {
-        // Only the latest question's answer counts, and only once.
-        if (self && self->m_installToken == token && self->m_state == State::installing) {
-            ++self->m_installToken;
-            self->finishInstall();
-        }
-    };
-    if (m_delegate && m_delegate->shouldPostponeRelaunch(*m_staged, resume))
-        return;
-    ++m_installToken;
-    finishInstall();
-}
-
-void UpdateEngine::finishInstall()
-{
-    const AppcastItem item = *m_staged;
-    const QString staged = stagedPath(), target = m_options.installTarget, key = m_options.publicKey;
-    Background::run([staged, target, key, item] {
-        return UpdateInstaller::install(staged, target, key, item.edSignature, item.length);
-    }).then(this, [this, target](UpdateError result) {
-        dropStaged();
-        if (result != UpdateError::none)
-            return fail(result);
-        setState(State::idle);
-        m_options.relaunch(target);
-    });
-}
-
-void UpdateEngine::applicationWillQuit()
-{
-    if (!m_staged || !m_installOnQuit || isBusy(m_state))
-        return;
-    const UpdateError result = UpdateInstaller::install(stagedPath(), m_options.installTarget, m_options.publicKey,
-                                                        m_staged->edSignature, m_staged->length);
-    dropStaged();
-    if (result != UpdateError::none)
-        return fail(result);
-    setState(State::idle);
 }
 
 void UpdateEngine::fail(UpdateError error)

@@ -29,6 +29,10 @@ class UpdateEngine : public QObject {
     Q_OBJECT
 public:
     enum class State { idle, checking, upToDate, available, downloading, ready, installing, failed };
+    /// Who brings new versions of the program file: this updater (`user`: the person running it
+    /// installed it and may replace it), the system (`system`: a package owns it, or it is not the
+    /// user's to replace), or not known yet (`unknown`: checks wait until it is).
+    enum class Ownership { unknown, user, system };
 
     struct Options {
         QUrl feedUrl;
@@ -36,6 +40,7 @@ public:
         QString currentVersion; // the running build number
         QString installTarget;  // the file an update replaces
         QString downloadDir;    // where downloads wait until they are installed
+        Ownership ownership = Ownership::user;
         bool automaticChecks = true;
         qint64 checkIntervalSecs = 86400;
         bool defaultAutomaticDownload = false;
@@ -80,6 +85,12 @@ public:
     /// When a feed was last read successfully ("SULastCheckTime"), if ever.
     std::optional<QDateTime> lastUpdateCheckDate() const;
 
+    /// Once the system owns the program nothing is downloaded or installed, the schedule stops, a
+    /// waiting download is dropped and a person's check is told why; a check that waited for the answer
+    /// runs when the program turns out to be the user's.
+    void setOwnership(Ownership ownership);
+    Ownership ownership() const { return m_ownership; }
+
     State state() const { return m_state; }
     UpdateError error() const { return m_error; }
     std::optional<AppcastItem> stagedItem() const { return m_staged; }
@@ -94,6 +105,7 @@ public:
 Q_SIGNALS:
     void stateChanged(tidora::UpdateEngine::State state);
     void automaticallyDownloadsUpdatesChanged(bool on);
+    void ownershipChanged(tidora::UpdateEngine::Ownership ownership);
 
 private:
     void beginCheck(bool userInitiated);
@@ -110,6 +122,9 @@ private:
     void finishInstall();
     void fail(UpdateError error);
     void setState(State state);
+    static bool isBusy(State s);
+    bool mayReplace() const { return m_ownership == Ownership::user; }
+    void stopTransfer();
     void scheduleNext();
     QNetworkReply* get(const QUrl& url);
     static void warmUp(const QUrl& feed);
@@ -135,6 +150,9 @@ private:
     UpdateError m_error = UpdateError::none;
     std::optional<AppcastItem> m_staged;
     quint64 m_installToken = 0;
+    Ownership m_ownership;
+    /// A check asked for while the ownership was unknown: none, a quiet one, or a person's.
+    enum class Waiting { none, quiet, person } m_waiting = Waiting::none;
 };
 
 } // namespace tidora

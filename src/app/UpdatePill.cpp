@@ -3,6 +3,8 @@
 #include "app/UpdaterStore.h"
 #include "core/AppPaths.h"
 #include "core/Localization.h"
+#include "ui/Fonts.h"
+#include "ui/Motion.h"
 
 #include <QEnterEvent>
 #include <QPainter>
@@ -57,11 +59,7 @@ UpdatePill::UpdatePill(UpdaterStore* store, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    QFont f = font();
-    f.setWeight(QFont::DemiBold);
-    // Sizes are in points, which are logical pixels here.
-    f.setPointSizeF(m_fontPx * 72.0 / std::max(1, logicalDpiY()));
-    setFont(f);
+    setFont(Fonts::system(m_fontPx, QFont::DemiBold));
     setText(L("업데이트"));
 
     connect(m_presenceAnim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -103,10 +101,16 @@ void UpdatePill::refresh()
                                                                : m_presence == target)
         return;
     m_presenceAnim->stop();
-    m_presenceAnim->setStartValue(m_presence);
-    m_presenceAnim->setEndValue(target);
     if (version)
         show();
+    if (!Motion::enabled()) {
+        m_presence = target;
+        setVisible(version.has_value());
+        update();
+        return;
+    }
+    m_presenceAnim->setStartValue(m_presence);
+    m_presenceAnim->setEndValue(target);
     m_presenceAnim->start();
 }
 
@@ -150,6 +154,11 @@ void UpdatePill::leaveEvent(QEvent* event)
 void UpdatePill::animateHover(qreal to)
 {
     m_hoverAnim->stop();
+    if (!Motion::enabled()) {
+        m_hoverScale = to;
+        update();
+        return;
+    }
     m_hoverAnim->setStartValue(m_hoverScale);
     m_hoverAnim->setEndValue(to);
     m_hoverAnim->start();

@@ -9,6 +9,7 @@ UpdaterSource::UpdaterSource(UpdaterStore& store, QObject* parent) : UpdateSourc
     connect(&store, &UpdaterStore::installsAutomaticallyChanged, this, &UpdateSource::changed);
     connect(&store, &UpdaterStore::availableVersionChanged, this, &UpdateSource::changed);
     connect(&store, &UpdaterStore::readyToInstallChanged, this, &UpdateSource::changed);
+    connect(&store, &UpdaterStore::updatesBySystemChanged, this, &UpdateSource::changed);
     // A finished check moves the date of the last one.
     if (UpdateEngine* engine = store.controller())
         connect(engine, &UpdateEngine::stateChanged, this, &UpdateSource::changed);
@@ -32,6 +33,11 @@ bool UpdaterSource::installsAutomatically() const
 void UpdaterSource::setInstallsAutomatically(bool on)
 {
     m_store.setInstallsAutomatically(on);
+}
+
+bool UpdaterSource::updatesBySystem() const
+{
+    return m_store.updatesBySystem();
 }
 
 void UpdaterSource::checkForUpdates()

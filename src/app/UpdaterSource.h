@@ -17,6 +17,7 @@ public:
     bool installsAutomatically() const override;
     void setInstallsAutomatically(bool on) override;
     void checkForUpdates() override;
+    bool updatesBySystem() const override;
 
 private:
     UpdaterStore& m_store;

@@ -1,17 +1,25 @@
 #include "app/UpdaterStore.h"
 
 #include "app/UpdateDialogs.h"
+#include "app/UpdateTarget.h"
 #include "core/AppInfo.h"
+#include "core/Background.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 namespace tidora {
 
+// A distribution's build (TIDORA_UPDATE_CHECK=OFF) leaves every new version to its packages.
+#ifndef TIDORA_UPDATE_CHECK
+#define TIDORA_UPDATE_CHECK 1
+#endif
+
 namespace {
 UpdateEngine::Options bundleOptionsWithDialogs()
 {
     UpdateEngine::Options options = UpdateEngine::optionsFromBundle(AppInfo::main());
+    options.ownership = TIDORA_UPDATE_CHECK ? UpdateEngine::Ownership::unknown : UpdateEngine::Ownership::system;
     UpdateDialogs::attach(options);
     return options;
 }
@@ -25,10 +33,18 @@ UpdaterStore::UpdaterStore(Hooks hooks, QObject* parent)
 UpdaterStore::UpdaterStore(Hooks hooks, UpdateEngine::Options options, QObject* parent)
     : QObject(parent), m_hooks(std::move(hooks))
 {
+    const bool ask = options.ownership == UpdateEngine::Ownership::unknown;
+    const QString program = options.installTarget;
     m_controller = new UpdateEngine(std::move(options), this, this);
     m_controller->startUpdater(!underTestHarness());
     connect(m_controller, &UpdateEngine::automaticallyDownloadsUpdatesChanged, this,
             &UpdaterStore::installsAutomaticallyChanged);
+    connect(m_controller, &UpdateEngine::ownershipChanged, this, &UpdaterStore::updatesBySystemChanged);
+    if (ask) {
+        Background::run([program] {
+            return UpdateTarget::ownership(program);
+        }).then(this, [this](UpdateEngine::Ownership ownership) { m_controller->setOwnership(ownership); });
+    }
     if (QCoreApplication::instance()) {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_controller,
                 &UpdateEngine::applicationWillQuit);
@@ -56,6 +72,11 @@ QString UpdaterStore::versionText(const AppInfo& bundle)
     const QString unknown = QStringLiteral("?");
     return bundle.string(QStringLiteral("CFBundleShortVersionString")).value_or(unknown) + QStringLiteral(" (") +
            bundle.string(QStringLiteral("CFBundleVersion")).value_or(unknown) + QStringLiteral(")");
+}
+
+bool UpdaterStore::updatesBySystem() const
+{
+    return m_controller->ownership() == UpdateEngine::Ownership::system;
 }
 
 bool UpdaterStore::installsAutomatically() const

@@ -28,8 +28,11 @@ public:
         std::function<void()> flushHistory;
     };
 
-    /// The engine as the bundle configures it, with dialogs for the checks a person starts.
+    /// The engine as the bundle configures it, with dialogs for the checks a person starts. A build
+    /// without its own update check leaves updates to the system from the start.
     explicit UpdaterStore(Hooks hooks = {}, QObject* parent = nullptr);
+    /// With the options' ownership unknown, the store finds out on the background pool whether the
+    /// program may be replaced (`UpdateTarget`); the engine's checks wait for the answer.
     UpdaterStore(Hooks hooks, UpdateEngine::Options options, QObject* parent = nullptr);
     ~UpdaterStore() override;
 
@@ -37,6 +40,9 @@ public:
 
     std::optional<QString> availableVersion() const { return m_availableVersion; }
     bool readyToInstall() const { return m_readyToInstall; }
+    /// New versions come with the system's packages: the program is a package's or not the user's
+    /// to replace, or this build has no update check of its own.
+    bool updatesBySystem() const;
     /// The engine's automatic-download flag, not a copy.
     bool installsAutomatically() const;
     void setInstallsAutomatically(bool on);
@@ -64,6 +70,7 @@ Q_SIGNALS:
     void availableVersionChanged();
     void readyToInstallChanged();
     void installsAutomaticallyChanged(bool on);
+    void updatesBySystemChanged();
 
 private:
     void setAvailableVersion(const std::optional<QString>& version);

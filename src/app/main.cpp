@@ -2,7 +2,7 @@
 #include "app/TidoraApp.h"
 #include "core/AppInfo.h"
 #include "ui/AppStyle.h"
-#include "ui/DesktopScheme.h"
+#include "ui/DesktopSettings.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -45,11 +45,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Tidora"));
     QApplication::setDesktopFileName(id);
     tidora::AppStyle::apply(app);
-    // The desktop's light or dark preference, as it is now and whenever it changes.
-    QObject::connect(&tidora::DesktopScheme::shared(), &tidora::DesktopScheme::schemeChanged, &app,
-                     [](tidora::DesktopScheme::Scheme scheme) {
-                         tidora::AppStyle::setDark(scheme == tidora::DesktopScheme::Scheme::dark);
-                     });
+    // The desktop's light or dark preference, contrast, reduced motion and text scaling, as they are
+    // now and whenever they change.
+    tidora::AppStyle::followDesktop(tidora::DesktopSettings::shared());
 
     tidora::TidoraApp tidora;
     if (!tidora.start())

@@ -1,6 +1,7 @@
 #include "ui/AnimatedValue.h"
 
 #include "ui/Motion.h"
+#include "ui/MotionSwitch.h"
 
 #include <QVariantAnimation>
 #include <cmath>
@@ -64,6 +65,11 @@ void AnimatedValue::start(qreal target, int delayMs, int durationMs, std::functi
     connect(anim, &QVariantAnimation::finished, this, [this, target] {
         apply(target);
         Q_EMIT finished();
+    });
+    // Motion switched off on the way: at the end at once, as if it had been off from the start.
+    connect(&MotionSwitch::shared(), &MotionSwitch::changed, anim, [anim](bool on) {
+        if (!on && anim->state() != QAbstractAnimation::Stopped)
+            anim->setCurrentTime(anim->totalDuration());
     });
     anim->start();
 }

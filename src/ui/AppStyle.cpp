@@ -1,9 +1,11 @@
 #include "ui/AppStyle.h"
 
-#include "core/Localization.h"
+#include "ui/DesktopSettings.h"
 #include "ui/FocusRing.h"
 #include "ui/Fonts.h"
+#include "ui/Motion.h"
 #include "ui/Palette.h"
+#include "ui/QtCatalogue.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
 
@@ -15,7 +17,6 @@
 #include <QStyleOption>
 #include <QThreadPool>
 #include <QToolTip>
-#include <QTranslator>
 
 namespace tidora::AppStyle {
 
@@ -203,9 +204,13 @@ public:
                                                          : SystemColors::primary();
         p->setPen(ink);
         p->setFont(item.font);
-        p->drawText(item.rect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, item.text);
+        // As the desktops do, the mnemonics are underlined once the keyboard is in the menu bar (Alt
+        // pressed, or a menu opened); they work whether shown or not.
+        const bool keyboard = (widget && widget->hasFocus()) || open;
+        p->drawText(item.rect,
+                    Qt::AlignCenter | Qt::TextSingleLine | (keyboard ? Qt::TextShowMnemonic : Qt::TextHideMnemonic),
+                    item.text);
         p->restore();
-        Q_UNUSED(widget);
     }
 
     void drawMenuItem(const QStyleOptionMenuItem& item, QPainter* p, const QWidget* widget) const
@@ -272,30 +277,6 @@ public:
     }
 };
 
-/// Qt's own words (the menu of a text field, standard buttons) looked up like every other text.
-class QtTexts : public QTranslator {
-public:
-    using QTranslator::QTranslator;
-
-    bool isEmpty() const override { return false; }
-
-    QString translate(const char*, const char* source, const char*, int) const override
-    {
-        // Qt's source text and ours for it; looked up anew each time, so a change of language shows.
-        const std::pair<const char*, QString> texts[] = {
-            {"&Undo", L("실행 취소")},      {"&Redo", L("실행 복귀")}, {"Cu&t", L("오려두기")},
-            {"&Copy", L("복사하기")},       {"&Paste", L("붙여넣기")}, {"Delete", L("삭제")},
-            {"Select All", L("전체 선택")}, {"OK", L("확인")},         {"&OK", L("확인")},
-            {"Cancel", L("취소")},          {"&Cancel", L("취소")},    {"Close", L("닫기")},
-            {"&Close", L("닫기")},
-        };
-        for (const auto& [qt, ours] : texts)
-            if (qstrcmp(source, qt) == 0)
-                return ours;
-        return {};
-    }
-};
-
 void applyToolTips()
 {
     QPalette tips = QToolTip::palette();
@@ -350,17 +331,79 @@ void apply(QApplication& app)
     QApplication::setStyle(new Style);
     QApplication::setFont(Fonts::body());
     applyToolTips();
-    app.installTranslator(new QtTexts(&app));
+    app.installTranslator(new QtCatalogue(QtCatalogue::defaultFolder(), &app));
     FocusRing::install();
 }
+
+namespace {
+// The light palette is the style's own, the one the interface was designed on; with higher contrast
+// Qt's own text, frames and place-holders are drawn in full ink.
+QPalette paletteFor(bool dark, bool highContrast)
+{
+    QPalette pal = dark ? darkPalette() : QApplication::style()->standardPalette();
+    if (!highContrast)
+        return pal;
+    const QColor ink = dark ? QColor(Qt::white) : QColor(Qt::black);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+            pal.setColor(group, role, ink);
+        pal.setColor(group, QPalette::PlaceholderText, Palette::withOpacity(ink, 0.7));
+    }
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, Palette::withOpacity(ink, 0.6));
+    pal.setColor(QPalette::Disabled, QPalette::Text, Palette::withOpacity(ink, 0.6));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, Palette::withOpacity(ink, 0.6));
+    for (const auto role : {QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+        pal.setColor(role, Palette::withOpacity(ink, 0.8));
+    return pal;
+}
+} // namespace
 
 void setDark(bool dark)
 {
     if (dark == SystemColors::isDark())
         return;
-    // The light palette is the style's own, the one the interface was designed on.
-    QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    QApplication::setPalette(paletteFor(dark, Palette::highContrast()));
     applyToolTips();
+}
+
+void setHighContrast(bool on)
+{
+    if (on == Palette::highContrast())
+        return;
+    Palette::setHighContrast(on);
+    QApplication::setPalette(paletteFor(SystemColors::isDark(), on));
+    applyToolTips();
+}
+
+void setDesktopTextScale(qreal factor)
+{
+    const qreal before = Fonts::desktopTextScale();
+    Fonts::setDesktopTextScale(factor);
+    if (qFuzzyCompare(before, Fonts::desktopTextScale()))
+        return;
+    QApplication::setFont(Fonts::body());
+    applyToolTips();
+}
+
+bool platformScalesText()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+void followDesktop(DesktopSettings& desktop)
+{
+    const auto scheme = [](DesktopSettings::Scheme s) { setDark(s == DesktopSettings::Scheme::dark); };
+    const auto text = [](qreal factor) { setDesktopTextScale(platformScalesText() ? 1.0 : factor); };
+    QObject::connect(&desktop, &DesktopSettings::schemeChanged, qApp, scheme);
+    QObject::connect(&desktop, &DesktopSettings::highContrastChanged, qApp, &setHighContrast);
+    QObject::connect(&desktop, &DesktopSettings::reducedMotionChanged, qApp, &Motion::setReducedByDesktop);
+    QObject::connect(&desktop, &DesktopSettings::textScalingChanged, qApp, text);
+    // What it knows already; the rest comes through the signals.
+    if (desktop.scheme() != DesktopSettings::Scheme::none)
+        scheme(desktop.scheme());
+    setHighContrast(desktop.highContrast());
+    Motion::setReducedByDesktop(desktop.reducedMotion());
+    text(desktop.textScaling());
 }
 
 } // namespace tidora::AppStyle

@@ -1,6 +1,7 @@
 #include "ui/BreathingGlow.h"
 
 #include "ui/Loop.h"
+#include "ui/MotionSwitch.h"
 #include "ui/Shapes.h"
 
 #include <QEasingCurve>
@@ -34,6 +35,14 @@ BreathingGlow::BreathingGlow(QWidget* control, std::optional<qreal> cornerRadius
         update();
     });
     m_breathe->start(0);
+    // Motion switched off mid-breath: it rests at the middle of its breath, as it does when it starts
+    // without motion.
+    connect(&MotionSwitch::shared(), &MotionSwitch::changed, this, [this](bool on) {
+        if (on)
+            return;
+        m_opacity = kRestingOpacity;
+        update();
+    });
     raise();
     show();
 }

@@ -34,7 +34,8 @@ private:
     BreathingGlow(QWidget* control, std::optional<qreal> cornerRadius);
 
     std::optional<qreal> m_cornerRadius;
-    qreal m_opacity = 0.19;
+    static constexpr qreal kRestingOpacity = 0.19;
+    qreal m_opacity = kRestingOpacity;
     qreal m_fade = 1;
     Loop* m_breathe;
 };

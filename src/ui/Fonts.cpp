@@ -7,9 +7,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 namespace tidora::Fonts {
@@ -18,11 +17,13 @@ namespace {
 // The weights the interface draws with.
 constexpr const char* kWeights[] = {"Regular", "Medium", "SemiBold", "Bold"};
 
+std::atomic<double> g_desktopTextScale{1.0};
+
+// Points at the usual 96 dots per inch: Qt draws them at the desktop's font DPI, so a desktop that
+// asks for larger text gets it, and the text-scaling factor comes on top.
 qreal pointsFromPixels(qreal pixels)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    return pixels * 72.0 / (dpi > 0 ? dpi : 96.0);
+    return pixels * 72.0 / 96.0 * g_desktopTextScale.load(std::memory_order_relaxed);
 }
 
 QFont make(const QStringList& families, qreal pixels, QFont::Weight weight)
@@ -88,6 +89,17 @@ qreal textScale()
 qreal scaled(qreal points, bool largeText)
 {
     return largeText ? points * 1.15 : points;
+}
+
+qreal desktopTextScale()
+{
+    return g_desktopTextScale.load(std::memory_order_relaxed);
+}
+
+void setDesktopTextScale(qreal factor)
+{
+    // A factor the desktop could not mean (its own settings stop at 0.5 and 3) is no scale at all.
+    g_desktopTextScale.store(factor >= 0.5 && factor <= 3.0 ? factor : 1.0, std::memory_order_relaxed);
 }
 
 QFont system(qreal points, QFont::Weight weight)

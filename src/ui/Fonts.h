@@ -6,8 +6,10 @@
 
 namespace tidora {
 
-/// Fonts of the interface. Sizes are given in points that equal logical pixels, as on the desktop
-/// the interface was drawn for. Main thread.
+/// Fonts of the interface. Sizes are given in points that equal logical pixels at the desktop's usual
+/// 96 dots per inch, as on the desktop the interface was drawn for; a font DPI the desktop sets (Qt's
+/// font DPI, Xft.dpi) and its text-scaling factor make the text larger or smaller from there. Main
+/// thread.
 namespace Fonts {
 /// Loads the interface font that ships with Tidora (Pretendard: Latin, Greek, Cyrillic and Hangul
 /// in every weight the interface uses). Noto stays the fallback for other scripts. Once; later
@@ -24,6 +26,11 @@ const QStringList& families();
 qreal textScale();
 /// `points` times the factor that `largeText` implies.
 qreal scaled(qreal points, bool largeText);
+/// The desktop's own text-scaling factor where Qt does not apply it by itself (GNOME's on Wayland),
+/// on top of everything else; 1 by default. Fonts made after a change take it; the window rebuilds
+/// its content when it changes.
+qreal desktopTextScale();
+void setDesktopTextScale(qreal factor);
 
 QFont system(qreal points, QFont::Weight weight = QFont::Normal);
 QFont monospaced(qreal points, QFont::Weight weight = QFont::Normal);

@@ -1,6 +1,7 @@
 #include "ui/Loop.h"
 
 #include "ui/Motion.h"
+#include "ui/MotionSwitch.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -57,6 +58,8 @@ Loop::Loop(QWidget* view, int periodMs) : QObject(view), m_view(view), m_period(
 {
     view->installEventFilter(this);
     watch(view);
+    // Motion switched off stands the loop still where it is; switched on, a started loop goes on.
+    connect(&MotionSwitch::shared(), &MotionSwitch::changed, this, &Loop::follow);
 }
 
 Loop::~Loop()

@@ -1,9 +1,21 @@
 #include "ui/Motion.h"
 
+#include "ui/MotionSwitch.h"
+
 namespace tidora::Motion {
 
 namespace {
 bool g_enabled = true;
+bool g_reducedByDesktop = false;
+
+// Runs `change` and announces the result when it differs from before.
+template <typename Change> void announce(Change change)
+{
+    const bool before = enabled();
+    change();
+    if (enabled() != before)
+        Q_EMIT MotionSwitch::shared().changed(enabled());
+}
 } // namespace
 
 Spring press()
@@ -28,12 +40,22 @@ Spring reveal()
 
 bool enabled()
 {
-    return g_enabled;
+    return g_enabled && !g_reducedByDesktop;
 }
 
 void setEnabled(bool on)
 {
-    g_enabled = on;
+    announce([on] { g_enabled = on; });
+}
+
+void setReducedByDesktop(bool reduced)
+{
+    announce([reduced] { g_reducedByDesktop = reduced; });
+}
+
+bool reducedByDesktop()
+{
+    return g_reducedByDesktop;
 }
 
 } // namespace tidora::Motion

@@ -4,8 +4,9 @@
 
 namespace tidora {
 
-/// The shared ways the interface moves, and the one switch that turns all movement off (tests and
-/// screenshots draw every view in its final state). Main thread.
+/// The shared ways the interface moves, and the switches that turn all movement off: the tests' and
+/// screenshots' (every view in its final state) and the desktop's request for reduced motion. A change
+/// is announced by `MotionSwitch`. Main thread.
 namespace Motion {
 /// Pressing buttons down.
 Spring press();
@@ -16,9 +17,13 @@ Spring row();
 /// Details opening and closing.
 Spring reveal();
 
-/// False makes every animation jump to its end and every endless one stand still.
+/// False makes every animation jump to its end and every endless one stand still: while either switch
+/// below is off.
 bool enabled();
 void setEnabled(bool on);
+/// The desktop's wish (GNOME's animations off, KDE's animation speed 0, the portal's reduced motion).
+void setReducedByDesktop(bool reduced);
+bool reducedByDesktop();
 } // namespace Motion
 
 } // namespace tidora

@@ -1,6 +1,12 @@
 #include "ui/Palette.h"
 
+#include <atomic>
+
 namespace tidora::Palette {
+
+namespace {
+std::atomic<bool> g_highContrast{false};
+} // namespace
 
 const QColor& mint()
 {
@@ -50,6 +56,16 @@ const QList<QColor>& success()
 {
     static const QList<QColor> l{QColor::fromRgbF(0.36f, 0.85f, 0.66f), QColor::fromRgbF(0.18f, 0.68f, 0.56f)};
     return l;
+}
+
+bool highContrast()
+{
+    return g_highContrast.load(std::memory_order_relaxed);
+}
+
+void setHighContrast(bool on)
+{
+    g_highContrast.store(on, std::memory_order_relaxed);
 }
 
 QColor withOpacity(const QColor& c, qreal opacity)

@@ -20,6 +20,11 @@ const QList<QColor>& success();
 
 /// `c` with its alpha multiplied by `opacity`.
 QColor withOpacity(const QColor& c, qreal opacity);
+
+/// The desktop asks for higher contrast: text and borders are drawn stronger (`SystemColors`). The
+/// window builds its content anew when it changes. Any thread may read it.
+bool highContrast();
+void setHighContrast(bool on);
 } // namespace Palette
 
 } // namespace tidora

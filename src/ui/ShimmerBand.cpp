@@ -3,6 +3,7 @@
 #include "ui/LayerEffect.h"
 #include "ui/Loop.h"
 #include "ui/Motion.h"
+#include "ui/MotionSwitch.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,6 +18,11 @@ ShimmerBand::ShimmerBand(QWidget* parent) : QWidget(parent), m_sweep(new Loop(th
     });
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
+    // Stands still in the middle when motion goes off, sweeps from the start when it comes back.
+    connect(&MotionSwitch::shared(), &MotionSwitch::changed, this, [this] {
+        restart();
+        update();
+    });
 }
 
 qreal ShimmerBand::bandWidth(qreal width)

@@ -1,5 +1,7 @@
 #include "ui/SystemColors.h"
 
+#include "ui/Palette.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -17,24 +19,30 @@ bool isDark()
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
+// With higher contrast asked for, text is full black or white and the fainter inks and the lines
+// between things come nearer to it.
 QColor primary()
 {
-    return ink(0.85);
+    return ink(Palette::highContrast() ? 1.0 : 0.85);
 }
 
 QColor secondary()
 {
+    if (Palette::highContrast())
+        return ink(0.78);
     return ink(isDark() ? 0.55 : 0.5);
 }
 
 QColor tertiary()
 {
+    if (Palette::highContrast())
+        return ink(0.6);
     return ink(isDark() ? 0.25 : 0.26);
 }
 
 QColor separator()
 {
-    return ink(0.1);
+    return ink(Palette::highContrast() ? 0.45 : 0.1);
 }
 
 QColor background()

@@ -5,7 +5,8 @@
 namespace tidora {
 
 /// The desktop's semantic colours as Tidora draws them (the light values of the platform the
-/// interface was designed on; the dark ones when the application palette is dark). Main thread.
+/// interface was designed on; the dark ones when the application palette is dark; stronger inks
+/// and lines while the desktop asks for higher contrast, `Palette::highContrast`). Main thread.
 namespace SystemColors {
 bool isDark();
 /// Primary, secondary and tertiary text (also the "primary"/"secondary" foreground colours).

@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -165,4 +167,90 @@ TEST_F(MainWindowTest, TheSettingsPaneTextSizeSwitchRebuildsTheWindow)
     EXPECT_EQ(window.rootView()->sidebar()->width(), 285);
     EXPECT_EQ(model.pane(), Pane::settings) << "the rebuilt content shows the same pane";
     TextSize::shared().setLarge(false);
+}
+
+namespace {
+/// The menu bar's action bound to `key`, if any.
+QAction* actionFor(QMainWindow& window, const QKeySequence& key)
+{
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->shortcuts().contains(key))
+                    return item;
+    return nullptr;
+}
+} // namespace
+
+// The desktop's own keys beside the ones the Parts give: Alt+Left goes back, Ctrl+, opens the
+// settings, F1 the help page, Ctrl+Q quits.
+TEST_F(MainWindowTest, TheDesktopsStandardKeysReachTheirCommands)
+{
+    test::settle(model);
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(model.pane(), Pane::settings) << "Ctrl+, opens the settings";
+    QTest::keyClick(window.rootView()->sidebar(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(model.pane(), Pane::overview) << "Alt+Left goes back";
+    QTest::keyClick(window.rootView()->sidebar(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(model.pane(), Pane::settings) << "Alt+Right goes forward";
+
+    QAction* help = actionFor(window, QKeySequence(Qt::Key_F1));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->text(), L("Tidora 사용법"));
+    QAction* quit = actionFor(window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->text(), L("Tidora 종료"));
+
+    // Under a sheet the pane stays where it is.
+    model.setPane(Pane::overview);
+    model.setPickingLanguage(true);
+    ASSERT_TRUE(window.languagePresenter()->sheet());
+    QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(model.pane(), Pane::overview);
+    model.setPickingLanguage(false);
+}
+
+// Every menu and item has its mnemonic from the tables, in every language, and no two of one menu
+// (or of the menu bar) share one.
+TEST_F(MainWindowTest, MenusCarryMnemonicsFromEveryTable)
+{
+    // The window's menus as they are built: the bar's titles, and each menu's items.
+    QStringList barKeys;
+    QList<QStringList> itemKeys;
+    loc.setLanguage(AppLanguage::ko);
+    ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity().startsWith(QStringLiteral("ko-")); }));
+    const QHash<QString, QString> korean = LocTables::load(QStringLiteral("ko"));
+    const auto keyOf = [&korean](const QString& shown) { return korean.key(shown, shown); };
+    for (QAction* menu : window.menuBar()->actions()) {
+        barKeys << keyOf(menu->text());
+        QStringList items;
+        for (QAction* item : menu->menu()->actions())
+            if (!item->isSeparator())
+                items << keyOf(item->text());
+        itemKeys << items;
+    }
+    ASSERT_EQ(barKeys.size(), 2);
+
+    for (AppLanguage language : AppLanguages::all()) {
+        if (language == AppLanguage::system)
+            continue;
+        const QString code = AppLanguages::code(language);
+        const QHash<QString, QString> table = LocTables::load(code);
+        const auto shown = [&table](const QString& key) { return table.value(key, key); };
+        const auto distinct = [&code, &shown](const QStringList& keys) {
+            QList<QKeySequence> seen;
+            for (const QString& key : keys) {
+                const QKeySequence mnemonic = QKeySequence::mnemonic(shown(key));
+                EXPECT_FALSE(mnemonic.isEmpty()) << code.toStdString() << ": " << shown(key).toStdString();
+                EXPECT_FALSE(seen.contains(mnemonic)) << code.toStdString() << ": " << shown(key).toStdString();
+                seen << mnemonic;
+            }
+        };
+        distinct(barKeys);
+        for (const QStringList& items : itemKeys)
+            distinct(items);
+    }
 }

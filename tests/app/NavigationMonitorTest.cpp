@@ -136,7 +136,14 @@ TEST_F(NavigationMonitorTest, InputsStepThroughTheTrailAndAreConsumedOnlyWhenThe
         {"Ctrl+] at the end passes on", ctrl(Qt::Key_BracketRight), 2, false, 2},
         {"Ctrl+Right at the end passes on", ctrl(Qt::Key_Right), 2, false, 2},
         {"[ without Ctrl passes on", key(Qt::Key_BracketLeft), 2, false, 2},
-        {"Alt+Left without Ctrl passes on", key(Qt::Key_Left, Qt::AltModifier), 2, false, 2},
+        // The desktop's own Back and Forward (QKeySequence::Back and Forward) beside them.
+        {"Alt+Left goes back", key(Qt::Key_Left, Qt::AltModifier), 2, true, 1},
+        {"Alt+Right goes forward", key(Qt::Key_Right, Qt::AltModifier), 1, true, 2},
+        {"the keyboard's Back key goes back", key(Qt::Key_Back), 2, true, 1},
+        {"the keyboard's Forward key goes forward", key(Qt::Key_Forward), 0, true, 1},
+        {"Alt+Left at the start passes on", key(Qt::Key_Left, Qt::AltModifier), 0, false, 0},
+        {"Alt+Right at the end passes on", key(Qt::Key_Right, Qt::AltModifier), 2, false, 2},
+        {"Left alone passes on", key(Qt::Key_Left), 2, false, 2},
         {"Ctrl with another key passes on", ctrl(Qt::Key_A), 2, false, 2},
         {"Escape without an open review group passes on", key(Qt::Key_Escape), 2, false, 2},
         {"Escape closes the open review group", key(Qt::Key_Escape), 4, true, 3, true},
@@ -175,6 +182,7 @@ TEST_F(NavigationMonitorTest, KeysAreLeftToTextFieldsButMouseButtonsStillNavigat
 
     EXPECT_FALSE(consumedAt(field, ctrl(Qt::Key_Left))) << "moves the insertion point instead";
     EXPECT_FALSE(consumedAt(field, ctrl(Qt::Key_BracketLeft)));
+    EXPECT_FALSE(consumedAt(field, key(Qt::Key_Left, Qt::AltModifier)));
     EXPECT_EQ(model.cursor(), 2);
     EXPECT_TRUE(consumedAt(field, mouse(Qt::BackButton)));
     EXPECT_EQ(model.cursor(), 1);
@@ -196,6 +204,7 @@ TEST_F(NavigationMonitorTest, KeysDoNothingWhileASheetIsOpen)
 
     EXPECT_FALSE(consumedAt(inSheet, ctrl(Qt::Key_BracketLeft))) << "keys inside the sheet";
     EXPECT_FALSE(consumedAt(probe, ctrl(Qt::Key_Left))) << "keys for the window behind it";
+    EXPECT_FALSE(consumedAt(probe, key(Qt::Key_Left, Qt::AltModifier))) << "the desktop's Back key too";
     model.setReviewGroup(QStringLiteral("caches"));
     const qint64 cursor = model.cursor();
     EXPECT_FALSE(consumedAt(inSheet, key(Qt::Key_Escape))) << "Escape belongs to the sheet";

@@ -18,6 +18,7 @@
 #include "features/leftovers/LeftoversFixture.h"
 #include "features/leftovers/LeftoversView.h"
 #include "features/leftovers/OrphanStore.h"
+#include "ui/AppStyle.h"
 
 #include "support/ClippedText.h"
 #include "support/DevFixtures.h"
@@ -134,4 +135,32 @@ TEST_F(PaneLayoutTest, LeftoversOpened)
         view->toggleExpanded(model.orphans().items().first().bundleID);
         test::settle(model);
     });
+}
+
+// The desktop's text-scaling factor makes only the text larger (the boxes keep their sizes, unlike
+// the larger-text setting): at 1.25 the panes still cut none of their texts, in English, German and
+// Korean.
+TEST_F(PaneLayoutTest, TextScaledByTheDesktopCutsNothingOff)
+{
+    AppStyle::setDesktopTextScale(1.25);
+    Loc loc;
+    MainWindow window(model, delegate, &loc, false);
+    delegate.setEndAction([] {});
+    window.resize(MainWindow::kDefaultWidth, MainWindow::kDefaultHeight);
+    window.show();
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ko}) {
+        loc.setLanguage(language);
+        ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity().startsWith(AppLanguages::code(language)); }));
+        for (const Pane pane : {Pane::overview, Pane::review, Pane::caches, Pane::developer, Pane::downloads,
+                                Pane::apps, Pane::history, Pane::settings}) {
+            SCOPED_TRACE(
+                QString(AppLanguages::code(language) + QLatin1Char(' ') + Panes::rawValue(pane)).toStdString());
+            model.setPane(pane);
+            ASSERT_TRUE(test::settle(model, 20000));
+            test::spinUntil([&] { return test::clippedText(&window).isEmpty(); }, 3000);
+            for (const test::ClippedText& cut : test::clippedText(&window))
+                ADD_FAILURE() << test::describe(cut).toStdString();
+        }
+    }
+    AppStyle::setDesktopTextScale(1);
 }

@@ -1,5 +1,6 @@
 #include "app/UpdaterStore.h"
 #include "app/UpdatePill.h"
+#include "app/UpdaterSource.h"
 
 #include "core/AppInfo.h"
 #include "support/Ed25519TestKey.h"
@@ -8,6 +9,7 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -43,9 +45,10 @@ public:
         server.route(QStringLiteral("/tidora-28"), {kNew});
     }
 
-    std::unique_ptr<UpdaterStore> makeStore()
+    std::unique_ptr<UpdaterStore> makeStore(UpdateEngine::Ownership ownership = UpdateEngine::Ownership::user)
     {
         UpdateEngine::Options o;
+        o.ownership = ownership;
         o.feedUrl = server.url(QStringLiteral("/appcast.xml"));
         o.publicKey = key.publicKeyBase64();
         o.currentVersion = QStringLiteral("27");
@@ -58,6 +61,7 @@ public:
             relaunched << exe;
         };
         o.confirm = [](const QString&, std::function<void(bool)> answer) { answer(true); };
+        o.inform = [this](const QString& message) { told << message; };
         UpdaterStore::Hooks hooks;
         hooks.cleaningCount = [this] {
             ++looks;
@@ -78,7 +82,7 @@ public:
     QString target;
     qint64 cleaning = 0;
     int looks = 0; // how often the store asked for the cleaning count
-    QStringList events, relaunched;
+    QStringList events, relaunched, told;
 };
 
 AppcastItem item(const char* display)
@@ -241,4 +245,55 @@ TEST_F(UpdaterStoreTest, PillTooltipNamesTheVersionAndDisappearsWithTheUpdate)
     store->didNotFindUpdate();
     ASSERT_TRUE(spinUntil([&] { return pill.isHidden(); }, 20000));
     EXPECT_EQ(pill.presence(), 0.0);
+}
+
+// Installed from the package (dpkg owns the program), Tidora never replaces its own program: no
+// check reaches the feed, nothing is downloaded, and the settings say the system brings updates.
+TEST_F(UpdaterStoreTest, InstalledFromAPackageItNeverTriesToReplaceItself)
+{
+    test::FakeTools tools;
+    const QString owns = home.file(QStringLiteral("owns.txt"), QFile::encodeName(target) + "\n");
+    qputenv("TIDORA_FAKE_DPKG_QUERY_OWNS", QFile::encodeName(owns));
+    auto store = makeStore(UpdateEngine::Ownership::unknown);
+    UpdaterSource source(*store);
+    int changes = 0;
+    QObject::connect(&source, &UpdateSource::changed, &source, [&] { ++changes; });
+    // Asked before the answer came: held until it does, then dropped.
+    store->controller()->checkInBackground();
+    ASSERT_TRUE(spinUntil([&] { return store->controller()->ownership() != UpdateEngine::Ownership::unknown; }));
+    qunsetenv("TIDORA_FAKE_DPKG_QUERY_OWNS");
+    EXPECT_TRUE(store->updatesBySystem());
+    EXPECT_TRUE(source.updatesBySystem());
+    EXPECT_GE(changes, 1) << "the settings pane hears of it";
+
+    store->controller()->checkForUpdates();
+    store->controller()->checkInBackground();
+    store->pillTapped();
+    EXPECT_EQ(told.value(0), QStringLiteral("새 버전은 시스템의 패키지 업데이트로 받아요."))
+        << "a person's check is told why";
+    // A download that would have been waiting is never installed, on quit or at once.
+    store->controller()->applicationWillQuit();
+    EXPECT_FALSE(spinUntil([&] { return server.hits(QStringLiteral("/appcast.xml")) > 0; }, 500));
+    EXPECT_EQ(server.hits(QStringLiteral("/tidora-28")), 0);
+    EXPECT_EQ(readAll(target), kOld);
+    EXPECT_TRUE(relaunched.isEmpty());
+    EXPECT_FALSE(store->controller()->isScheduled());
+    EXPECT_FALSE(QDir(home.path(QStringLiteral(".cache/Tidora/Updates"))).exists(QStringLiteral("update.staged")));
+}
+
+// A copy the user installed and may write updates itself: a check asked for before that was known
+// runs once it is.
+TEST_F(UpdaterStoreTest, TheUsersOwnCopyStillUpdatesItself)
+{
+    test::FakeTools tools;
+    qputenv("TIDORA_FAKE_DPKG_QUERY_OWNS", "/nonexistent");
+    auto store = makeStore(UpdateEngine::Ownership::unknown);
+    store->controller()->checkInBackground();
+    ASSERT_TRUE(spinUntil([&] { return store->readyToInstall(); }));
+    qunsetenv("TIDORA_FAKE_DPKG_QUERY_OWNS");
+    EXPECT_FALSE(store->updatesBySystem());
+    EXPECT_EQ(server.hits(QStringLiteral("/appcast.xml")), 1);
+    store->pillTapped();
+    ASSERT_TRUE(spinUntil([&] { return !relaunched.isEmpty(); }));
+    EXPECT_EQ(readAll(target), kNew);
 }

@@ -18,10 +18,12 @@ public:
         Q_EMIT changed();
     }
     void checkForUpdates() override { ++checks; }
+    bool updatesBySystem() const override { return bySystem; }
 
     QString versionText = QStringLiteral("1.4 (27)");
     std::optional<QDateTime> last;
     bool automatic = true;
+    bool bySystem = false;
     int checks = 0;
 };
 

@@ -1,13 +1,13 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]
-//                  [--group ID] [--notice] [--stamp FILE] [--clips]
+//                  [--group ID] [--notice] [--stamp FILE] [--clips] [--text-scale F] [--contrast]
 // HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
 // the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
 // and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
 // registry listing .demo/pluginkit.txt), those are on PATH. --review runs a review before the review pane is drawn;
 // --group ID then opens one of its groups; --sheet also draws <pane>-sheet.png with the confirmation sheet its clean
-// button opens.
+// button opens. --text-scale and --contrast draw it as the desktop's text-scaling factor and higher contrast would.
 #include "support/ClippedText.h"
 #include "support/PaintedText.h"
 #include "support/Render.h"
@@ -119,6 +119,9 @@ int main(int argc, char** argv)
                     QStringLiteral("ID")});
     args.addOption({QStringLiteral("sheet"), QStringLiteral("Also draws the confirmation sheet of the pane's clean "
                                                             "button.")});
+    args.addOption({QStringLiteral("text-scale"), QStringLiteral("The desktop's text-scaling factor (e.g. 1.25)."),
+                    QStringLiteral("F")});
+    args.addOption({QStringLiteral("contrast"), QStringLiteral("As the desktop asks for higher contrast.")});
     args.process(app);
     QTextStream err(stderr);
     // A folder named like an option is a slip of the keyboard, never a folder to make.
@@ -198,6 +201,17 @@ int main(int argc, char** argv)
     }
     if (args.isSet(QStringLiteral("dark")))
         AppStyle::setDark(true);
+    if (args.isSet(QStringLiteral("contrast")))
+        AppStyle::setHighContrast(true);
+    if (args.isSet(QStringLiteral("text-scale"))) {
+        bool ok = false;
+        const double factor = args.value(QStringLiteral("text-scale")).toDouble(&ok);
+        if (!ok || factor < 0.5 || factor > 3) {
+            err << "not a text-scaling factor: " << args.value(QStringLiteral("text-scale")) << "\n";
+            return 2;
+        }
+        AppStyle::setDesktopTextScale(factor);
+    }
 
     AppModel model;
     AppModel::setCurrent(&model);

@@ -117,6 +117,11 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
     model.access().refresh();
     save(new SettingsView(model, Loc::shared(), &updates), QStringLiteral("settings-granted-") + suffix,
          QSize(980, 1180));
+    // Installed from a package: the system brings new versions.
+    updates.bySystem = true;
+    save(new SettingsView(model, Loc::shared(), &updates), QStringLiteral("settings-package-") + suffix,
+         QSize(980, 1180));
+    updates.bySystem = false;
     auto* guide = new AccessGuide(model);
     guide->clock()->stop();
     guide->tick();

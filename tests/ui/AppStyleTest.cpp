@@ -1,6 +1,5 @@
 #include "UiTest.h"
 
-#include "core/Localization.h"
 #include "ui/Fonts.h"
 #include "ui/SystemColors.h"
 
@@ -34,14 +33,6 @@ TEST_F(AppStyleTest, EveryWeightIsARealFaceOfTheShippedFont)
         EXPECT_GT(width, previous) << weight;
         previous = width;
     }
-}
-
-// Qt's own words (a text field's menu, standard buttons) come from our tables like every other text.
-TEST_F(AppStyleTest, QtsOwnWordsGoThroughTheTables)
-{
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), L("복사하기"));
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), L("취소"));
-    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Something else"), QStringLiteral("Something else"));
 }
 
 TEST_F(AppStyleTest, ScrollBarsAreSlimWithoutArrows)

@@ -1,8 +1,8 @@
 // Fills the desktop entry and the AppStream metainfo with their texts in every interface language,
 // from the same translation tables the window reads (build time):
 //   tidora-desktop-texts IN OUT
-// A line holding {{genericName}} or {{comment}} is written once in English, then once per language
-// with the translation: "Comment[de]=…" in a .desktop file, <summary xml:lang="de"> in XML.
+// A line holding {{genericName}}, {{comment}} or {{keywords}} is written once in English, then once per
+// language with the translation: "Comment[de]=…" in a .desktop file, <summary xml:lang="de"> in XML.
 #include "core/AppLanguage.h"
 #include "core/Localization.h"
 
@@ -22,6 +22,9 @@ const QHash<QString, QString>& placeholders()
     static const QHash<QString, QString> map{
         {QStringLiteral("genericName"), QStringLiteral("디스크 정리")},
         {QStringLiteral("comment"), QStringLiteral("되찾을 수 있는 공간을 찾아, 고른 항목만 휴지통으로 옮겨요")},
+        // The words a search in the application menu finds Tidora by, each ended by a semicolon.
+        {QStringLiteral("keywords"),
+         QStringLiteral("디스크;공간;저장 공간;정리;청소;캐시;정크;휴지통;큰 파일;남은 파일;")},
     };
     return map;
 }
@@ -115,7 +118,11 @@ int main(int argc, char** argv)
             err << in.fileName() << ":" << n + 1 << ": no English text for " << m.captured(0) << "\n";
             return 1;
         }
-        const auto fill = [&](const QString& text, const QString& tag) {
+        const bool list = m.captured(1) == QLatin1String("keywords");
+        const auto fill = [&](QString text, const QString& tag) {
+            // A list ends with its separator, however its translator wrote it.
+            if (list && !text.endsWith(QLatin1Char(';')))
+                text += QLatin1Char(';');
             QString filled = line;
             filled.replace(m.capturedStart(), m.capturedLength(), xml ? escapeXml(text) : escapeDesktop(text));
             out += tagged(filled, tag, xml) + QLatin1Char('\n');

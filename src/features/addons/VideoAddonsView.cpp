@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -180,6 +181,14 @@ VideoAddonsView::VideoAddonsView(AppModel& model, QWidget* parent)
     connect(m_rescan, &GlassButton::clicked, this, [this] { rescan(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { setQuery(text); });
     connect(clear, &QToolButton::clicked, this, [this] { m_search->clear(); });
+    // The desktop's search key reaches the field while it shows, as in the applications pane.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (m_searchRow->isVisible()) {
+            m_search->setFocus(Qt::ShortcutFocusReason);
+            m_search->selectAll();
+        }
+    });
     connect(m_clean, &CleanButton::clicked, this, [this] { requestLeftovers(chosenLeftovers()); });
     for (auto signal : {&AddonStore::vendorsChanged, &AddonStore::leftoversChanged, &AddonStore::issuesChanged})
         connect(&store, signal, this, &VideoAddonsView::refresh);

@@ -76,15 +76,30 @@ struct Libraries {
     bool usable = false;
 };
 
-// Loaded once, for the life of the process, the versions the headers describe.
+// The names the build read from the libraries it found, which the package also depends on; a build
+// that read none opens the versions the headers describe.
+#ifndef TIDORA_AVUTIL_SONAME
+#define TIDORA_AVUTIL_SONAME "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)
+#endif
+#ifndef TIDORA_SWSCALE_SONAME
+#define TIDORA_SWSCALE_SONAME "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)
+#endif
+#ifndef TIDORA_AVCODEC_SONAME
+#define TIDORA_AVCODEC_SONAME "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)
+#endif
+#ifndef TIDORA_AVFORMAT_SONAME
+#define TIDORA_AVFORMAT_SONAME "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)
+#endif
+
+// Loaded once, for the life of the process.
 const Libraries& libraries()
 {
     static const Libraries loaded = [] {
         Libraries av;
-        void* avutil = ::dlopen("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-        void* swscale = ::dlopen("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-        void* avcodec = ::dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-        void* avformat = ::dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        void* avutil = ::dlopen(TIDORA_AVUTIL_SONAME, RTLD_NOW | RTLD_LOCAL);
+        void* swscale = ::dlopen(TIDORA_SWSCALE_SONAME, RTLD_NOW | RTLD_LOCAL);
+        void* avcodec = ::dlopen(TIDORA_AVCODEC_SONAME, RTLD_NOW | RTLD_LOCAL);
+        void* avformat = ::dlopen(TIDORA_AVFORMAT_SONAME, RTLD_NOW | RTLD_LOCAL);
         if (!avutil || !swscale || !avcodec || !avformat)
             return av;
         bool all = true;

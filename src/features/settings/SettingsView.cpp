@@ -109,7 +109,8 @@ QWidget* SettingsView::updateCard(qreal scale)
     m_versionTitle = version.title;
     m_versionSubtitle = version.subtitle;
     column->addWidget(version.widget);
-    column->addWidget(new Divider);
+    m_autoInstallDivider = new Divider;
+    column->addWidget(m_autoInstallDivider);
 
     m_autoInstall = new SwitchToggle(m_updates && m_updates->installsAutomatically());
     m_autoInstall->setAccessibleName(L("새 버전을 자동으로 설치"));
@@ -117,9 +118,10 @@ QWidget* SettingsView::updateCard(qreal scale)
         if (m_updates && m_updates->installsAutomatically() != on)
             m_updates->setInstallsAutomatically(on);
     });
-    column->addWidget(row(L("새 버전을 자동으로 설치"),
-                          L("받아 두었다가 앱을 끌 때 설치해요. 끄면 설치하기 전에 물어봐요."), m_autoInstall, scale)
-                          .widget);
+    m_autoInstallRow = row(L("새 버전을 자동으로 설치"),
+                           L("받아 두었다가 앱을 끌 때 설치해요. 끄면 설치하기 전에 물어봐요."), m_autoInstall, scale)
+                           .widget;
+    column->addWidget(m_autoInstallRow);
     m_checkButton->setEnabled(m_updates != nullptr);
     m_autoInstall->setEnabled(m_updates != nullptr);
     refreshUpdates();
@@ -182,9 +184,15 @@ void SettingsView::refreshLanguage()
 void SettingsView::refreshUpdates()
 {
     m_versionTitle->setText(L("지금 버전 %1$@", m_updates ? m_updates->version() : QStringLiteral("?")));
+    // A package's copy is brought up to date by the system: nothing to check or install here.
+    const bool bySystem = m_updates && m_updates->updatesBySystem();
+    m_checkButton->setVisible(!bySystem);
+    m_autoInstallDivider->setVisible(!bySystem);
+    m_autoInstallRow->setVisible(!bySystem);
     const std::optional<QDateTime> last = m_updates ? m_updates->lastCheck() : std::nullopt;
-    SettingsParts::setSubtitle(m_versionSubtitle, last ? L("마지막 확인 · %1$@", Fmt::dateTime(*last))
-                                                       : L("하루에 한 번 새 버전이 있는지 확인해요."));
+    SettingsParts::setSubtitle(m_versionSubtitle, bySystem ? L("새 버전은 시스템의 패키지 업데이트로 받아요.")
+                                                  : last ? L("마지막 확인 · %1$@", Fmt::dateTime(*last))
+                                                         : L("하루에 한 번 새 버전이 있는지 확인해요."));
     const bool automatic = m_updates && m_updates->installsAutomatically();
     if (m_autoInstall->isChecked() != automatic)
         m_autoInstall->setChecked(automatic);

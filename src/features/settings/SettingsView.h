@@ -41,6 +41,7 @@ public:
     QLabel* versionSubtitle() const { return m_versionSubtitle; }
     SecondaryButton* checkButton() const { return m_checkButton; }
     SwitchToggle* autoInstallSwitch() const { return m_autoInstall; }
+    QWidget* autoInstallRow() const { return m_autoInstallRow; }
     QLabel* accessSubtitle() const { return m_accessSubtitle; }
     QWidget* accessGranted() const { return m_accessGranted; }
     GradientButton* accessButton() const { return m_accessButton; }
@@ -76,6 +77,8 @@ private:
     QLabel* m_versionSubtitle = nullptr;
     SecondaryButton* m_checkButton = nullptr;
     SwitchToggle* m_autoInstall = nullptr;
+    QWidget* m_autoInstallRow = nullptr;
+    QWidget* m_autoInstallDivider = nullptr;
     QLabel* m_accessSubtitle = nullptr;
     QWidget* m_accessGranted = nullptr;
     GradientButton* m_accessButton = nullptr;

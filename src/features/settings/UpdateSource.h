@@ -24,6 +24,8 @@ public:
     virtual void setInstallsAutomatically(bool on) = 0;
     /// A check started by the user, with its own dialogs.
     virtual void checkForUpdates() = 0;
+    /// New versions come with the system's packages, not from Tidora: nothing to check or install here.
+    virtual bool updatesBySystem() const = 0;
 
 Q_SIGNALS:
     /// Something shown above changed.

@@ -3,6 +3,8 @@
 #include "features/trash/TrashCanGeometry.h"
 #include "features/trash/TrashTone.h"
 #include "ui/AnimatedValue.h"
+#include "ui/Motion.h"
+#include "ui/MotionSwitch.h"
 #include "ui/SystemColors.h"
 
 #include <QLinearGradient>
@@ -41,6 +43,16 @@ TrashCan::TrashCan(qreal level, QList<QColor> colors, qreal size, bool wiggles, 
     m_lidTimer->setSingleShot(true);
     m_lidTimer->setTimerType(Qt::PreciseTimer);
     connect(m_lidTimer, &QTimer::timeout, this, [this] { lidStep(); });
+    // Without motion the lid stays shut; it starts lifting again when motion comes back.
+    connect(&MotionSwitch::shared(), &MotionSwitch::changed, this, [this](bool on) {
+        if (!on) {
+            m_lidTimer->stop();
+            m_lidOpen = false;
+            m_lid->set(0);
+        } else if (m_wiggles && isVisible() && !m_lidTimer->isActive()) {
+            m_lidTimer->start(lidRestMs);
+        }
+    });
 }
 
 TrashCan::Look TrashCan::cardLook(qint64 total)
@@ -91,7 +103,7 @@ void TrashCan::showEvent(QShowEvent* event)
     m_shown->animateTo(m_level, Spring{1.4, 0.8}, 200);
     m_lidOpen = false;
     m_lid->set(0);
-    if (m_wiggles)
+    if (m_wiggles && Motion::enabled())
         m_lidTimer->start(lidRestMs);
 }
 

@@ -111,6 +111,28 @@ TEST(VideoAddonsView, SearchOpenRuleAndEmptyStates)
     EXPECT_EQ(view.shownEmptyState()->titleLabel()->text(), L("찾는 이름이 없어요"));
 }
 
+// The desktop's search key puts the keyboard in the search field while the field shows.
+TEST(VideoAddonsView, TheFindKeyReachesTheSearchField)
+{
+    test::TestHome h;
+    AppModel model;
+    VideoAddonsView view(model);
+    model.addons().setScanned(true);
+    view.resize(900, 600);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTest::keySequence(&view, QKeySequence(QKeySequence::Find));
+    EXPECT_FALSE(view.searchField()->hasFocus()) << "no field shows without add-ons";
+
+    fillAddons(model.addons());
+    view.searchField()->setText(QStringLiteral("red"));
+    view.setFocus();
+    QTest::keySequence(&view, QKeySequence(QKeySequence::Find));
+    EXPECT_TRUE(view.searchField()->hasFocus());
+    EXPECT_EQ(view.searchField()->selectedText(), QStringLiteral("red")) << "ready to be typed over";
+}
+
 // Which cards end with the button that removes all of a maker's add-ons.
 TEST(VideoAddonsView, FooterOnlyForSeveralRemovableItemsOfANamedMaker)
 {

@@ -105,6 +105,24 @@ TEST_F(SettingsViewTest, UpdateCardShowsVersionLastCheckAndBindsTheSwitch)
     EXPECT_TRUE(view->autoInstallSwitch()->isChecked());
 }
 
+// A copy the system's packages bring up to date offers nothing to check or install: the row says where
+// new versions come from, also after a check that ran before that was known, and once it is known late.
+TEST_F(SettingsViewTest, ACopyThePackagesUpdateOffersNoCheckOrInstall)
+{
+    updates.last = QDateTime(QDate(2026, 3, 2), QTime(9, 41));
+    auto view = makeView();
+    view->show();
+    EXPECT_TRUE(view->checkButton()->isVisible());
+    EXPECT_TRUE(view->autoInstallRow()->isVisible());
+
+    updates.bySystem = true;
+    Q_EMIT updates.changed();
+    EXPECT_EQ(view->versionTitle()->text(), L("지금 버전 %1$@", QStringLiteral("1.4 (27)")));
+    EXPECT_EQ(view->versionSubtitle()->text(), L("새 버전은 시스템의 패키지 업데이트로 받아요."));
+    EXPECT_FALSE(view->checkButton()->isVisible());
+    EXPECT_FALSE(view->autoInstallRow()->isVisible());
+}
+
 TEST_F(SettingsViewTest, WithoutAnUpdaterTheCardStillReads)
 {
     SettingsView view(model, loc, nullptr);
