@@ -1,0 +1,231 @@
+#include "core/Localization.h"
+#include "features/apps/AppRemoval.h"
+#include "features/caches/CacheCleaning.h"
+#include "features/caches/CacheScan.h"
+#include "features/caches/CacheStore.h"
+
+#include "features/CleanRunHarness.h"
+#include "support/FakeProc.h"
+
+#include <QCoroTask>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tidora;
+
+namespace {
+
+constexpr qint64 kRunningCacheBytes = 1'200'000;
+
+InstalledApp runningKindApp(const QString& name, const QString& id, AppKind kind, const QString& url,
+                            const QString& program = {})
+{
+    InstalledApp a;
+    a.url = url;
+    a.name = name;
+    a.bundleID = id;
+    a.kind = kind;
+    a.program = program;
+    return a;
+}
+
+// Caches of installed applications of every Linux kind, a browser's and a tool's beside them, and the
+// processes each application runs as; `mytool` is a launcher of `python3 ~/bin/mytool.py`.
+struct RunningKinds {
+    explicit RunningKinds(test::TestHome& home) : h(home)
+    {
+        for (const char* f : {".cache/spotify/Data/a", ".cache/mytool/b", ".var/app/org.gimp.GIMP/cache/gimp/c",
+                              "snap/discord/common/.cache/discord/d", ".config/obsidian/GPUCache/e",
+                              ".cache/mozilla/firefox/p/cache2/f", ".cache/pip/http-v2/g"})
+            h.file(QString::fromUtf8(f), kRunningCacheBytes);
+        apps = {
+            runningKindApp(QStringLiteral("Spotify"), QStringLiteral("spotify"), AppKind::package,
+                           QStringLiteral("/usr/share/applications/spotify.desktop"),
+                           QStringLiteral("/usr/share/spotify/spotify")),
+            // As a launcher record reads when nothing but its interpreter names a program.
+            runningKindApp(QStringLiteral("mytool"), QStringLiteral("mytool"), AppKind::launcher,
+                           h.path(QStringLiteral(".local/share/applications/mytool.desktop")),
+                           QStringLiteral("/usr/bin/python3")),
+            runningKindApp(QStringLiteral("GIMP"), QStringLiteral("org.gimp.GIMP"), AppKind::flatpakSystem,
+                           QStringLiteral("/var/lib/flatpak/app/org.gimp.GIMP")),
+            runningKindApp(QStringLiteral("Discord"), QStringLiteral("discord"), AppKind::snap,
+                           QStringLiteral("/snap/discord")),
+            runningKindApp(QStringLiteral("Obsidian"), QStringLiteral("obsidian"), AppKind::appImage,
+                           h.path(QStringLiteral("Applications/Obsidian-1.5.3.AppImage"))),
+        };
+    }
+
+    // The scan of the home; the launcher's script stands for it, as its launcher names it.
+    QList<CacheItem> scan() const
+    {
+        QList<CacheItem> items = CacheScan::collect(h.root(), apps);
+        RunningApps::Match script;
+        script.launch = LaunchCommand::of({QStringLiteral("python3"), h.path(QStringLiteral("bin/mytool.py"))});
+        for (CacheItem& item : items)
+            if (item.url == h.path(QStringLiteral(".cache/mytool")))
+                item.processes << RunningOwner(QStringLiteral("mytool"), script);
+        return items;
+    }
+
+    // Every kind running; the tool's script started by a relative path from the home.
+    QString everyKindRuns()
+    {
+        const QString python = QStringLiteral("/usr/bin/python3.11");
+        const QString image = h.path(QStringLiteral("Applications/Obsidian-1.5.3.AppImage"));
+        QString proc;
+        // clang-format off
+        for (const test::FakeProcess& p : std::initializer_list<test::FakeProcess>{
+                 {401, "/usr/share/spotify/spotify", {"/usr/share/spotify/spotify"}, {}, {}, {}, {}},
+                 {402, python, {"python3", "bin/mytool.py"}, h.root(), {}, {}, {}},
+                 {403, "/app/bin/gimp-2.10", {"/app/bin/gimp-2.10"}, {}, {}, "org.gimp.GIMP", {}},
+                 {404, "/snap/discord/150/usr/share/discord/Discord", {"/snap/discord/150/usr/share/discord/Discord"},
+                  {}, {}, {}, "0::/user.slice/app.slice/snap.discord.discord-1.scope"},
+                 {405, "/tmp/.mount_ObsidiXyz/obsidian", {"/tmp/.mount_ObsidiXyz/obsidian"},
+                  {}, {"APPIMAGE=" + image}, {}, {}},
+                 {406, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, {}, {}, {}, {}},
+             })
+            proc = test::fakeProcess(h, p);
+        // clang-format on
+        return proc;
+    }
+
+    // Only python3 runs: another script, and the interpreter alone.
+    QString onlyPythonRuns()
+    {
+        QString proc;
+        for (const test::FakeProcess& p : std::initializer_list<test::FakeProcess>{
+                 {501, "/usr/bin/python3.11", {"python3", h.path(QStringLiteral("other.py"))}, {}, {}, {}, {}},
+                 {502, "/usr/bin/python3.11", {"/usr/bin/python3"}, {}, {}, {}, {}},
+             })
+            proc = test::fakeProcess(h, p);
+        return proc;
+    }
+
+    test::TestHome& h;
+    QList<InstalledApp> apps;
+};
+
+QHash<QString, CacheItem> runningItemsByPath(const test::TestHome& h, const QList<CacheItem>& items)
+{
+    QHash<QString, CacheItem> map;
+    for (const CacheItem& item : items)
+        map.insert(item.url.mid(h.root().size() + 1), item);
+    return map;
+}
+
+const char* const kRunningKindCaches[] = {".cache/spotify",
+                                          ".cache/mytool",
+                                          ".var/app/org.gimp.GIMP/cache",
+                                          "snap/discord/common/.cache",
+                                          ".config/obsidian/GPUCache",
+                                          ".cache/mozilla"};
+
+} // namespace
+
+// A cache whose application runs when the scan ends is marked running and not chosen, whatever kind
+// of Linux application it is; the others are chosen.
+TEST(CacheRunningApps, RunningApplicationsOfEveryKindKeepTheirCachesUnchosen)
+{
+    test::TestHome h;
+    RunningKinds kinds(h);
+    const RunningApps running = RunningApps::snapshot(kinds.everyKindRuns());
+    CacheStore store;
+    store.setScanner([&kinds](const QList<InstalledApp>&) { return kinds.scan(); });
+    store.setRunningProbe([running] { return running; });
+    QCoro::waitFor(store.scan({}));
+    const auto items = runningItemsByPath(h, store.items());
+
+    for (const char* path : kRunningKindCaches) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(items.contains(QString::fromUtf8(path)));
+        EXPECT_EQ(items[QString::fromUtf8(path)].risk, Risk::safe);
+        EXPECT_TRUE(items[QString::fromUtf8(path)].running);
+        EXPECT_FALSE(items[QString::fromUtf8(path)].selected);
+    }
+    EXPECT_FALSE(items[QStringLiteral(".cache/pip")].running);
+    EXPECT_TRUE(items[QStringLiteral(".cache/pip")].selected);
+}
+
+// Applications started after the scan, a browser among them: at the moment of the clean their caches
+// stay, each with the sentence that names it, and the rest moves.
+TEST(CacheRunningApps, ApplicationsStartedAfterTheScanKeepTheirCachesAtCleanTime)
+{
+    test::RunHarness run;
+    RunningKinds kinds(run.home);
+    CacheStore store;
+    store.setScanner([&kinds](const QList<InstalledApp>&) { return kinds.scan(); });
+    store.setRunningProbe([] { return RunningApps(); });
+    QCoro::waitFor(store.scan({}));
+    const QList<CacheItem> chosen = CacheCleaning::chosen(store.items());
+    ASSERT_EQ(chosen.size(), qsizetype(std::size(kRunningKindCaches)) + 1);
+
+    run.running = RunningApps::snapshot(kinds.everyKindRuns());
+    const CleanRequest request = CacheCleaning::request(chosen, {});
+    CleanRequest r = run.request(request.targets);
+    r.skipWhileRunning = request.skipWhileRunning;
+    const auto cleaned = run.runToEnd(r);
+
+    QHash<QString, QString> stayed;
+    for (const CleanRun::Failure& f : cleaned->failures())
+        stayed.insert(f.name, f.reason);
+    const auto open = [](const char* name) {
+        return L("%1$@이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요.", QString::fromUtf8(name));
+    };
+    EXPECT_EQ(stayed, (QHash<QString, QString>{{QStringLiteral("spotify"), open("Spotify")},
+                                               {QStringLiteral("mytool"), open("mytool")},
+                                               {QStringLiteral("cache"), open("GIMP")},
+                                               {QStringLiteral(".cache"), open("Discord")},
+                                               {QStringLiteral("GPUCache"), open("Obsidian")},
+                                               {QStringLiteral("mozilla"), open("Firefox")}}));
+    EXPECT_FALSE(QFileInfo::exists(run.home.path(QStringLiteral(".cache/pip"))));
+    for (const char* path : kRunningKindCaches)
+        EXPECT_TRUE(QFileInfo::exists(run.home.path(QString::fromUtf8(path)))) << path;
+}
+
+// Only python3 runs, for another script and on its own: the tool's cache is neither marked nor kept
+// back, and moving the tool's files signals no process. Nothing in its record tells its processes
+// from others', so its requests ask the user to quit it instead.
+TEST(CacheRunningApps, AnotherProcessOfTheSameInterpreterIsNeitherMatchedNorSignalled)
+{
+    test::RunHarness run;
+    RunningKinds kinds(run.home);
+    const RunningApps python = RunningApps::snapshot(kinds.onlyPythonRuns());
+    CacheStore store;
+    store.setScanner([&kinds](const QList<InstalledApp>&) { return kinds.scan(); });
+    store.setRunningProbe([python] { return python; });
+    QCoro::waitFor(store.scan({}));
+    const auto items = runningItemsByPath(run.home, store.items());
+    ASSERT_TRUE(items.contains(QStringLiteral(".cache/mytool")));
+    EXPECT_FALSE(items[QStringLiteral(".cache/mytool")].running);
+    EXPECT_TRUE(items[QStringLiteral(".cache/mytool")].selected);
+
+    run.running = python;
+    const CleanRequest request = CacheCleaning::request({items[QStringLiteral(".cache/mytool")]}, {});
+    CleanRequest r = run.request(request.targets);
+    r.skipWhileRunning = request.skipWhileRunning;
+    EXPECT_TRUE(run.runToEnd(r)->failures().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(run.home.path(QStringLiteral(".cache/mytool"))));
+
+    const InstalledApp& tool = kinds.apps[1];
+    QList<pid_t> signalled;
+    AppRemoval::QuitSteps steps;
+    steps.running = [python] { return python; };
+    steps.terminate = [&signalled](const RunningApps::App& app) {
+        signalled << app.pid;
+        return true;
+    };
+    steps.pause = []() -> QCoro::Task<> { co_return; };
+    Leftover settings;
+    settings.url = run.home.path(QStringLiteral(".config/mytool"));
+    settings.size = 4096;
+    const QString ask = L("%1$@이(가) 실행 중이라면 먼저 종료해 주세요. 다른 프로그램과 구별할 수 없어서 Tidora가 "
+                          "대신 종료하지 않아요.",
+                          QStringLiteral("mytool"));
+    for (const CleanRequest& removal : {AppRemoval::relatedRequest(tool, {settings}, {}, steps),
+                                        AppRemoval::request(tool, {settings}, 0, {}, steps)}) {
+        EXPECT_EQ(QCoro::waitFor(removal.preflight()), std::nullopt);
+        EXPECT_TRUE(std::any_of(removal.consequences.cbegin(), removal.consequences.cend(),
+                                [&](const Consequence& c) { return c.risk == Risk::check && c.text == ask; }));
+    }
+    EXPECT_TRUE(signalled.isEmpty());
+}
