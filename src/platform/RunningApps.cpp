@@ -1,6 +1,7 @@
 #include "platform/RunningApps.h"
 
 #include "platform/BundleInfo.h"
+#include "platform/FileIo.h"
 #include "platform/Flatpaks.h"
 #include "platform/SafeRead.h"
 
@@ -27,10 +28,16 @@ QString bundleOf(const QString& exe)
     return exe.left(at + 4);
 }
 
+// A file the kernel writes about a process (its size reads 0), in a few large reads.
+std::optional<QByteArray> procFile(const QString& procDir, const char* name, qsizetype limit)
+{
+    return FileIo::readRegular(QFile::encodeName(procDir) + '/' + name, limit);
+}
+
 // The APPIMAGE variable of a process started from an AppImage.
 QString appImageOf(const QString& procDir)
 {
-    const auto environ = SafeRead::file(procDir + QStringLiteral("/environ"), 1024 * 1024);
+    const auto environ = procFile(procDir, "environ", 1024 * 1024);
     if (!environ)
         return {};
     for (const QByteArray& entry : environ->split('\0'))
@@ -39,21 +46,24 @@ QString appImageOf(const QString& procDir)
     return {};
 }
 
-// The snap a process runs in: snapd puts every process of a snap in a "snap.NAME.…" control group,
-// which also covers a snap's programs run from its base snap; else the snap mount its executable
-// lies in.
+// The snap a process runs in. snapd puts every process of a snap in a "snap.NAME.…" control group,
+// which also names the snap of a program run from its base snap (/snap/core22/…); a process whose
+// executable lies in no snap mount is no snap's.
 QString snapOf(const QString& procDir, const QString& exe)
 {
-    if (const auto groups = SafeRead::file(procDir + QStringLiteral("/cgroup"), 64 * 1024)) {
+    QString mounted;
+    for (const QLatin1String mount : kSnapMounts)
+        if (exe.startsWith(mount))
+            mounted = exe.mid(mount.size()).section(QLatin1Char('/'), 0, 0);
+    if (mounted.isEmpty())
+        return {};
+    if (const auto groups = procFile(procDir, "cgroup", 64 * 1024)) {
         static const QRegularExpression re(QStringLiteral("/snap\\.([a-z0-9][a-z0-9-]*)\\.[^/\\n]*$"),
                                            QRegularExpression::MultilineOption);
         if (const auto m = re.match(QString::fromUtf8(*groups)); m.hasMatch())
             return m.captured(1);
     }
-    for (const QLatin1String mount : kSnapMounts)
-        if (exe.startsWith(mount))
-            return exe.mid(mount.size()).section(QLatin1Char('/'), 0, 0);
-    return {};
+    return mounted;
 }
 
 // A path's cleaned form with its links resolved where it exists.
@@ -64,10 +74,11 @@ QString resolvedPath(const QString& path)
 }
 
 // What the command line starts, with a script or program named relative to the working folder made
-// absolute; a bare program name stays as written (its executable says where it is).
+// absolute; a bare program name stays as written (its executable says where it is). Links are not
+// resolved here: a match compares the path it was given and the one its links lead to.
 LaunchCommand launchOf(const QString& procDir)
 {
-    const auto cmdline = SafeRead::file(procDir + QStringLiteral("/cmdline"), 256 * 1024);
+    const auto cmdline = procFile(procDir, "cmdline", 256 * 1024);
     if (!cmdline || cmdline->isEmpty())
         return {};
     QStringList argv;
@@ -87,7 +98,7 @@ LaunchCommand launchOf(const QString& procDir)
             return launch;
         launch.name = cwd + QLatin1Char('/') + launch.name;
     }
-    launch.name = resolvedPath(launch.name);
+    launch.name = QDir::cleanPath(launch.name);
     return launch;
 }
 
