@@ -115,8 +115,8 @@ private:
 void scanLinux(Collector& c, const LinuxPlaces& places, LinuxOwners& owners);
 
 /// How the processes of an installed application are recognised, when its kind says more than its
-/// bundle identifier; none for a bundle or when nothing recognises it.
-std::optional<RunningOwner> processesOf(const InstalledApp& app);
+/// bundle identifier: its running match, and its program's executable name. None for a bundle.
+QList<RunningOwner> processesOf(const InstalledApp& app);
 
 /// Whether the owner is a browser and the folder lies in its web applications' offline data
 /// ("Service Worker", "CacheStorage"), which the scan leaves alone.

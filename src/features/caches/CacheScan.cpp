@@ -184,12 +184,12 @@ CacheItem itemOf(const Candidate& f)
             item.processes << owner;
     };
     if (f.app)
-        if (const auto own = processesOf(*f.app))
-            addProcesses(*own);
+        for (const RunningOwner& owner : processesOf(*f.app))
+            addProcesses(owner);
     for (const InstalledApp* app : f.related) {
         item.relatedIDs << app->bundleID;
-        if (const auto own = processesOf(*app))
-            addProcesses(*own);
+        for (const RunningOwner& owner : processesOf(*app))
+            addProcesses(owner);
     }
     for (const RunningOwner& owner : f.processes)
         addProcesses(owner);

@@ -218,14 +218,27 @@ void scanLogs(Collector& c, const LinuxPlaces& places)
 
 } // namespace
 
-std::optional<RunningOwner> processesOf(const InstalledApp& app)
+QList<RunningOwner> processesOf(const InstalledApp& app)
 {
     if (app.kind == AppKind::bundle || app.url.isEmpty())
-        return std::nullopt;
-    const RunningApps::Match match = app.runningMatch();
-    if (match == RunningApps::Match{})
-        return std::nullopt;
-    return RunningOwner(app.name, match);
+        return {};
+    QList<RunningOwner> owners;
+    if (const RunningApps::Match match = app.runningMatch(); match != RunningApps::Match{})
+        owners << RunningOwner(app.name, match);
+    // A package's or launcher's program often starts another executable of the same name (a wrapper
+    // script that runs the real one), which only its name finds. No process is ever signalled for this.
+    if (app.kind != AppKind::package && app.kind != AppKind::launcher)
+        return owners;
+    for (const QString& program : {app.program, QFileInfo(app.program).canonicalFilePath()}) {
+        const QString name = program.mid(program.lastIndexOf(QLatin1Char('/')) + 1);
+        if (name.isEmpty() || LaunchCommand::isInterpreter(name))
+            continue;
+        RunningApps::Match byName;
+        byName.exeName = name;
+        if (const RunningOwner owner(app.name, byName); !owners.contains(owner))
+            owners << owner;
+    }
+    return owners;
 }
 
 LinuxOwners::Fixed LinuxOwners::fixed(const QString& name, const QString& id, const QStringList& exeNames,

@@ -36,7 +36,7 @@ struct RunningKinds {
     {
         for (const char* f : {".cache/spotify/Data/a", ".cache/mytool/b", ".var/app/org.gimp.GIMP/cache/gimp/c",
                               "snap/discord/common/.cache/discord/d", ".config/obsidian/GPUCache/e",
-                              ".cache/mozilla/firefox/p/cache2/f", ".cache/pip/http-v2/g"})
+                              ".cache/mozilla/firefox/p/cache2/f", ".cache/pip/http-v2/g", ".config/Code/Cache/h"})
             h.file(QString::fromUtf8(f), kRunningCacheBytes);
         apps = {
             runningKindApp(QStringLiteral("Spotify"), QStringLiteral("spotify"), AppKind::package,
@@ -52,6 +52,10 @@ struct RunningKinds {
                            QStringLiteral("/snap/discord")),
             runningKindApp(QStringLiteral("Obsidian"), QStringLiteral("obsidian"), AppKind::appImage,
                            h.path(QStringLiteral("Applications/Obsidian-1.5.3.AppImage"))),
+            // Its program is a script that starts the real one, of the same name, elsewhere.
+            runningKindApp(QStringLiteral("Code"), QStringLiteral("code"), AppKind::package,
+                           QStringLiteral("/usr/share/applications/code.desktop"),
+                           QStringLiteral("/opt/code/bin/code")),
         };
     }
 
@@ -83,6 +87,7 @@ struct RunningKinds {
                  {405, "/tmp/.mount_ObsidiXyz/obsidian", {"/tmp/.mount_ObsidiXyz/obsidian"},
                   {}, {"APPIMAGE=" + image}, {}, {}},
                  {406, "/usr/lib/firefox-esr/firefox-esr", {"/usr/lib/firefox-esr/firefox-esr"}, {}, {}, {}, {}},
+                 {407, "/opt/code/code", {"/opt/code/code", "--unity-launch"}, {}, {}, {}, {}},
              })
             proc = test::fakeProcess(h, p);
         // clang-format on
@@ -118,7 +123,8 @@ const char* const kRunningKindCaches[] = {".cache/spotify",
                                           ".var/app/org.gimp.GIMP/cache",
                                           "snap/discord/common/.cache",
                                           ".config/obsidian/GPUCache",
-                                          ".cache/mozilla"};
+                                          ".cache/mozilla",
+                                          ".config/Code/Cache"};
 
 } // namespace
 
@@ -176,7 +182,8 @@ TEST(CacheRunningApps, ApplicationsStartedAfterTheScanKeepTheirCachesAtCleanTime
                                                {QStringLiteral("cache"), open("GIMP")},
                                                {QStringLiteral(".cache"), open("Discord")},
                                                {QStringLiteral("GPUCache"), open("Obsidian")},
-                                               {QStringLiteral("mozilla"), open("Firefox")}}));
+                                               {QStringLiteral("mozilla"), open("Firefox")},
+                                               {QStringLiteral("Cache"), open("Code")}}));
     EXPECT_FALSE(QFileInfo::exists(run.home.path(QStringLiteral(".cache/pip"))));
     for (const char* path : kRunningKindCaches)
         EXPECT_TRUE(QFileInfo::exists(run.home.path(QString::fromUtf8(path)))) << path;
