@@ -3,6 +3,8 @@
 #include "features/caches/CacheCleaning.h"
 #include "features/caches/CacheScan.h"
 #include "features/caches/CacheStore.h"
+#include "features/overview/SafeClean.h"
+#include "features/review/ReviewCleaning.h"
 
 #include "features/CleanRunHarness.h"
 #include "support/FakeProc.h"
@@ -18,7 +20,7 @@ namespace {
 constexpr qint64 kRunningCacheBytes = 1'200'000;
 
 InstalledApp runningKindApp(const QString& name, const QString& id, AppKind kind, const QString& url,
-                            const QString& program = {})
+                            const QString& program = {}, const QStringList& exec = {})
 {
     InstalledApp a;
     a.url = url;
@@ -26,50 +28,48 @@ InstalledApp runningKindApp(const QString& name, const QString& id, AppKind kind
     a.bundleID = id;
     a.kind = kind;
     a.program = program;
+    a.launch = exec.isEmpty() ? LaunchCommand{} : LaunchCommand::of(exec);
     return a;
 }
 
 // Caches of installed applications of every Linux kind, a browser's and a tool's beside them, and the
-// processes each application runs as; `mytool` is a launcher of `python3 ~/bin/mytool.py`.
+// processes each application runs as; `mytool` is a launcher of `python3 ~/bin/mytool.py`, `notes` one
+// of `python3 -m notes`, which nothing tells from other Python processes.
 struct RunningKinds {
     explicit RunningKinds(test::TestHome& home) : h(home)
     {
-        for (const char* f : {".cache/spotify/Data/a", ".cache/mytool/b", ".var/app/org.gimp.GIMP/cache/gimp/c",
-                              "snap/discord/common/.cache/discord/d", ".config/obsidian/GPUCache/e",
-                              ".cache/mozilla/firefox/p/cache2/f", ".cache/pip/http-v2/g", ".config/Code/Cache/h"})
+        for (const char* f :
+             {".cache/spotify/Data/a", ".cache/mytool/b", ".var/app/org.gimp.GIMP/cache/gimp/c",
+              "snap/discord/common/.cache/discord/d", ".config/obsidian/GPUCache/e",
+              ".cache/mozilla/firefox/p/cache2/f", ".cache/pip/http-v2/g", ".config/Code/Cache/h", ".cache/notes/i"})
             h.file(QString::fromUtf8(f), kRunningCacheBytes);
+        const QString script = h.path(QStringLiteral("bin/mytool.py"));
         apps = {
             runningKindApp(QStringLiteral("Spotify"), QStringLiteral("spotify"), AppKind::package,
                            QStringLiteral("/usr/share/applications/spotify.desktop"),
-                           QStringLiteral("/usr/share/spotify/spotify")),
-            // As a launcher record reads when nothing but its interpreter names a program.
+                           QStringLiteral("/usr/share/spotify/spotify"),
+                           {QStringLiteral("/usr/share/spotify/spotify")}),
             runningKindApp(QStringLiteral("mytool"), QStringLiteral("mytool"), AppKind::launcher,
-                           h.path(QStringLiteral(".local/share/applications/mytool.desktop")),
-                           QStringLiteral("/usr/bin/python3")),
+                           h.path(QStringLiteral(".local/share/applications/mytool.desktop")), script,
+                           {QStringLiteral("python3"), script}),
             runningKindApp(QStringLiteral("GIMP"), QStringLiteral("org.gimp.GIMP"), AppKind::flatpakSystem,
-                           QStringLiteral("/var/lib/flatpak/app/org.gimp.GIMP")),
+                           QStringLiteral("/var/lib/flatpak/app/org.gimp.GIMP"), {},
+                           {QStringLiteral("flatpak"), QStringLiteral("run"), QStringLiteral("org.gimp.GIMP")}),
             runningKindApp(QStringLiteral("Discord"), QStringLiteral("discord"), AppKind::snap,
                            QStringLiteral("/snap/discord")),
             runningKindApp(QStringLiteral("Obsidian"), QStringLiteral("obsidian"), AppKind::appImage,
                            h.path(QStringLiteral("Applications/Obsidian-1.5.3.AppImage"))),
             // Its program is a script that starts the real one, of the same name, elsewhere.
             runningKindApp(QStringLiteral("Code"), QStringLiteral("code"), AppKind::package,
-                           QStringLiteral("/usr/share/applications/code.desktop"),
-                           QStringLiteral("/opt/code/bin/code")),
+                           QStringLiteral("/usr/share/applications/code.desktop"), QStringLiteral("/opt/code/bin/code"),
+                           {QStringLiteral("/opt/code/bin/code")}),
+            runningKindApp(QStringLiteral("notes"), QStringLiteral("notes"), AppKind::launcher,
+                           h.path(QStringLiteral(".local/share/applications/notes.desktop")), {},
+                           {QStringLiteral("python3"), QStringLiteral("-m"), QStringLiteral("notes")}),
         };
     }
 
-    // The scan of the home; the launcher's script stands for it, as its launcher names it.
-    QList<CacheItem> scan() const
-    {
-        QList<CacheItem> items = CacheScan::collect(h.root(), apps);
-        RunningApps::Match script;
-        script.launch = LaunchCommand::of({QStringLiteral("python3"), h.path(QStringLiteral("bin/mytool.py"))});
-        for (CacheItem& item : items)
-            if (item.url == h.path(QStringLiteral(".cache/mytool")))
-                item.processes << RunningOwner(QStringLiteral("mytool"), script);
-        return items;
-    }
+    QList<CacheItem> scan() const { return CacheScan::collect(h.root(), apps); }
 
     // Every kind running; the tool's script started by a relative path from the home.
     QString everyKindRuns()
@@ -153,45 +153,73 @@ TEST(CacheRunningApps, RunningApplicationsOfEveryKindKeepTheirCachesUnchosen)
 }
 
 // Applications started after the scan, a browser among them: at the moment of the clean their caches
-// stay, each with the sentence that names it, and the rest moves.
+// stay, each with the sentence that names it, and the rest moves; alike whether the clean comes from
+// the caches pane, the review or the overview's one-step clean.
 TEST(CacheRunningApps, ApplicationsStartedAfterTheScanKeepTheirCachesAtCleanTime)
 {
-    test::RunHarness run;
-    RunningKinds kinds(run.home);
-    CacheStore store;
-    store.setScanner([&kinds](const QList<InstalledApp>&) { return kinds.scan(); });
-    store.setRunningProbe([] { return RunningApps(); });
-    QCoro::waitFor(store.scan({}));
-    const QList<CacheItem> chosen = CacheCleaning::chosen(store.items());
-    ASSERT_EQ(chosen.size(), qsizetype(std::size(kRunningKindCaches)) + 1);
-
-    run.running = RunningApps::snapshot(kinds.everyKindRuns());
-    const CleanRequest request = CacheCleaning::request(chosen, {});
-    CleanRequest r = run.request(request.targets);
-    r.skipWhileRunning = request.skipWhileRunning;
-    const auto cleaned = run.runToEnd(r);
-
-    QHash<QString, QString> stayed;
-    for (const CleanRun::Failure& f : cleaned->failures())
-        stayed.insert(f.name, f.reason);
-    const auto open = [](const char* name) {
-        return L("%1$@이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요.", QString::fromUtf8(name));
+    using Build = CleanRequest (*)(const QList<CacheItem>&);
+    const struct {
+        const char* from;
+        Build build;
+    } ways[] = {
+        {"caches pane", [](const QList<CacheItem>& chosen) { return CacheCleaning::request(chosen, {}); }},
+        {"review",
+         [](const QList<CacheItem>& chosen) {
+             CleanRequest r;
+             for (const CacheItem& c : chosen)
+                 r.targets << CleanTarget{c.url, c.size, std::nullopt, std::nullopt, std::nullopt};
+             r.skipWhileRunning = ReviewCleaning::skipWhileRunning(r.targets, chosen);
+             return r;
+         }},
+        {"overview",
+         [](const QList<CacheItem>& chosen) {
+             SafeClean::Choice choice;
+             choice.caches = chosen;
+             return SafeClean::request(choice, {});
+         }},
     };
-    EXPECT_EQ(stayed, (QHash<QString, QString>{{QStringLiteral("spotify"), open("Spotify")},
-                                               {QStringLiteral("mytool"), open("mytool")},
-                                               {QStringLiteral("cache"), open("GIMP")},
-                                               {QStringLiteral(".cache"), open("Discord")},
-                                               {QStringLiteral("GPUCache"), open("Obsidian")},
-                                               {QStringLiteral("mozilla"), open("Firefox")},
-                                               {QStringLiteral("Cache"), open("Code")}}));
-    EXPECT_FALSE(QFileInfo::exists(run.home.path(QStringLiteral(".cache/pip"))));
-    for (const char* path : kRunningKindCaches)
-        EXPECT_TRUE(QFileInfo::exists(run.home.path(QString::fromUtf8(path)))) << path;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.from);
+        test::RunHarness run;
+        RunningKinds kinds(run.home);
+        CacheStore store;
+        store.setScanner([&kinds](const QList<InstalledApp>&) { return kinds.scan(); });
+        store.setRunningProbe([] { return RunningApps(); });
+        QCoro::waitFor(store.scan({}));
+        const QList<CacheItem> chosen = CacheCleaning::chosen(store.items());
+        // Every running kind's cache, pip's and the notes tool's.
+        ASSERT_EQ(chosen.size(), qsizetype(std::size(kRunningKindCaches)) + 2);
+
+        run.running = RunningApps::snapshot(kinds.everyKindRuns());
+        const CleanRequest request = way.build(chosen);
+        CleanRequest r = run.request(request.targets);
+        r.skipWhileRunning = request.skipWhileRunning;
+        const auto cleaned = run.runToEnd(r);
+
+        QHash<QString, QString> stayed;
+        for (const CleanRun::Failure& f : cleaned->failures())
+            stayed.insert(f.name, f.reason);
+        const auto open = [](const char* name) {
+            return L("%1$@이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요.", QString::fromUtf8(name));
+        };
+        EXPECT_EQ(stayed, (QHash<QString, QString>{{QStringLiteral("spotify"), open("Spotify")},
+                                                   {QStringLiteral("mytool"), open("mytool")},
+                                                   {QStringLiteral("cache"), open("GIMP")},
+                                                   {QStringLiteral(".cache"), open("Discord")},
+                                                   {QStringLiteral("GPUCache"), open("Obsidian")},
+                                                   {QStringLiteral("mozilla"), open("Firefox")},
+                                                   {QStringLiteral("Cache"), open("Code")}}));
+        for (const char* gone : {".cache/pip", ".cache/notes"})
+            EXPECT_FALSE(QFileInfo::exists(run.home.path(QString::fromUtf8(gone)))) << gone;
+        for (const char* path : kRunningKindCaches)
+            EXPECT_TRUE(QFileInfo::exists(run.home.path(QString::fromUtf8(path)))) << path;
+    }
 }
 
-// Only python3 runs, for another script and on its own: the tool's cache is neither marked nor kept
-// back, and moving the tool's files signals no process. Nothing in its record tells its processes
-// from others', so its requests ask the user to quit it instead.
+// Only python3 runs, for another script and on its own: the tools' caches are neither marked nor kept
+// back, and moving their files signals no process. The tool known by its script is asked to quit only
+// when that script runs; the one run as a module cannot be told from other Python processes, so its
+// requests ask the user to quit it and signal nothing even while it runs.
 TEST(CacheRunningApps, AnotherProcessOfTheSameInterpreterIsNeitherMatchedNorSignalled)
 {
     test::RunHarness run;
@@ -202,37 +230,81 @@ TEST(CacheRunningApps, AnotherProcessOfTheSameInterpreterIsNeitherMatchedNorSign
     store.setRunningProbe([python] { return python; });
     QCoro::waitFor(store.scan({}));
     const auto items = runningItemsByPath(run.home, store.items());
-    ASSERT_TRUE(items.contains(QStringLiteral(".cache/mytool")));
-    EXPECT_FALSE(items[QStringLiteral(".cache/mytool")].running);
-    EXPECT_TRUE(items[QStringLiteral(".cache/mytool")].selected);
+    for (const char* tool : {".cache/mytool", ".cache/notes"}) {
+        SCOPED_TRACE(tool);
+        ASSERT_TRUE(items.contains(QString::fromUtf8(tool)));
+        EXPECT_FALSE(items[QString::fromUtf8(tool)].running);
+        EXPECT_TRUE(items[QString::fromUtf8(tool)].selected);
+    }
 
     run.running = python;
-    const CleanRequest request = CacheCleaning::request({items[QStringLiteral(".cache/mytool")]}, {});
+    const CleanRequest request =
+        CacheCleaning::request({items[QStringLiteral(".cache/mytool")], items[QStringLiteral(".cache/notes")]}, {});
     CleanRequest r = run.request(request.targets);
     r.skipWhileRunning = request.skipWhileRunning;
     EXPECT_TRUE(run.runToEnd(r)->failures().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(run.home.path(QStringLiteral(".cache/mytool"))));
 
-    const InstalledApp& tool = kinds.apps[1];
-    QList<pid_t> signalled;
-    AppRemoval::QuitSteps steps;
-    steps.running = [python] { return python; };
-    steps.terminate = [&signalled](const RunningApps::App& app) {
-        signalled << app.pid;
-        return true;
+    // The tool's own script running beside them, started from the home by a relative path.
+    test::TestHome procHome;
+    test::fakeProcess(
+        procHome, {501, "/usr/bin/python3.11", {"python3", run.home.path(QStringLiteral("other.py"))}, {}, {}, {}, {}});
+    test::fakeProcess(procHome, {502, "/usr/bin/python3.11", {"/usr/bin/python3"}, {}, {}, {}, {}});
+    test::fakeProcess(procHome, {503, "/usr/bin/python3.11", {"python3", "-m", "notes"}, {}, {}, {}, {}});
+    const RunningApps toolRuns = RunningApps::snapshot(test::fakeProcess(
+        procHome, {504, "/usr/bin/python3.11", {"python3", "bin/mytool.py"}, run.home.root(), {}, {}, {}}));
+
+    const InstalledApp& mytool = kinds.apps[1];
+    const InstalledApp& notes = kinds.apps[6];
+    const auto askFor = [](const QString& name) {
+        return L("%1$@이(가) 실행 중이라면 먼저 종료해 주세요. 다른 프로그램과 구별할 수 없어서 Tidora가 "
+                 "대신 종료하지 않아요.",
+                 name);
     };
-    steps.pause = []() -> QCoro::Task<> { co_return; };
+    const struct {
+        const char* what;
+        const InstalledApp& app;
+        RunningApps processes;
+        QList<pid_t> signalled;
+        bool asks;
+    } cases[] = {
+        {"a script's tool while only other Python runs", mytool, python, {}, false},
+        {"a script's tool while its script runs", mytool, toolRuns, {504}, false},
+        {"a module's tool while only other Python runs", notes, python, {}, true},
+        {"a module's tool while it runs", notes, toolRuns, {}, true},
+    };
     Leftover settings;
-    settings.url = run.home.path(QStringLiteral(".config/mytool"));
+    settings.url = run.home.path(QStringLiteral(".config/tool"));
     settings.size = 4096;
-    const QString ask = L("%1$@이(가) 실행 중이라면 먼저 종료해 주세요. 다른 프로그램과 구별할 수 없어서 Tidora가 "
-                          "대신 종료하지 않아요.",
-                          QStringLiteral("mytool"));
-    for (const CleanRequest& removal : {AppRemoval::relatedRequest(tool, {settings}, {}, steps),
-                                        AppRemoval::request(tool, {settings}, 0, {}, steps)}) {
-        EXPECT_EQ(QCoro::waitFor(removal.preflight()), std::nullopt);
-        EXPECT_TRUE(std::any_of(removal.consequences.cbegin(), removal.consequences.cend(),
-                                [&](const Consequence& c) { return c.risk == Risk::check && c.text == ask; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool removal : {false, true}) {
+            int looks = 0;
+            QList<pid_t> signalled;
+            AppRemoval::QuitSteps steps;
+            // Whatever was signalled is gone at the next look.
+            steps.running = [&looks, &signalled, all = c.processes] {
+                if (looks++ == 0)
+                    return all;
+                QList<RunningApps::App> left;
+                for (const RunningApps::App& a : all.apps())
+                    if (!signalled.contains(a.pid))
+                        left << a;
+                return RunningApps::fromList(left);
+            };
+            steps.terminate = [&signalled](const RunningApps::App& app) {
+                signalled << app.pid;
+                return true;
+            };
+            steps.pause = []() -> QCoro::Task<> { co_return; };
+            const CleanRequest request = removal ? AppRemoval::request(c.app, {settings}, 0, {}, steps)
+                                                 : AppRemoval::relatedRequest(c.app, {settings}, {}, steps);
+            EXPECT_EQ(QCoro::waitFor(request.preflight()), std::nullopt);
+            EXPECT_EQ(signalled, c.signalled);
+            const QString ask = askFor(c.app.name);
+            EXPECT_EQ(std::any_of(request.consequences.cbegin(), request.consequences.cend(),
+                                  [&](const Consequence& q) { return q.risk == Risk::check && q.text == ask; }),
+                      c.asks);
+        }
     }
-    EXPECT_TRUE(signalled.isEmpty());
 }
