@@ -2,6 +2,7 @@
 
 #include "core/LocText.h"
 #include "core/Risk.h"
+#include "core/RunningOwner.h"
 #include "platform/ItemIdentity.h"
 
 #include <QCoroTask>
@@ -87,8 +88,9 @@ struct CleanRequest {
     /// Runs after confirmation, before anything moves; a returned text stops the run and is its failure.
     std::function<QCoro::Task<std::optional<QString>>()> preflight;
     bool preflightQuits = false;
-    /// Target path → bundle identifiers: the target stays while any of them runs.
-    QHash<QString, QStringList> skipWhileRunning;
+    /// Target path → the applications whose running keeps it in place (bundles by identifier, Linux
+    /// applications by what runs): the target stays while any of them runs.
+    QHash<QString, QList<RunningOwner>> skipWhileRunning;
     /// Called once with the paths (as they were before the move) of the targets that moved.
     std::function<void(const QSet<QString>&)> onComplete = [](const QSet<QString>&) {};
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/RunningOwner.h"
 #include "platform/RunningApps.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,13 +20,18 @@ namespace Preflight {
 /// nothing is listed by its identifier.
 QStringList runningApps(const QStringList& bundleIds, const RunningApps& running);
 QStringList runningApps(const QStringList& bundleIds);
+/// The same for owners of any kind: an owner that runs is listed by its own name, else by the name
+/// its running bundle or program gives.
+QStringList runningApps(const QList<RunningOwner>& owners, const RunningApps& running);
 
-/// The name the bundle gives itself, else its identifier.
+/// The name the bundle gives itself, else its identifier; for a process of no bundle, its Flatpak,
+/// snap or executable's name.
 QString displayName(const RunningApps::App& app);
 
 /// The sentence asking to quit the running ones first, or nothing when none of them runs.
 std::optional<QString> message(const QStringList& bundleIds, const RunningApps& running);
 std::optional<QString> message(const QStringList& bundleIds);
+std::optional<QString> message(const QList<RunningOwner>& owners, const RunningApps& running);
 
 /// The sentence for names already found (joined by ", ").
 QString sentence(const QStringList& names);

@@ -26,7 +26,8 @@ struct Places {
     /// The folders whose entries are mounted volumes (/media/$USER, /run/media/$USER, /mnt), as
     /// /Volumes is on a Mac.
     QStringList volumeParents;
-    /// Hidden items right in the home that a clean-up may move: the desktop session's logs.
+    /// Hidden items right in the home that a clean-up may move: the desktop session's logs and the
+    /// old thumbnail folder.
     QStringList homeLogs;
 
     static Places current();
@@ -55,8 +56,8 @@ QStringList forbiddenZones(const QString& home);
 QStringList appleCacheExceptions(const QString& home);
 /// The folders whose entries are this machine's mounted volumes for this user.
 QStringList volumeParents();
-/// ~/.xsession-errors and its ".old": the session's logs, the only hidden items of the home a
-/// clean-up may move.
+/// ~/.xsession-errors and its ".old" (the session's logs) and ~/.thumbnails (where thumbnails were
+/// kept before ~/.cache/thumbnails): the only hidden items of the home a clean-up may move.
 QStringList homeLogs(const QString& home);
 const QSet<QString>& standardLibraryFolders();
 

@@ -193,7 +193,8 @@ QStringList volumeParents()
 
 QStringList homeLogs(const QString& h)
 {
-    return {h + QStringLiteral("/.xsession-errors"), h + QStringLiteral("/.xsession-errors.old")};
+    return {h + QStringLiteral("/.xsession-errors"), h + QStringLiteral("/.xsession-errors.old"),
+            h + QStringLiteral("/.thumbnails")};
 }
 
 const QSet<QString>& standardLibraryFolders()

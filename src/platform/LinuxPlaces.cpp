@@ -119,28 +119,6 @@ const char* const kScreencastFolders[] = {"Screencasts",
                                           "螢幕錄影",
                                           "스크린캐스트"};
 
-// Cache folders whose owner no installed application names: the browsers (the Linux builds of the
-// browsers whose offline data the cache scan leaves alone) and the desktop's thumbnails, which have
-// no product name.
-struct FixedOwner {
-    const char* folder;
-    const char* name;
-    const char* id;
-    std::initializer_list<const char*> programs;
-};
-const FixedOwner kCacheOwners[] = {
-    {"mozilla", "Firefox", "org.mozilla.firefox", {"firefox", "firefox-esr", "firefox-bin"}},
-    {"google-chrome", "Google Chrome", "com.google.Chrome", {"chrome"}},
-    {"google-chrome-beta", "Google Chrome", "com.google.Chrome.beta", {"chrome"}},
-    {"google-chrome-unstable", "Google Chrome", "com.google.Chrome.canary", {"chrome"}},
-    {"chromium", "Chromium", "org.chromium.Chromium", {"chromium"}},
-    {"BraveSoftware", "Brave", "com.brave.Browser", {"brave"}},
-    {"microsoft-edge", "Microsoft Edge", "com.microsoft.edgemac", {"msedge"}},
-    {"vivaldi", "Vivaldi", "com.vivaldi.Vivaldi", {"vivaldi-bin"}},
-    {"opera", "Opera", "com.operasoftware.Opera", {"opera"}},
-    {"thumbnails", "", "org.freedesktop.thumbnails", {}},
-};
-
 // Folders of the home and of its XDG folders named after the product whose data they hold, where the
 // name alone does not say it plainly.
 struct ProductFolder {
@@ -332,27 +310,6 @@ QString LinuxPlaces::snaps() const
     return m_home + QStringLiteral("/snap");
 }
 
-std::optional<LinuxPlaces::Owner> LinuxPlaces::cacheOwner(const QString& folderName)
-{
-    for (const FixedOwner& o : kCacheOwners) {
-        if (folderName != QLatin1String(o.folder))
-            continue;
-        Owner owner{QString::fromUtf8(o.name), QString::fromUtf8(o.id), {}};
-        for (const char* program : o.programs)
-            owner.programs << QString::fromUtf8(program);
-        return owner;
-    }
-    return std::nullopt;
-}
-
-const QStringList& LinuxPlaces::extraInternalCacheNames()
-{
-    // VS Code's compiled-script cache, and a service worker's script and response caches.
-    static const QStringList names{QStringLiteral("cacheddata"), QStringLiteral("scriptcache"),
-                                   QStringLiteral("cachestorage")};
-    return names;
-}
-
 QStringList LinuxPlaces::sessionLogs() const
 {
     QStringList logs;
@@ -362,8 +319,8 @@ QStringList LinuxPlaces::sessionLogs() const
             logs << path;
     }
     const QString xorg = m_dataHome + QStringLiteral("/xorg");
-    const QStringList names =
-        QDir(xorg).entryList({QStringLiteral("*.log")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = QDir(xorg).entryList({QStringLiteral("*.log"), QStringLiteral("*.log.old")},
+                                                   QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names)
         if (isFile(xorg + QLatin1Char('/') + name))
             logs << xorg + QLatin1Char('/') + name;

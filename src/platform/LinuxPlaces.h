@@ -15,15 +15,20 @@ namespace tidora {
 ///   category            Mac place                                 Linux place
 ///   user folders        ~/Desktop ~/Documents ~/Downloads          user-dirs.dirs, in any language; else
 ///                       ~/Music ~/Pictures ~/Movies                the English name (Movies for videos)
-///   app caches          ~/Library/Caches/<app>                     $XDG_CACHE_HOME/<app> (thumbnails too)
+///   app caches          ~/Library/Caches/<app>                     $XDG_CACHE_HOME/<app> and the files at
+///                                                                  its top, ~/.thumbnails, Steam's
+///                                                                  appcache/httpcache and shader caches
 ///   sandboxed caches    ~/Library/Containers/<id>/…/Caches         ~/.var/app/<id>/cache (Flatpak),
 ///                                                                  ~/snap/<name>/common/.cache (Snap)
-///   caches inside apps  ~/Library/Application Support/<app>/…      $XDG_CONFIG_HOME/<app>/… (browsers,
+///   caches inside apps  ~/Library/Application Support/<app>/…      $XDG_CONFIG_HOME/<app>/… and a Flatpak's
+///                                                                  ~/.var/app/<id>/{config,data}/… (browsers,
 ///                                                                  Electron: Cache, Code Cache, GPUCache,
 ///                                                                  CachedData, Service Worker/CacheStorage,
-///                                                                  ScriptCache)
-///   logs                ~/Library/Logs/<app>                       $XDG_STATE_HOME/<app>/log*,
-///                                                                  ~/.xsession-errors*, ~/.local/share/xorg/*.log
+///                                                                  ScriptCache; Telegram's media_cache)
+///   logs                ~/Library/Logs/<app>                       $XDG_STATE_HOME/<app>/log* and *.log,
+///                                                                  $XDG_CACHE_HOME/<app>/*.log, Steam's logs,
+///                                                                  ~/.xsession-errors*,
+///                                                                  ~/.local/share/xorg/*.log{,.old}
 ///   developer caches    ~/Library/Caches/{Homebrew,Yarn,pip}       $XDG_CACHE_HOME/{Homebrew,yarn,pip}
 ///                       ~/go/pkg/mod/cache                         + $XDG_CACHE_HOME/go-build
 ///                       Docker Desktop's container                 ~/.local/share/docker (rootless)
@@ -41,9 +46,10 @@ class LinuxPlaces {
 public:
     enum class UserDir { desktop, documents, downloads, music, pictures, videos };
 
-    /// The owner of a cache folder that no installed application names: the browsers and the
-    /// desktop's thumbnails.
+    /// The owner of a cache folder or file that no installed application names: the desktop's and
+    /// the system's own caches, the browsers and the developer tools that keep theirs there.
     struct Owner {
+        /// The product's name; empty for the desktop's thumbnails, which have none.
         QString name;
         QString id;
         /// Executable names of its running processes.
@@ -91,11 +97,13 @@ public:
     QString snaps() const;
     /// The fixed owner of a folder of the cache or config home, by its name.
     static std::optional<Owner> cacheOwner(const QString& folderName);
+    /// The fixed owner of a file at the top of the cache home (KDE's sycoca and icon caches).
+    static std::optional<Owner> cacheFileOwner(const QString& fileName);
     /// Names of cache folders inside application folders that only Linux builds keep, lowercased,
     /// beside the ones every platform has.
     static const QStringList& extraInternalCacheNames();
-    /// The session's log files (~/.xsession-errors, its .old, ~/.local/share/xorg/*.log); only those
-    /// that exist, in name order.
+    /// The session's log files (~/.xsession-errors, its .old, ~/.local/share/xorg/*.log and the
+    /// previous session's *.log.old); only those that exist, in name order.
     QStringList sessionLogs() const;
 
     /// The Linux folder of a developer catalogue row, by the row's Mac display path; none for a row

@@ -11,9 +11,10 @@ namespace tidora {
 
 /// The running applications, read once from /proc: every process whose executable lies inside a
 /// `*.app/Contents/MacOS/` folder, with the bundle identifier from that bundle's Info.plist, and on
-/// Linux every other process of the user with its executable, the AppImage it was started from (its
-/// APPIMAGE variable) and the Flatpak it runs in (the sandbox's .flatpak-info). One snapshot answers
-/// every question of a scan or a poll. Any thread.
+/// Linux every other process of the user with its executable, what its command line starts, the
+/// AppImage it was started from (its APPIMAGE variable), the Flatpak it runs in (the sandbox's
+/// .flatpak-info) and the snap it belongs to. One snapshot answers every question of a scan or a
+/// poll. Any thread.
 class RunningApps {
 public:
     struct App {
@@ -45,7 +46,8 @@ public:
         QString bundleId;
         QString flatpakId;
         QString appImage;
-        /// An executable file (compared by its resolved path).
+        /// An executable file (compared by its resolved path). An interpreter or a shell names
+        /// nothing of its own and matches nothing.
         QString program;
         /// A folder the executable lies in (a snap's mount folder).
         QString folder;
@@ -54,6 +56,15 @@ public:
         /// same script or program, never because both run the same interpreter. Empty (Unknown) asks
         /// nothing.
         LaunchCommand launch;
+        /// An executable's file name (compared without case), for a program known by it wherever it
+        /// is installed ("firefox-esr"). An interpreter's name matches nothing.
+        QString exeName;
+
+        /// Whether anything here tells the application's processes apart from every other's: a bare
+        /// interpreter, a module run by one or a line too complex to read does not.
+        bool distinct() const;
+
+        bool operator==(const Match&) const = default;
     };
 
     /// Reads /proc (or `procRoot`, for tests) now.

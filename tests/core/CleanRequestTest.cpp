@@ -1,5 +1,5 @@
-#include "core/Chunked.h"
 #include "core/CleanRequest.h"
+#include "core/Chunked.h"
 #include "core/Preflight.h"
 #include "platform/RunningApps.h"
 
@@ -65,8 +65,8 @@ TEST(CleanRequest, DerivedListsSplitOutermostNonCloudTargetsByTheGuard)
     const QString provider = home.file(QStringLiteral("Library/CloudStorage/Drive/b.txt"));
 
     CleanRequest request;
-    request.targets = {target(inner), target(log, 5), target(ssh), target(folder), target(log, 9),
-                       target(icloud), target(provider)};
+    request.targets = {target(inner),  target(log, 5), target(ssh),     target(folder),
+                       target(log, 9), target(icloud), target(provider)};
 
     GuardLog guardLog;
     const QList<CleanTarget> unique = request.uniqueTargets();
@@ -134,10 +134,10 @@ TEST(CleanRequest, ChunkedCutsInOrder)
 TEST(Preflight, NamesRunningApplicationsOnceAndSorted)
 {
     test::TestHome home;
-    const QString zeta = home.app(QStringLiteral("Applications/Z.app"), QStringLiteral("com.example.b"),
-                                  QStringLiteral("Zeta"));
-    const QString alpha = home.app(QStringLiteral("Applications/A.app"), QStringLiteral("com.example.a"),
-                                   QStringLiteral("Alpha"));
+    const QString zeta =
+        home.app(QStringLiteral("Applications/Z.app"), QStringLiteral("com.example.b"), QStringLiteral("Zeta"));
+    const QString alpha =
+        home.app(QStringLiteral("Applications/A.app"), QStringLiteral("com.example.a"), QStringLiteral("Alpha"));
     const QString nameless = home.dir(QStringLiteral("Applications/N.app"));
     home.plist(QStringLiteral("Applications/N.app/Contents/Info.plist"),
                {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.example.n")}});
@@ -146,15 +146,16 @@ TEST(Preflight, NamesRunningApplicationsOnceAndSorted)
                                                        {13, alpha, QStringLiteral("com.example.a")},
                                                        {14, nameless, QStringLiteral("com.example.n")}});
 
-    EXPECT_EQ(Preflight::runningApps({QStringLiteral("com.example.b"), QStringLiteral("com.example.a"),
-                                      QStringLiteral("com.example.b")},
+    EXPECT_EQ(Preflight::runningApps(QStringList{QStringLiteral("com.example.b"), QStringLiteral("com.example.a"),
+                                                 QStringLiteral("com.example.b")},
                                      running),
               (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
-    EXPECT_EQ(Preflight::runningApps({QStringLiteral("com.example.n")}, running),
+    EXPECT_EQ(Preflight::runningApps(QStringList{QStringLiteral("com.example.n")}, running),
               QStringList{QStringLiteral("com.example.n")});
-    EXPECT_TRUE(Preflight::runningApps({QStringLiteral("com.example.off")}, running).isEmpty());
+    EXPECT_TRUE(Preflight::runningApps(QStringList{QStringLiteral("com.example.off")}, running).isEmpty());
 
-    EXPECT_EQ(Preflight::message({QStringLiteral("com.example.off")}, running), std::nullopt);
-    EXPECT_EQ(Preflight::message({QStringLiteral("com.example.a"), QStringLiteral("com.example.b")}, running),
-              QStringLiteral("Alpha, Zeta이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요."));
+    EXPECT_EQ(Preflight::message(QStringList{QStringLiteral("com.example.off")}, running), std::nullopt);
+    EXPECT_EQ(
+        Preflight::message(QStringList{QStringLiteral("com.example.a"), QStringLiteral("com.example.b")}, running),
+        QStringLiteral("Alpha, Zeta이(가) 열려 있어요. 종료한 뒤 다시 시도해 주세요."));
 }

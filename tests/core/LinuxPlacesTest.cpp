@@ -200,8 +200,15 @@ TEST(LinuxPlaces, DeveloperRowsAndCacheOwners)
     EXPECT_EQ(LinuxPlaces::cacheOwner(QStringLiteral("mozilla"))->name, QStringLiteral("Firefox"));
     EXPECT_TRUE(LinuxPlaces::cacheOwner(QStringLiteral("mozilla"))->programs.contains(QStringLiteral("firefox-esr")));
     EXPECT_EQ(LinuxPlaces::cacheOwner(QStringLiteral("thumbnails"))->name, QString());
-    EXPECT_FALSE(LinuxPlaces::cacheOwner(QStringLiteral("Mozilla")));
-    EXPECT_FALSE(LinuxPlaces::cacheOwner(QStringLiteral("spotify")));
+    EXPECT_EQ(LinuxPlaces::cacheOwner(QStringLiteral("qtshadercache-x86_64-little_endian-lp64"))->name,
+              QStringLiteral("Qt"));
+    EXPECT_EQ(LinuxPlaces::cacheFileOwner(QStringLiteral("ksycoca5_de_x"))->name, QStringLiteral("KDE"));
+    EXPECT_EQ(LinuxPlaces::cacheFileOwner(QStringLiteral("plasma_theme_breeze.kcache"))->name, QStringLiteral("KDE"));
+    // Names are compared exactly; a beginning or an ending alone names nothing.
+    for (const char* none : {"Mozilla", "spotify", "qtshadercache-", "mesa_shader_cache_old", "JetBrains"})
+        EXPECT_FALSE(LinuxPlaces::cacheOwner(QString::fromUtf8(none))) << none;
+    for (const char* none : {".kcache", "ksycoca", "icon-cache.kcache.bak", "mozilla"})
+        EXPECT_FALSE(LinuxPlaces::cacheFileOwner(QString::fromUtf8(none))) << none;
 }
 
 TEST(LinuxPlaces, SessionLogsAreTheFilesThatExist)
@@ -216,5 +223,6 @@ TEST(LinuxPlaces, SessionLogsAreTheFilesThatExist)
     EXPECT_EQ(LinuxPlaces::read(home.root()).sessionLogs(),
               (QStringList{home.path(QStringLiteral(".xsession-errors")),
                            home.path(QStringLiteral(".local/share/xorg/Xorg.0.log")),
+                           home.path(QStringLiteral(".local/share/xorg/Xorg.0.log.old")),
                            home.path(QStringLiteral(".local/share/xorg/Xorg.1.log"))}));
 }

@@ -247,10 +247,14 @@ TEST(SafetyGuard, LinuxCounterpartsOfTheProtectedFolders)
         {h + "/.cache/pip", ""},
         {h + "/.local/state", protectedF(h + "/.local/state")},
         {h + "/.local/state/nvim/log", ""},
-        // The session's logs are the only hidden items of the home a clean-up may move.
+        // The session's logs and the old thumbnail folder are the only hidden items of the home a
+        // clean-up may move.
         {h + "/.xsession-errors", ""},
         {h + "/.xsession-errors.old", ""},
         {h + "/.xsession-errors.older", "hidden item in home"},
+        {h + "/.thumbnails", ""},
+        {h + "/.thumbnails2", "hidden item in home"},
+        {h + "/.steam", "hidden item in home"},
         {h + "/.bash_history", "hidden item in home"},
         {exe, protectedF(exe)},
         {exeDir, protectedF(exeDir)},

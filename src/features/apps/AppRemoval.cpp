@@ -49,10 +49,26 @@ QCoro::Task<std::optional<QString>> quitRunning(InstalledApp app, QList<RunningA
         app.name);
 }
 
+// When nothing tells the application's processes from others (it runs as a bare interpreter, a
+// module or a line too complex to read), no process is asked to quit: the user is asked instead.
+void askToQuitWhenIndistinct(CleanRequest& r, const InstalledApp& app)
+{
+    if (app.kind == AppKind::bundle || app.runningMatch().distinct())
+        return;
+    r.consequences << Consequence{
+        QUuid::createUuid(), Risk::check,
+        L("%1$@이(가) 실행 중이라면 먼저 종료해 주세요. 다른 프로그램과 구별할 수 없어서 Tidora가 대신 종료하지 "
+          "않아요.",
+          app.name)};
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QString>> quit(InstalledApp app, QuitSteps steps)
 {
+    // Only processes known to be this application are ever signalled.
+    if (!app.runningMatch().distinct())
+        co_return std::nullopt;
     steps = completed(std::move(steps));
     auto look = instances(steps.running, app.runningMatch());
     QList<RunningApps::App> running = co_await look;
@@ -90,6 +106,7 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
     r.setHistoryTitle(Lt("앱 삭제 · %1$@", app.name));
     r.setHistoryDetail(Lt("앱과 관련 파일 %1$@개", count));
     r.confirmLabel = L("휴지통으로 이동");
+    askToQuitWhenIndistinct(r, app);
     r.preflight = [app, steps = std::move(steps)]() { return quit(app, steps); };
     r.preflightQuits = true;
     if (onComplete)
@@ -98,7 +115,7 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
 }
 
 CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chosen,
-                            std::function<void(const QSet<QString>&)> onComplete)
+                            std::function<void(const QSet<QString>&)> onComplete, QuitSteps steps)
 {
     CleanRequest r;
     qint64 total = 0;
@@ -128,6 +145,10 @@ CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chos
     r.historyTitle = L("관련 파일 %1$@개", QString::number(chosen.size()));
     r.historyDetail = app.name;
     r.confirmLabel = L("휴지통으로 이동");
+    // Its settings and data may be open: the application quits first, as for a removal.
+    askToQuitWhenIndistinct(r, app);
+    r.preflight = [app, steps = std::move(steps)]() { return quit(app, steps); };
+    r.preflightQuits = app.runningMatch().distinct();
     if (onComplete)
         r.onComplete = std::move(onComplete);
     return r;

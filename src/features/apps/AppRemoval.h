@@ -17,7 +17,8 @@ namespace tidora {
 /// The removal of one application with the related files the user chose, as one clean request. The
 /// related files depend on the bundle, so they move only once it has moved; and instead of skipping
 /// a running application, the pre-flight asks it to quit and waits up to about 8 s for it to go.
-/// Main thread.
+/// Only processes recognised as the application itself are asked, never one that merely runs the
+/// same interpreter. Main thread.
 namespace AppRemoval {
 
 /// Checks 0.2 s apart, the first at once: about 8 s in all.
@@ -40,14 +41,16 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
                      std::function<void(const QSet<QString>&)> onComplete, QuitSteps steps = {});
 
 /// For an application its package manager removes: the chosen related files alone, in the order
-/// given, as one clean request; the application itself stays and nothing is quit. `onComplete`
-/// receives the former paths of what moved.
+/// given, as one clean request; the application itself stays. As for a removal, the pre-flight first
+/// asks the application to quit. `onComplete` receives the former paths of what moved.
 CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chosen,
-                            std::function<void(const QSet<QString>&)> onComplete);
+                            std::function<void(const QSet<QString>&)> onComplete, QuitSteps steps = {});
 
-/// Asks every running instance of the application (by bundle identifier) to quit, once, then checks
-/// until none is left: nothing then, else after the last check the still-running message with its
-/// name. Returns at once, without asking anything, when none runs.
+/// Asks every running instance of the application (as its running match recognises them) to quit,
+/// once, then checks until none is left: nothing then, else after the last check the still-running
+/// message with its name. Returns at once, without asking anything, when none runs, and when nothing
+/// tells its processes from others' (a bare interpreter, a module): the request then asks the user
+/// to quit it.
 QCoro::Task<std::optional<QString>> quit(InstalledApp app, QuitSteps steps = {});
 
 } // namespace AppRemoval

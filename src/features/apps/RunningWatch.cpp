@@ -46,7 +46,7 @@ QCoro::Task<> RunningWatch::take()
     QSet<QString> ids = running.bundleIds();
     QSet<QString> seen;
     for (const RunningApps::App& app : running.apps())
-        seen << app.bundleId.toLower() << app.appImage << app.flatpakId << app.exe;
+        seen << app.bundleId.toLower() << app.appImage << app.flatpakId << app.exe << app.snap << app.launch.name;
     m_current = std::move(running);
     if (ids == m_ids && seen == m_seen)
         co_return;

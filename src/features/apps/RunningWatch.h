@@ -46,7 +46,8 @@ private:
     Source m_source;
     RunningApps m_current;
     QSet<QString> m_ids;
-    /// What tells one set of running applications from another: bundles, AppImages, Flatpaks, programs.
+    /// What tells one set of running applications from another: bundles, AppImages, Flatpaks, snaps,
+    /// programs and what their command lines start.
     QSet<QString> m_seen;
     QTimer m_timer;
     bool m_taking = false;

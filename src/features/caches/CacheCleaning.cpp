@@ -8,6 +8,7 @@
 namespace tidora::CacheCleaning {
 
 namespace {
+// What the select-all box takes: a folder only unsure of its owner is chosen one by one.
 bool choosable(const CacheItem& item)
 {
     return item.risk == Risk::safe && !item.running;
@@ -61,11 +62,7 @@ CleanRequest request(const QList<CacheItem>& chosen, std::function<void(const QS
         target.url = item.url;
         target.size = item.size;
         r.targets << target;
-        QStringList ids;
-        if (item.bundleID)
-            ids << *item.bundleID;
-        ids << item.relatedIDs;
-        r.skipWhileRunning[item.url] += ids;
+        r.skipWhileRunning[item.url] += item.owners();
     }
 
     Consequence slower;
@@ -77,6 +74,12 @@ CleanRequest request(const QList<CacheItem>& chosen, std::function<void(const QS
         logs.risk = Risk::safe;
         logs.text = L("로그가 지워지면 이전 문제 기록을 볼 수 없어요. 앱 동작에는 영향 없어요.");
         r.consequences << logs;
+    }
+    if (std::any_of(chosen.cbegin(), chosen.cend(), [](const CacheItem& i) { return i.risk != Risk::safe; })) {
+        Consequence unsure;
+        unsure.risk = Risk::check;
+        unsure.text = L("어느 앱의 캐시인지 확실하지 않은 폴더가 지워져요. 캐시라서 큰 위험은 없어요.");
+        r.consequences << unsure;
     }
 
     r.title = L("캐시 %1$@를 정리할까요?", Fmt::size(total));

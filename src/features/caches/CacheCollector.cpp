@@ -88,22 +88,29 @@ std::optional<QString> idOf(const InstalledApp* app)
     return app->bundleID;
 }
 
+void Collector::append(Candidate candidate)
+{
+    candidate.unsureOwner = m_unsureChoosable && !candidate.app && candidate.risk == Risk::check;
+    m_found.append(std::move(candidate));
+}
+
 void Collector::add(const QString& path, CacheKind kind, const QString& name, const InstalledApp* app,
                     std::optional<QString> bundleID, Risk risk, QList<const InstalledApp*> related,
-                    QStringList programs)
+                    QList<RunningOwner> processes)
 {
     // A link test that fails counts as no link.
     if (!isFolder(path) || FS::isSymlink(path))
         return;
-    m_found.append(
-        {QDir::cleanPath(path), kind, name, app, std::move(bundleID), risk, std::move(related), std::move(programs)});
+    append(
+        {QDir::cleanPath(path), kind, name, app, std::move(bundleID), risk, std::move(related), std::move(processes)});
 }
 
-void Collector::addFile(const QString& path, CacheKind kind, const QString& name, Risk risk)
+void Collector::addFile(const QString& path, CacheKind kind, const QString& name, Risk risk, const InstalledApp* app,
+                        QList<RunningOwner> processes)
 {
     if (!isRegularFile(path))
         return;
-    m_found.append({QDir::cleanPath(path), kind, name, nullptr, std::nullopt, risk, {}, {}});
+    append({QDir::cleanPath(path), kind, name, app, idOf(app), risk, {}, std::move(processes)});
 }
 
 bool Collector::addVendorFolder(const QString& folder, const InstalledApp* app, CacheKind kind, bool safeWhenUnknown)
@@ -147,7 +154,7 @@ QStringList Collector::internalCaches(const QString& folder, int depth, const QS
 }
 
 void Collector::addInternalCaches(const QString& entry, const QString& name, const InstalledApp* app,
-                                  const QStringList& extraNames, const QStringList& programs)
+                                  const QStringList& extraNames, const QList<RunningOwner>& processes)
 {
     const QList<const InstalledApp*> vendor = app ? QList<const InstalledApp*>{} : m_index.vendorApps(name);
     for (const QString& cache : internalCaches(entry, 3, extraNames)) {
@@ -161,7 +168,7 @@ void Collector::addInternalCaches(const QString& entry, const QString& name, con
         } else {
             if (isOfflineData(app, parts))
                 continue;
-            add(cache, CacheKind::internalCache, name, app, idOf(app), app ? Risk::safe : Risk::check, {}, programs);
+            add(cache, CacheKind::internalCache, name, app, idOf(app), app ? Risk::safe : Risk::check, {}, processes);
         }
     }
 }

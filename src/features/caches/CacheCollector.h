@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Risk.h"
+#include "core/RunningOwner.h"
 #include "features/apps/InstalledApp.h"
 #include "features/caches/CacheAppIndex.h"
 #include "features/caches/CacheKind.h"
@@ -29,9 +30,11 @@ struct Candidate {
     std::optional<QString> bundleID;
     Risk risk;
     QList<const InstalledApp*> related;
-    /// Linux programs whose processes mean the owner runs.
-    QStringList programs;
+    /// How the owner's processes are recognised beyond the applications above.
+    QList<RunningOwner> processes;
     qint64 size = 0;
+    /// Only unsure of its owner, in a place that holds nothing but caches.
+    bool unsureOwner = false;
 };
 
 /// Whether the path is a folder, links followed.
@@ -54,9 +57,14 @@ public:
     /// Adds a folder that is no link; whether it is large enough is decided after measuring.
     void add(const QString& path, CacheKind kind, const QString& name, const InstalledApp* app,
              std::optional<QString> bundleID, Risk risk, QList<const InstalledApp*> related = {},
-             QStringList programs = {});
-    /// Adds a regular file that is no link (a log file kept on its own).
-    void addFile(const QString& path, CacheKind kind, const QString& name, Risk risk);
+             QList<RunningOwner> processes = {});
+    /// Adds a regular file that is no link (a log or cache file kept on its own).
+    void addFile(const QString& path, CacheKind kind, const QString& name, Risk risk, const InstalledApp* app = nullptr,
+                 QList<RunningOwner> processes = {});
+
+    /// While set, a folder graded check for want of an owner may still be chosen by the user: the
+    /// places being read hold nothing but caches, whoever wrote them.
+    void setUnsureOwnerChoosable(bool choosable) { m_unsureChoosable = choosable; }
 
     /// A folder that no app matched but that names a vendor with apps installed: one item per folder
     /// inside it. False, with nothing added, for any other folder.
@@ -70,31 +78,45 @@ public:
     /// in a vendor's folder that no app matched, each cache belongs to the app its subfolder names.
     /// `programs` go with the caches `app` owns.
     void addInternalCaches(const QString& entry, const QString& name, const InstalledApp* app,
-                           const QStringList& extraNames = {}, const QStringList& programs = {});
+                           const QStringList& extraNames = {}, const QList<RunningOwner>& processes = {});
 
 private:
+    void append(Candidate candidate);
+
     const CacheAppIndex& m_index;
     QList<Candidate> m_found;
+    bool m_unsureChoosable = false;
 };
 
-/// The owners the Linux sources name themselves (browsers, the desktop's thumbnails), made once per
-/// scan and kept at stable addresses for the candidates that point at them.
+/// The owners the Linux sources name themselves (browsers, the desktop's and the system's caches,
+/// Steam), made once per scan and kept at stable addresses for the candidates that point at them.
 class LinuxOwners {
 public:
     struct Fixed {
         const InstalledApp* app = nullptr;
-        QStringList programs;
+        QList<RunningOwner> processes;
     };
     /// The fixed owner of a cache or config folder named `folderName`; no app for none.
-    Fixed of(const QString& folderName);
+    Fixed ofFolder(const QString& folderName);
+    /// The fixed owner of a file at the top of the cache home; no app for none.
+    Fixed ofFile(const QString& fileName);
+    /// Steam: the installed application that stands for it, else the fixed owner.
+    Fixed steam(const CacheAppIndex& index);
 
 private:
+    Fixed fixed(const QString& name, const QString& id, const QStringList& exeNames, const QString& fallbackName);
+
     std::deque<InstalledApp> m_apps;
 };
 
-/// The Linux counterparts of the Mac sources: $XDG_CACHE_HOME, Flatpak and Snap caches, caches
-/// inside $XDG_CONFIG_HOME, $XDG_STATE_HOME logs and the session's logs.
+/// The Linux counterparts of the Mac sources: $XDG_CACHE_HOME (folders, files, logs), ~/.thumbnails,
+/// Flatpak and Snap caches, caches inside $XDG_CONFIG_HOME and a Flatpak's settings and data,
+/// Steam's caches and logs, $XDG_STATE_HOME logs and the session's logs.
 void scanLinux(Collector& c, const LinuxPlaces& places, LinuxOwners& owners);
+
+/// How the processes of an installed application are recognised, when its kind says more than its
+/// bundle identifier: its running match, and its program's executable name. None for a bundle.
+QList<RunningOwner> processesOf(const InstalledApp& app);
 
 /// Whether the owner is a browser and the folder lies in its web applications' offline data
 /// ("Service Worker", "CacheStorage"), which the scan leaves alone.

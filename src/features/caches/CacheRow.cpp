@@ -44,7 +44,8 @@ CacheRow::CacheRow(const CacheItem& item, double largest, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
-    // 1. Selection: only safe folders can be chosen; the others show a raised hand.
+    // 1. Selection: safe folders, and caches only unsure of their owner, can be chosen; the others
+    // show a raised hand.
     auto* selection = new QWidget;
     selection->setFixedWidth(18);
     auto* selectionLayout = new QHBoxLayout(selection);
@@ -108,11 +109,11 @@ void CacheRow::update(const CacheItem& item, double largest)
 {
     m_item = item;
     setSelected(item.selected);
-    const bool safe = item.risk == Risk::safe;
-    m_box->setVisible(safe);
+    const bool choosable = item.isChoosable();
+    m_box->setVisible(choosable);
     m_box->setState(item.selected, false);
     m_box->setEnabled(!item.running);
-    m_hand->setVisible(!safe);
+    m_hand->setVisible(!choosable);
     showOwner();
 
     // The name shrinks to 85 % before it is cut; the mark of an unsure owner keeps its place.

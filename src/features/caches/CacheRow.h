@@ -13,8 +13,8 @@ class SelectBox;
 class SizeBar;
 class SymbolView;
 
-/// One cache folder in its section: selection box (or a raised hand for folders the user must
-/// look at), owner icon, name and path, a size bar against the section's largest folder, the
+/// One cache folder in its section: selection box (or a raised hand for folders Tidora leaves to
+/// the user), owner icon, name and path, a size bar against the section's largest folder, the
 /// running mark and the size. Shows an item; the store holds the choice. Main thread.
 class CacheRow : public RowContainer {
     Q_OBJECT

@@ -179,10 +179,22 @@ CacheItem itemOf(const Candidate& f)
         item.appURL = f.app->url;
     item.namedOwner = f.app && f.app->url.isEmpty();
     item.bundleID = f.app ? idOf(f.app) : f.bundleID;
-    for (const InstalledApp* app : f.related)
+    const auto addProcesses = [&item](const RunningOwner& owner) {
+        if (!item.processes.contains(owner))
+            item.processes << owner;
+    };
+    if (f.app)
+        for (const RunningOwner& owner : processesOf(*f.app))
+            addProcesses(owner);
+    for (const InstalledApp* app : f.related) {
         item.relatedIDs << app->bundleID;
-    item.programs = f.programs;
+        for (const RunningOwner& owner : processesOf(*app))
+            addProcesses(owner);
+    }
+    for (const RunningOwner& owner : f.processes)
+        addProcesses(owner);
     item.risk = risk;
+    item.unsureOwner = f.unsureOwner && risk == Risk::check && !caution;
     item.size = f.size;
     return item;
 }

@@ -4,11 +4,9 @@
 #include "core/Background.h"
 #include "core/Guarded.h"
 #include "features/caches/CacheScan.h"
-#include "platform/LinuxProcesses.h"
 
 #include <QCoroFuture>
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 namespace tidora {
@@ -36,25 +34,19 @@ QList<CacheItem> pruned(const QList<CacheItem>& items, const QSet<QString>& path
     return kept;
 }
 
-void mark(QList<CacheItem>& items, const RunningApps& running, const QSet<QString>& programs)
+void mark(QList<CacheItem>& items, const RunningApps& running)
 {
     for (CacheItem& item : items) {
-        QStringList ids;
-        if (item.bundleID)
-            ids << *item.bundleID;
-        ids << item.relatedIDs;
-        item.running =
-            std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return running.isRunning(id); }) ||
-            std::any_of(item.programs.cbegin(), item.programs.cend(),
-                        [&](const QString& p) { return programs.contains(p.toLower()); });
+        const QList<RunningOwner> owners = item.owners();
+        item.running = std::any_of(owners.cbegin(), owners.cend(),
+                                   [&](const RunningOwner& owner) { return running.runs(owner.match); });
         item.selected = !item.running && item.risk == Risk::safe;
     }
 }
 } // namespace
 
 CacheStore::CacheStore(QObject* parent)
-    : CategoryStore(parent), m_scanner(&CacheStore::collect), m_running([] { return RunningApps::snapshot(); }),
-      m_programs([] { return LinuxProcesses::names(); })
+    : CategoryStore(parent), m_scanner(&CacheStore::collect), m_running([] { return RunningApps::snapshot(); })
 {
 }
 
@@ -109,10 +101,12 @@ QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps, std::shared_ptr<ScanSiz
         m_cleanedMeanwhile.clear();
     const quint64 generation = beginScan();
     // Named, not a temporary inside the co_await: g++ 12 destroys such temporaries twice.
-    auto work = Background::run([scanner = m_scanner, running = m_running, programs = m_programs, apps, sizes] {
+    auto work = Background::run([scanner = m_scanner, running = m_running, apps, sizes] {
         // One snapshot, taken when the folders have been measured, answers every item.
         QList<CacheItem> found = scanner(apps, sizes.get());
-        return std::make_tuple(std::move(found), running(), programs());
+        const RunningApps now = running();
+        mark(found, now);
+        return found;
     });
     auto result = co_await work;
     if (self.lost())
@@ -122,9 +116,7 @@ QCoro::Task<> CacheStore::scan(QList<InstalledApp> apps, std::shared_ptr<ScanSiz
         co_await published;
         co_return;
     }
-    QList<CacheItem> found = std::move(std::get<0>(result));
-    mark(found, std::get<1>(result), std::get<2>(result));
-    setItems(pruned(found, m_cleanedMeanwhile));
+    setItems(pruned(result, m_cleanedMeanwhile));
     m_cleanedMeanwhile.clear();
     endScan();
 }
@@ -146,11 +138,6 @@ void CacheStore::setScanner(Scanner scanner)
 void CacheStore::setRunningProbe(RunningProbe probe)
 {
     m_running = std::move(probe);
-}
-
-void CacheStore::setProgramsProbe(ProgramsProbe probe)
-{
-    m_programs = std::move(probe);
 }
 
 } // namespace tidora

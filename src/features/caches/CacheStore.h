@@ -26,8 +26,6 @@ public:
     using Scanner = std::function<QList<CacheItem>(const QList<InstalledApp>&)>;
     /// Reads which applications run; runs on the background pool right after the scan.
     using RunningProbe = std::function<RunningApps()>;
-    /// The names of the running Linux programs (executables, Flatpak ids, snap names), lowercased.
-    using ProgramsProbe = std::function<QSet<QString>()>;
 
     explicit CacheStore(QObject* parent = nullptr);
 
@@ -54,7 +52,6 @@ public:
 
     void setScanner(Scanner scanner);
     void setRunningProbe(RunningProbe probe);
-    void setProgramsProbe(ProgramsProbe probe);
 
 Q_SIGNALS:
     void itemsChanged();
@@ -63,7 +60,6 @@ private:
     QList<CacheItem> m_items;
     std::function<QList<CacheItem>(const QList<InstalledApp>&, ScanSizes*)> m_scanner;
     RunningProbe m_running;
-    ProgramsProbe m_programs;
     /// Paths cleaned while a scan was out: its result was read before they moved.
     QSet<QString> m_cleanedMeanwhile;
 };

@@ -110,7 +110,8 @@ QCoro::Task<> CleanRun::run()
         }
     }
 
-    const QHash<QString, QString> blocked = blockedByRunningApps();
+    auto looking = blockedByRunningApps();
+    const QHash<QString, QString> blocked = co_await looking;
     setStep(L("휴지통으로 옮기는 중…"));
 
     auto recorded = m_reviewed;
@@ -202,18 +203,27 @@ QCoro::Task<> CleanRun::run()
     co_await end;
 }
 
-QHash<QString, QString> CleanRun::blockedByRunningApps() const
+QCoro::Task<QHash<QString, QString>> CleanRun::blockedByRunningApps() const
 {
     QHash<QString, QString> blocked;
     if (m_request.skipWhileRunning.isEmpty())
-        return blocked;
-    const RunningApps running = m_environment.runningApps ? m_environment.runningApps() : RunningApps::snapshot();
-    for (auto it = m_request.skipWhileRunning.begin(); it != m_request.skipWhileRunning.end(); ++it) {
-        const QStringList names = Preflight::runningApps(it.value(), running);
-        if (!names.isEmpty())
-            blocked.insert(QDir::cleanPath(it.key()), Preflight::sentence(names));
-    }
-    return blocked;
+        co_return blocked;
+    // /proc is read and every owner matched on the pool: a desktop runs hundreds of processes.
+    std::function<RunningApps()> probe = m_environment.runningApps;
+    if (!probe)
+        probe = [] { return RunningApps::snapshot(); };
+    auto look = Background::run([probe, skip = m_request.skipWhileRunning] {
+        const RunningApps running = probe();
+        QHash<QString, QStringList> names;
+        for (auto it = skip.cbegin(); it != skip.cend(); ++it)
+            if (const QStringList found = Preflight::runningApps(it.value(), running); !found.isEmpty())
+                names.insert(QDir::cleanPath(it.key()), found);
+        return names;
+    });
+    const QHash<QString, QStringList> names = co_await look;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        blocked.insert(it.key(), Preflight::sentence(it.value()));
+    co_return blocked;
 }
 
 void CleanRun::noteLeft(const CleanTarget& target, const QString& reason)

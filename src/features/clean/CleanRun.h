@@ -135,8 +135,8 @@ private:
     void setPermissionDenied(bool denied);
     void setPendingToast(const std::optional<PendingNotice>& notice);
 
-    /// Target path → why it stays while its applications run.
-    QHash<QString, QString> blockedByRunningApps() const;
+    /// Target path → why it stays while its applications run; read on the pool.
+    QCoro::Task<QHash<QString, QString>> blockedByRunningApps() const;
     /// Moves one chunk and records it; returns after the history knows.
     QCoro::Task<> moveChunk(QList<CleanTarget> chunk);
     void noteLeft(const CleanTarget& target, const QString& reason);

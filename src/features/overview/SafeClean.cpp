@@ -57,20 +57,16 @@ Choice of(const AppModel& model)
     return chosen(model.caches().cleanable(), model.downloads().safe());
 }
 
-QHash<QString, QStringList> skipMap(const QList<CacheItem>& caches, const QList<CleanTarget>& targets)
+QHash<QString, QList<RunningOwner>> skipMap(const QList<CacheItem>& caches, const QList<CleanTarget>& targets)
 {
-    QHash<QString, QStringList> map;
+    QHash<QString, QList<RunningOwner>> map;
     for (const CacheItem& item : caches) {
         const CleanTarget* target = holder(item.url, targets);
         const QString key = target ? target->url : item.url;
-        QStringList& ids = map[key];
-        QStringList mine;
-        if (item.bundleID)
-            mine << *item.bundleID;
-        mine << item.relatedIDs;
-        for (const QString& id : mine)
-            if (!ids.contains(id))
-                ids << id;
+        QList<RunningOwner>& owners = map[key];
+        for (const RunningOwner& owner : item.owners())
+            if (!owners.contains(owner))
+                owners << owner;
     }
     return map;
 }
@@ -81,15 +77,14 @@ CleanRequest request(const Choice& choice, std::function<void(const QSet<QString
     if (!choice.caches.isEmpty()) {
         Consequence c;
         c.risk = Risk::safe;
-        c.text = L("%1$@곳의 캐시 %2$@가 지워져요. 앱이 필요할 때 다시 만들어요.",
-                   Count(choice.caches.size()), Fmt::size(sizeOf(choice.caches)));
+        c.text = L("%1$@곳의 캐시 %2$@가 지워져요. 앱이 필요할 때 다시 만들어요.", Count(choice.caches.size()),
+                   Fmt::size(sizeOf(choice.caches)));
         r.consequences << c;
     }
     if (!choice.downloads.isEmpty()) {
         Consequence c;
         c.risk = Risk::safe;
-        c.text =
-            L("이미 설치했거나 압축을 푼 다운로드 파일 %1$@개가 지워져요.", Count(choice.downloads.size()));
+        c.text = L("이미 설치했거나 압축을 푼 다운로드 파일 %1$@개가 지워져요.", Count(choice.downloads.size()));
         r.consequences << c;
     }
 

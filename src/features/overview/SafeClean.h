@@ -32,11 +32,10 @@ Choice chosen(const QList<CacheItem>& cleanable, const QList<DLItem>& safe);
 /// The same from the model's cache and Downloads stores.
 Choice of(const AppModel& model);
 
-/// Target path → identifiers of the applications whose running keeps it in place: every cache item
-/// is keyed on the target that holds it (itself, or an outer target that swallowed it), so a
-/// running application's folder inside another target still protects that target. Identifiers are
-/// kept in item order, each once.
-QHash<QString, QStringList> skipMap(const QList<CacheItem>& caches, const QList<CleanTarget>& targets);
+/// Target path → the applications whose running keeps it in place: every cache item is keyed on the
+/// target that holds it (itself, or an outer target that swallowed it), so a running application's
+/// folder inside another target still protects that target. Owners are kept in item order, each once.
+QHash<QString, QList<RunningOwner>> skipMap(const QList<CacheItem>& caches, const QList<CleanTarget>& targets);
 
 /// The request for `choice`; `onComplete` receives the moved paths.
 CleanRequest request(const Choice& choice, std::function<void(const QSet<QString>&)> onComplete);

@@ -60,13 +60,13 @@ QCoro::Task<std::optional<QString>> preflight(QList<ReviewItem> chosen, Guarded<
 
 } // namespace
 
-QHash<QString, QStringList> skipWhileRunning(const QList<CleanTarget>& targets, const QList<CacheItem>& caches)
+QHash<QString, QList<RunningOwner>> skipWhileRunning(const QList<CleanTarget>& targets, const QList<CacheItem>& caches)
 {
-    QHash<QString, QStringList> skip;
+    QHash<QString, QList<RunningOwner>> skip;
     for (const CleanTarget& target : targets) {
         const QString outer = QDir::cleanPath(target.url);
         const QString prefix = outer + QLatin1Char('/');
-        QStringList ids;
+        QList<RunningOwner> owners;
         bool any = false;
         // A running application's folder nested inside the target keeps the whole target in place.
         for (const CacheItem& c : caches) {
@@ -74,14 +74,16 @@ QHash<QString, QStringList> skipWhileRunning(const QList<CleanTarget>& targets, 
             if (path != outer && !path.startsWith(prefix))
                 continue;
             any = true;
-            if (c.bundleID)
-                ids << *c.bundleID;
-            ids << c.relatedIDs;
+            for (const RunningOwner& owner : c.owners())
+                if (!owners.contains(owner))
+                    owners << owner;
         }
         if (!any)
             continue;
-        ids.removeDuplicates();
-        skip[target.url] += ids;
+        QList<RunningOwner>& entry = skip[target.url];
+        for (const RunningOwner& owner : std::as_const(owners))
+            if (!entry.contains(owner))
+                entry << owner;
     }
     return skip;
 }

@@ -32,9 +32,9 @@ std::optional<CleanRequest> request(AppModel& model, RunningSource running = {})
 void clean(AppModel& model);
 
 /// Which applications keep each target in place while they run: every cache folder that is a target,
-/// or lies inside one, adds its application and related identifiers to that target's entry (each
-/// once). A target without such a folder gets no entry.
-QHash<QString, QStringList> skipWhileRunning(const QList<CleanTarget>& targets, const QList<CacheItem>& caches);
+/// or lies inside one, adds its owners (application, related identifiers, Linux processes) to that
+/// target's entry (each once). A target without such a folder gets no entry.
+QHash<QString, QList<RunningOwner>> skipWhileRunning(const QList<CleanTarget>& targets, const QList<CacheItem>& caches);
 
 } // namespace ReviewCleaning
 

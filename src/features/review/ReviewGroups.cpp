@@ -19,13 +19,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
+#include <utility>
 
 namespace tidora::ReviewGroups {
 
 namespace {
-
-constexpr std::array<Risk, 3> kGrades{Risk::safe, Risk::check, Risk::danger};
 
 CleanTarget target(const QString& path, qint64 size)
 {
@@ -113,18 +111,24 @@ QList<ReviewItem> cacheItems(const CacheStore& caches, const CacheExclusions& ex
         for (const CacheItem& c : caches.items(kind))
             if (!c.running && !exclusions.excludes(c))
                 kept << c;
-        for (Risk grade : kGrades) {
+        // A check folder only unsure of its owner may be chosen by hand; it gets an item of its own
+        // beside the ones shown for information.
+        for (const auto& [grade, unsure] : {std::pair{Risk::safe, false}, std::pair{Risk::check, false},
+                                            std::pair{Risk::check, true}, std::pair{Risk::danger, false}}) {
             QStringList names;
             QList<CleanTarget> targets;
             for (const CacheItem& c : kept)
-                if (c.risk == grade) {
+                if (c.risk == grade && (grade != Risk::check || c.unsureOwner == unsure)) {
                     names << c.appName;
                     targets << target(c.url, c.size);
                 }
             if (targets.isEmpty())
                 continue;
-            ReviewItem i =
-                item(QStringLiteral("cache-%1-%2").arg(CacheKinds::raw(kind)).arg(Risks::number(grade)), grade);
+            ReviewItem i = item(QStringLiteral("cache-%1-%2%3")
+                                    .arg(CacheKinds::raw(kind))
+                                    .arg(Risks::number(grade))
+                                    .arg(unsure ? QStringLiteral("-unsure") : QString()),
+                                grade);
             const QString kindTitle = CacheKinds::title(kind);
             const QString list = Fmt::list(names, 2);
             switch (grade) {
@@ -144,7 +148,7 @@ QList<ReviewItem> cacheItems(const CacheStore& caches, const CacheExclusions& ex
                 i.consequence = L("이 Mac에만 저장되는 메일 계정이라면 첨부파일이 영영 사라져요.");
                 break;
             }
-            i.infoOnly = grade != Risk::safe;
+            i.infoOnly = grade != Risk::safe && !unsure;
             i.targets = targets;
             i.size = sizeOf(targets);
             out << i;

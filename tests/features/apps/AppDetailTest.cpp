@@ -317,7 +317,7 @@ TEST_F(AppDetailTest, APackagedApplicationMovesOnlyTheChosenFiles)
     ASSERT_EQ(r.targets.size(), 1);
     EXPECT_EQ(r.targets[0].url, cache);
     EXPECT_FALSE(r.targets[0].dependsOn);
-    EXPECT_FALSE(r.preflight) << "nothing is quit: the application stays";
+    EXPECT_TRUE(r.preflight) << "the application stays, but its files wait for it to quit";
     EXPECT_EQ(r.historyTitle, L("관련 파일 %1$@개", QStringLiteral("1")));
     EXPECT_EQ(r.historyDetail, QStringLiteral("Text Editor"));
 }

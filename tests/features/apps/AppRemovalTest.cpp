@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QMutex>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace tidora;
 
@@ -135,5 +136,46 @@ TEST(AppRemoval, QuitAsksOnceAndChecksUntilGone)
         if (c.terminated == 2) {
             EXPECT_EQ(journal.terminated, (QList<pid_t>{100, 101}));
         }
+    }
+}
+
+// Moving a packaged application's own files waits for it to quit, as a removal does: its processes
+// are asked once, and what refuses keeps every file in place.
+TEST(AppRemoval, RelatedFilesOfARunningPackagedAppWaitForItToQuit)
+{
+    const QString stillRunning =
+        L("%1$@ 앱이 아직 실행 중이에요.\n저장하지 않은 작업이 있는지 확인하고 앱을 종료한 뒤 다시 시도해 주세요.",
+          QStringLiteral("GIMP"));
+    InstalledApp gimp =
+        test::appRecord(QStringLiteral("/var/lib/flatpak/app/org.gimp.GIMP"), QStringLiteral("org.gimp.GIMP"));
+    gimp.name = QStringLiteral("GIMP");
+    gimp.kind = AppKind::flatpakSystem;
+    const QList<Leftover> chosen{sizedLeftover(QStringLiteral("/h/.var/app/org.gimp.GIMP/config"), 10)};
+    for (const auto& [what, runningLooks, result] : {std::tuple{"quits when asked", 1, std::optional<QString>()},
+                                                     std::tuple{"never quits", 1000, std::optional(stillRunning)}}) {
+        SCOPED_TRACE(what);
+        int looks = 0;
+        QList<pid_t> terminated;
+        AppRemoval::QuitSteps steps;
+        steps.running = [&looks, runningLooks = runningLooks] {
+            RunningApps::App sandboxed(31, {}, {});
+            sandboxed.exe = QStringLiteral("/app/bin/gimp-2.10");
+            sandboxed.flatpakId = QStringLiteral("org.gimp.GIMP");
+            RunningApps::App other(32, {}, {});
+            other.exe = QStringLiteral("/usr/bin/python3.11");
+            return RunningApps::fromList(looks++ < runningLooks ? QList<RunningApps::App>{sandboxed, other}
+                                                                : QList<RunningApps::App>{other});
+        };
+        steps.terminate = [&terminated](const RunningApps::App& app) {
+            terminated << app.pid;
+            return true;
+        };
+        steps.pause = []() -> QCoro::Task<> { co_return; };
+        const CleanRequest r = AppRemoval::relatedRequest(gimp, chosen, {}, steps);
+        EXPECT_TRUE(r.preflightQuits);
+        EXPECT_TRUE(r.skipWhileRunning.isEmpty());
+        ASSERT_TRUE(r.preflight);
+        EXPECT_EQ(QCoro::waitFor(r.preflight()), result);
+        EXPECT_EQ(terminated, QList<pid_t>{31});
     }
 }

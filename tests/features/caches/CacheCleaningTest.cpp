@@ -1,6 +1,7 @@
 #include "features/caches/CacheCleaning.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "support/OwnerIds.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +117,8 @@ TEST(CacheCleaning, RequestForTheChosenFolders)
     EXPECT_EQ(r.targets[1].url, b.url);
     EXPECT_EQ(r.targets[1].size, 2'000'000);
     EXPECT_FALSE(r.targets[1].dependsOn || r.targets[1].sameContentAs || r.targets[1].requiresPath);
-    EXPECT_EQ(r.skipWhileRunning.value(a.url), QStringList{"com.example.editor"});
-    EXPECT_EQ(r.skipWhileRunning.value(c.url), c.relatedIDs);
+    EXPECT_EQ(test::bundleIdsOf(r.skipWhileRunning.value(a.url)), QStringList{"com.example.editor"});
+    EXPECT_EQ(test::bundleIdsOf(r.skipWhileRunning.value(c.url)), c.relatedIDs);
     EXPECT_TRUE(r.skipWhileRunning.contains(d.url));
     EXPECT_TRUE(r.skipWhileRunning.value(d.url).isEmpty());
 

@@ -140,6 +140,49 @@ TEST_F(CachesViewTest, RowsNameTheirOwnerAndWhichInnerCache)
     EXPECT_EQ(row(view, CacheKind::internalCache, 1)->nameLabel()->text(), QStringLiteral("Code · Code Cache"));
 }
 
+// A cache only unsure of its owner has a box, unticked, beside the unsure-owner mark; ticked by hand
+// it goes into the request, which then says what such a folder is. The section's box never takes it.
+TEST_F(CachesViewTest, AFolderOnlyUnsureOfItsOwnerIsChosenByHand)
+{
+    CacheItem unsure = rowItem("/h/.cache/JetBrains", CacheKind::app, Risk::check, 2'000'000);
+    unsure.bundleID.reset();
+    unsure.unsureOwner = true;
+    publish({rowItem("/h/a/Big", CacheKind::app, Risk::safe, 8'000'000), unsure,
+             rowItem("/h/a/Look", CacheKind::app, Risk::check, 1'000'000)});
+    CachesView view(model);
+    view.resize(1000, 800);
+    view.show();
+
+    CacheRow* jetbrains = row(view, CacheKind::app, 1);
+    CacheRow* look = row(view, CacheKind::app, 2);
+    ASSERT_TRUE(jetbrains && look);
+    EXPECT_TRUE(jetbrains->selectBox()->isVisible());
+    EXPECT_TRUE(jetbrains->selectBox()->isEnabled());
+    EXPECT_FALSE(jetbrains->selectBox()->isOn());
+    EXPECT_FALSE(jetbrains->handSymbol()->isVisible());
+    EXPECT_TRUE(jetbrains->unknownOwnerMark()->isVisible());
+    EXPECT_TRUE(look->handSymbol()->isVisible());
+    EXPECT_FALSE(look->selectBox()->isVisible());
+    EXPECT_TRUE(view.section(CacheKind::app)->selectAllBox()->isOn());
+
+    jetbrains->selectBox()->click();
+    EXPECT_TRUE(model.caches().items()[1].selected);
+    view.cleanButton()->click();
+    ASSERT_TRUE(model.request());
+    ASSERT_EQ(model.request()->targets.size(), 2);
+    EXPECT_EQ(model.request()->targets[1].url, unsure.url);
+    ASSERT_EQ(model.request()->consequences.size(), 2);
+    EXPECT_EQ(model.request()->consequences[1].risk, Risk::check);
+    EXPECT_EQ(model.request()->consequences[1].text,
+              L("어느 앱의 캐시인지 확실하지 않은 폴더가 지워져요. 캐시라서 큰 위험은 없어요."));
+
+    // The section's box, all chosen, clears it too; pressed again it leaves it out.
+    view.section(CacheKind::app)->selectAllBox()->click();
+    view.section(CacheKind::app)->selectAllBox()->click();
+    EXPECT_TRUE(model.caches().items()[0].selected);
+    EXPECT_FALSE(model.caches().items()[1].selected);
+}
+
 TEST_F(CachesViewTest, ActionBarFollowsTheChoiceAndHandsOverTheRequest)
 {
     publish({rowItem("/h/a/One", CacheKind::app, Risk::safe, 3'000'000),

@@ -2,6 +2,7 @@
 
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "support/OwnerIds.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,6 @@ TEST(SafeClean, SkipMapKeysEveryCacheOnTheTargetThatHoldsIt)
         SCOPED_TRACE(c.name);
         SafeClean::Choice choice;
         choice.caches = c.caches;
-        EXPECT_EQ(SafeClean::request(choice, {}).skipWhileRunning, c.expected);
+        EXPECT_EQ(test::bundleIdsOf(SafeClean::request(choice, {}).skipWhileRunning), c.expected);
     }
 }

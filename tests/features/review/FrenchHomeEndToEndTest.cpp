@@ -52,7 +52,6 @@ struct FrenchHome {
 
         model.installed().setScanner([] { return QList<InstalledApp>{}; });
         model.caches().setRunningProbe([] { return RunningApps(); });
-        model.caches().setProgramsProbe([] { return QSet<QString>{}; });
         model.review().setRunningSource([] { return RunningApps(); });
         // The whole computer is not this test's to search.
         model.fcp().setSearch([]() -> QCoro::Task<QStringList> { co_return QStringList{}; });

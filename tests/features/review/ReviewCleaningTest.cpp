@@ -7,6 +7,7 @@
 #include "features/developer/CatalogStore.h"
 #include "features/review/ReviewStore.h"
 
+#include "support/OwnerIds.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
@@ -221,7 +222,7 @@ TEST(ReviewCleaning, SkipMapKeysTheOuterTargetWithEveryNestedCacheApplication)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ReviewCleaning::skipWhileRunning({cleaningTarget(outer, 1)}, c.caches), c.skip);
+        EXPECT_EQ(test::bundleIdsOf(ReviewCleaning::skipWhileRunning({cleaningTarget(outer, 1)}, c.caches)), c.skip);
     }
 }
 
@@ -235,7 +236,7 @@ TEST(ReviewCleaning, SkipMapComesFromTheCacheStoreWhenTheRequestIsBuilt)
            {chosen(QStringLiteral("cache-0-1"), Risk::safe, {cleaningTarget(folder, 5)}), chosen(QStringLiteral("x"))});
     const auto r = ReviewCleaning::request(model);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->skipWhileRunning, (QHash<QString, QStringList>{{folder, {"com.example.app"}}}));
+    EXPECT_EQ(test::bundleIdsOf(r->skipWhileRunning), (QHash<QString, QStringList>{{folder, {"com.example.app"}}}));
 }
 
 TEST(ReviewCleaning, PreflightRefusesForFinalCutFirstThenForDeveloperTools)
@@ -263,7 +264,7 @@ TEST(ReviewCleaning, PreflightRefusesForFinalCutFirstThenForDeveloperTools)
          {"fcp-render", "dev-~/Xcode#1"},
          {"com.apple.dt.Xcode"},
          true,
-         Preflight::message({QStringLiteral("com.apple.dt.Xcode")},
+         Preflight::message(QStringList{QStringLiteral("com.apple.dt.Xcode")},
                             runningIds({QStringLiteral("com.apple.dt.Xcode")}))},
         {"the entry left the catalogue: nothing to close",
          {"dev-~/Xcode#1"},

@@ -17,6 +17,7 @@
 
 #include "ReviewHome.h"
 #include "support/EndToEnd.h"
+#include "support/OwnerIds.h"
 #include "support/Spin.h"
 
 #include <QCoroTask>
@@ -96,7 +97,8 @@ TEST(ReviewEndToEnd, ReviewChooseCleanPruneAndUndo)
 
     ReviewCleaning::clean(h.model);
     ASSERT_TRUE(h.model.request());
-    EXPECT_EQ(h.model.request()->skipWhileRunning.value(h.cacheRunning), QStringList{"com.example.run"});
+    EXPECT_EQ(test::bundleIdsOf(h.model.request()->skipWhileRunning.value(h.cacheRunning)),
+              QStringList{"com.example.run"});
     const auto run = h.confirm({QStringLiteral("com.example.run")});
     ASSERT_EQ(run->phase().kind, CleanRun::Phase::Kind::done);
     EXPECT_EQ(run->failures().size(), 2); // the running application's cache and the changed copy

@@ -299,6 +299,32 @@ TEST(ReviewGroups, CacheItemsPerKindAndGrade)
     EXPECT_TRUE(mail.isInfo());
 }
 
+// A Linux cache only unsure of its owner may be chosen by hand: it gets a choosable item of its own,
+// never chosen in advance, beside the check item shown for information.
+TEST(ReviewGroups, CachesOnlyUnsureOfTheirOwnerCanBeChosen)
+{
+    GroupsHome f;
+    CacheItem unsure = appCache("/h/.cache/JetBrains", "JetBrains", Risk::check);
+    unsure.unsureOwner = true;
+    CacheItem sandbox = appCache("/h/.var/app/org.gimp.GIMP/cache", "org.gimp.GIMP", Risk::check, CacheKind::sandbox);
+    sandbox.unsureOwner = true;
+    f.model.caches().setItems({appCache("/h/C/kept", "Kept", Risk::check), unsure, sandbox});
+    const auto basic = f.group(QStringLiteral("basic"));
+    ASSERT_TRUE(basic);
+    EXPECT_EQ(itemIds(*basic), (QStringList{"cache-0-2", "cache-0-2-unsure", "cache-1-2-unsure"}));
+    EXPECT_TRUE(basic->items[0].isInfo());
+    for (const ReviewItem& i : basic->items.mid(1)) {
+        SCOPED_TRACE(i.id.toStdString());
+        EXPECT_FALSE(i.isInfo());
+        EXPECT_FALSE(i.selected);
+        EXPECT_EQ(i.risk, Risk::check);
+        EXPECT_EQ(i.consequence,
+                  QStringLiteral("어느 앱의 캐시인지 확실하지 않은 폴더가 지워져요. 캐시라서 큰 위험은 없어요."));
+    }
+    EXPECT_EQ(basic->items[1].targets.first().url, unsure.url);
+    EXPECT_EQ(basic->selectable().size(), 2);
+}
+
 TEST(ReviewGroups, InstallerAndDuplicateItems)
 {
     GroupsHome f;
