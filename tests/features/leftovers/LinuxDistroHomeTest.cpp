@@ -1,12 +1,23 @@
+#include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/apps/LinuxAppScan.h"
 #include "features/apps/LinuxRelated.h"
+#include "features/caches/CacheStore.h"
+#include "features/downloads/DownloadsStore.h"
+#include "features/extras/ExtraStore.h"
+#include "features/finalcut/FCPStore.h"
 #include "features/leftovers/LinuxOrphans.h"
+#include "features/leftovers/OrphanStore.h"
+#include "features/review/ReviewStore.h"
 #include "platform/LinuxMetadata.h"
 
+#include "support/EndToEnd.h"
+#include "support/FakeProc.h"
 #include "support/LinuxFixtures.h"
+#include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QFile>
 #include <functional>
@@ -388,6 +399,105 @@ TEST(LinuxDistroHome, InstalledKeepTheirFilesRemovedLeaveTheirs)
             for (const AppCase& c : cases())
                 for (const QString& never : c.never)
                     EXPECT_FALSE(got.contains(never)) << c.name << ": " << never.toStdString();
+        }
+    }
+}
+
+// The same home with every application installed, and two of them running (an AppImage, known by the
+// file it was started from, and a snap, by its control group), through the panes that offer files:
+// the leftovers tab and the review offer nothing of theirs as a leftover, Downloads never offers the
+// AppImage kept there, and a running application's cache is shown but never chosen.
+TEST(LinuxDistroHome, NoPaneOffersWhatInstalledOrRunningApplicationsUse)
+{
+    for (const Distro distro : {Distro::ubuntu, Distro::fedora, Distro::arch}) {
+        SCOPED_TRACE(LinuxDistroHome::name(distro));
+        test::EndToEndModel e2e;
+        TestHome& h = e2e.home;
+        LinuxDistroHome d(h, distro);
+        for (const AppCase& c : cases())
+            c.build(d, true);
+        buildInstalledOnly(d);
+        // Large enough for the cache scan to list them.
+        h.file(QStringLiteral(".cache/com.pot-app.desktop/shaders.bin"), 1'500'000);
+        h.file(QStringLiteral("snap/firefox/common/.cache/mozilla/firefox/p.default/cache2/entries/a"), 1'500'000);
+        h.file(QStringLiteral(".cache/com.spacedrive.desktop/thumbs.db"), 1'500'000);
+
+        test::fakeProcess(
+            h, {301,
+                QStringLiteral("/tmp/.mount_PotXyz/pot"),
+                {QStringLiteral("/tmp/.mount_PotXyz/pot")},
+                {},
+                {QStringLiteral("APPIMAGE=") + h.path(QStringLiteral("Applications/Pot-2.7.4-x86_64.AppImage"))},
+                {},
+                {}});
+        const QString proc = test::fakeProcess(
+            h, {302,
+                QStringLiteral("/snap/firefox/4173/usr/lib/firefox/firefox"),
+                {QStringLiteral("/snap/firefox/4173/usr/lib/firefox/firefox")},
+                {},
+                {},
+                {},
+                QStringLiteral(
+                    "0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.firefox.firefox-2.scope")});
+        const RunningApps running = RunningApps::snapshot(proc);
+
+        const Built found = scan(d);
+        const auto db = d.packages();
+        AppModel& m = e2e.model;
+        m.installed().setScanner([apps = found.apps] { return apps; });
+        m.orphans().setScanner([db](const QSet<QString>& installed) {
+            LinuxOrphans::Options options;
+            options.packages = [db] { return db; };
+            return LinuxOrphans::collect(installed, options).orphans;
+        });
+        m.caches().setRunningProbe([running] { return running; });
+        m.review().setRunningSource([running] { return running; });
+        m.fcp().setSearch([]() -> QCoro::Task<QStringList> { co_return QStringList{}; });
+        m.fcp().setScanner([](const QStringList&) { return QList<FCPLibrary>{}; });
+        m.extras().setScanner([] { return ExtraStore::Findings{}; });
+
+        m.review().start(m);
+        ASSERT_TRUE(test::spinUntil([&] { return m.review().phase() == ReviewStore::Phase::done; }, 60000));
+
+        const QString image = h.path(QStringLiteral("Downloads/Tool-1.0-x86_64.AppImage"));
+        const QStringList runningCaches{h.path(QStringLiteral(".cache/com.pot-app.desktop")),
+                                        h.path(QStringLiteral("snap/firefox"))};
+        auto usedByRunning = [&](const QString& path) {
+            return std::any_of(runningCaches.begin(), runningCaches.end(), [&](const QString& root) {
+                return path == root || path.startsWith(root + QLatin1Char('/'));
+            });
+        };
+
+        EXPECT_TRUE(m.orphans().items().isEmpty());
+        // The AppImage a launcher starts from Downloads is shown as the application it is, never chosen.
+        for (const DLItem& item : m.downloads().items()) {
+            if (item.url != image)
+                continue;
+            EXPECT_EQ(item.risk, Risk::check);
+            EXPECT_FALSE(item.selected);
+        }
+        // The snap's cache has a known owner: marked running. Pot's is named only by a word of its
+        // reverse-domain folder, so its owner is unsure and it is never chosen either way.
+        QStringList runningRows;
+        for (const CacheItem& item : m.caches().items()) {
+            if (!usedByRunning(item.url))
+                continue;
+            runningRows << item.url.mid(h.root().size() + 1);
+            EXPECT_FALSE(item.selected) << item.url.toStdString();
+            if (item.url.startsWith(h.path(QStringLiteral("snap/firefox")))) {
+                EXPECT_TRUE(item.running);
+            }
+        }
+        EXPECT_EQ(runningRows.size(), 2) << runningRows.join(QLatin1Char(' ')).toStdString();
+        for (const ReviewGroup& g : m.review().groups()) {
+            EXPECT_NE(g.id, QStringLiteral("orphans"));
+            for (const ReviewItem& item : g.items)
+                for (const CleanTarget& t : item.targets) {
+                    EXPECT_NE(t.url, image) << g.id.toStdString();
+                    if (usedByRunning(t.url)) {
+                        EXPECT_FALSE(item.selected) << t.url.toStdString();
+                    }
+                }
         }
     }
 }
