@@ -92,6 +92,7 @@ StorageHero::StorageHero(QWidget* parent)
     m_row->addStretch(1);
 
     m_ring = new StorageRing({}, 13, kRing);
+    m_ring->setAccessibleName(L("사용 중"));
     auto* centre = new QVBoxLayout(m_ring);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
