@@ -53,20 +53,24 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
 # Installing like a desktop application: `make package` builds the Debian package from the install
-# rules; `make screenshots` renders the software-centre screenshots kept in resources/screenshots.
+# rules; `make screenshots` renders the software-centre screenshots kept in resources/screenshots from
+# an English Linux desktop's home, and beside each the texts it shows (<pane>.texts), which a test
+# holds against the English table so a changed text asks for the pictures to be made again.
 .PHONY: package screenshots
 SCREENSHOTS ?= overview caches downloads
+SCREENSHOT_HOME ?= $(BUILD)/screenshot-home
 
 package: build
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@ls $(abspath $(BUILD))/package/tidora_*.deb
 
 screenshots: build
-	@[ -d $(DEMO_HOME)/Library ] || scripts/demo-home $(DEMO_HOME)
-	@rm -rf $(BUILD)/screenshots && mkdir -p resources/screenshots
+	@rm -rf $(SCREENSHOT_HOME) $(BUILD)/screenshots && mkdir -p resources/screenshots
+	@$(BUILD)/tests/tidora-demo-home $(SCREENSHOT_HOME) --only linux-apps,linux-desktop >/dev/null
 	@for pane in $(SCREENSHOTS); do \
-		QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tidora-screens --home $(DEMO_HOME) --out $(BUILD)/screenshots \
-			--lang en --pane $$pane >/dev/null || exit 1; \
+		LANG=en_US.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= XDG_CURRENT_DESKTOP=GNOME TIDORA_SYSTEM_ROOT=$(abspath $(SCREENSHOT_HOME))/.system \
+		QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tidora-screens --home $(SCREENSHOT_HOME) \
+			--out $(BUILD)/screenshots --lang en --pane $$pane --stamp resources/screenshots/$$pane.texts >/dev/null || exit 1; \
 		vips resize $(BUILD)/screenshots/$$pane.png resources/screenshots/$$pane.png 0.5 || exit 1; \
 	done
 	@ls resources/screenshots

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "core/AppPaths.h"
+#include "platform/OwnFile.h"
 
 #include <QCryptographicHash>
 #include <QDBusAbstractAdaptor>
@@ -81,11 +82,23 @@ bool SingleInstance::acquire()
 {
     if (m_lock && m_lock->isLocked())
         return true;
-    QDir().mkpath(m_dir);
+    m_contacted = false;
+    m_cannotWrite = false;
+    if (!QDir().mkpath(m_dir)) {
+        m_cannotWrite = true;
+        return false;
+    }
+    // QLockFile reads a lock it did not make by name: a FIFO there would hold it for ever.
+    OwnFile::clearWay(lockPath(), AppPaths::kMaxLockBytes);
     auto lock = std::make_unique<QLockFile>(lockPath());
     // The lock of a process that is gone is taken over; a live one is never stale.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(100)) {
+        // Only a lock held by a live Tidora means one runs; any other refusal is the folder's.
+        if (lock->error() != QLockFile::LockFailedError) {
+            m_cannotWrite = true;
+            return false;
+        }
         m_contacted = askRunningToActivate();
         return false;
     }

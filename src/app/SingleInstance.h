@@ -21,10 +21,15 @@ public:
     explicit SingleInstance(const QString& dataDir = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    /// Takes the lock. False when another Tidora holds it; that one is then asked to come forward
-    /// (`contacted()` says whether it could be reached).
+    /// Takes the lock. False when another Tidora holds it, which is then asked to come forward
+    /// (`contacted()` says whether it could be reached); or when the data folder cannot take a lock
+    /// at all (`cannotWrite()`): it cannot be made or written, as when it belongs to someone else.
+    /// A link, FIFO or device in the lock file's place is set aside first (OwnFile), never read.
     bool acquire();
     bool contacted() const { return m_contacted; }
+    /// Set by a failed `acquire` that was no other Tidora's doing; nobody was contacted then.
+    bool cannotWrite() const { return m_cannotWrite; }
+    QString dataDir() const { return m_dir; }
     /// While the lock is held, also owns `name` on `bus` and answers org.freedesktop.Application
     /// there (every call comes forward), so the desktop reaches Tidora by its desktop entry's id.
     /// False without a bus or when another Tidora, on another home, has the name: the lock alone
@@ -45,6 +50,7 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_contacted = false;
+    bool m_cannotWrite = false;
     std::unique_ptr<QDBusConnection> m_bus;
     QString m_busName;
 };

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace tidora {
@@ -36,8 +37,12 @@ bool TidoraApp::start()
 {
     m_instance = std::make_unique<SingleInstance>();
     if (!m_instance->acquire()) {
-        if (!m_instance->contacted())
+        if (m_instance->cannotWrite()) {
+            m_exitCode = kExitCannotWrite;
+            tellCannotWrite(m_instance->dataDir());
+        } else if (!m_instance->contacted()) {
             tellAlreadyRunning();
+        }
         return false;
     }
     m_instance->publish(QDBusConnection::sessionBus(),
@@ -64,10 +69,25 @@ void TidoraApp::tellAlreadyRunning()
 {
     // The running one could not be reached to come forward: say why nothing opens.
     Loc::shared();
-    const QString message = L("Tidora가 이미 실행 중이에요.");
+    tell(L("Tidora가 이미 실행 중이에요."), QStringLiteral("info.circle.fill"), Palette::tint());
+}
+
+void TidoraApp::tellCannotWrite(const QString& folder)
+{
+    // Without its folder Tidora could record no clean-up, and so could undo none: it does not start.
+    Loc::shared();
+    tell(L("데이터 폴더 %1$@에 쓸 수 없어서 Tidora를 열 수 없어요. 이 폴더에 쓸 권한이 있는지 확인해 주세요.", folder),
+         QStringLiteral("exclamationmark.triangle.fill"), Palette::amber());
+}
+
+void TidoraApp::tell(const QString& message, const QString& symbol, const QColor& color)
+{
     QTextStream(stderr) << "Tidora: " << message << '\n';
-    auto* card = new MessageCard(MessageCard::symbolArt(QStringLiteral("info.circle.fill"), Palette::tint()),
-                                 QStringLiteral("Tidora"), message, L("확인"));
+    // Started without a screen (offscreen, minimal), the error output is all there is.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    auto* card = new MessageCard(MessageCard::symbolArt(symbol, color), QStringLiteral("Tidora"), message, L("확인"));
     SheetHost* sheet = MessageSheet::open(card, nullptr);
     sheet->exec();
 }

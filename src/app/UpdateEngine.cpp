@@ -346,9 +346,12 @@ void UpdateEngine::download(const AppcastItem& item, bool installAfter)
     dropStaged();
     QDir().mkpath(m_options.downloadDir);
     delete m_part;
+    // Made afresh, never opened through whatever took its name in the cache folder: a link there
+    // would have the download written over the file it leads to.
+    QFile::remove(partPath());
     m_part = new QFile(partPath());
     m_partOverflow = false;
-    if (!m_part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!m_part->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         qCWarning(lcUpdate) << "cannot write the download:" << m_part->errorString();
         return fail(UpdateError::download);
     }

@@ -53,6 +53,6 @@ int main(int argc, char** argv)
 
     tidora::TidoraApp tidora;
     if (!tidora.start())
-        return 0;
+        return tidora.exitCode();
     return app.exec();
 }

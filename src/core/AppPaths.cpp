@@ -1,5 +1,7 @@
 #include "core/AppPaths.h"
 
+#include "platform/OwnFile.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -48,7 +50,12 @@ std::unique_ptr<QSettings> defaults()
 {
     const QString base = ownFiles().isEmpty() ? xdg("XDG_CONFIG_HOME", QStringLiteral(".config"))
                                               : ownFiles() + QStringLiteral("/config");
-    return std::make_unique<QSettings>(base + QStringLiteral("/Tidora/Tidora.conf"), QSettings::IniFormat);
+    const QString file = base + QStringLiteral("/Tidora/Tidora.conf");
+    // QSettings reads its file and its lock by name and writes through a link in their place: only a
+    // regular file of a settings file's size, or nothing, is left for it to open.
+    OwnFile::clearWay(file, kMaxDefaultsBytes);
+    OwnFile::clearWay(file + QStringLiteral(".lock"), kMaxLockBytes);
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 void keepOwnFilesIn(const QString& folder)

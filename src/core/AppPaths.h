@@ -15,7 +15,13 @@ QString dataDir();
 /// Tidora's cache folder ($XDG_CACHE_HOME/Tidora), not created here: what it holds can be made
 /// again, so a process that cannot write there does without.
 QString cacheDir();
-/// The user-defaults store: an INI file under $XDG_CONFIG_HOME/Tidora.
+/// A few dozen keys; a larger file in the settings' place is not Tidora's.
+inline constexpr qint64 kMaxDefaultsBytes = 4 * 1024 * 1024;
+/// What a lock file holds: a process id, a program and a host name.
+inline constexpr qint64 kMaxLockBytes = 64 * 1024;
+/// The user-defaults store: an INI file under $XDG_CONFIG_HOME/Tidora. A link, FIFO, device, folder
+/// or oversized file in the place of that file or of its lock is set aside first (OwnFile), so
+/// QSettings never reads or writes through one.
 std::unique_ptr<QSettings> defaults();
 /// Keeps Tidora's own settings and data under `folder` (in its "config" and "data" folders) instead of
 /// the XDG folders, for the tools that draw a home without changing it; empty goes back to the XDG

@@ -18,6 +18,13 @@ bool isAppBundleName(const QString& path)
     return dot > 0 && QStringView(name).mid(dot + 1) == QLatin1String("app");
 }
 
+// Judged where the item really is too: a folder on the way may be a link into a synced folder.
+bool inCloud(const CleanTarget& t)
+{
+    const QString cleaned = QDir::cleanPath(t.url);
+    return FS::isCloud(cleaned) || FS::isCloud(SafetyGuard::normalized(cleaned));
+}
+
 QList<CleanTarget> outermostOf(const QList<CleanTarget>& targets)
 {
     return FS::outermost(targets, [](const CleanTarget& t) { return t.url; });
@@ -59,7 +66,7 @@ QList<CleanTarget> CleanRequest::uniqueTargets(const QList<CleanTarget>& targets
     const SafetyGuard::Places places = SafetyGuard::Places::current();
     QList<CleanTarget> kept;
     for (const CleanTarget& t : outermostOf(targets)) {
-        if (FS::isCloud(QDir::cleanPath(t.url)))
+        if (inCloud(t))
             continue;
         if (const auto reason = SafetyGuard::blockReason(t.url, apps, places)) {
             SafetyGuard::logKept(t.url, *reason);
@@ -76,7 +83,7 @@ QList<CleanTarget> CleanRequest::guardedTargets(const QList<CleanTarget>& target
     const SafetyGuard::Places places = SafetyGuard::Places::current();
     QList<CleanTarget> refused;
     for (const CleanTarget& t : outermostOf(targets)) {
-        if (!FS::isCloud(QDir::cleanPath(t.url)) && SafetyGuard::blockReason(t.url, apps, places))
+        if (!inCloud(t) && SafetyGuard::blockReason(t.url, apps, places))
             refused << t;
     }
     return refused;

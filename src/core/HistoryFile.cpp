@@ -1,15 +1,14 @@
 #include "core/HistoryFile.h"
 
+#include "platform/OwnFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
-#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 namespace tidora::HistoryFile {
 
@@ -133,15 +132,6 @@ void putEntry(QByteArray& out, const HistoryEntry& e)
     out += '}';
 }
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Hands the text to `flush` whenever more than `chunk` bytes wait, and once at the end; stops at
 // the first false.
 bool encodeTo(const QList<HistoryEntry>& entries, qsizetype chunk, const std::function<bool(QByteArray&)>& flush)
@@ -163,14 +153,6 @@ bool encodeTo(const QList<HistoryEntry>& entries, qsizetype chunk, const std::fu
     return flush(out);
 }
 
-// Syncs the temporary file, renames it over `file` and syncs the folder.
-bool commit(QSaveFile& out, const QString& file)
-{
-    if (!out.commit())
-        return false;
-    syncFolder(QFileInfo(file).absolutePath());
-    return true;
-}
 } // namespace
 
 QByteArray encode(const QList<HistoryEntry>& entries)
@@ -196,29 +178,18 @@ QString brokenCopyPath(const QString& file, qint64 unixSeconds)
 
 bool writeAtomically(const QString& file, const QByteArray& data)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return commit(out, file);
+    OwnFile::Writer out(file);
+    return out.open() && out.write(data) && out.commit();
 }
 
 bool writeAtomically(const QString& file, const QList<HistoryEntry>& entries)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    OwnFile::Writer out(file);
+    if (!out.open())
         return false;
     // Written as it is encoded, so a long history never needs its whole text in memory.
-    const bool written =
-        encodeTo(entries, 256 * 1024, [&out](QByteArray& text) { return out.write(text) == text.size(); });
-    if (!written) {
-        out.cancelWriting();
-        return false;
-    }
-    return commit(out, file);
+    const bool written = encodeTo(entries, 256 * 1024, [&out](QByteArray& text) { return out.write(text); });
+    return written && out.commit();
 }
 
 } // namespace tidora::HistoryFile

@@ -18,6 +18,9 @@ namespace HistoryFile {
 inline constexpr qint64 kReferenceMs = 978307200000;
 /// Beyond this many seconds the milliseconds no longer fit a signed 64-bit count.
 inline constexpr double kMaxSeconds = 9.0e15;
+/// Far more than years of clean-ups fill; a larger file in the history's place is not read but set
+/// aside like an unreadable one.
+inline constexpr qint64 kMaxFileBytes = 1LL << 30;
 
 QByteArray encode(const QList<HistoryEntry>& entries);
 /// The whole list, or nothing when any part of the data is not a valid history: one bad entry
@@ -43,7 +46,8 @@ std::optional<QList<HistoryEntry>> decodeInOnePiece(const QByteArray& data);
 QString brokenCopyPath(const QString& file, qint64 unixSeconds);
 
 /// Writes `data` to `file` in one step (temporary file in the same folder, synced, renamed over),
-/// so a crash or a full disk leaves either the old content or the new, never a mix. False on failure.
+/// so a crash or a full disk leaves either the old content or the new, never a mix; never through a
+/// link in the file's place (OwnFile::Writer). False on failure.
 bool writeAtomically(const QString& file, const QByteArray& data);
 /// The same with `encode(entries)`, written as it is encoded rather than held whole in memory.
 bool writeAtomically(const QString& file, const QList<HistoryEntry>& entries);

@@ -2,8 +2,10 @@
 
 #include "core/FS.h"
 #include "core/HistoryFile.h"
+#include "core/JsonText.h"
 #include "platform/FileIo.h"
 #include "platform/LinuxTrash.h"
+#include "platform/OwnFile.h"
 #include "platform/TrashInfoFile.h"
 
 #include <QDir>
@@ -26,6 +28,8 @@ using Json = nlohmann::ordered_json;
 
 // A clean-up's items are in the Trash after its start; the record's time has whole seconds only.
 constexpr qint64 kClockSlackSecs = 2;
+// A line per item: far more than the largest clean-up notes. A larger file is not a note of Tidora's.
+constexpr qint64 kMaxNoteBytes = 256LL * 1024 * 1024;
 
 std::string utf8(const QString& s)
 {
@@ -36,14 +40,6 @@ QByteArray line(const Json& j)
 {
     const std::string text = j.dump(-1, ' ', false, Json::error_handler_t::replace);
     return QByteArray(text.data(), qsizetype(text.size())) + '\n';
-}
-
-std::optional<QString> text(const Json& o, const char* key)
-{
-    const auto it = o.find(key);
-    if (it == o.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
 }
 
 // The header is written as a one-entry history so the file's own reader checks it.
@@ -57,15 +53,46 @@ std::optional<HistoryEntry> parseHeader(const QByteArray& text)
 
 std::optional<Intent> parseIntent(const QByteArray& raw)
 {
-    const Json o = Json::parse(raw.cbegin(), raw.cend(), nullptr, false);
-    if (o.is_discarded() || !o.is_object())
+    namespace od = JsonText::od;
+    JsonText::PaddedText padded;
+    if (!padded.assign(raw.constData(), std::size_t(raw.size())))
         return std::nullopt;
-    const auto original = text(o, "original");
-    const auto judged = text(o, "judged");
-    const auto size = o.find("size");
-    if (!original || !judged || size == o.end() || !size->is_number_integer())
+    od::parser parser;
+    od::document doc;
+    od::object o;
+    if (parser.iterate(padded.view()).get(doc) || doc.get_object().get(o))
         return std::nullopt;
-    return Intent{*original, *judged, size->get<qint64>()};
+    JsonText::Skipper skipper;
+    std::optional<QString> original, judged;
+    std::optional<qint64> size;
+    std::string_view name;
+    od::value value;
+    od::json_type type;
+    for (auto item : o) {
+        if (!JsonText::member(item, name, value, type))
+            return std::nullopt;
+        JsonText::Scalar scalar;
+        const bool wanted = name == "original" || name == "judged" || name == "size";
+        if (!wanted) {
+            if (!skipper.discard(value, type))
+                return std::nullopt;
+            continue;
+        }
+        const std::string key(name);
+        if (!JsonText::scalar(value, type, scalar))
+            return std::nullopt;
+        if (key == "size")
+            size = scalar.isInteger() ? std::optional<qint64>(scalar.asSigned()) : std::nullopt;
+        else if (scalar.kind == JsonText::Scalar::Kind::string)
+            (key == "original" ? original : judged) =
+                QString::fromUtf8(scalar.text.data(), qsizetype(scalar.text.size()));
+    }
+    const char* rest = nullptr;
+    if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        return std::nullopt;
+    if (!original || !judged || !size)
+        return std::nullopt;
+    return Intent{*original, *judged, *size};
 }
 
 struct Candidate {
@@ -107,6 +134,15 @@ bool somethingAt(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// Whether the regular file at `path` was last written at `since` or later.
+bool writtenSince(const QString& path, const QDateTime& since)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    return QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec) >= since.addSecs(-1);
+}
+
 } // namespace
 
 QString fileFor(const QString& folder, const QUuid& id)
@@ -124,12 +160,21 @@ bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>
 {
     if (!QDir().mkpath(folder))
         return false;
-    const QByteArray path = QFile::encodeName(fileFor(folder, header.id));
+    const QString file = fileFor(folder, header.id);
+    const QByteArray path = QFile::encodeName(file);
+    // Only a regular file is written to, never waited on: whatever else took the note's name goes
+    // aside and the note starts afresh.
+    OwnFile::clearWay(file, kMaxNoteBytes);
     bool fresh = true;
     int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno == EEXIST) {
         fresh = false;
-        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            return false;
+        }
     }
     if (fd < 0)
         return false;
@@ -169,10 +214,10 @@ QList<Note> read(const QString& folder)
     QList<Note> notes;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files)) {
         const QString file = folder + QLatin1Char('/') + name;
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly))
+        const auto text = OwnFile::read(file, kMaxNoteBytes);
+        if (!text)
             continue;
-        const QList<QByteArray> lines = f.readAll().split('\n');
+        const QList<QByteArray> lines = text->split('\n');
         const auto header = lines.isEmpty() ? std::nullopt : parseHeader(lines.first());
         if (!header)
             continue;
@@ -246,31 +291,52 @@ int removeStrayRecords(const QList<Note>& notes, const Trash& trash)
 {
     // Judged path → when the earliest run that noted it began.
     QHash<QString, QDateTime> since;
+    QDateTime earliest;
     for (const Note& n : notes) {
         const QDateTime began = n.header.date.addSecs(-kClockSlackSecs);
+        if (!earliest.isValid() || began < earliest)
+            earliest = began;
         for (const Intent& i : n.intents) {
             const auto at = since.constFind(i.judged);
             if (at == since.constEnd() || began < *at)
                 since.insert(i.judged, began);
         }
     }
-    if (since.isEmpty())
+    if (!earliest.isValid())
         return 0;
     int removed = 0;
     for (const QString& folder : trash.folders()) {
         const QString info = folder + QStringLiteral("/info");
+        // Records a run was writing when it was killed, before they had their name: never read as a
+        // record by anyone, they are Tidora's own to remove.
+        const QString tempPattern = QLatin1String(LinuxTrash::kRecordTempPrefix) + QLatin1Char('*') +
+                                    QLatin1String(LinuxTrash::kRecordTempSuffix);
+        for (const QString& name : QDir(info).entryList({tempPattern}, QDir::Files | QDir::Hidden)) {
+            const QString path = info + QLatin1Char('/') + name;
+            if (writtenSince(path, earliest) && QFile::remove(path))
+                ++removed;
+        }
         for (const QString& name : QDir(info).entryList({QStringLiteral("*.trashinfo")}, QDir::Files | QDir::Hidden)) {
             const QString item = folder + QStringLiteral("/files/") + name.chopped(10);
             if (!nothingAt(item))
                 continue;
+            const QString recordPath = info + QLatin1Char('/') + name;
+            const auto text = FileIo::readRegular(QFile::encodeName(recordPath), 64 * 1024, false);
+            if (!text)
+                continue;
+            const auto record = TrashInfoFile::parse(*text);
+            if (!record) {
+                // Empty or cut short, it names nothing, and nothing is under its name: left by a run
+                // killed while the record was written (as records once were, in place).
+                if (writtenSince(recordPath, earliest) && nothingAt(item) && QFile::remove(recordPath))
+                    ++removed;
+                continue;
+            }
             const auto original = LinuxTrash::originalPath(item);
             const auto began = original ? since.constFind(*original) : since.constEnd();
             if (began == since.constEnd() || !somethingAt(*original))
                 continue;
-            const QString recordPath = info + QLatin1Char('/') + name;
-            const auto record = TrashInfoFile::parse(
-                FileIo::readRegular(QFile::encodeName(recordPath), 64 * 1024, false).value_or(QByteArray()));
-            if (!record || !record->deleted.isValid() || record->deleted < *began)
+            if (!record->deleted.isValid() || record->deleted < *began)
                 continue;
             // A last look: a record whose item has just arrived is no stray.
             if (nothingAt(item) && QFile::remove(recordPath))

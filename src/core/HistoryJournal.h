@@ -55,9 +55,11 @@ QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>&
 
 /// Removes the records a crash left in the Trash folders of `trash` without their item: the record
 /// is written before the item is renamed in, so a process killed in between leaves one whose item
-/// never moved. Only a record that names an item of `notes` (its judged path), written no earlier
-/// than that run began, with nothing under its name in the Trash while the item is still in its
-/// place, is removed. Returns how many went.
+/// never moved. A record that names an item of `notes` (its judged path), written no earlier than
+/// that run began, with nothing under its name in the Trash while the item is still in its place,
+/// is removed; so is one that is empty or does not parse, with nothing under its name in the Trash,
+/// written since the earliest run of `notes` began, and a record Tidora was still writing under its
+/// temporary name then. Returns how many went.
 int removeStrayRecords(const QList<Note>& notes, const Trash& trash);
 
 } // namespace HistoryJournal

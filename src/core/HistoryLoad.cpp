@@ -4,6 +4,8 @@
 #include "core/HistoryJournal.h"
 #include "core/Localization.h"
 #include "platform/FileIo.h"
+#include "platform/NoReplace.h"
+#include "platform/OwnFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +14,8 @@
 #include <QHash>
 #include <QSet>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <unistd.h>
 
@@ -54,6 +57,27 @@ bool makeIdsUnique(QList<HistoryEntry>& entries, QHash<QUuid, qsizetype>& positi
     return changed;
 }
 
+// The open file copied from its start to `to`, which must not exist yet.
+bool copyAside(int fd, const QString& to)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    OwnFile::Writer out(to, 0600);
+    if (!out.open())
+        return false;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qsizetype n = FileIo::readSome(fd, buffer.data(), buffer.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (!out.write(QByteArrayView(buffer.constData(), n)))
+            return false;
+    }
+    return out.commit(false);
+}
+
 QHash<QUuid, qsizetype> positionsOf(const QList<HistoryEntry>& entries)
 {
     QHash<QUuid, qsizetype> positions;
@@ -69,27 +93,49 @@ Result run(const QString& file, const Trash& trash)
 {
     Result r;
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
-    errno = 0;
-    // Only a regular file is read, and never waited on: a FIFO put in its place reads as unreadable.
+    // Only a regular file of a sane size is read, never through a link and never waited on: anything
+    // else in its place reads as unreadable, and is set aside below like any unreadable file.
     int readError = 0;
-    if (const int fd = FileIo::openRegular(QFile::encodeName(file)); fd < 0) {
-        readError = errno;
-    } else {
-        auto decoded = HistoryFile::decode(fd, readError);
-        ::close(fd);
+    const OwnFile::Opened opened = OwnFile::open(file, HistoryFile::kMaxFileBytes);
+    switch (opened.found) {
+    case OwnFile::Found::nothing:
+        break;
+    case OwnFile::Found::file: {
+        auto decoded = HistoryFile::decode(opened.fd.get(), readError);
         if (decoded) {
             r.entries = std::move(*decoded);
             r.changed = makeIdsUnique(r.entries, r.positions);
-        } else if (readError == 0 && !QFile::copy(file, HistoryFile::brokenCopyPath(file, now))) {
+        } else if (readError == 0 && !copyAside(opened.fd.get(), HistoryFile::brokenCopyPath(file, now))) {
             // Without a copy the next save would be the end of it.
             r.writable = false;
             r.problem =
                 L("정리 기록 파일이 손상되었는데 따로 보관할 수 없어서, 덮어쓰지 않도록 새 기록을 저장하지 않아요.");
         }
+        break;
+    }
+    case OwnFile::Found::link:
+        readError = ELOOP;
+        break;
+    case OwnFile::Found::folder:
+        readError = EISDIR;
+        break;
+    case OwnFile::Found::special:
+        readError = EINVAL;
+        break;
+    case OwnFile::Found::tooLarge:
+        readError = EFBIG;
+        break;
+    case OwnFile::Found::unreadable:
+        readError = opened.error ? opened.error : EIO;
+        break;
     }
     if (readError != 0 && readError != ENOENT) {
         const QString aside = asidePath(file, "unreadable", now);
-        if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) == 0) {
+        // Renamed, never followed: a link goes aside as the link it is.
+        const int moved = NoReplace::rename(AT_FDCWD, QFile::encodeName(file).constData(), AT_FDCWD,
+                                            QFile::encodeName(aside).constData());
+        if (moved == 0) {
+            qCWarning(lcOwnFiles) << "set aside" << file << "as" << aside << "-" << strerror(readError);
             r.problem =
                 L("정리 기록 파일을 읽을 수 없어서 %1$@(으)로 옮겨 두고 새로 기록해요.", QFileInfo(aside).fileName());
         } else {

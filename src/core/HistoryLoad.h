@@ -31,7 +31,8 @@ struct Result {
     QStringList settledNotes;
 };
 
-/// Reads `file`. Missing: empty. Unreadable (no permission, not a file…): moved aside as
+/// Reads `file`. Missing: empty. Unreadable (no permission; a link, FIFO, device or folder in its
+/// place, never followed; past HistoryFile::kMaxFileBytes): moved aside as
 /// "<name>.unreadable-<seconds>.json" so the history can start afresh, or, when that fails too, left
 /// in place with saving refused. Undecodable: copied aside as "<name>.broken-<seconds>.json" and
 /// started empty, or saving refused when the copy fails. An identifier met a second time gets a new

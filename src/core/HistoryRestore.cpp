@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "platform/LinkFree.h"
+#include "platform/LinuxPlaces.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -77,10 +78,11 @@ bool isEmptyFolder(const QString& path)
 }
 
 // Collected screenshots leave their month and collection folders behind; those go once empty. The
-// Pictures folder itself stays, and nothing outside it is touched.
+// Pictures folder itself stays, and nothing outside it is touched. Pictures is where the desktop keeps
+// it ("~/Bilder"), as the collection was made there.
 void removeEmptiedPictureFolders(const QSet<QString>& vacated, const QString& home)
 {
-    const QString pictures = QDir::cleanPath(home + QStringLiteral("/Pictures"));
+    const QString pictures = LinuxPlaces::read(home).userDir(LinuxPlaces::UserDir::pictures);
     const QString below = pictures + QLatin1Char('/');
     for (const QString& folder : vacated) {
         QString d = QDir::cleanPath(folder);

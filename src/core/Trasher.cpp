@@ -7,6 +7,7 @@
 
 #include <QCoroFuture>
 #include <QDir>
+#include <cerrno>
 
 Q_LOGGING_CATEGORY(lcTrash, "tidora.trash")
 
@@ -25,16 +26,43 @@ QString reason(const TrashMove& move)
     case Kind::denied:
         return L("접근 권한이 없어서 옮기지 못했어요");
     case Kind::noTrashFolder:
-        return L("이 볼륨에 휴지통 폴더를 만들 수 없어요: %1$@", move.message);
+        return L("이 볼륨에 휴지통 폴더를 만들 수 없어요: %1$@", errorWords(move.error));
     case Kind::holdsMount:
         return L("다른 볼륨이 연결된 폴더라 옮기지 않았어요");
     case Kind::inTrash:
         return L("휴지통 안에 있는 항목은 옮기지 않아요");
     case Kind::none:
-    case Kind::other:
         break;
+    case Kind::other:
+        return errorWords(move.error);
     }
     return move.message;
+}
+
+QString errorWords(int error)
+{
+    // The system's own message would come in the system's language, not the one Tidora shows.
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return L("접근 권한이 없어요");
+    case EROFS:
+        return L("읽기 전용 볼륨이에요");
+    case ENOSPC:
+        return L("디스크에 남은 공간이 없어요");
+    case EDQUOT:
+        return L("디스크 할당량을 다 썼어요");
+    case EBUSY:
+    case ETXTBSY:
+        return L("다른 프로그램이 사용 중이에요");
+    case EIO:
+        return L("디스크를 읽거나 쓰지 못했어요");
+    case EEXIST:
+    case ENOTEMPTY:
+        return L("같은 이름의 항목이 이미 있어요");
+    default:
+        return L("옮기지 못했어요 (오류 %1$@)", QString::number(error));
+    }
 }
 
 TrashResult recycleNow(const QList<TrashItem>& items, const Trash& trash, const QSet<QString>& removingApps)

@@ -37,6 +37,9 @@ TrashResult recycleNow(const QList<TrashItem>& items, const Trash& trash, const 
 
 /// The words a user reads for a move that did not happen.
 QString reason(const TrashMove& move);
+/// A system error a move can meet, in the interface language; one it has no words for reads as a
+/// general failure with its number.
+QString errorWords(int error);
 
 } // namespace Trasher
 

@@ -42,9 +42,16 @@ AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
             model->setCleaningCount(model->cleaningCount() + delta);
     });
     m_history = std::make_unique<HistoryStore>();
-    // A history file that could not be used as it was is never replaced silently.
+    // A history file that could not be used as it was, or a save that failed, is never passed over
+    // silently: said at once, and carried by the notices that follow until one has run its time.
     connect(m_history.get(), &HistoryStore::problemChanged, this, [this] {
-        if (!m_history->problem().isEmpty())
+        m_historyProblemSeen = m_history->problem().isEmpty();
+        if (m_historyProblemSeen)
+            return;
+        // A notice with undo on screen keeps its undo and says the problem too.
+        if (m_toast && m_toast->style != Toast::Style::progress)
+            show(*m_toast);
+        else
             show(Toast::make(m_history->problem(), Toast::Style::warning));
     });
     m_installed = std::make_unique<InstalledAppsStore>();
@@ -282,10 +289,24 @@ void AppModel::setToastHovered(bool hovered)
 
 void AppModel::show(const Toast& toast)
 {
-    setToast(toast);
+    const Toast shown = carryingHistoryProblem(toast);
+    setToast(shown);
     // A new serial is what cancels the countdown of the notice being replaced.
     m_toastTask += 1;
-    countdown(this, m_ticks, toast, m_toastTask);
+    countdown(this, m_ticks, shown, m_toastTask);
+}
+
+Toast AppModel::carryingHistoryProblem(const Toast& toast)
+{
+    const QString& problem = m_history->problem();
+    if (m_historyProblemSeen || problem.isEmpty() || toast.style == Toast::Style::progress)
+        return toast;
+    Toast carrier = toast;
+    if (!carrier.message.contains(problem))
+        carrier.message = carrier.message.isEmpty() ? problem : carrier.message + QLatin1Char('\n') + problem;
+    carrier.style = Toast::Style::warning;
+    m_historyProblemCarrier = carrier.id;
+    return carrier;
 }
 
 QCoro::Task<> AppModel::countdown(Guarded<AppModel> model, std::shared_ptr<TickSource> ticks, Toast toast,
@@ -305,8 +326,13 @@ QCoro::Task<> AppModel::countdown(Guarded<AppModel> model, std::shared_ptr<TickS
             break;
     }
     // Only the notice this countdown was started for; one put there by someone else stays.
-    if (model->m_toast && model->m_toast->id == toast.id)
+    if (model->m_toast && model->m_toast->id == toast.id) {
+        // Its whole time on screen, with no confirmation sheet over the window: the problem it
+        // carried has been seen. Behind a sheet it goes on to the next notice, its result's.
+        if (model->m_historyProblemCarrier == toast.id && !model->m_request)
+            model->m_historyProblemSeen = true;
         model->setToast(std::nullopt);
+    }
 }
 
 // ---- bookkeeping and the quick scan ----

@@ -113,7 +113,9 @@ public:
     bool toastHovered() const { return m_toastHovered; }
     void setToastHovered(bool hovered);
     /// Replaces the notice on screen and restarts the countdown: 3 s, 12 s with an undo entry, none
-    /// for progress. Returns at once.
+    /// for progress. Returns at once. While a problem of the history (a failed save) has not been on
+    /// screen for a whole countdown, every notice but a progress one carries it: its message is
+    /// added on a line of its own and the notice becomes a warning, its undo kept.
     void show(const Toast& toast);
 
     // Bookkeeping and the quick scan.
@@ -180,6 +182,8 @@ private:
     void setCursor(qint64 cursor);
     static QCoro::Task<> countdown(Guarded<AppModel> model, std::shared_ptr<TickSource> ticks, Toast toast,
                                    quint64 serial);
+    /// `toast` as it is shown while the history's problem has not been seen (see show).
+    Toast carryingHistoryProblem(const Toast& toast);
     static QCoro::Task<> settle(QCoro::Task<> scan, Guarded<CategoryStore> store,
                                 std::function<void(const QSet<QString>&)> prune, std::shared_ptr<ScanWatch> watch);
 
@@ -200,6 +204,9 @@ private:
     /// The running countdown; 0 for none. A new `show` bumps it, which cancels the previous one.
     quint64 m_toastTask = 0;
     bool m_toastHovered = false;
+    /// False from the history's problem until a notice carrying it has run its whole countdown.
+    bool m_historyProblemSeen = true;
+    std::optional<QUuid> m_historyProblemCarrier;
     bool m_isSmartScanning = false;
     QSet<Pane> m_discovered;
 

@@ -31,7 +31,7 @@ bool isShellName(const QString& base)
     return shells.contains(base);
 }
 
-// The interpreter's family: its name without a version ("python3.11" → "python").
+// The interpreter's family: its name without a version (`python3.11` → `python`).
 QString interpreterFamily(const QString& base)
 {
     static const QRegularExpression re(
@@ -97,6 +97,10 @@ const QHash<QString, QSet<QString>>& wrapperRunners()
         {QStringLiteral("primusrun"), {}},
         {QStringLiteral("torsocks"), {"-u", "-p", "-a", "-P"}},
         {QStringLiteral("firejail"), {}},
+        // Administration tools start the program as another user: the program is the application.
+        {QStringLiteral("pkexec"), {"--user"}},
+        {QStringLiteral("sudo"), {"-u", "-g", "-C", "-D", "-h", "-p", "-r", "-t", "-U", "-T", "--user", "--group"}},
+        {QStringLiteral("doas"), {"-u", "-C"}},
     };
     return table;
 }

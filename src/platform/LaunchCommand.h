@@ -37,7 +37,7 @@ struct LaunchCommand {
 
     static LaunchCommand of(const QStringList& argv);
 
-    /// Whether `name` is the file name of a script interpreter ("python3.11", "/usr/bin/node").
+    /// Whether `name` is the file name of a script interpreter (`python3.11`, `/usr/bin/node`).
     static bool isInterpreter(const QString& program);
     /// A shell command string split into words by the shell's quoting rules; empty when it holds
     /// more than one simple command, a substitution or a redirection (it cannot be told then).

@@ -1,5 +1,6 @@
 #include "platform/LinuxPlaces.h"
 
+#include "platform/AppImages.h"
 #include "platform/FileIo.h"
 #include "platform/XdgUserDirs.h"
 
@@ -138,6 +139,34 @@ const FixedOwner kCacheOwners[] = {
     {"vivaldi", "Vivaldi", "com.vivaldi.Vivaldi", {"vivaldi-bin"}},
     {"opera", "Opera", "com.operasoftware.Opera", {"opera"}},
     {"thumbnails", "", "org.freedesktop.thumbnails", {}},
+};
+
+// Folders of the home and of its XDG folders named after the product whose data they hold, where the
+// name alone does not say it plainly.
+struct ProductFolder {
+    const char* folder;
+    const char* name;
+};
+const ProductFolder kProductFolders[] = {
+    {".steam", "Steam"},
+    {".ollama", "Ollama"},
+    {".lmstudio", "LM Studio"},
+    {".mozilla", "Firefox"},
+    {".thunderbird", "Thunderbird"},
+    {".android", "Android Studio"},
+    {".gradle", "Gradle"},
+    {".m2", "Maven"},
+    {".npm", "npm"},
+    {".cargo", "Cargo"},
+    {".rustup", "Rust"},
+    {".docker", "Docker"},
+    {".minecraft", "Minecraft"},
+    {".vscode", "Visual Studio Code"},
+    {".zoom", "Zoom"},
+    {".wine", "Wine"},
+    {".conda", "Conda"},
+    {".var", "Flatpak"},
+    {"huggingface", "Hugging Face"},
 };
 
 // Developer catalogue rows by their Mac display path: the folder under a base folder that the same
@@ -414,25 +443,54 @@ QString LinuxPlaces::currentUser()
 
 QStringList LinuxPlaces::appDataRoots() const
 {
-    return {m_dataHome, flatpakApps(), m_home + QStringLiteral("/.steam"), m_home + QStringLiteral("/.ollama"),
-            m_cacheHome + QStringLiteral("/huggingface")};
+    return {m_dataHome, m_configHome, m_cacheHome, m_stateHome, flatpakApps()};
 }
 
 std::optional<LinuxPlaces::AppData> LinuxPlaces::appDataOf(const QString& path) const
 {
-    // Fixed owners for the folders named after a product, then the application's folder.
-    if (under(path, m_cacheHome + QStringLiteral("/huggingface")))
-        return AppData{QStringLiteral("Hugging Face"), true};
-    if (under(path, m_home + QStringLiteral("/.ollama")))
-        return AppData{QStringLiteral("Ollama"), false};
-    if (under(path, m_home + QStringLiteral("/.steam")))
-        return AppData{QStringLiteral("Steam"), false};
     if (under(path, flatpakApps())) {
         const QStringList parts = partsBelow(path, flatpakApps());
         return AppData{parts.value(0), parts.size() > 2 && parts.at(1) == QLatin1String("cache")};
     }
-    if (under(path, m_dataHome))
-        return AppData{partsBelow(path, m_dataHome).value(0), false};
+    // The XDG folders hold one folder per application; the cache's is a cache whatever its owner.
+    const std::pair<const QString&, bool> xdgFolders[] = {
+        {m_cacheHome, true}, {m_configHome, false}, {m_dataHome, false}, {m_stateHome, false}};
+    for (const auto& [folder, cache] : xdgFolders)
+        if (under(path, folder)) {
+            const QString name = partsBelow(path, folder).value(0);
+            return AppData{ownerNamed(name).value_or(name), cache};
+        }
+    // Any other hidden folder of the home is an application's own ("~/.lmstudio"), or holds such
+    // folders ("~/.local/lib").
+    if (!under(path, m_home))
+        return std::nullopt;
+    const QStringList parts = partsBelow(path, m_home);
+    if (parts.size() < 2 || !parts.first().startsWith(QLatin1Char('.')))
+        return std::nullopt;
+    if (const auto fixed = ownerNamed(parts.first()))
+        return AppData{*fixed, false};
+    if (parts.first() == QLatin1String(".local") && parts.size() > 2) {
+        // ~/.local/bin holds programs and AppImages, each its own owner.
+        if (parts.at(1) == QLatin1String("bin") && parts.size() == 3) {
+            const QString name =
+                AppImages::hasAppImageName(parts.at(2)) ? AppImages::fromFileName(parts.at(2)).name : QString();
+            return AppData{name.isEmpty() ? parts.at(2) : name, false};
+        }
+        // ~/.local/lib holds the user's own Python packages, one folder per interpreter.
+        if (parts.at(1) == QLatin1String("lib") && parts.size() > 3)
+            return AppData{parts.at(2), false};
+        return AppData{parts.at(1), false};
+    }
+    return AppData{parts.first().mid(1), false};
+}
+
+std::optional<QString> LinuxPlaces::ownerNamed(const QString& folderName)
+{
+    for (const ProductFolder& f : kProductFolders)
+        if (folderName == QLatin1String(f.folder))
+            return QString::fromUtf8(f.name);
+    if (const auto owner = cacheOwner(folderName); owner && !owner->name.isEmpty())
+        return owner->name;
     return std::nullopt;
 }
 

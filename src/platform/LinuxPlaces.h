@@ -32,10 +32,11 @@ namespace tidora {
 ///                                                                  (named as GNOME translates them)
 ///   volumes             /Volumes/<name>                            /media/$USER/<name>,
 ///                                                                  /run/media/$USER/<name>, /mnt/<name>
-///   application data    ~/Library                                  ~/.local/share/<app>, ~/.var/app/<id>,
-///                                                                  ~/.steam, ~/.ollama, ~/.cache/huggingface
+///   application data    ~/Library                                  any hidden folder of the home (the XDG
+///                                                                  folders' <app>, ~/.var/app/<id>, ~/.<app>)
 ///
-/// Everything else in the hidden folders of the home stays out of every scan. A value; any thread.
+/// Everything else in the hidden folders of the home stays out of every scan; only the large-file search
+/// looks through them all, and shows what it finds as application data. A value; any thread.
 class LinuxPlaces {
 public:
     enum class UserDir { desktop, documents, downloads, music, pictures, videos };
@@ -120,10 +121,17 @@ public:
     /// The account name of this process.
     static QString currentUser();
 
-    /// The hidden folders whose files belong to applications and are shown with their owner.
+    /// Besides the hidden folders of the home, the folders whose files belong to applications and are
+    /// shown with their owner: the XDG data, config, cache and state folders and ~/.var/app, wherever
+    /// the variables put them.
     QStringList appDataRoots() const;
-    /// Whose data the file at `path` is, when it lies under one of `appDataRoots`.
+    /// Whose data the file at `path` is, when it lies under one of `appDataRoots` or in a hidden folder
+    /// of the home: the application folder's name (a product's name for the folders named otherwise,
+    /// e.g. "~/.lmstudio"), a cache when it lies in the cache folder or a Flatpak's cache.
     std::optional<AppData> appDataOf(const QString& path) const;
+    /// The product a folder named `folderName` belongs to, when its name does not say it plainly
+    /// (".lmstudio" is LM Studio's, "mozilla" Firefox's); none otherwise.
+    static std::optional<QString> ownerNamed(const QString& folderName);
 
 private:
     QString m_home;

@@ -156,6 +156,28 @@ QByteArray candidateName(const QByteArray& name, int n)
     return out.left(kMaxName);
 }
 
+// Writes `text` to a new file in the folder open at `infoFd` under a hidden temporary name that no
+// tool reads as a record (tempPrefix…tempSuffix), handed back in `temp`; 0 or errno.
+int writeRecord(int infoFd, const QByteArray& text, QByteArray& temp)
+{
+    temp = LinuxTrash::kRecordTempPrefix + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
+           LinuxTrash::kRecordTempSuffix;
+    const int fd = ::openat(infoFd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int e = errno;
+        temp.clear();
+        return e;
+    }
+    const bool written = FileIo::writeAll(fd, text);
+    const int e = written ? 0 : (errno ? errno : EIO);
+    ::close(fd);
+    if (!written) {
+        ::unlinkat(infoFd, temp.constData(), 0);
+        temp.clear();
+    }
+    return e;
+}
+
 } // namespace
 
 const LinuxTrash& LinuxTrash::instance()
@@ -306,23 +328,29 @@ TrashMove LinuxTrash::moveFrom(int parentFd, const QByteArray& parent, const QBy
     if (filesFd.get() < 0 || infoFd.get() < 0)
         return failure(TrashMove::Kind::noTrashFolder, errno);
 
+    // The record is written whole under a name of its own first and only then given its real name,
+    // without replacing anything: a process killed while writing it leaves no empty or cut-short
+    // record behind, only that temporary file, which start-up reconciliation removes.
+    QByteArray temp;
+    const auto dropTemp = [&] {
+        if (!temp.isEmpty())
+            ::unlinkat(infoFd.get(), temp.constData(), 0);
+        temp.clear();
+    };
     for (int n = 1; n <= 1100; ++n) {
         const QByteArray candidate = candidateName(name, n);
         const QByteArray infoName = candidate + ".trashinfo";
-        const int fd =
-            ::openat(infoFd.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return failure(TrashMove::Kind::noTrashFolder, errno);
+        if (temp.isEmpty()) {
+            if (const int e = writeRecord(infoFd.get(), info, temp))
+                return failure(TrashMove::Kind::noTrashFolder, e);
         }
-        const bool written = FileIo::writeAll(fd, info);
-        const int writeError = errno;
-        ::close(fd);
-        if (!written) {
-            ::unlinkat(infoFd.get(), infoName.constData(), 0);
-            return failure(TrashMove::Kind::noTrashFolder, writeError ? writeError : EIO);
+        if (const int named = NoReplace::rename(infoFd.get(), temp.constData(), infoFd.get(), infoName.constData())) {
+            if (named == EEXIST)
+                continue; // another record has that name: never replaced
+            dropTemp();
+            return failure(TrashMove::Kind::noTrashFolder, named);
         }
+        temp.clear();
         recordWritten();
         // The last look: the folder handle must still be the folder at the judged path.
         if (const auto now = pathOfFd(parentFd); now && *now != parent) {
@@ -339,6 +367,7 @@ TrashMove LinuxTrash::moveFrom(int parentFd, const QByteArray& parent, const QBy
         if (moved != EEXIST)
             return failure(moved);
     }
+    dropTemp();
     return failure(TrashMove::Kind::other, EEXIST);
 }
 

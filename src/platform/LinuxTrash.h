@@ -15,14 +15,21 @@ namespace tidora {
 /// relative to that top folder. The item's folder is opened one step at a time without following links
 /// and the item is renamed from that handle, so a folder swapped for a link after the guard looked
 /// cannot redirect the move; putting back opens the destination's folder the same way. The
-/// .trashinfo is created first (O_EXCL) under a free name, so two programs trashing at once never
-/// share a name; then the item is renamed in without replacing anything. A failed rename removes the
-/// .trashinfo again. A folder holding another volume's mount point is refused. Stateless; any thread.
+/// .trashinfo is written whole under a temporary name first and then takes a free name without
+/// replacing anything (as O_EXCL would), so two programs trashing at once never share a name and a
+/// record is never seen half-written; then the item is renamed in without replacing anything. A
+/// failed rename removes the .trashinfo again. A folder holding another volume's mount point is
+/// refused. Stateless; any thread.
 /// A reviewed item is reached again through the user's own links only and moved only when it is
 /// still the item reviewed; its record names the place it really was, links resolved.
 class LinuxTrash : public Trash {
 public:
     static const LinuxTrash& instance();
+
+    /// The name of a record being written, in the Trash's info folder: hidden, and not ending in
+    /// ".trashinfo", so no tool takes it for a record.
+    static constexpr const char* kRecordTempPrefix = ".tidora-";
+    static constexpr const char* kRecordTempSuffix = ".trashinfo-part";
 
     TrashMove put(const QString& path) const override;
     TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const override;

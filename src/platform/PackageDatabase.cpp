@@ -1,12 +1,12 @@
 #include "platform/PackageDatabase.h"
 
+#include "platform/OwnFile.h"
 #include "platform/ToolRunner.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <sys/stat.h>
 
@@ -97,6 +97,46 @@ private:
     qsizetype m_at = 0;
 };
 
+// FNV-1a: stable across processes and versions, as the kept file outlives both.
+quint64 pathHash(QByteArrayView path)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (const char c : path) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+// Files no launcher starts and no application is measured by: most of a system's file list.
+bool worthOwning(QByteArrayView path)
+{
+    for (const char* skip : {"/usr/share/doc/", "/usr/share/man/", "/usr/share/locale/", "/usr/share/help/",
+                             "/usr/share/info/", "/usr/share/icons/", "/usr/include/", "/usr/share/lintian/"})
+        if (path.startsWith(skip))
+            return false;
+    return !path.endsWith('/') && path != "/.";
+}
+
+QStringList dependencyNames(QByteArrayView field)
+{
+    QStringList names;
+    for (const QByteArray& part : field.toByteArray().split(',')) {
+        for (const QByteArray& alternative : part.split('|')) {
+            QByteArray name = alternative.trimmed();
+            if (const qsizetype space = name.indexOf(' '); space >= 0)
+                name.truncate(space);
+            if (const qsizetype paren = name.indexOf('('); paren >= 0)
+                name.truncate(paren);
+            if (const qsizetype colon = name.indexOf(':'); colon >= 0)
+                name.truncate(colon);
+            if (!name.isEmpty() && !names.contains(QString::fromUtf8(name)))
+                names << QString::fromUtf8(name);
+        }
+    }
+    return names;
+}
+
 constexpr char kMagic[8] = {'T', 'i', 'd', 'o', 'r', 'a', 'P', 'D'};
 constexpr auto kChecksum = QCryptographicHash::Sha256;
 
@@ -110,6 +150,8 @@ QByteArray PackageDatabase::toBytes() const
         w.text(p.name);
         w.text(p.version);
         w.number(qint64(p.bytes));
+        w.text(p.source);
+        w.text(p.depends.join(QLatin1Char(' ')));
     }
     w.number(quint32(m_desktopOwner.size()));
     for (auto it = m_desktopOwner.cbegin(); it != m_desktopOwner.cend(); ++it) {
@@ -119,6 +161,14 @@ QByteArray PackageDatabase::toBytes() const
     w.number(quint32(m_idStems.size()));
     for (const QString& stem : m_idStems)
         w.text(stem);
+    w.number(quint32(m_fileOwner.size()));
+    for (auto it = m_fileOwner.cbegin(); it != m_fileOwner.cend(); ++it) {
+        w.number(quint64(it.key()));
+        w.number(quint32(it.value()));
+    }
+    w.number(quint32(m_configOnly.size()));
+    for (const QString& name : m_configOnly)
+        w.text(name);
     return std::move(w.bytes());
 }
 
@@ -133,14 +183,17 @@ std::optional<PackageDatabase> PackageDatabase::fromBytes(QByteArrayView bytes)
         auto name = r.text();
         auto version = r.text();
         const auto size = r.number<qint64>();
-        if (!name || !version || !size)
+        auto source = r.text();
+        const auto depends = r.text();
+        if (!name || !version || !size || !source || !depends)
             return std::nullopt;
         // Indexed as `parse` does, so the same names lead to the same packages.
         const qsizetype index = db.m_packages.size();
         db.m_byName.insert(*name, index);
         if (const qsizetype colon = name->indexOf(QLatin1Char(':')); colon > 0)
             db.m_byName.insert(name->left(colon), index);
-        db.m_packages << Package{std::move(*name), std::move(*version), *size};
+        db.m_packages << Package{std::move(*name), std::move(*version), *size, std::move(*source),
+                                 depends->split(QLatin1Char(' '), Qt::SkipEmptyParts)};
     }
     const auto owners = r.number<quint32>();
     if (!owners)
@@ -160,6 +213,25 @@ std::optional<PackageDatabase> PackageDatabase::fromBytes(QByteArrayView bytes)
         if (!stem)
             return std::nullopt;
         db.m_idStems.insert(std::move(*stem));
+    }
+    const auto files = r.number<quint32>();
+    if (!files)
+        return std::nullopt;
+    for (quint32 i = 0; i < *files; ++i) {
+        const auto hash = r.number<quint64>();
+        const auto index = r.number<quint32>();
+        if (!hash || !index || *index >= quint32(db.m_packages.size()))
+            return std::nullopt;
+        db.m_fileOwner.insert(*hash, qsizetype(*index));
+    }
+    const auto removed = r.number<quint32>();
+    if (!removed)
+        return std::nullopt;
+    for (quint32 i = 0; i < *removed; ++i) {
+        auto name = r.text();
+        if (!name)
+            return std::nullopt;
+        db.m_configOnly << std::move(*name);
     }
     if (!r.atEnd())
         return std::nullopt;
@@ -220,12 +292,14 @@ std::optional<PackageDatabase> PackageDatabaseCache::get(const QString& file)
 
 // The file: a mark, the format, the status file's stamp, then the database's bytes with their
 // length and checksum. Anything that does not match is read as no file at all.
+// Read as warily as another product's file: whatever else stands in its place is set aside, never
+// read or waited on, and the answer is asked for and written anew.
 std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, const Stamp& stamp)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > PackageDatabase::kOutputLimit)
+    const auto content = OwnFile::read(file, kKeptLimit);
+    if (!content)
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = *content;
     Reader r(bytes);
     const auto magic = r.raw(sizeof kMagic);
     if (!magic || *magic != QByteArrayView(kMagic, sizeof kMagic) || r.number<quint32>() != kKeptFormat)
@@ -242,8 +316,9 @@ std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, c
     return PackageDatabase::fromBytes(*payload);
 }
 
-// Written beside the old file and renamed over it, so a reader sees the old file or the new one.
-// A folder that cannot be written only costs the next process a query.
+// Written beside the old file and renamed over it, so a reader sees the old file or the new one, and
+// nothing is ever written through a link in its place. A folder that cannot be written only costs
+// the next process a query.
 void PackageDatabaseCache::write(const QString& file, const Stamp& stamp, const PackageDatabase& db)
 {
     const QString folder = QFileInfo(file).path();
@@ -261,10 +336,7 @@ void PackageDatabaseCache::write(const QString& file, const Stamp& stamp, const 
     w.number(quint64(payload.size()));
     w.raw(QCryptographicHash::hash(payload, kChecksum));
     w.raw(payload);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(w.bytes()) != w.bytes().size())
-        return;
-    out.commit();
+    OwnFile::write(file, w.bytes());
 }
 
 PackageDatabase PackageDatabase::parse(const QByteArray& output)
@@ -287,12 +359,19 @@ PackageDatabase PackageDatabase::parse(const QByteArray& output)
             // The status's second letter: only "not installed" and "configuration files only" mean
             // the package's files are gone.
             const QByteArray& status = fields[3];
+            if (status.size() >= 2 && status[1] == 'c')
+                db.m_configOnly << QString::fromUtf8(fields[0]);
             if (status.size() < 2 || status[1] == 'n' || status[1] == 'c')
                 continue;
             Package p;
             p.name = QString::fromUtf8(fields[0]);
             p.version = QString::fromUtf8(fields[1]);
             p.bytes = fields[2].trimmed().toLongLong() * 1024;
+            p.source = fields.size() > 4 && !fields[4].isEmpty() ? QString::fromUtf8(fields[4]) : p.name;
+            if (const qsizetype colon = p.source.indexOf(QLatin1Char(':')); colon > 0)
+                p.source.truncate(colon);
+            if (fields.size() > 5)
+                p.depends = dependencyNames(fields[5]);
             current = db.m_packages.size();
             db.m_packages << p;
             db.m_byName.insert(p.name, current);
@@ -305,6 +384,8 @@ PackageDatabase PackageDatabase::parse(const QByteArray& output)
         const QByteArrayView path = line.trimmed();
         if (path.endsWith(".desktop"))
             db.m_desktopOwner.insert(QString::fromUtf8(path), current);
+        else if (worthOwning(path))
+            db.m_fileOwner.insert(pathHash(path), current);
         const QByteArrayView name = path.sliced(path.lastIndexOf('/') + 1);
         if (!mayStartLikeDomain(name))
             continue;
@@ -328,6 +409,42 @@ std::optional<PackageDatabase::Package> PackageDatabase::package(const QString& 
 {
     const auto it = m_byName.constFind(name);
     return it == m_byName.cend() ? std::nullopt : std::optional(m_packages.at(*it));
+}
+
+std::optional<PackageDatabase::Package> PackageDatabase::ownerOfFile(const QString& path) const
+{
+    if (const auto desktop = owner(path))
+        return desktop;
+    const auto it = m_fileOwner.constFind(pathHash(QFile::encodeName(path)));
+    return it == m_fileOwner.cend() ? std::nullopt : std::optional(m_packages.at(*it));
+}
+
+QList<PackageDatabase::Package> PackageDatabase::withOwnParts(const QList<Package>& packages) const
+{
+    QList<Package> out;
+    QSet<QString> seen;
+    const auto add = [&](const Package& p) {
+        if (!seen.contains(p.name)) {
+            seen.insert(p.name);
+            out << p;
+        }
+    };
+    for (const Package& p : packages)
+        add(p);
+    for (const Package& p : packages)
+        for (const QString& dependency : p.depends)
+            if (const auto part = package(dependency); part && part->source == p.source)
+                add(*part);
+    return out;
+}
+
+QStringList PackageDatabase::names() const
+{
+    QStringList out;
+    out.reserve(m_packages.size());
+    for (const Package& p : m_packages)
+        out << p.name;
+    return out;
 }
 
 bool PackageDatabase::knowsId(const QString& id) const

@@ -3,8 +3,9 @@
 #include "platform/PlistShape.h"
 
 #include <QDateTime>
-#include <cstdlib>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -26,10 +27,13 @@ QString takeString(char* s)
 }
 
 // Turns the parser's tree into Qt values. Bounded on its own, whatever was checked before: a node
-// deeper than PlistShape::kMaxDepth or a tree past its budget stops the conversion.
+// deeper than PlistShape::kMaxDepth, a tree past its budget or steps past the list's allowance stop
+// the conversion. Arrays and dictionaries are walked with the parser's iterators, one step per item:
+// libplist finds the n-th item of a binary array by walking to it, so reading by index would cost
+// the square of the array's length.
 class Converter {
 public:
-    explicit Converter(qint64 budget) : m_left(budget) {}
+    Converter(qint64 budget, PlistShape::Work& work) : m_left(budget), m_work(work) {}
 
     std::optional<QVariant> run(plist_t root)
     {
@@ -43,7 +47,7 @@ private:
     bool charge(qint64 bytes)
     {
         m_left -= PlistShape::kNodeCost + bytes;
-        m_over = m_over || m_left < 0;
+        m_over = m_over || m_left < 0 || !m_work.spend(1 + bytes);
         return !m_over;
     }
 
@@ -107,8 +111,16 @@ private:
                 return {};
             QVariantList list;
             list.reserve(qsizetype(std::min<uint32_t>(n, 4096)));
-            for (uint32_t i = 0; i < n && !m_over; ++i)
-                list << convert(plist_array_get_item(node, i), depth + 1);
+            plist_array_iter it = nullptr;
+            plist_array_new_iter(node, &it);
+            while (!m_over) {
+                plist_t item = nullptr;
+                plist_array_next_item(node, it, &item);
+                if (!item)
+                    break;
+                list << convert(item, depth + 1);
+            }
+            std::free(it);
             return list;
         }
         case PLIST_DICT: {
@@ -138,23 +150,29 @@ private:
     }
 
     qint64 m_left;
+    PlistShape::Work& m_work;
     bool m_over = false;
 };
 
 } // namespace
 
-std::optional<QVariant> parse(const QByteArray& data)
+std::optional<QVariant> parse(const QByteArray& data, qint64* steps)
 {
     if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
+    PlistShape::Work work(data.size());
+    const auto tell = qScopeGuard([&] {
+        if (steps)
+            *steps = work.spent();
+    });
     // libplist is handed only what it can parse and free within the same bounds.
-    if (!PlistShape::allowed(data))
+    if (!PlistShape::measure(data, &work))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     if (!root)
         return std::nullopt;
-    auto value = Converter(PlistShape::budget(data.size())).run(root);
+    auto value = Converter(PlistShape::budget(data.size()), work).run(root);
     plist_free(root);
     return value;
 }

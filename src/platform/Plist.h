@@ -16,12 +16,14 @@ namespace tidora {
 /// real → double, boolean → bool, date → QDateTime (UTC), data → QByteArray, UID → quint64.
 /// What would exhaust or abort the parser is refused before it is parsed (PlistShape), and the
 /// conversion keeps to the same depth and budget on its own, so a list never costs more memory
-/// than a small multiple of its size. Any thread.
+/// than a small multiple of its size, nor more time. Any thread.
 namespace Plist {
 
 /// The value held by `data`; nothing when it is not a property list or is refused as above. Every
-/// reader of other products' lists (bundles, preferences, device backups) comes through here.
-std::optional<QVariant> parse(const QByteArray& data);
+/// reader of other products' lists (bundles, preferences, device backups) comes through here. Its
+/// time grows with the size of `data` only (PlistShape::Work); `steps`, when given, receives the
+/// steps it took.
+std::optional<QVariant> parse(const QByteArray& data, qint64* steps = nullptr);
 /// The property list in the file at `path` (see SafeRead::file for which files are read at all).
 std::optional<QVariant> read(const QString& path, qint64 limit = SafeRead::kDefaultLimit);
 /// The same when its top level is a dictionary; nothing otherwise.

@@ -11,12 +11,14 @@ qint64 budget(qint64 size)
     return 16LL * 1024 * 1024 + 2 * std::max<qint64>(size, 0);
 }
 
-std::optional<Shape> measure(const QByteArray& data)
+std::optional<Shape> measure(const QByteArray& data, Work* work)
 {
+    Work own(data.size());
+    Work& steps = work ? *work : own;
     // The parser's own test for the binary form.
     if (data.startsWith("bplist00"))
-        return detail::measureBinary(data, budget(data.size()));
-    return detail::measureXml(data, budget(data.size()));
+        return detail::measureBinary(data, budget(data.size()), steps);
+    return detail::measureXml(data, budget(data.size()), steps);
 }
 
 bool allowed(const QByteArray& data)

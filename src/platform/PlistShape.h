@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <algorithm>
 #include <optional>
 
 namespace tidora {
@@ -24,6 +25,33 @@ inline constexpr qint64 kNodeCost = 128;
 /// more. Far below memory, and a few shared objects cannot multiply it.
 qint64 budget(qint64 size);
 
+/// The time a list may take, counted in steps: every reader of it (the checks of the XML and the
+/// binary form here, and the conversion of what the parser built) counts what it does and gives up
+/// once the steps are spent. The allowance is a fixed amount and a few steps per byte, so reading
+/// any list costs at most a linear function of its size, whatever its shape; lists that are really
+/// written never come near it.
+class Work {
+public:
+    static constexpr qint64 kBase = 32LL * 1024 * 1024;
+    static constexpr qint64 kPerByte = 8;
+
+    explicit Work(qint64 size) : m_allowance(kBase + kPerByte * std::max<qint64>(size, 0)) {}
+
+    /// Counts `steps`; false once more have been spent than allowed.
+    bool spend(qint64 steps)
+    {
+        m_spent += steps;
+        return m_spent <= m_allowance;
+    }
+    bool exhausted() const { return m_spent > m_allowance; }
+    qint64 spent() const { return m_spent; }
+    qint64 allowance() const { return m_allowance; }
+
+private:
+    qint64 m_allowance;
+    qint64 m_spent = 0;
+};
+
 /// What the parser would build: the deepest node (the top one is 1), the nodes, and the bytes of
 /// text and data in them, shared binary objects counted once per reference.
 struct Shape {
@@ -35,8 +63,9 @@ struct Shape {
 };
 
 /// The shape of `data`, or nothing when it nests deeper than kMaxDepth, costs more than its
-/// budget, refers to itself, holds a string or key with a NUL character, or cannot be followed.
-std::optional<Shape> measure(const QByteArray& data);
+/// budget, refers to itself, holds a string or key with a NUL character, or cannot be followed;
+/// also nothing once `work` (a fresh allowance for `data` when none is given) runs out.
+std::optional<Shape> measure(const QByteArray& data, Work* work = nullptr);
 /// Whether `data` may be handed to the parser: measure gives a shape.
 bool allowed(const QByteArray& data);
 

@@ -13,8 +13,9 @@ namespace {
 // checked; what the parser would refuse, and counts or sizes no writer uses, are refused here.
 class Binary {
 public:
-    Binary(const QByteArray& data, qint64 budget)
-        : m_data(reinterpret_cast<const uchar*>(data.constData())), m_size(quint64(data.size())), m_budget(budget)
+    Binary(const QByteArray& data, qint64 budget, Work& work)
+        : m_data(reinterpret_cast<const uchar*>(data.constData())), m_size(quint64(data.size())), m_budget(budget),
+          m_work(work)
     {
     }
 
@@ -122,6 +123,9 @@ private:
     bool leafBytes(const Object& o, qint64& bytes) const
     {
         bytes = 0;
+        // Its text is looked through once.
+        if ((o.type == 0x5 || o.type == 0x6) && !m_work.spend(qint64(o.count)))
+            return false;
         if (o.type == 0x4) {
             bytes = qint64(o.count);
         } else if (o.type == 0x5) {
@@ -153,6 +157,8 @@ private:
         };
         std::vector<Frame> stack;
         const auto enter = [&](quint64 index) -> std::optional<Below> {
+            if (!m_work.spend(1))
+                return std::nullopt;
             const Object o = object(index);
             if (o.type < 0)
                 return std::nullopt;
@@ -187,6 +193,9 @@ private:
                 continue;
             }
             const quint64 i = frame.next++;
+            // Each reference is followed once; what is below an object is worked out only once.
+            if (!m_work.spend(1))
+                return std::nullopt;
             const quint64 child = reference(frame.object, i);
             if (child >= m_count)
                 return std::nullopt;
@@ -238,6 +247,7 @@ private:
     const uchar* m_data;
     quint64 m_size;
     qint64 m_budget;
+    Work& m_work;
     quint64 m_offsetSize = 0;
     quint64 m_refSize = 0;
     quint64 m_count = 0;
@@ -247,9 +257,9 @@ private:
 
 } // namespace
 
-std::optional<Shape> measureBinary(const QByteArray& data, qint64 budget)
+std::optional<Shape> measureBinary(const QByteArray& data, qint64 budget, Work& work)
 {
-    return Binary(data, budget).measure();
+    return Binary(data, budget, work).measure();
 }
 
 } // namespace tidora::PlistShape::detail

@@ -34,11 +34,15 @@ private:
 // refused rather than followed.
 class Xml {
 public:
-    Xml(const QByteArray& data, qint64 budget) : m_p(data.constData()), m_end(data.size()), m_tally(budget) {}
+    Xml(const QByteArray& data, qint64 budget, Work& work)
+        : m_p(data.constData()), m_end(data.size()), m_tally(budget), m_work(work)
+    {
+    }
 
     std::optional<Shape> measure()
     {
-        if (std::memchr(m_p, '\0', size_t(m_end)) || hasNulReference())
+        // Two passes over the whole text for NUL characters and references to them.
+        if (!m_work.spend(2 * m_end) || std::memchr(m_p, '\0', size_t(m_end)) || hasNulReference())
             return std::nullopt;
         return elements() ? std::optional(m_tally.shape()) : std::nullopt;
     }
@@ -210,7 +214,12 @@ private:
         int parentDepth = 0; // of the container new elements go into; 0 before the top one
         bool parentIsDict = false;
         std::vector<bool> dictAtDepth{false};
+        qsizetype counted = 0;
         while (m_pos < m_end) {
+            // Every search only moves forward: the text read since the last element, and the element.
+            if (!m_work.spend(1 + m_pos - counted))
+                return false;
+            counted = m_pos;
             skipSpace();
             if (m_pos >= m_end)
                 break;
@@ -319,13 +328,14 @@ private:
     qsizetype m_end;
     qsizetype m_pos = 0;
     Tally m_tally;
+    Work& m_work;
 };
 
 } // namespace
 
-std::optional<Shape> measureXml(const QByteArray& data, qint64 budget)
+std::optional<Shape> measureXml(const QByteArray& data, qint64 budget, Work& work)
 {
-    return Xml(data, budget).measure();
+    return Xml(data, budget, work).measure();
 }
 
 } // namespace tidora::PlistShape::detail

@@ -37,6 +37,7 @@ MetaTile::MetaTile(const QString& symbol, const QString& label, const QString& v
     column->addLayout(caption);
 
     auto* figure = new QHBoxLayout;
+    m_figure = figure;
     figure->setSpacing(6);
     m_value = new RollingLabel(value, Fonts::system(16 * scale, QFont::DemiBold), SystemColors::primary());
     figure->addWidget(m_value, 0, Qt::AlignVCenter);
@@ -45,6 +46,10 @@ MetaTile::MetaTile(const QString& symbol, const QString& label, const QString& v
     figure->addWidget(m_badge, 0, Qt::AlignVCenter);
     figure->addStretch(1);
     column->addLayout(figure);
+    m_badgeLine = new QHBoxLayout;
+    m_badgeLine->setSpacing(0);
+    m_badgeLine->addStretch(1);
+    column->addLayout(m_badgeLine);
 
     // A long note wraps rather than widening the tile past its share of a row.
     m_sub = Labels::make(sub, small, SystemColors::secondary(), true);
@@ -58,6 +63,7 @@ MetaTile::MetaTile(const QString& symbol, const QString& label, const QString& v
 void MetaTile::setValue(const QString& value)
 {
     m_value->setText(value);
+    placeBadge();
 }
 
 void MetaTile::setSub(const QString& sub)
@@ -69,6 +75,28 @@ void MetaTile::setBadge(const std::optional<QString>& badge)
 {
     m_badge->setText(badge.value_or(QString()));
     m_badge->setVisible(badge.has_value());
+    placeBadge();
+}
+
+void MetaTile::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeBadge();
+}
+
+void MetaTile::placeBadge()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right();
+    const bool beside =
+        m_badge->isHidden() || m_value->sizeHint().width() + m_figure->spacing() + m_badge->sizeHint().width() <= room;
+    QHBoxLayout* wanted = beside ? m_figure : m_badgeLine;
+    if (wanted->indexOf(m_badge) >= 0)
+        return;
+    (beside ? m_badgeLine : m_figure)->removeWidget(m_badge);
+    // Beside the figure it comes before the stretch; on its own line, at the start.
+    wanted->insertWidget(beside ? 1 : 0, m_badge, 0, Qt::AlignVCenter | Qt::AlignLeft);
+    updateGeometry();
 }
 
 void MetaTile::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace tidora {
@@ -27,11 +28,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The badge stands beside the figure while both fit the tile, else on a line of its own under it.
+    void placeBadge();
+
     RollingLabel* m_value;
     Pill* m_badge;
     QLabel* m_sub;
+    QHBoxLayout* m_figure;
+    QHBoxLayout* m_badgeLine;
 };
 
 } // namespace tidora

@@ -1,14 +1,18 @@
 // The screen tools draw a home the user points them at: they must leave it as they found it, and a
 // slip on the command line must never become a folder.
 #include "core/AppPaths.h"
+#include "core/Localization.h"
 
 #include "support/ScreenLanguages.h"
 #include "support/ShownHome.h"
 #include "support/TestHome.h"
+#include "support/TextStamp.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <gtest/gtest.h>
 #include <vector>
@@ -99,4 +103,53 @@ TEST(ScreenToolArguments, AnOptionLikeNameIsNeverAFolder)
               QStringList()) << "no folder named like an option";
     EXPECT_TRUE(QDir(home.path(QStringLiteral("shots"))).exists());
     QDir::setCurrent(before);
+}
+
+// Korean pictures show what the app shows: the few Korean texts that name this platform's places.
+TEST(ScreenToolLanguages, KoreanUsesTheTableTheAppLoads)
+{
+    test::useTables(QStringLiteral("ko"));
+    EXPECT_EQ(L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"),
+              LocTables::load(QStringLiteral("ko")).value(QStringLiteral("Mac에 꼭 필요한 곳이라 그대로 뒀어요")));
+    EXPECT_NE(L("내 Mac"), QStringLiteral("내 Mac"));
+}
+
+// The software-centre pictures were made from the texts their stamps hold: a text the English table
+// now writes differently, or no longer has, means the pictures show words the app no longer shows.
+TEST(SoftwareCentrePictures, ShowTodaysTexts)
+{
+    const QString folder = QStringLiteral(TIDORA_SOURCE_DIR "/resources/screenshots");
+    const QStringList pictures = QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files);
+    ASSERT_FALSE(pictures.isEmpty());
+    const QHash<QString, QString> english = LocTables::load(QStringLiteral("en"));
+    for (const QString& picture : pictures) {
+        SCOPED_TRACE(picture.toStdString());
+        QFile stamp(folder + QLatin1Char('/') + QFileInfo(picture).completeBaseName() + QStringLiteral(".texts"));
+        ASSERT_TRUE(stamp.open(QIODevice::ReadOnly)) << "made without its stamp: run make screenshots";
+        const QStringList lines = QString::fromUtf8(stamp.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_GT(lines.size(), 5) << "a picture of the window shows more of the tables than that";
+        for (const QString& line : test::staleLines(lines, english))
+            ADD_FAILURE() << "changed since the picture was made (run make screenshots): " << line.toStdString();
+    }
+}
+
+// The stamp takes the entries a picture shows, placeholders filled with anything, and later tells
+// which of them the table writes differently or no longer has.
+TEST(SoftwareCentrePictures, StampKeepsTheShownEntriesAndFindsChangedOnes)
+{
+    const QHash<QString, QString> table{
+        {QStringLiteral("검토"), QStringLiteral("Review")},
+        {QStringLiteral("%1$@ 남음"), QStringLiteral("%1$@ free")},
+        {QStringLiteral("캐시"), QStringLiteral("Caches")},
+        {QStringLiteral("%1$@개"), QStringLiteral("{1, plural, one {# item} other {# items}}")},
+    };
+    const QStringList stamp =
+        test::stampLines({QStringLiteral("Review"), QStringLiteral("12 GB free"), QStringLiteral("3 items")}, table);
+    EXPECT_EQ(stamp, (QStringList{QStringLiteral("%1$@ 남음\t%1$@ free"), QStringLiteral("검토\tReview")}));
+    QHash<QString, QString> later = table;
+    later.insert(QStringLiteral("검토"), QStringLiteral("Check"));
+    EXPECT_EQ(test::staleLines(stamp, table), QStringList());
+    EXPECT_EQ(test::staleLines(stamp, later), QStringList{QStringLiteral("검토\tReview")});
+    later.remove(QStringLiteral("%1$@ 남음"));
+    EXPECT_EQ(test::staleLines(stamp, later).size(), 2);
 }

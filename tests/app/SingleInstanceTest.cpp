@@ -1,5 +1,10 @@
 #include "app/SingleInstance.h"
+#include "app/CommandLine.h"
+#include "app/TidoraApp.h"
+#include "core/Localization.h"
 
+#include "support/ChildProcess.h"
+#include "support/Impostors.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -10,7 +15,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tidora;
 
@@ -47,7 +55,124 @@ private:
     QString m_address;
     QStringList m_names;
 };
+
+// What a start finds, as the user nobody when the test runs as root: whether it took the lock, and
+// why not.
+int tryToStart(const QStringList& args)
+{
+    SingleInstance instance(args.value(0));
+    const bool taken = instance.acquire();
+    QTextStream(stdout) << (taken ? "taken" : instance.cannotWrite() ? "cannot write" : "running");
+    return 0;
+}
+const test::ChildRegistration tries("single-instance-try", &tryToStart);
+
+// Tidora started as `tidora --home HOME` is: its exit status, its message on the error output.
+int startOnHome(const QStringList& args)
+{
+    CommandLine::useHome(args.value(0));
+    TidoraApp app;
+    return app.start() ? 99 : app.exitCode();
+}
+const test::ChildRegistration startsOnHome("tidora-on-home", &startOnHome);
 } // namespace
+
+// Only a lock held by a live Tidora means Tidora runs. A data folder that cannot be made, or that
+// belongs to someone else, is no running Tidora: nobody is contacted and the start says the folder is
+// the trouble.
+TEST(SingleInstance, OnlyALiveTidoraIsAlreadyRunning)
+{
+    const struct {
+        const char* what;
+        std::function<QString(test::TestHome&)> folder;
+        const char* found;
+    } cases[] = {
+        {"a data folder that cannot be made (a file is in its way)",
+         [](test::TestHome& h) {
+             h.file(QStringLiteral("data"), QByteArray("a file"));
+             return h.path(QStringLiteral("data/Tidora"));
+         },
+         "cannot write"},
+        {"a data folder of someone else's",
+         [](test::TestHome& h) {
+             const QString dir = h.dir(QStringLiteral("data/Tidora"));
+             // Root's own when the test runs as root; else closed to its owner too.
+             if (::geteuid() != 0)
+                 ::chmod(QFile::encodeName(dir).constData(), 0555);
+             return dir;
+         },
+         "cannot write"},
+        {"a home that is not writable",
+         [](test::TestHome& h) -> QString {
+             const QString home = h.dir(QStringLiteral("readonly-home"));
+             if (::geteuid() != 0)
+                 ::chmod(QFile::encodeName(home).constData(), 0555);
+             return home + QStringLiteral("/.local/share/Tidora");
+         },
+         "cannot write"},
+        {"a writable data folder", [](test::TestHome& h) { return h.path(QStringLiteral("fresh/Tidora")); }, "taken"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home{test::TestHome::ForOrdinaryUser{}};
+        const QString folder = c.folder(home);
+        if (QByteArray(c.found) == "taken")
+            test::giveToNobody(home.root());
+        const auto child = test::startChild("single-instance-try", {folder}, true);
+        ASSERT_TRUE(child->waitForFinished(60000));
+        EXPECT_EQ(child->readAllStandardOutput().toStdString(), std::string(c.found))
+            << child->readAllStandardError().toStdString();
+    }
+
+    test::TestHome home;
+    SingleInstance first;
+    ASSERT_TRUE(first.acquire());
+    SingleInstance second;
+    EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.cannotWrite()) << "a live Tidora holds it";
+}
+
+// Whatever stands in the lock file's place is set aside, never read: the lock is taken at once and
+// the files the links lead to stay as they were.
+TEST(SingleInstance, AnImpostorInTheLocksPlaceIsSetAside)
+{
+    for (const test::Impostors::Case& c : test::Impostors::all()) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        const QString folder = home.path(QStringLiteral("data/Tidora"));
+        c.plant(home, SingleInstance(folder).lockPath(), 1LL << 30);
+        // In a process of its own: a start that waits on the lock would wait for ever.
+        const auto child = test::startChild("single-instance-try", {folder});
+        if (!child->waitForFinished(20000)) {
+            ADD_FAILURE() << "waited on it";
+            child->kill();
+            child->waitForFinished();
+            continue;
+        }
+        EXPECT_EQ(child->readAllStandardOutput().toStdString(), "taken");
+        EXPECT_TRUE(test::Impostors::victimsUntouched(home));
+    }
+}
+
+// `tidora --home` on a home whose data folder cannot be made ends at once with its own status and
+// says so; it never claims that Tidora runs.
+TEST(SingleInstance, AnUnwritableDataFolderEndsTheStartWithItsOwnStatus)
+{
+    test::TestHome home;
+    const QString notAFolder = home.file(QStringLiteral("not-a-home"), QByteArray("a file"));
+    // The start speaks the system's language; here the one the test compares in.
+    const QByteArray language = qgetenv("LANGUAGE");
+    qputenv("LANGUAGE", "ko");
+    QString errors;
+    const int status = test::runChild("tidora-on-home", {notAFolder}, false, &errors);
+    qputenv("LANGUAGE", language);
+    EXPECT_EQ(status, TidoraApp::kExitCannotWrite);
+    EXPECT_TRUE(errors.contains(
+        L("데이터 폴더 %1$@에 쓸 수 없어서 Tidora를 열 수 없어요. 이 폴더에 쓸 권한이 있는지 확인해 주세요.",
+          notAFolder + QStringLiteral("/.local/share/Tidora"))))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(L("Tidora가 이미 실행 중이에요.")));
+}
 
 TEST(SingleInstance, SecondStartIsRefusedAndBringsTheFirstForward)
 {

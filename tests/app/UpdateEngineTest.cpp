@@ -361,6 +361,22 @@ TEST_F(UpdateEngineTest, DownloadedUpdateInstallsOnQuitWithoutRelaunch)
     EXPECT_TRUE(downloads().isEmpty());
 }
 
+// A link put where the download is written, in Tidora's cache folder, is replaced, never written
+// through: the file it leads to keeps its content and the update arrives as usual.
+TEST_F(UpdateEngineTest, ALinkInTheDownloadsPlaceIsNeverWrittenThrough)
+{
+    serveGoodRelease();
+    UpdateEngine engine(options(), &delegate);
+    const QString victim = home.file(QStringLiteral("Documents/thesis.odt"), QByteArray("the thesis"));
+    QDir().mkpath(home.path(QStringLiteral(".cache/Tidora/Updates")));
+    ASSERT_TRUE(QFile::link(victim, home.path(QStringLiteral(".cache/Tidora/Updates/update.part"))));
+
+    engine.checkInBackground();
+    ASSERT_TRUE(spinUntil([&] { return settled(engine); }));
+    EXPECT_EQ(engine.state(), UpdateEngine::State::ready);
+    EXPECT_EQ(readAll(victim), QByteArray("the thesis"));
+}
+
 TEST_F(UpdateEngineTest, ImmediateInstallWaitsForResumeThenRelaunchesOnce)
 {
     serveGoodRelease();

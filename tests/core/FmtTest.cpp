@@ -95,7 +95,7 @@ TEST(FmtAgo, MissingTodayAndYesterdayInKoreanAndEnglish)
     EXPECT_EQ(Fmt::ago(today), QStringLiteral("오늘"));
     EXPECT_EQ(Fmt::ago(today.addDays(-1)), QStringLiteral("어제"));
     Language en(QStringLiteral("en"));
-    EXPECT_EQ(Fmt::ago(std::nullopt), QStringLiteral("Never"));
+    EXPECT_EQ(Fmt::ago(std::nullopt), QStringLiteral("Unknown")) << "no record is not never";
     // Written as "3 days ago" is, so a column of them reads alike.
     EXPECT_EQ(Fmt::ago(today), QStringLiteral("today"));
     EXPECT_EQ(Fmt::ago(today.addDays(-1)), QStringLiteral("yesterday"));

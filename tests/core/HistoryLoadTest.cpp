@@ -8,6 +8,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/HeldPool.h"
+#include "support/Impostors.h"
 #include "support/LoadedHistory.h"
 #include "support/TestHome.h"
 
@@ -51,7 +52,7 @@ QString historyFile(const test::TestHome& home)
 QStringList setAside(const test::TestHome& home)
 {
     return QDir(home.path(QStringLiteral(".local/share/Tidora")))
-        .entryList({QStringLiteral("history.unreadable-*")}, QDir::AllEntries);
+        .entryList({QStringLiteral("history.unreadable-*")}, QDir::AllEntries | QDir::System);
 }
 
 // In a process of its own (as the user nobody when the test runs as root): loads the history of the
@@ -120,6 +121,52 @@ TEST(HistoryLoad, AFileThatCannotBeReadIsNeverSavedOver)
             EXPECT_EQ(readAll(file), old) << "never saved over";
             EXPECT_EQ(problem, L("정리 기록 파일을 읽을 수 없어요. 덮어쓰지 않도록 새 기록을 저장하지 않아요."));
         }
+    }
+}
+
+// Whatever stands in the history file's place is never followed, waited on or read whole: it is set
+// aside as it stands, the user is told where it went, and the next save writes a regular file there.
+// The files the links lead to stay as they were.
+TEST(HistoryLoad, AnythingButARegularFileInItsPlaceIsSetAsideNeverFollowed)
+{
+    for (const test::Impostors::Case& c : test::Impostors::all()) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        const QString file = historyFile(home);
+        c.plant(home, file, HistoryFile::kMaxFileBytes + 1);
+
+        HistoryStore store;
+        test::loaded(store);
+        EXPECT_TRUE(store.entries().isEmpty());
+        const QStringList aside = setAside(home);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(store.problem(),
+                  L("정리 기록 파일을 읽을 수 없어서 %1$@(으)로 옮겨 두고 새로 기록해요.", aside.first()));
+
+        const HistoryEntry fresh = historyEntry(QStringLiteral("fresh"));
+        store.upsert(fresh);
+        HistoryStore::flushSaves();
+        EXPECT_TRUE(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        EXPECT_EQ(HistoryFile::decode(readAll(file)), QList<HistoryEntry>{fresh});
+
+        // The same in a clean-up's note: noted afresh, read back, nothing waited on or followed.
+        const HistoryEntry run = historyEntry(QStringLiteral("run"));
+        const QString notes = store.journalFolder();
+        c.plant(home, HistoryJournal::fileFor(notes, run.id), 300LL << 20);
+        bool noted = false;
+        QList<HistoryJournal::Note> found;
+        const auto noteAndRead = [&] {
+            noted = HistoryJournal::note(notes, run, {{QStringLiteral("/x"), QStringLiteral("/x"), 1}});
+            found = HistoryJournal::read(notes);
+        };
+        if (!test::Impostors::finishesAlone(noteAndRead, HistoryJournal::fileFor(notes, run.id))) {
+            ADD_FAILURE() << "waited on the note";
+            continue;
+        }
+        EXPECT_TRUE(noted);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first().intents.size(), 1);
+        EXPECT_TRUE(test::Impostors::victimsUntouched(home));
     }
 }
 
@@ -227,6 +274,49 @@ TEST(HistoryLoad, ItemsOfACrashedCleanUpAreRecoveredFromTheTrash)
     EXPECT_EQ(readAll(c), "c");
     EXPECT_EQ(readAll(d), "d");
     EXPECT_EQ(readAll(earlier), "earlier") << "what was not the run's stays in the Trash";
+}
+
+// A run killed while it wrote a record can have left it empty or cut short (as records once were
+// written in place), or left the record it was writing under its temporary name. At the next start
+// each of them goes when it was written since the run began and nothing is under its name in the
+// Trash; what was there before the run, and a record whose item is in the Trash, stay.
+TEST(HistoryLoad, BrokenRecordsOfACrashedRunAreRemoved)
+{
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray content;
+        bool itemInTrash;
+        bool beforeTheRun;
+        bool removed;
+    } cases[] = {
+        {"an empty record", "a.trashinfo", "", false, false, true},
+        {"a record cut short before its path", "b.trashinfo", "[Trash Info]\nPa", false, false, true},
+        {"a record that is no record at all", "c.trashinfo", "\x01\x02 not a record", false, false, true},
+        {"an empty record whose item is in the Trash", "d.trashinfo", "", true, false, false},
+        {"an empty record from before the run", "e.trashinfo", "", false, true, false},
+        {"Tidora's record being written", ".tidora-1f.trashinfo-part", "[Trash Info]\n", false, false, true},
+        {"Tidora's record being written before the run", ".tidora-2f.trashinfo-part", "", false, true, false},
+    };
+    test::TestHome home;
+    const QString trash = LinuxTrash::homeTrash();
+    for (const auto& c : cases) {
+        const QString record = QDir(home.root()).relativeFilePath(trash + QStringLiteral("/info/") + c.name);
+        home.file(record, c.content);
+        if (c.beforeTheRun)
+            home.setTimes(record, QDateTime::currentDateTime().addDays(-1));
+        const QString item = trash + QStringLiteral("/files/") + QString::fromUtf8(c.name).chopped(10);
+        if (c.itemInTrash)
+            home.file(QDir(home.root()).relativeFilePath(item));
+    }
+    HistoryJournal::Note note;
+    note.header = historyEntry(QStringLiteral("run"));
+    note.header.date = QDateTime::currentDateTime().addSecs(-60);
+
+    EXPECT_EQ(HistoryJournal::removeStrayRecords({}, LinuxTrash::instance()), 0) << "no crashed run, nothing goes";
+    HistoryJournal::removeStrayRecords({note}, LinuxTrash::instance());
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(trash + QStringLiteral("/info/") + c.name), !c.removed) << c.what;
 }
 
 // After a chunk only the run's own entry is counted again, whatever the length of the history.

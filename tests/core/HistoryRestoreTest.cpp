@@ -277,6 +277,23 @@ TEST(HistoryRestore, EmptiedCollectionFoldersUnderPicturesGoAndNothingElse)
     EXPECT_FALSE(there(home.path(QStringLiteral("Pictures/Odd/files"))));
 }
 
+// Pictures is where the desktop keeps it: a collection in ~/Bilder is tidied up just the same, and
+// ~/Bilder itself stays.
+TEST(HistoryRestore, EmptiedCollectionFoldersGoInAPicturesFolderOfAnyName)
+{
+    test::TestHome home;
+    home.userDirs({{QStringLiteral("PICTURES"), QStringLiteral("Bilder")}});
+    const QString original = home.file(QStringLiteral("Desktop/a.png"), "png");
+    const QString moved = home.path(QStringLiteral("Bilder/Bildschirmfotos/2024-05/a.png"));
+    QDir().mkpath(QFileInfo(moved).path());
+    ASSERT_TRUE(QFile::rename(original, moved));
+    const auto result = run(home, {TrashedFile{original, moved, 4096, FS::fileNumber(moved), false}});
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(readAll(original), "png");
+    EXPECT_FALSE(there(home.path(QStringLiteral("Bilder/Bildschirmfotos"))));
+    EXPECT_TRUE(QFileInfo(home.path(QStringLiteral("Bilder"))).isDir());
+}
+
 TEST(HistoryRestore, PackageNamesAreTheFixedListInAnyCase)
 {
     for (const char* name :

@@ -3,6 +3,7 @@
 #include "core/HistoryFile.h"
 #include "core/Localization.h"
 
+#include "support/HeldPool.h"
 #include "support/LoadedHistory.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -287,13 +288,26 @@ TEST(HistoryStore, AnOlderCountFinishingLastNeverWins)
 
 TEST(HistoryStore, StoreGoneBeforeItsCountFinishesIsHarmless)
 {
+    // The pool is held, so the count is certainly still pending when the store goes: its result
+    // must land nowhere, and the entry the store saved must not go with it.
     test::TestHome home;
+    const QString item = home.file(QStringLiteral(".local/share/Trash/files/x"));
+    const HistoryEntry e = storedEntry("x", {{QStringLiteral("/o/x"), item, 1, inode(item), false}});
     auto* store = new HistoryStore;
-    store->upsert(storedEntry("x"));
-    delete store;
-    // Let the pending counts finish and deliver their results into nothing.
+    test::loaded(*store);
+    const QString url = store->url();
+    {
+        test::HeldPool held;
+        store->upsert(e);
+        delete store;
+    }
     Background::workPool()->waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    SUCCEED();
+    HistoryStore::flushSaves();
+
+    EXPECT_EQ(HistoryFile::decode(read(url)), QList<HistoryEntry>{e}) << "the save outlived the store";
+    HistoryStore again(url);
+    test::loaded(again);
+    EXPECT_TRUE(test::spinUntil([&] { return again.restorableCount(e) == 1; })) << "a new store counts it";
 }

@@ -45,6 +45,8 @@ TEST(LaunchCommand, LooksThroughWrappers)
         {{"nice", "-n", "10", "ionice", "-c", "3", "blender"}, "program", "blender", ""},
         {{"taskset", "-c", "0,1", "game"}, "program", "game", ""},
         {{"prime-run", "gamemoderun", "blender"}, "program", "blender", ""},
+        {{"pkexec", "--user", "root", "/usr/sbin/synaptic"}, "program", "/usr/sbin/synaptic", ""},
+        {{"sudo", "-u", "bob", "-E", "gparted"}, "program", "gparted", ""},
         {{"python3", "/opt/mytool/x.py"}, "script", "/opt/mytool/x.py", "python3"},
         {{"/usr/bin/python3.11", "-u", "-W", "ignore", "notes.py", "--flag"},
          "script",

@@ -159,9 +159,22 @@ TEST(LinuxPlaces, ApplicationDataAndItsOwner)
         {h + "/.steam/steam/steamapps/x", LinuxPlaces::AppData{"Steam", false}},
         {h + "/.ollama/models/blobs/sha256-1", LinuxPlaces::AppData{"Ollama", false}},
         {h + "/.cache/huggingface/hub/models--x/blob", LinuxPlaces::AppData{"Hugging Face", true}},
-        {h + "/.cache/pip/http/x", std::nullopt},
-        {h + "/.config/Code/x", std::nullopt},
+        {h + "/.cache/pip/http/x", LinuxPlaces::AppData{"pip", true}},
+        {h + "/.cache/mozilla/firefox/p/cache2/x", LinuxPlaces::AppData{"Firefox", true}},
+        {h + "/.config/Code/x", LinuxPlaces::AppData{"Code", false}},
+        {h + "/.local/state/wireplumber/x", LinuxPlaces::AppData{"wireplumber", false}},
+        // Any other hidden folder of the home: a product's name where the folder's is not plain.
+        {h + "/.lmstudio/models/x.gguf", LinuxPlaces::AppData{"LM Studio", false}},
+        {h + "/.mozilla/firefox/p/places.sqlite", LinuxPlaces::AppData{"Firefox", false}},
+        {h + "/.joplin/resources/x", LinuxPlaces::AppData{"joplin", false}},
+        {h + "/.local/bin/LM-Studio-0.3.2-x86_64.AppImage", LinuxPlaces::AppData{"LM Studio", false}},
+        {h + "/.local/bin/tool", LinuxPlaces::AppData{"tool", false}},
+        {h + "/.local/lib/python3.11/site-packages/x.so", LinuxPlaces::AppData{"python3.11", false}},
+        // A hidden file right in the home, the user's folders and places outside the home are none.
+        {h + "/.xsession-errors", std::nullopt},
         {h + "/Downloads/x", std::nullopt},
+        {h + "/Documents/.git/objects/x", std::nullopt},
+        {QStringLiteral("/opt/.hidden/x"), std::nullopt},
     };
     for (const Case& c : cases) {
         const auto got = p.appDataOf(c.path);

@@ -1,4 +1,5 @@
 #include "platform/AppImages.h"
+#include "platform/AppSources.h"
 #include "platform/AppUsage.h"
 #include "platform/Flatpaks.h"
 #include "platform/PackageDatabase.h"
@@ -6,6 +7,7 @@
 #include "platform/RunningApps.h"
 #include "platform/Snaps.h"
 
+#include "support/Impostors.h"
 #include "support/LinuxFixtures.h"
 #include "support/TestHome.h"
 
@@ -93,6 +95,38 @@ TEST(PackageDatabase, InstalledPackagesTheirEntriesAndIds)
     EXPECT_TRUE(db.knowsId(QStringLiteral("org.gnome.texteditor")));
     EXPECT_FALSE(db.knowsId(QStringLiteral("org.gnome.texted")));
     EXPECT_FALSE(db.knowsId(QStringLiteral("com.example.oldapp")));
+    EXPECT_EQ(db.configOnly(), QStringList{QStringLiteral("oldapp")}) << "removed, its configuration kept";
+    const auto program = db.ownerOfFile(QStringLiteral("/usr/bin/gnome-text-editor"));
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->name, QStringLiteral("gnome-text-editor"));
+    EXPECT_FALSE(db.ownerOfFile(QStringLiteral("/usr/bin/gnome-text-editor2")));
+}
+
+// An application's packages: those that own its files, with what they depend on of the same source
+// (vim with vim-runtime), never a shared library of another.
+TEST(PackageDatabase, ApplicationWithItsOwnParts)
+{
+    const PackageDatabase db = PackageDatabase::parse(
+        fx::package(QStringLiteral("vim"), QStringLiteral("2:9.0"), 3600, {QStringLiteral("/usr/bin/vim.basic")}, "ii ",
+                    QStringLiteral("vim"),
+                    {QStringLiteral("vim-common (= 2:9.0)"), QStringLiteral("vim-runtime (= 2:9.0)"),
+                     QStringLiteral("libc6 (>= 2.34)"), QStringLiteral("libgpm2 | libgpm-dummy")}) +
+        fx::package(QStringLiteral("vim-common"), QStringLiteral("2:9.0"), 251,
+                    {QStringLiteral("/usr/share/applications/vim.desktop")}, "ii ", QStringLiteral("vim")) +
+        fx::package(QStringLiteral("vim-runtime"), QStringLiteral("2:9.0"), 36000, {}, "ii ", QStringLiteral("vim")) +
+        fx::package(QStringLiteral("libc6:amd64"), QStringLiteral("2.36"), 13000, {}, "ii ", QStringLiteral("glibc")));
+    const auto entry = db.owner(QStringLiteral("/usr/share/applications/vim.desktop"));
+    const auto program = db.ownerOfFile(QStringLiteral("/usr/bin/vim.basic"));
+    ASSERT_TRUE(entry && program);
+    QStringList names;
+    qint64 bytes = 0;
+    for (const auto& p : db.withOwnParts({*entry, *program})) {
+        names << p.name;
+        bytes += p.bytes;
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("vim-common"), QStringLiteral("vim"), QStringLiteral("vim-runtime")}));
+    EXPECT_EQ(bytes, (251 + 3600 + 36000) * 1024);
+    EXPECT_EQ(PackageDatabase::fromBytes(db.toBytes()), db) << "kept on disk as it is";
 }
 
 // Every scan takes the same answer while dpkg's status file is unchanged; a change, or an answer
@@ -237,11 +271,10 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
                  qToLittleEndian(PackageDatabaseCache::kKeptFormat + 1, b.data() + kFormatAt);
              });
          }},
-        {"not a file",
+        {"a folder in its place (set aside)",
          [](test::TestHome&, const QString&, const QString& kept) {
              return QFile::remove(kept) && QDir().mkpath(kept);
-         },
-         false},
+         }},
         {"its folder is a file",
          [](test::TestHome& h, const QString&, const QString& kept) {
              const QString folder = QFileInfo(kept).path();
@@ -279,6 +312,46 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
         // Written anew: the next process reads it without asking. Unwritable, it asks again.
         answers = !c.writable;
         EXPECT_TRUE(answer(c.writable ? "p2" : "p3"));
+    }
+}
+
+// Whatever stands where the kept file belongs is never waited on, read whole or written through:
+// the tool answers at once, the impostor is set aside (a huge file of Tidora's own is simply
+// replaced), the answer is kept in a regular file the next process reads, and the files the links
+// lead to, the user's and another user's, stay as they were.
+TEST(PackageDatabase, AnythingButItsOwnFileInTheKeptPlaceIsSetAsideAndRebuilt)
+{
+    for (const test::Impostors::Case& c : test::Impostors::all()) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        const QString status = home.file(QStringLiteral("status"), QByteArray("Package: a\n"));
+        const QString kept = home.path(QStringLiteral(".cache/Tidora/packages.bin"));
+        // Below the 512 MB the cache once read whole, far above what it keeps.
+        c.plant(home, kept, 300LL << 20);
+        int asked = 0;
+        const auto process = [&] {
+            return PackageDatabaseCache(status, [&]() -> std::optional<PackageDatabase> {
+                ++asked;
+                return PackageDatabase::parse(fx::package(QStringLiteral("p1"), QStringLiteral("1.0"), 1, {}));
+            });
+        };
+        const qint64 peak = test::Impostors::peakMemory();
+
+        std::optional<PackageDatabase> first;
+        if (!test::Impostors::finishesAlone([&] { first = process().get(kept); }, kept)) {
+            ADD_FAILURE() << "waited on it";
+            continue;
+        }
+        EXPECT_LT(test::Impostors::peakMemory() - peak, 64LL << 20) << "read into memory";
+        ASSERT_TRUE(first && first->package(QStringLiteral("p1")));
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(test::Impostors::victimsUntouched(home));
+        EXPECT_EQ(
+            test::Impostors::namesStartingWith(QFileInfo(kept).path(), QStringLiteral("packages.bin.aside-")).size(),
+            c.foreign ? 1 : 0);
+        EXPECT_TRUE(QFileInfo(kept).isFile() && !QFileInfo(kept).isSymLink());
+        EXPECT_TRUE(process().get(kept));
+        EXPECT_EQ(asked, 1) << "the next process reads the rebuilt file";
     }
 }
 
@@ -413,4 +486,45 @@ TEST(RunningApps, LinuxKindsAreRecognised)
     EXPECT_EQ(running.instances(snap).size(), 1);
     EXPECT_FALSE(running.runs(other));
     EXPECT_FALSE(running.runs(RunningApps::Match{}));
+}
+
+// Where each distribution says its applications are: the Flatpak installations declared in
+// installations.d, the snap mount folder snapd's mount units name (both usual ones when none does),
+// the sbin folders on the search path, a stand-in system searched before the machine's own.
+TEST(AppSources, WhereTheSystemSays)
+{
+    EXPECT_EQ(AppSources::installationPaths("[Installation \"extra\"]\nPath=/var/lib/flatpak-extra\n"
+                                            "DisplayName=Extra\n[Installation \"sd\"]\nPath = /run/media/sd/fp/\n"
+                                            "Path=relative\n"),
+              (QStringList{QStringLiteral("/var/lib/flatpak-extra"), QStringLiteral("/run/media/sd/fp")}));
+    EXPECT_EQ(AppSources::snapMountOf("[Mount]\nWhat=/var/lib/snapd/snaps/x_1.snap\nWhere=/var/lib/snapd/snap/x/1\n"),
+              QStringLiteral("/var/lib/snapd/snap"));
+    EXPECT_EQ(AppSources::snapMountOf("[Mount]\nWhere=/snap/x/1\n"), QStringLiteral("/snap"));
+    EXPECT_EQ(AppSources::snapMountOf("[Mount]\nWhere=/x\n"), QString());
+    EXPECT_EQ(AppSources::pathOfEnvironment("Welcome!\nHOME=/home/u\nPATH=/home/u/bin:/usr/bin:rel:/usr/bin\n"),
+              (QStringList{QStringLiteral("/home/u/bin"), QStringLiteral("/usr/bin")}));
+
+    test::TestHome home;
+    const QString sys = home.path(QStringLiteral(".system"));
+    AppSources s = AppSources::current();
+    EXPECT_EQ(s.snapMounts, (QStringList{sys + QStringLiteral("/snap"), sys + QStringLiteral("/var/lib/snapd/snap")}));
+    EXPECT_TRUE(s.searchComplete) << "a stand-in system is searched whole";
+    EXPECT_TRUE(s.searchPath.contains(sys + QStringLiteral("/usr/sbin")));
+    EXPECT_TRUE(s.searchPath.contains(sys + QStringLiteral("/sbin")));
+    const qsizetype standIn = s.searchPath.indexOf(sys + QStringLiteral("/usr/bin"));
+    const qsizetype machine = s.searchPath.indexOf(QStringLiteral("/usr/bin"));
+    EXPECT_GE(standIn, 0);
+    if (machine >= 0) {
+        EXPECT_LT(standIn, machine);
+    }
+
+    home.file(QStringLiteral(".system/etc/flatpak/installations.d/extra.conf"),
+              QByteArray("[Installation \"extra\"]\nPath=/var/lib/flatpak-extra\n"));
+    home.file(QStringLiteral(".system/etc/systemd/system/snap-firefox-42.mount"),
+              QByteArray("[Mount]\nWhere=/var/lib/snapd/snap/firefox/42\n"));
+    s = AppSources::current();
+    EXPECT_EQ(s.flatpakInstallations.last(), sys + QStringLiteral("/var/lib/flatpak-extra"));
+    EXPECT_TRUE(
+        s.applicationFolders().contains(sys + QStringLiteral("/var/lib/flatpak-extra/exports/share/applications")));
+    EXPECT_EQ(s.snapMounts, QStringList{sys + QStringLiteral("/var/lib/snapd/snap")});
 }

@@ -32,6 +32,9 @@ QSet<QString> notShown()
     // Folder names on disk and the file-name prefixes a capture is recognised by (the Mac's, GNOME's).
     QSet<QString> out{QStringLiteral("구글 드라이브"), QStringLiteral("/구글 드라이브/"), QStringLiteral("스크린 샷"),
                       QStringLiteral("화면 기록"), QStringLiteral("스크린캐스트")};
+    // GNOME's Korean capture names, as its translations write them.
+    out += {QStringLiteral("스크린샷 %s"), QStringLiteral("스크린캐스트 %d %t.webm"), QStringLiteral("스크린샷, %s.%s"),
+            QStringLiteral("스크린샷, %s - %d.%s")};
     for (AppLanguage language : AppLanguages::all()) {
         if (language != AppLanguage::system)
             out.insert(AppLanguages::native(language));
@@ -178,7 +181,7 @@ TEST(LocKeys, CheckHoldsPluralBlocksToTheLanguagesForms)
         {"en", "{1, plural, one {# file} other {# files}", {"the key has %1$@", "cannot be read"}},
         {"en", "{2, plural, one {%1$@ file} other {%1$@ files}}", {"the key has %1$@", "on 2 is no count", "%1$@ is a count"}},
         {"en", "(%1$@)", {}}, // nothing to inflect
-        {"ru", "Файлов: %1$@", {}},
+        {"ru", "Файлов: %1$@", {"%1$@ is a count"}}, // a label's value still has the noun's forms
         {"de", "Dateien (%1$@)", {}},
         {"ja", "ファイル %1$@ 個", {}},
         {"ja", "{1, plural, other {ファイル # 個}}", {}},

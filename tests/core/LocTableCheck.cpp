@@ -109,7 +109,8 @@ QString quoted(const QString& key)
 }
 
 // True when the count stands apart from every word, so nothing agrees with it: the text holds
-// no letter ("%1$@"), or the count is a label's value ("Files: %1$@", "Plug-ins (%1$@)").
+// no letter ("%1$@"), or the count stands in brackets after what it counts ("Plug-ins (%1$@)"). A
+// label's value ("Files: %1$@") is no way round the plural forms: the language has them for the noun.
 bool standsApart(const QString& text, int count)
 {
     QString rest = text;
@@ -118,8 +119,7 @@ bool standsApart(const QString& text, int count)
         return true;
     const QString placeholder = QStringLiteral("%%1$@").arg(count);
     return text.contains(QLatin1Char('(') + placeholder + QLatin1Char(')')) ||
-           text.contains(QChar(0xFF08) + placeholder + QChar(0xFF09)) ||
-           QRegularExpression(QStringLiteral("[:：]\\s*") + QRegularExpression::escape(placeholder)).match(text).hasMatch();
+           text.contains(QChar(0xFF08) + placeholder + QChar(0xFF09));
 }
 
 // A count text's plural blocks against the language's forms: each count has one (unless the language

@@ -1,9 +1,11 @@
 #include "platform/Plist.h"
 #include "platform/PlistShape.h"
 
+#include "support/HostilePlists.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
@@ -168,4 +170,62 @@ TEST(Plist, HostileShapesAreRefused)
     EXPECT_EQ(Plist::parse(binaryTable({QByteArray("\xA1\x09", 2)})), std::nullopt);
     EXPECT_EQ(Plist::parse(QByteArray("bplist00") + QByteArray(40, '\xFF')), std::nullopt);
     EXPECT_EQ(Plist::parse(QByteArray("bplist00")), std::nullopt);
+}
+
+// Long lists are read in steps that grow with their size, never with the square of a length: the
+// arrays of 25,000 to 150,000 items that once took minutes, a preferences file of 1 MB, an 8 MB
+// Info.plist and a 64 MB backup Info.plist. Each is read whole, within the steps its size allows,
+// and the steps per item stay the same from the shortest array to the longest.
+TEST(Plist, LongListsAreReadInStepsThatGrowWithTheirSize)
+{
+    namespace Hostile = tidora::test::HostilePlists;
+    const struct {
+        const char* what;
+        QByteArray data;
+        std::function<bool(const QVariant&)> whole;
+    } cases[] = {
+        {"a binary array of 25,000 items", Hostile::wideArray(25000, true),
+         [](const QVariant& v) { return v.toList().size() == 25000; }},
+        {"a binary array of 50,000 items", Hostile::wideArray(50000, true),
+         [](const QVariant& v) { return v.toList().size() == 50000; }},
+        {"a binary array of 100,000 items", Hostile::wideArray(100000, true),
+         [](const QVariant& v) { return v.toList().size() == 100000; }},
+        {"a binary array of 150,000 items", Hostile::wideArray(150000, true),
+         [](const QVariant& v) { return v.toList().last() == QVariant(QStringLiteral("i149999")); }},
+        {"an XML array of 150,000 items", Hostile::wideArray(150000, false),
+         [](const QVariant& v) { return v.toList().size() == 150000; }},
+        {"a preferences file of 1 MB", Hostile::longPreferences(1 << 20),
+         [](const QVariant& v) { return v.toMap().value(QStringLiteral("window-positions")).toList().size() > 90000; }},
+        {"an Info.plist of 8 MB", Hostile::largeInfoPlist(8 << 20),
+         [](const QVariant& v) {
+             return Plist::text(v.toMap(), QStringLiteral("CFBundleIdentifier")) ==
+                        QStringLiteral("com.example.Large") &&
+                    v.toMap().value(QStringLiteral("CFBundleDocumentTypes")).toList().size() == 150000;
+         }},
+        {"a backup Info.plist of 64 MB", Hostile::largeBackupInfo(64 << 20, true),
+         [](const QVariant& v) {
+             return v.toMap().value(QStringLiteral("Installed Applications")).toList().size() == 200000;
+         }},
+        {"a backup Info.plist of 16 MB in XML", Hostile::largeBackupInfo(16 << 20, false),
+         [](const QVariant& v) {
+             return v.toMap().value(QStringLiteral("Installed Applications")).toList().size() > 50000;
+         }},
+    };
+    double perItemShortest = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qint64 steps = 0;
+        const auto value = Plist::parse(c.data, &steps);
+        ASSERT_TRUE(value);
+        EXPECT_TRUE(c.whole(*value));
+        EXPECT_LE(steps, PlistShape::Work(c.data.size()).allowance());
+        const qsizetype items = value->typeId() == QMetaType::QVariantList ? value->toList().size() : 0;
+        if (items == 0 || !c.data.startsWith("bplist00"))
+            continue;
+        // The binary arrays: the same steps per item, whatever their length.
+        const double perItem = double(steps) / double(items);
+        if (perItemShortest == 0)
+            perItemShortest = perItem;
+        EXPECT_NEAR(perItem, perItemShortest, perItemShortest * 0.1) << items << " items";
+    }
 }

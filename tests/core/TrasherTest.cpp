@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,9 +108,8 @@ TEST(Trasher, EachLeftoverGetsItsOwnReason)
     EXPECT_TRUE(QFileInfo(r.moved.value(dangling)).isSymLink()) << "the dangling link itself went";
     EXPECT_EQ(r.failures.value(refused), L("접근 권한이 없어서 옮기지 못했어요"));
     EXPECT_EQ(r.failures.value(alsoRefused), L("접근 권한이 없어서 옮기지 못했어요"));
-    EXPECT_EQ(r.failures.value(broken), QStringLiteral("scripted EROFS")) << "system words, untranslated";
-    EXPECT_EQ(r.failures.value(noTrash),
-              L("이 볼륨에 휴지통 폴더를 만들 수 없어요: %1$@", QStringLiteral("Permission denied")));
+    EXPECT_EQ(r.failures.value(broken), L("읽기 전용 볼륨이에요")) << "our words, not the system's";
+    EXPECT_EQ(r.failures.value(noTrash), L("이 볼륨에 휴지통 폴더를 만들 수 없어요: %1$@", L("접근 권한이 없어요")));
     EXPECT_EQ(r.failures.value(missing), L("이미 없는 파일이에요"));
     EXPECT_EQ(r.failures.value(guarded), L("Mac에 꼭 필요한 곳이라 그대로 뒀어요"));
     EXPECT_EQ(r.failures.size(), 6);
@@ -115,6 +117,43 @@ TEST(Trasher, EachLeftoverGetsItsOwnReason)
     EXPECT_FALSE(trash.putPaths.contains(guarded)) << "what the guard keeps never reaches the Trash";
     EXPECT_TRUE(QFileInfo::exists(refused));
     EXPECT_TRUE(QFileInfo::exists(guarded));
+}
+
+// The system's messages come in the system's language; what the user reads follows the interface,
+// and an error without words of its own still says which one it was.
+TEST(Trasher, SystemErrorsReadInTheInterfaceLanguage)
+{
+    LocTables::shared().install(QStringLiteral("de"), LocTables::load(QStringLiteral("de")));
+    LocState::set(QStringLiteral("de"));
+    const struct {
+        int error;
+        const char* german;
+    } cases[] = {
+        {EROFS, "Der Datenträger ist schreibgeschützt"},
+        {ENOSPC, nullptr},
+        {EDQUOT, nullptr},
+        {EBUSY, nullptr},
+        {EIO, nullptr},
+        {EEXIST, nullptr},
+        {EACCES, nullptr},
+    };
+    QSet<QString> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const QString words = Trasher::errorWords(c.error);
+        EXPECT_FALSE(words.isEmpty());
+        EXPECT_FALSE(words.contains(QString::number(c.error))) << "a known error has words, not a number";
+        EXPECT_NE(words, QString::fromLocal8Bit(::strerror(c.error)));
+        if (c.german) {
+            EXPECT_EQ(words, QString::fromUtf8(c.german));
+        }
+        seen.insert(words);
+    }
+    EXPECT_EQ(seen.size(), 7) << "each says its own thing";
+    EXPECT_EQ(Trasher::errorWords(EXFULL), L("옮기지 못했어요 (오류 %1$@)", QString::number(EXFULL)));
+    EXPECT_TRUE(Trasher::errorWords(EXFULL).contains(QString::number(EXFULL)));
+    LocTables::shared().install(QStringLiteral("ko"), LocTables::load(QStringLiteral("ko")));
+    LocState::set(QStringLiteral("ko"));
 }
 
 TEST(Trasher, KeysAreCleanedPathsSoFormsOfOnePathShareOne)

@@ -1,8 +1,14 @@
+#include "core/HistoryStore.h"
+#include "core/Localization.h"
 #include "features/AppModel.h"
 
+#include "support/LoadedHistory.h"
 #include "support/ManualTicks.h"
+#include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <limits>
@@ -140,5 +146,89 @@ TEST(AppModelNotice, ANewNoticeOrNoneEndsThePause)
     model->setToastHovered(true);
     model->setToast(d);
     EXPECT_TRUE(model->toastHovered());
+    finish(model, *ticks);
+}
+
+// A history save that failed is not hidden by the notice that follows: until a notice saying it has
+// run its whole time with no confirmation sheet over the window, every notice carries it on a line
+// of its own as a warning, and one with undo keeps its undo. Once it has been seen, notices are
+// plain again.
+TEST(AppModelNotice, AFailedHistorySaveIsCarriedUntilItHasBeenSeen)
+{
+    test::TestHome home;
+    auto ticks = std::make_shared<test::ManualTicks>();
+    auto model = std::make_unique<AppModel>(ticks);
+    test::loaded(model->history());
+    const QString failed =
+        L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.");
+    const QUuid entry = QUuid::createUuid();
+    const Toast moved =
+        Toast::make(QStringLiteral("3개 항목, 12 KB를 휴지통으로 옮겼어요"), Toast::Style::success, entry);
+    const auto failSaves = [&] {
+        // The history's folder becomes a file: no save can land, whoever runs the test.
+        const QString folder = QFileInfo(model->history().url()).path();
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-away")));
+        ASSERT_FALSE(home.file(QDir(home.root()).relativeFilePath(folder), 16).isEmpty());
+        HistoryEntry e;
+        e.id = QUuid::createUuid();
+        model->history().upsert(e);
+        HistoryStore::flushSaves();
+        ASSERT_TRUE(test::spinUntil([&] { return model->history().problem() == failed; }));
+    };
+
+    // Said on its own, then carried by the result that replaces it.
+    failSaves();
+    EXPECT_EQ(model->toast()->message, failed);
+    ticks->advance(4);
+    model->show(moved);
+    EXPECT_EQ(model->toast()->message, moved.message + QLatin1Char('\n') + failed);
+    EXPECT_EQ(model->toast()->style, Toast::Style::warning);
+    EXPECT_EQ(model->toast()->undoEntry, entry);
+
+    // Run out behind a confirmation sheet, it is not yet seen.
+    CleanRequest request;
+    model->setRequest(request);
+    ticks->advance(48);
+    EXPECT_FALSE(model->toast());
+    model->setRequest(std::nullopt);
+    model->show(Toast::make(QStringLiteral("b"), Toast::Style::success));
+    EXPECT_EQ(model->toast()->message, QStringLiteral("b\n") + failed);
+
+    // Seen once it has run its time in view; the next notice is plain.
+    ticks->advance(12);
+    EXPECT_FALSE(model->toast());
+    model->show(moved);
+    EXPECT_EQ(model->toast(), moved);
+    finish(model, *ticks);
+}
+
+// A save that fails after the result is on screen joins that notice, which keeps its undo.
+TEST(AppModelNotice, AFailureArrivingAfterTheResultJoinsIt)
+{
+    test::TestHome home;
+    auto ticks = std::make_shared<test::ManualTicks>();
+    auto model = std::make_unique<AppModel>(ticks);
+    test::loaded(model->history());
+    const QUuid entry = QUuid::createUuid();
+    const Toast moved =
+        Toast::make(QStringLiteral("3개 항목, 12 KB를 휴지통으로 옮겼어요"), Toast::Style::success, entry);
+    model->show(moved);
+    ticks->advance(40);
+
+    const QString folder = QFileInfo(model->history().url()).path();
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral("-away")));
+    ASSERT_FALSE(home.file(QDir(home.root()).relativeFilePath(folder), 16).isEmpty());
+    HistoryEntry e;
+    e.id = entry;
+    model->history().upsert(e);
+    HistoryStore::flushSaves();
+    ASSERT_TRUE(test::spinUntil([&] { return !model->history().problem().isEmpty(); }));
+
+    ASSERT_TRUE(model->toast());
+    EXPECT_EQ(model->toast()->id, moved.id);
+    EXPECT_EQ(model->toast()->message, moved.message + QLatin1Char('\n') + model->history().problem());
+    EXPECT_EQ(model->toast()->undoEntry, entry);
+    ticks->advance(47);
+    EXPECT_TRUE(model->toast()) << "shown for its full time again";
     finish(model, *ticks);
 }

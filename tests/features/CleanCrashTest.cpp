@@ -18,9 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tidora;
@@ -70,6 +72,41 @@ protected:
 private:
     mutable std::atomic<int> m_records{0};
 };
+
+// The real Trash, until the process is killed while it writes the third item's record: from then on
+// no file may hold a byte (and no core is dumped), so the first byte of the record ends the process.
+class DyingWhileWritingARecord final : public LinuxTrash {
+public:
+    TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const override
+    {
+        if (++m_items == 3) {
+            struct rlimit none = {};
+            ::setrlimit(RLIMIT_CORE, &none);
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        return LinuxTrash::putReviewed(path, reviewed);
+    }
+
+private:
+    mutable std::atomic<int> m_items{0};
+};
+
+int cleanThenDieWritingARecord(const QStringList& args)
+{
+    test::TestHome home(args.value(0), true);
+    AppModel model;
+    test::loaded(model.history());
+    CleanRequest request;
+    for (int i = 0; i < 5; ++i)
+        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
+    const DyingWhileWritingARecord trash;
+    CleanRun::Environment env;
+    env.trash = &trash;
+    auto run = std::make_shared<CleanRun>(request, &model, env);
+    QCoro::waitFor(run->run());
+    return 3; // never reached
+}
+const test::ChildRegistration diesWritingARecord("clean-then-die-writing-a-record", &cleanThenDieWritingARecord);
 
 int cleanThenDieBeforeRename(const QStringList& args)
 {
@@ -193,6 +230,41 @@ TEST(CleanCrash, ARecordWhoseItemNeverMovedIsRemovedAtTheNextStart)
     EXPECT_EQ(history.entries().first().files.size(), 2);
     EXPECT_EQ(QDir(info).entryList(QDir::Files),
               (QStringList{"f0.trashinfo", "f1.trashinfo", "other.trashinfo"}));
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(fileContent(targetPath(home, i)), QByteArray::number(i));
+}
+
+// Killed while an item's record is being written: no empty or cut-short record is ever left under a
+// record's name, only the record Tidora was writing, under its temporary name; the next start removes
+// that, so the Trash holds exactly the items that moved and their records. An empty record another
+// program left before the run stays.
+TEST(CleanCrash, AKillWhileARecordIsWrittenLeavesNoBrokenRecord)
+{
+    test::TestHome home;
+    for (int i = 0; i < 5; ++i)
+        home.file(QStringLiteral("Library/Caches/com.example/f%1").arg(i), QByteArray::number(i));
+    const QString info = LinuxTrash::homeTrash() + QStringLiteral("/info/");
+    const QString foreign = QStringLiteral("other.trashinfo");
+    home.file(QDir(home.root()).relativeFilePath(info + foreign), QByteArray());
+    home.setTimes(QDir(home.root()).relativeFilePath(info + foreign), QDateTime::currentDateTime().addDays(-1));
+    QString errors;
+    ASSERT_EQ(test::runChild("clean-then-die-writing-a-record", {home.root()}, false, &errors), -1)
+        << errors.toStdString();
+
+    const QString files = LinuxTrash::homeTrash() + QStringLiteral("/files/");
+    EXPECT_EQ(QDir(files).entryList(QDir::Files), (QStringList{"f0", "f1"}));
+    EXPECT_TRUE(QFileInfo::exists(targetPath(home, 2))) << "its item never moved";
+    const QStringList left = QDir(info).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^f\\d\\.trashinfo$"))),
+              (QStringList{"f0.trashinfo", "f1.trashinfo"}))
+        << "no record of f2 under its name: " << left.join(u' ').toStdString();
+    EXPECT_EQ(left.filter(QStringLiteral(".tidora-")).size(), 1) << "the record being written, under its own name";
+
+    HistoryStore history;
+    test::loaded(history);
+    ASSERT_EQ(history.entries().size(), 1);
+    EXPECT_EQ(history.entries().first().files.size(), 2);
+    EXPECT_EQ(QDir(info).entryList(QDir::Files | QDir::Hidden), (QStringList{"f0.trashinfo", "f1.trashinfo", foreign}));
     for (int i = 2; i < 5; ++i)
         EXPECT_EQ(fileContent(targetPath(home, i)), QByteArray::number(i));
 }

@@ -1,4 +1,5 @@
 #include "CleanRunHarness.h"
+#include "core/Localization.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,8 +71,8 @@ TEST(CleanRunChunks, DependentsFollowTheirApplication)
         CleanTarget prefsTarget = RunHarness::target(prefs);
         prefsTarget.dependsOn = app;
         // The dependents come first in the request; they still wait for every independent.
-        const auto run = h.runToEnd(h.request({supportTarget, prefsTarget, RunHarness::target(app),
-                                               RunHarness::target(other)}));
+        const auto run =
+            h.runToEnd(h.request({supportTarget, prefsTarget, RunHarness::target(app), RunHarness::target(other)}));
 
         QStringList order;
         for (const QStringList& batch : h.trash.batches())
@@ -83,9 +84,11 @@ TEST(CleanRunChunks, DependentsFollowTheirApplication)
             // Nothing is ever sent for the files of an application that stayed.
             EXPECT_EQ(order, (QStringList{app, other}));
             const QString reason = QStringLiteral("앱을 옮기지 못해서 그대로 뒀어요");
-            EXPECT_EQ(run->failures(), (QList<CleanRun::Failure>{{QStringLiteral("Tool.app"), QStringLiteral("scripted refusal")},
-                                                                 {QStringLiteral("Tool"), reason},
-                                                                 {QStringLiteral("com.example.tool.plist"), reason}}));
+            // The system's EBUSY, in the interface's words.
+            EXPECT_EQ(run->failures(),
+                      (QList<CleanRun::Failure>{{QStringLiteral("Tool.app"), L("다른 프로그램이 사용 중이에요")},
+                                                {QStringLiteral("Tool"), reason},
+                                                {QStringLiteral("com.example.tool.plist"), reason}}));
             EXPECT_TRUE(QFileInfo::exists(support) && QFileInfo::exists(prefs));
             EXPECT_EQ(run->phase(), CleanRun::Phase::done(4096, 3));
         }

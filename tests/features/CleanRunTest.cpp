@@ -7,7 +7,9 @@
 #include "support/Spin.h"
 
 #include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tidora;
@@ -19,6 +21,31 @@ const QString kNothing = QStringLiteral("옮길 수 있는 항목이 없어요. 
 const QString kChanged = QStringLiteral("검토한 뒤 바뀌어서 그대로 뒀어요");
 const QString kGuarded = QStringLiteral("Mac에 꼭 필요한 곳이라 그대로 뒀어요");
 const QString kCloud = QStringLiteral("클라우드와 동기화되는 곳이라 그대로 뒀어요");
+
+// While it lives, no file of the process may grow past `bytes`: a write beyond fails (EFBIG) as on a
+// full disk, whoever runs the test. Small files, a run's notes, are written; a long history is not.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_old {};
+    void (*m_handler)(int) = SIG_DFL;
+};
 
 QString moved(qsizetype count, qint64 bytes)
 {
@@ -41,13 +68,13 @@ TEST(CleanRun, EndsFailedWithoutCountingWhenNothingCanStart)
 {
     const struct {
         const char* name;
-        bool cloudOnly;
+        bool noTargets;
         std::function<QCoro::Task<std::optional<QString>>()> preflight;
         bool quits;
         QString message;
         QString step;
     } cases[] = {
-        {"only cloud items", true, nullptr, false, kNothing, QStringLiteral("휴지통으로 옮기는 중…")},
+        {"no targets at all", true, nullptr, false, kNothing, QStringLiteral("휴지통으로 옮기는 중…")},
         {"pre-flight refuses", false, refuse, false, QStringLiteral("Tool이(가) 열려 있어요."),
          QStringLiteral("살펴보는 중…")},
         {"quitting pre-flight refuses", false, refuse, true, QStringLiteral("Tool이(가) 열려 있어요."),
@@ -55,9 +82,8 @@ TEST(CleanRun, EndsFailedWithoutCountingWhenNothingCanStart)
     };
     for (const auto& c : cases) {
         RunHarness h;
-        const QString path = c.cloudOnly ? h.home.file(QStringLiteral("Library/CloudStorage/Drive/a"))
-                                         : h.cache(QStringLiteral("com.example.a"));
-        CleanRequest r = h.request({RunHarness::target(path)});
+        const QString path = h.cache(QStringLiteral("com.example.a"));
+        CleanRequest r = h.request(c.noTargets ? QList<CleanTarget>{} : QList<CleanTarget>{RunHarness::target(path)});
         r.preflight = c.preflight;
         r.preflightQuits = c.quits;
         r.skipWhileRunning.insert(path, {QStringLiteral("com.example.tool")});
@@ -65,7 +91,7 @@ TEST(CleanRun, EndsFailedWithoutCountingWhenNothingCanStart)
 
         EXPECT_EQ(run->phase(), CleanRun::Phase::failed(c.message)) << c.name;
         EXPECT_EQ(run->step(), c.step) << c.name;
-        EXPECT_EQ(h.snapshots, c.cloudOnly ? 1 : 0) << c.name << ": running applications are read after the pre-flight";
+        EXPECT_EQ(h.snapshots, c.noTargets ? 1 : 0) << c.name << ": running applications are read after the pre-flight";
         EXPECT_TRUE(h.log.isEmpty()) << c.name << ": " << h.log.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(h.completed.isEmpty()) << c.name;
         EXPECT_TRUE(h.trash.batches().isEmpty()) << c.name;
@@ -92,6 +118,62 @@ TEST(CleanRun, AllGuardedIsADoneRunThatRecordsNothing)
     run->closeAfterFailure();
     EXPECT_EQ(h.log.mid(3), QStringList{"dismiss"});
     EXPECT_EQ(h.model.toast(), std::nullopt);
+}
+
+// A request of nothing but cloud items, the plain one and one reached through a link into a synced
+// folder (~/Downloads leading into ~/Dropbox), moves nothing and says why each stayed: not that a new
+// scan would find something to move. Like a request the guard refuses whole, it records nothing.
+TEST(CleanRun, OnlyCloudItemsSayTheCloudReason)
+{
+    RunHarness h;
+    const QString drive = h.home.file(QStringLiteral("Library/CloudStorage/Drive/a"));
+    h.home.file(QStringLiteral("Dropbox/Downloads/App 1.0.dmg"));
+    h.home.symlink(QStringLiteral("Downloads"), h.home.path(QStringLiteral("Dropbox/Downloads")));
+    const QString dmg = h.home.path(QStringLiteral("Downloads/App 1.0.dmg"));
+    const auto run = h.runToEnd(h.request({RunHarness::target(drive), RunHarness::target(dmg)}));
+
+    EXPECT_EQ(run->phase(), CleanRun::Phase::done(0, 2));
+    EXPECT_EQ(run->failures(),
+              (QList<CleanRun::Failure>{{QStringLiteral("a"), kCloud}, {QStringLiteral("App 1.0.dmg"), kCloud}}));
+    EXPECT_TRUE(h.trash.batches().isEmpty());
+    EXPECT_TRUE(h.model.history().entries().isEmpty());
+    EXPECT_EQ(run->pendingToast(), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(drive));
+    EXPECT_TRUE(QFileInfo::exists(dmg));
+}
+
+// A clean-up whose history cannot be saved still ends with its notice and undo, and that notice says
+// the save failed, in whichever order the failure and the notice arrive: the failure is never said
+// first and then covered by the success.
+TEST(CleanRun, AFailedHistorySaveIsSaidWithTheResult)
+{
+    RunHarness h;
+    HistoryEntry earlier;
+    earlier.id = QUuid::createUuid();
+    for (int i = 0; i < 200; ++i) {
+        TrashedFile f;
+        f.original = QStringLiteral("/home/ann/Library/Caches/old/%1").arg(i);
+        f.trashed = QStringLiteral("/home/ann/.local/share/Trash/files/%1").arg(i);
+        f.size = 4096;
+        earlier.files << f;
+    }
+    h.model.history().upsert(earlier);
+    HistoryStore::flushSaves();
+    const QString a = h.cache(QStringLiteral("com.example.a"));
+    std::shared_ptr<CleanRun> run;
+    {
+        const FileSizeLimit diskFullForTheHistory(16 * 1024);
+        run = h.runToEnd(h.request({RunHarness::target(a)}));
+        HistoryStore::flushSaves();
+        ASSERT_TRUE(test::spinUntil([&] { return !h.model.history().problem().isEmpty(); }));
+    }
+    ASSERT_EQ(run->phase(), CleanRun::Phase::done(4096, 0));
+    const Toast* notice = h.model.toast() ? &*h.model.toast() : nullptr;
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->message, L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", Count(1), Fmt::size(4096)) +
+                                   QLatin1Char('\n') + h.model.history().problem());
+    EXPECT_EQ(notice->style, Toast::Style::warning);
+    EXPECT_EQ(notice->undoEntry, h.model.history().entries().first().id);
 }
 
 // A cloud item is never moved; among items that do move it is reported with the rest that stayed,

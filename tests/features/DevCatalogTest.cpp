@@ -291,6 +291,9 @@ TEST(DevCatalog, DeviceListings)
         {"not an object", R"([1,2])", std::nullopt},
         {"not JSON", "xcrun: error: unable to find utility", std::nullopt},
         {"empty", "", std::nullopt},
+        {"text after the object", R"({"devices":{}} {"devices":{}})", std::nullopt},
+        {"a malformed value passed over", R"({"devices":{"r":[{"udid":"A","state":[1,}]}})", std::nullopt},
+        {"a string with escapes", R"({"devices":{"r":[{"udid":"A\u0042"}]}})", QStringList{"AB"}},
     };
     for (const auto& c : cases) {
         const auto live = DevCatalog::parseDevices(QByteArray(c.json));

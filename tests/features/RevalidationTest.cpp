@@ -76,3 +76,30 @@ TEST(Revalidation, HoldsBackWhatChangedOrWouldLoseItsOtherCopy)
     EXPECT_EQ(namesOf(r.guarded), QStringList{".ssh/config"});
     EXPECT_EQ(namesOf(r.cloud), QStringList{"com~apple~CloudDocs/notes.txt"});
 }
+
+// The rules of place judge where an item really is, its folders' links resolved: a file reached
+// through ~/Downloads, a link into a synced folder, is a cloud item; a copy reached through a link to a
+// folder the same request removes leaves with that folder, so the duplicate stays.
+TEST(Revalidation, PlaceRulesJudgeWhereTheItemReallyIs)
+{
+    test::TestHome home;
+    const QByteArray pdf(3000, 'p');
+    home.file(QStringLiteral("Dropbox/Downloads/App 1.0.dmg"));
+    home.symlink(QStringLiteral("Downloads"), home.path(QStringLiteral("Dropbox/Downloads")));
+    home.file(QStringLiteral("Archive/Real/kept.pdf"), pdf);
+    home.symlink(QStringLiteral("Papers"), home.path(QStringLiteral("Archive/Real")));
+    home.file(QStringLiteral("Desktop/dup.pdf"), pdf);
+
+    CleanTarget dmg;
+    dmg.url = home.path(QStringLiteral("Downloads/App 1.0.dmg"));
+    CleanTarget dup;
+    dup.url = home.path(QStringLiteral("Desktop/dup.pdf"));
+    dup.sameContentAs = home.path(QStringLiteral("Papers/kept.pdf"));
+    CleanTarget folder;
+    folder.url = home.path(QStringLiteral("Archive/Real"));
+
+    const Revalidation r = Revalidation::of({dmg, dup, folder});
+    EXPECT_EQ(namesOf(r.cloud), QStringList{"Downloads/App 1.0.dmg"});
+    EXPECT_EQ(namesOf(r.heldBack), QStringList{"Desktop/dup.pdf"}) << "its other copy leaves with Archive/Real";
+    EXPECT_EQ(namesOf(r.movable), QStringList{"Archive/Real"});
+}

@@ -2,6 +2,8 @@
 #include "core/HistoryStore.h"
 #include "core/Loc.h"
 #include "features/AppModel.h"
+#include "features/apps/AppDetailCard.h"
+#include "features/apps/InstalledApp.h"
 #include "features/backups/BackupsCleaning.h"
 #include "features/clean/ConfirmSheet.h"
 #include "features/language/LanguageSheet.h"
@@ -56,8 +58,8 @@ protected:
 
 } // namespace
 
-// The settings pane, the access card and guide, the language sheet, the confirmation sheet and the
-// empty-Trash sheet cut no text off in any language, with or without the larger text.
+// The settings pane, the access card and guide, the language sheet, the confirmation sheet, the
+// empty-Trash sheet and the apps detail card cut no text off in any language, with or without the larger text.
 TEST_F(SheetsEveryLanguageTest, NoTextIsCutOff)
 {
     const test::FixtureTrash folders;
@@ -82,6 +84,15 @@ TEST_F(SheetsEveryLanguageTest, NoTextIsCutOff)
             test::FakeUpdates updates;
             updates.last = QDateTime(QDate(2026, 3, 2), QTime(9, 41));
 
+            // An application installed long ago and not used for months: the badge beside its date.
+            InstalledApp app;
+            app.url = home.path(QStringLiteral("Applications/Trip Planner.app"));
+            app.name = QStringLiteral("Trip Planner");
+            app.version = QStringLiteral("12.1.4");
+            app.installed = QDateTime::currentDateTime().addDays(-400);
+            app.lastUsed = QDateTime::currentDateTime().addDays(-240);
+            app.size = 5'300'000;
+
             const std::pair<const char*, std::function<QWidget*()>> views[] = {
                 {"settings", [&] { return new SettingsView(model, loc, &updates); }},
                 {"access card", [&] { return new AccessCard(model); }},
@@ -95,12 +106,15 @@ TEST_F(SheetsEveryLanguageTest, NoTextIsCutOff)
                          &model);
                  }},
                 {"empty Trash", [&] { return new EmptyTrashSheet(model, history); }},
+                {"apps detail card", [&] { return new AppDetailCard(app); }},
             };
             for (const auto& [name, make] : views) {
                 SCOPED_TRACE(name);
                 const bool pane = std::string_view(name) == "settings" || std::string_view(name) == "access card";
-                // Panes at the narrowest window's width and at the usual one; sheets at their own size.
-                for (const int width : pane ? QList<int>{760, 940} : QList<int>{0})
+                const bool card = std::string_view(name) == "apps detail card";
+                // Panes at the narrowest window's width and at the usual one (the apps card beside its
+                // list); sheets at their own size.
+                for (const int width : pane ? QList<int>{760, 940} : card ? QList<int>{470, 620} : QList<int>{0})
                     EXPECT_EQ(test::clippedIn(make(), width), "") << width;
             }
         }

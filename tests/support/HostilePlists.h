@@ -28,6 +28,20 @@ QByteArray deepBinaryChain(int depth);
 /// a string of `leafBytes`: fanOut^levels copies of that string once every reference is built.
 QByteArray sharedObjectBomb(int levels, int fanOut, int leafBytes);
 
+/// Lists that are harmless in size but long: reading them item by item by index costs the square of
+/// their length, as libplist finds the n-th item of a binary array by walking to it.
+/// One array of `count` distinct short strings, binary or XML.
+QByteArray wideArray(int count, bool binary);
+/// A preferences list of about `bytes` in binary form: a few settings and one long list of
+/// numbers.
+QByteArray longPreferences(qint64 bytes);
+/// An application's Info.plist of about `bytes` in binary form: its identity, declared document
+/// types in one array (150,000 from 8 MB on), and an embedded blob that makes up the rest.
+QByteArray largeInfoPlist(qint64 bytes);
+/// A phone backup's Info.plist of about `bytes`: the device, the installed applications in one array
+/// (200,000 from 64 MB on), and the applications' files as data (base64 in the XML form).
+QByteArray largeBackupInfo(qint64 bytes, bool binary);
+
 } // namespace HostilePlists
 
 } // namespace tidora::test

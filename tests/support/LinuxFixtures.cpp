@@ -85,9 +85,11 @@ QString snap(TestHome& h, const QString& name, const QString& displayName, const
 }
 
 QByteArray package(const QString& name, const QString& version, qint64 kib, const QStringList& files,
-                   const QByteArray& status)
+                   const QByteArray& status, const QString& source, const QStringList& depends)
 {
-    QByteArray out = name.toUtf8() + '\t' + version.toUtf8() + '\t' + QByteArray::number(kib) + '\t' + status + '\n';
+    QByteArray out = name.toUtf8() + '\t' + version.toUtf8() + '\t' + QByteArray::number(kib) + '\t' + status + '\t' +
+                     (source.isEmpty() ? name : source).toUtf8() + '\t' + depends.join(QStringLiteral(", ")).toUtf8() +
+                     '\n';
     for (const QString& file : files)
         out += ' ' + QFile::encodeName(file) + '\n';
     return out;
@@ -124,3 +126,120 @@ QString kdeUsage(TestHome& h, const QList<QPair<QString, QDateTime>>& seen)
 }
 
 } // namespace tidora::test::LinuxFixtures
+
+namespace tidora::test {
+
+namespace fx = LinuxFixtures;
+
+LinuxDistroHome::LinuxDistroHome(TestHome& home, Distro distro) : m_h(home), m_distro(distro)
+{
+    m_h.dir(QStringLiteral(".system/usr/share/applications"));
+    m_h.dir(QStringLiteral(".system/usr/bin"));
+}
+
+const char* LinuxDistroHome::name(Distro distro)
+{
+    switch (distro) {
+    case Distro::debian:
+        return "debian";
+    case Distro::ubuntu:
+        return "ubuntu";
+    case Distro::fedora:
+        return "fedora";
+    case Distro::arch:
+        return "arch";
+    }
+    return "?";
+}
+
+QString LinuxDistroHome::snapMount() const
+{
+    return hasDpkg() ? QStringLiteral(".system/snap") : QStringLiteral(".system/var/lib/snapd/snap");
+}
+
+QString LinuxDistroHome::adminBin() const
+{
+    return m_distro == Distro::arch ? QStringLiteral("/usr/bin") : QStringLiteral("/usr/sbin");
+}
+
+QString LinuxDistroHome::steamBin() const
+{
+    return hasDpkg() ? QStringLiteral("/usr/games") : QStringLiteral("/usr/bin");
+}
+
+QString LinuxDistroHome::installation(Installation where)
+{
+    switch (where) {
+    case Installation::user:
+        return QStringLiteral(".local/share/flatpak");
+    case Installation::system:
+        return QStringLiteral(".system/var/lib/flatpak");
+    case Installation::extra:
+        m_h.file(QStringLiteral(".system/etc/flatpak/installations.d/extra.conf"),
+                 QByteArray("[Installation \"extra\"]\nPath=/var/lib/flatpak-extra\nDisplayName=Extra\n"
+                            "StorageType=harddisk\n"));
+        return QStringLiteral(".system/var/lib/flatpak-extra");
+    }
+    return {};
+}
+
+QString LinuxDistroHome::package(const QString& name, const QString& desktopId, const fx::Keys& keys,
+                                 const QString& program, qint64 kib, const QString& source, const QStringList& depends)
+{
+    const QString programPath = fx::program(m_h, QStringLiteral(".system") + program);
+    const QString entry = fx::desktopEntry(m_h, QStringLiteral(".system/usr/share/applications/") + desktopId, keys);
+    if (hasDpkg())
+        m_dpkg += fx::package(name, QStringLiteral("1.0-1"), kib, {programPath, entry}, "ii ", source, depends);
+    return entry;
+}
+
+void LinuxDistroHome::packageLine(const QString& name, qint64 kib, const QStringList& files, const QString& source,
+                                  const QStringList& depends)
+{
+    if (hasDpkg())
+        m_dpkg += fx::package(name, QStringLiteral("1.0-1"), kib, files, "ii ", source, depends);
+}
+
+void LinuxDistroHome::removedPackage(const QString& name)
+{
+    if (hasDpkg())
+        m_dpkg += fx::package(name, QStringLiteral("1.0-1"), 0, {QStringLiteral("/etc/") + name}, "rc ");
+}
+
+QString LinuxDistroHome::snap(const QString& name, const QString& displayName, const QString& version)
+{
+    const QString revision = QStringLiteral("42");
+    const QString mount = snapMount() + QLatin1Char('/') + name;
+    m_h.file(mount + QLatin1Char('/') + revision + QStringLiteral("/meta/snap.yaml"),
+             QStringLiteral("name: %1\nversion: '%2'\n").arg(name, version).toUtf8());
+    m_h.symlink(mount + QStringLiteral("/current"), revision);
+    m_h.file(QStringLiteral(".system/var/lib/snapd/snaps/%1_%2.snap").arg(name, revision), 64 * 1024);
+    const QString where = mount.mid(qsizetype(qstrlen(".system"))) + QLatin1Char('/') + revision;
+    m_h.file(QStringLiteral(".system/etc/systemd/system/snap-%1-%2.mount").arg(name, revision),
+             QStringLiteral("[Unit]\nDescription=Mount unit for %1\n[Mount]\nWhat=/var/lib/snapd/snaps/%1_%2.snap\n"
+                            "Where=%3\nType=squashfs\n")
+                 .arg(name, revision, where)
+                 .toUtf8());
+    fx::desktopEntry(
+        m_h, QStringLiteral(".system/var/lib/snapd/desktop/applications/%1_%1.desktop").arg(name),
+        {{QStringLiteral("Name"), displayName},
+         {QStringLiteral("Exec"), QStringLiteral("env BAMF_DESKTOP_FILE_HINT=x ") +
+                                      mount.mid(qsizetype(qstrlen(".system"))).section(QLatin1Char('/'), 0, -2) +
+                                      QStringLiteral("/bin/") + name},
+         {QStringLiteral("X-SnapInstanceName"), name}});
+    return m_h.path(mount);
+}
+
+QString LinuxDistroHome::flatpak(Installation where, const QString& id, const QString& name, const QString& version)
+{
+    return fx::flatpak(m_h, installation(where), id, name, version);
+}
+
+std::optional<PackageDatabase> LinuxDistroHome::packages() const
+{
+    if (!hasDpkg())
+        return std::nullopt;
+    return PackageDatabase::parse(m_dpkg);
+}
+
+} // namespace tidora::test

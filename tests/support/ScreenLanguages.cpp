@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QTextStream>
 
 namespace tidora::test {
@@ -125,7 +124,8 @@ void useLargeText(bool on)
 
 void useTables(const QString& code)
 {
-    LocTables::shared().install(code, code == QLatin1String("ko") ? QHash<QString, QString>{} : LocTables::load(code));
+    // Korean has a table too: the few texts that name this platform's places instead of the Mac's.
+    LocTables::shared().install(code, LocTables::load(code));
     LocState::set(code);
 }
 

@@ -1,19 +1,22 @@
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]
-//                  [--group ID] [--notice]
+//                  [--group ID] [--notice] [--stamp FILE] [--clips]
 // HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
 // the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
 // and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
 // registry listing .demo/pluginkit.txt), those are on PATH. --review runs a review before the review pane is drawn;
 // --group ID then opens one of its groups; --sheet also draws <pane>-sheet.png with the confirmation sheet its clean
 // button opens.
+#include "support/ClippedText.h"
+#include "support/PaintedText.h"
 #include "support/Render.h"
 #include "support/ScreenLanguages.h"
 #include "support/Settled.h"
 #include "support/ShownHome.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
+#include "support/TextStamp.h"
 
 #include "app/AppDelegate.h"
 #include "app/DetailArea.h"
@@ -105,6 +108,11 @@ int main(int argc, char** argv)
     args.addOption(
         {QStringLiteral("size"), QStringLiteral("The window's size, or min for its smallest."), QStringLiteral("W×H")});
     args.addOption({QStringLiteral("dark"), QStringLiteral("In the dark appearance.")});
+    args.addOption({QStringLiteral("clips"),
+                    QStringLiteral("Prints every text a pane cuts off (the clipping check of the tests), pane by pane.")});
+    args.addOption({QStringLiteral("stamp"),
+                    QStringLiteral("Writes the table texts the pictures show to this file (see TextStamp)."),
+                    QStringLiteral("FILE")});
     args.addOption({QStringLiteral("notice"), QStringLiteral("With the notice of a clean-up that can be undone.")});
     args.addOption({QStringLiteral("review"), QStringLiteral("Runs a review before the review pane is drawn.")});
     args.addOption({QStringLiteral("group"), QStringLiteral("After the review, opens this group of its results."),
@@ -120,7 +128,7 @@ int main(int argc, char** argv)
     if (!folderLike("home") || !folderLike("out")) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
                "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--group ID] "
-               "[--sheet] [--notice]\n";
+               "[--sheet] [--notice] [--stamp FILE] [--clips]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -202,6 +210,8 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
 
     int failures = 0;
+    QStringList stamp;
+    const QHash<QString, QString> table = LocTables::load(LocState::code());
     for (Pane pane : panes) {
         model.setPane(pane);
         if (!settle(model))
@@ -242,6 +252,15 @@ int main(int argc, char** argv)
             test::applyLayouts();
         }
         const QString file = out + QLatin1Char('/') + Panes::rawValue(pane) + QStringLiteral(".png");
+        if (args.isSet(QStringLiteral("stamp")))
+            stamp << test::stampLines(test::paintedText(&window), table);
+        if (args.isSet(QStringLiteral("clips"))) {
+            QTextStream report(stdout);
+            for (const test::ClippedText& clip : test::clippedText(&window))
+                report << "clipped " << Panes::rawValue(pane) << ": " << test::describe(clip) << "\n";
+            for (const QString& area : test::overflowingScrollAreas(&window))
+                report << "clipped " << Panes::rawValue(pane) << ": content wider than " << area << "\n";
+        }
         if (!test::renderToPng(&window, file, 2.0)) {
             err << "cannot write " << file << "\n";
             ++failures;
@@ -271,6 +290,16 @@ int main(int argc, char** argv)
         if (pane == panes.first() &&
             !test::renderToPng(window.rootView()->sidebar(), out + QStringLiteral("/sidebar.png"), 2.0))
             ++failures;
+    }
+    if (args.isSet(QStringLiteral("stamp"))) {
+        stamp.removeDuplicates();
+        stamp.sort();
+        QFile stampFile(args.value(QStringLiteral("stamp")));
+        if (!stampFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            stampFile.write((stamp.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0) {
+            err << "cannot write " << stampFile.fileName() << "\n";
+            ++failures;
+        }
     }
     AppModel::setCurrent(nullptr);
     QTextStream(stdout) << "screens written to " << out << (failures ? " with failures\n" : "\n");

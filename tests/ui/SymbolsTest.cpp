@@ -25,9 +25,11 @@ bool isIdentifier(const QString& name)
                                          QStringLiteral("strings"), QStringLiteral("ini"),   QStringLiteral("desktop"),
                                          QStringLiteral("list"),    QStringLiteral("d"),     QStringLiteral("bin")};
     const QStringList parts = name.split(QLatin1Char('.'));
+    // "python3.11": a program's name with its version.
+    static const QRegularExpression versioned(QStringLiteral("^[a-z]+[0-9]+(\\.[0-9]+)+$"));
     // "libfoo.so.4": a shared library's name.
     return parts.size() > 1 && (firstParts.contains(parts.first()) || lastParts.contains(parts.last()) ||
-                                parts.contains(QStringLiteral("so")));
+                                parts.contains(QStringLiteral("so")) || versioned.match(name).hasMatch());
 }
 
 // The symbol names the code itself hands out: every dotted lower-case literal that is no identifier,
@@ -48,6 +50,9 @@ QSet<QString> symbolNamesInCode(const QString& dir)
         QTextStream in(&f);
         while (!in.atEnd()) {
             const QString line = in.readLine();
+            // A comment may quote any name by way of example; only code hands a symbol out.
+            if (line.trimmed().startsWith(QLatin1String("//")))
+                continue;
             const bool aboutSymbols = context.match(line).hasMatch();
             // A row of the pane table names the pane first and its symbol last.
             const bool paneRow = line.contains(QLatin1String("{Pane::"));
@@ -86,7 +91,7 @@ TEST_F(Symbols_, EveryNameTheCodeUsesHasAnIcon)
 {
     const QSet<QString> used = symbolNamesInCode(QStringLiteral(TIDORA_SOURCE_DIR "/src"));
     // The search must see the names it is known to meet, or it proves nothing.
-    for (const char* known : {"house", "trash", "checkmark.circle.fill", "arrow.uturn.backward", "gearshape.fill"})
+    for (const char* known : {"house", "trash", "checkmark.circle.fill", "arrow.uturn.backward", "folder.fill"})
         EXPECT_TRUE(used.contains(QLatin1String(known))) << known;
     ASSERT_GT(used.size(), 30) << "the name search found too little to trust";
     QStringList missing;

@@ -48,7 +48,7 @@ void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
     QMap<QString, bool> nested;
     QStringList deepCategories;
     int deep = 0;
-    QList<std::pair<QString, TemplateRoot>> mixed;
+    QList<std::pair<QString, TemplateRoot>> mixed = d.looseMixed;
     QStringList empty;
     QStringList emptyPaths;
     for (const TemplateCategory& c : d.categories) {
@@ -94,6 +94,8 @@ void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
                      urls);
     }
     if (!mixed.isEmpty()) {
+        // Loose files and categories are listed apart: path order makes "the first" one answer.
+        std::stable_sort(mixed.begin(), mixed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         const TemplateRoot first = mixed.first().second;
         QStringList parents;
         for (const auto& [path, kind] : mixed)

@@ -255,7 +255,7 @@ TemplateTree TemplateTree::read(const QString& root, const DirReader* readerIn)
             tree.strays.append({name, path, TemplateRoots::loosely(name), false, {}});
             continue;
         }
-        TemplateKindFolder folder{*kind, path, {}, {}};
+        TemplateKindFolder folder{*kind, path, {}, {}, {}};
         for (const QString& entry : AddonFiles::list(path, reader)) {
             const QString at = path + QLatin1Char('/') + entry;
             if (AddonFiles::isRealDir(at)) {
@@ -265,8 +265,14 @@ TemplateTree TemplateTree::read(const QString& root, const DirReader* readerIn)
                 folder.categories << category;
             } else if (AddonScan::isTemplateName(entry) && !AddonFiles::isDir(at)) {
                 folder.looseFiles << entry;
+                // A loose file of another kind is misplaced twice over: it counts as mixed too.
+                const auto own = TemplateRoots::forExt(AddonFiles::extension(entry));
+                if (*kind != TemplateRoot::compositions && own && *own != *kind)
+                    folder.looseMixed.append({at, *own});
             }
         }
+        std::sort(folder.looseMixed.begin(), folder.looseMixed.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         tree.kinds << folder;
     }
     // Pointers into the lists, taken once nothing is appended any more.

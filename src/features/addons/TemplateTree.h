@@ -43,6 +43,8 @@ struct TemplateKindFolder {
     QString path;
     /// Visible template files directly in the kind folder, by name, in listing order.
     QStringList looseFiles;
+    /// Those of another kind than the folder's: (path, kind), sorted by path.
+    QList<std::pair<QString, TemplateRoot>> looseMixed;
     /// Its sub-folders that are not links, in listing order.
     QList<TemplateCategory> categories;
 };

@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -91,10 +92,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize) {
+        // Also once the tiles have laid out again (a badge moved to its own line, the row went two
+        // across): only then do their heights answer for the width they really have.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
             auto* row = static_cast<QWidget*>(watched);
-            if (row->hasHeightForWidth())
-                row->setMinimumHeight(row->heightForWidth(row->width()));
+            if (row->hasHeightForWidth() && row->width() > 0) {
+                const int height = row->heightForWidth(row->width());
+                if (height != row->minimumHeight())
+                    row->setMinimumHeight(height);
+            }
         }
         return false;
     }
@@ -157,28 +163,82 @@ QWidget* AppDetailCard::header()
     row->addLayout(column, 1);
 
     m_reveal = new GlassButton(L("Finder에서 보기"), QStringLiteral("arrow.up.forward.square"));
+    m_reveal->setToolTip(L("Finder에서 보기"));
+    m_reveal->setAccessibleName(L("Finder에서 보기"));
     connect(m_reveal, &GlassButton::clicked, this, &AppDetailCard::revealRequested);
     row->addWidget(m_reveal, 0, Qt::AlignVCenter);
+    m_header = header;
+    header->installEventFilter(this);
     return header;
 }
 
 QWidget* AppDetailCard::tiles()
 {
-    QHBoxLayout* row = nullptr;
-    QWidget* tiles = hbox(10, &row);
+    auto* tiles = new QWidget;
+    m_tilesGrid = new QGridLayout(tiles);
+    m_tilesGrid->setContentsMargins(0, 0, 0, 0);
+    m_tilesGrid->setSpacing(10);
     m_installedTile = new MetaTile(QStringLiteral("calendar"), L("설치한 날"), QString(), QString());
     m_lastUsedTile = new MetaTile(QStringLiteral("clock"), L("마지막 사용"), QString(), QString());
     m_spaceTile = new MetaTile(QStringLiteral("shippingbox"), L("지울 용량"), QString(), QString());
     for (MetaTile* tile : {m_installedTile, m_lastUsedTile, m_spaceTile}) {
-        // As tall as the tallest when a note wraps; no stretch, so a tile with a badge gets the
-        // width it needs before the row is shared out.
+        // As tall as the tallest when a note wraps.
         QSizePolicy policy = tile->sizePolicy();
         policy.setVerticalPolicy(QSizePolicy::Preferred);
         tile->setSizePolicy(policy);
-        row->addWidget(tile);
     }
+    arrangeTiles(3);
+    m_tiles = tiles;
+    // Filters run newest first: the arrangement is chosen before the height is taken.
     tiles->installEventFilter(new TileRowHeight(tiles));
+    tiles->installEventFilter(this);
     return tiles;
+}
+
+void AppDetailCard::arrangeTiles(int across)
+{
+    if (m_tilesGrid->count() > 0 && m_across == across)
+        return;
+    m_across = across;
+    for (MetaTile* tile : {m_installedTile, m_lastUsedTile, m_spaceTile})
+        m_tilesGrid->removeWidget(tile);
+    for (int column = 0; column < 3; ++column)
+        m_tilesGrid->setColumnStretch(column, 0);
+    // Too narrow for three, the dates keep a row to themselves and the space takes the next; too
+    // narrow for two, each tile has a row.
+    const QList<MetaTile*> tiles{m_installedTile, m_lastUsedTile, m_spaceTile};
+    for (int i = 0; i < 3; ++i) {
+        if (across == 2 && i == 2)
+            m_tilesGrid->addWidget(tiles[i], 1, 0, 1, 2);
+        else
+            m_tilesGrid->addWidget(tiles[i], i / across, i % across);
+    }
+    for (int column = 0; column < across; ++column)
+        m_tilesGrid->setColumnStretch(column, 1);
+}
+
+void AppDetailCard::fitTiles()
+{
+    // As many across as leave every tile its caption, figure and badge on their own lines uncut.
+    const QFontMetrics caption(Fonts::system(12.5 * m_scale));
+    int needed =
+        std::max(m_lastUsedTile->valueLabel()->sizeHint().width(), m_installedTile->valueLabel()->sizeHint().width());
+    if (m_lastUsedTile->badgePill()->isVisibleTo(m_lastUsedTile))
+        needed = std::max(needed, m_lastUsedTile->badgePill()->sizeHint().width());
+    // A caption may wrap between words, but a word (or, in Chinese and Japanese, the whole caption)
+    // stays whole.
+    for (const char* key : {"설치한 날", "마지막 사용", "지울 용량"}) {
+        const QString text = L(key);
+        const bool spaced = text.contains(QLatin1Char(' '));
+        int widest = 0;
+        for (const QString& word : spaced ? text.split(QLatin1Char(' ')) : QStringList{text})
+            widest = std::max(widest, caption.horizontalAdvance(word));
+        needed = std::max(needed, widest + int(12.5 * m_scale) + 5);
+    }
+    needed += 2 * 14;
+    const int spacing = m_tilesGrid->horizontalSpacing();
+    const int width = m_tiles->width();
+    arrangeTiles((width - 2 * spacing) / 3 >= needed ? 3 : (width - spacing) / 2 >= needed ? 2 : 1);
 }
 
 QWidget* AppDetailCard::filesHeader()
@@ -205,6 +265,9 @@ QWidget* AppDetailCard::footer()
 {
     QHBoxLayout* row = nullptr;
     QWidget* footer = hbox(10, &row);
+    m_footer = footer;
+    m_footerRow = row;
+    footer->installEventFilter(this);
     auto* note = new QHBoxLayout;
     note->setSpacing(5);
     const bool packaged = m_app.isPackaged();
@@ -235,6 +298,44 @@ QWidget* AppDetailCard::footer()
     return footer;
 }
 
+bool AppDetailCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == m_header)
+            fitHeader();
+        else if (watched == m_tiles)
+            fitTiles();
+        else if (watched == m_footer)
+            fitFooter();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppDetailCard::fitHeader()
+{
+    const QString label = L("Finder에서 보기");
+    const int full = GlassButton(label, QStringLiteral("arrow.up.forward.square")).sizeHint().width();
+    // Icon, the two gaps and the button's full width beside the name.
+    const int room = m_header->width() - 64 - 2 * 16 - full;
+    const bool compact = QFontMetrics(m_name->font()).horizontalAdvance(m_name->text()) > room;
+    if (compact == m_reveal->text().isEmpty())
+        return;
+    m_reveal->setTitle(compact ? QString() : label);
+}
+
+void AppDetailCard::fitFooter()
+{
+    QWidget* button = m_delete ? static_cast<QWidget*>(m_delete) : static_cast<QWidget*>(m_moveFiles);
+    // Beside the button the note needs room for a few words a line; else it goes above the button.
+    const int room = m_footer->width() - button->sizeHint().width() - m_footerRow->spacing();
+    const bool stacked = room < int(260 * m_scale);
+    const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (m_footerRow->direction() == direction)
+        return;
+    m_footerRow->setDirection(direction);
+    m_footerRow->setAlignment(button, stacked ? Qt::AlignRight : Qt::AlignVCenter);
+}
+
 void AppDetailCard::setApp(const InstalledApp& app)
 {
     m_app = app;
@@ -250,7 +351,11 @@ void AppDetailCard::setApp(const InstalledApp& app)
     for (MetaTile* tile : {m_installedTile, m_lastUsedTile})
         tile->valueLabel()->setMinimumWidth(tile->valueLabel()->sizeHint().width());
     m_lastUsedTile->setBadge(use.badge);
+    if (m_tiles)
+        fitTiles();
     refreshTotals();
+    if (m_header)
+        fitHeader();
 }
 
 void AppDetailCard::setRunning(bool running)
@@ -328,6 +433,8 @@ void AppDetailCard::refreshTotals()
         m_moveFiles->setTitle(L("선택한 파일 정리 · %1$@", Fmt::size(related)));
         m_moveFiles->setEnabled(!m_loadingNow && m_ready && anyChosen);
     }
+    if (m_footer)
+        fitFooter();
 }
 
 } // namespace tidora

@@ -9,6 +9,8 @@
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
+class QBoxLayout;
+class QGridLayout;
 class QVBoxLayout;
 
 namespace tidora {
@@ -72,6 +74,9 @@ Q_SIGNALS:
     /// The chosen related files of a packaged application are to move.
     void moveFilesRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* header();
     QWidget* tiles();
@@ -79,6 +84,13 @@ private:
     QWidget* footer();
     void setRows(const QList<Leftover>& files);
     void refreshTotals();
+    /// Narrow cards keep their texts whole: the reveal button shows its symbol alone when the name
+    /// would be cut for its label, and the footer's note goes above its button when the two do not
+    /// fit side by side.
+    void fitHeader();
+    void fitTiles();
+    void arrangeTiles(int across);
+    void fitFooter();
 
     InstalledApp m_app;
     QList<Leftover> m_leftovers;
@@ -92,7 +104,13 @@ private:
     ElidedLabel* m_version;
     Pill* m_store;
     Pill* m_running;
+    QWidget* m_header = nullptr;
     GlassButton* m_reveal;
+    QWidget* m_footer = nullptr;
+    QBoxLayout* m_footerRow = nullptr;
+    QWidget* m_tiles = nullptr;
+    QGridLayout* m_tilesGrid = nullptr;
+    int m_across = 3;
     MetaTile* m_installedTile;
     MetaTile* m_lastUsedTile;
     MetaTile* m_spaceTile;

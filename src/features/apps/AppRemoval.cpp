@@ -117,8 +117,9 @@ CleanRequest relatedRequest(const InstalledApp& app, const QList<Leftover>& chos
     r.icon = app.url;
     r.symbol = QStringLiteral("trash");
     if (anySafe)
+        // Not "the app rebuilds it": launchers and the files of an app on its way out are not rebuilt.
         r.consequences << Consequence{QUuid::createUuid(), Risk::safe,
-                                      L("지워도 문제없어요. 필요하면 앱이 다시 만들어요.")};
+                                      L("지워도 문제없어요. 앱 실행에 필요한 파일이 아니에요.")};
     if (anyCheck)
         r.consequences << Consequence{
             QUuid::createUuid(), Risk::check,

@@ -61,8 +61,12 @@ struct InstalledApp {
     UseSource usedFrom = UseSource::none;
     /// The desktop entry that launches it, when it has one.
     QString entry;
-    /// The program its entry starts, resolved.
+    /// The application's own file its entry starts, resolved: the program, or the script an
+    /// interpreter runs; never the interpreter or shell in front of it. Empty when not known.
     QString program;
+    /// What its entry starts, looked through env, shells and interpreters, a program name made its
+    /// absolute path: how its processes are told from others that run the same interpreter.
+    LaunchCommand launch;
     /// The entry's icon: a name of the icon theme or a file.
     QString icon;
     /// What is measured for its size when it is not `url` (a snap's file); empty for `url`.
@@ -77,7 +81,9 @@ struct InstalledApp {
                kind == AppKind::package;
     }
     const QString& measuredPath() const { return sizePath.isEmpty() ? url : sizePath; }
-    /// How its processes are recognised.
+    /// How its processes are recognised: by what it is (a bundle, an AppImage, a Flatpak, a snap) and
+    /// by what its launcher starts. An interpreter's path is never a program to match: every other
+    /// script it runs would be taken for this application.
     RunningApps::Match runningMatch() const
     {
         RunningApps::Match m;
@@ -94,13 +100,33 @@ struct InstalledApp {
             break;
         case AppKind::snap:
             m.folder = url;
+            m.snap = bundleID;
             break;
         case AppKind::package:
         case AppKind::launcher:
-            m.program = program;
+            if (launch.kind == LaunchCommand::Kind::Program && !LaunchCommand::isInterpreter(program))
+                m.program = program;
             break;
         }
+        if (kind != AppKind::bundle && launchTellsApart())
+            m.launch = launch;
         return m;
+    }
+    /// Whether `launch` names this application alone: an absolute program that is no interpreter, an
+    /// absolute script, a Flatpak or a snap.
+    bool launchTellsApart() const
+    {
+        switch (launch.kind) {
+        case LaunchCommand::Kind::Program:
+            return launch.name.startsWith(QLatin1Char('/')) && !LaunchCommand::isInterpreter(launch.name);
+        case LaunchCommand::Kind::Script:
+            return launch.name.startsWith(QLatin1Char('/'));
+        case LaunchCommand::Kind::Flatpak:
+        case LaunchCommand::Kind::Snap:
+            return !launch.name.isEmpty();
+        default:
+            return false;
+        }
     }
 
     /// The same application with the same measured size; names, versions and dates are not compared.

@@ -306,8 +306,12 @@ bool launchItemPointsInside(const QString& plistPath, const InstalledApp& app)
 
 QList<Leftover> find(const InstalledApp& app, const Places& places)
 {
-    if (app.kind != AppKind::bundle)
-        return LinuxRelated::find(app, places.linux, LinuxRelated::others(app, places.linux, places.language));
+    if (app.kind != AppKind::bundle) {
+        // Programs are found where the scan that listed the application found them.
+        AppSources linux = places.linux;
+        linux.askLoginShell();
+        return LinuxRelated::find(app, linux, LinuxRelated::others(app, linux, places.language));
+    }
     const QString bid = app.bundleID;
     if (!isPlausibleBundleID(bid) || FS::isSymlink(app.url) || !otherCopies(app, places.appFolders).isEmpty())
         return {};

@@ -1,6 +1,7 @@
 #include "features/apps/LinuxAppScan.h"
 
 #include "core/FS.h"
+#include "features/apps/LinuxInstalled.h"
 #include "platform/AppIconHints.h"
 #include "platform/AppImages.h"
 #include "platform/AppUsage.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <future>
+#include <sys/stat.h>
 
 namespace tidora::LinuxAppScan {
 
@@ -29,48 +31,104 @@ QString stem(const QString& desktopId)
 struct Entry {
     DesktopEntries::File file;
     DesktopEntry entry;
-    /// The program Exec starts, resolved; empty when it names none that exists.
+    /// What Exec starts, a program made its absolute path where it is found.
+    LaunchCommand launch;
+    /// The application's own file: the program, or the script an interpreter runs; never the
+    /// interpreter. Empty when Exec names nothing Tidora can find or tell.
     QString program;
+    /// Whether what it starts is gone (a program or script not there).
+    bool dead = false;
+    /// For a user's copy of a system entry: the system's entry it hides.
+    QString shadows;
 };
+
+bool isProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && info.isExecutable();
+}
+
+// Whether the program was read after it was last changed: only then is its access time a use.
+// Installing or copying sets both; a disk mounted noatime never moves the access time again.
+bool readSinceChanged(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return st.st_atim.tv_sec > st.st_ctim.tv_sec ||
+           (st.st_atim.tv_sec == st.st_ctim.tv_sec && st.st_atim.tv_nsec > st.st_ctim.tv_nsec);
+}
 
 class Scan {
 public:
-    Scan(const Options& options, const Metadata& metadata) : o(options), s(options.sources), metadata(metadata) {}
+    Scan(const Options& options, const Metadata& metadata) : o(options), s(options.sources), metadata(metadata)
+    {
+        s.askLoginShell();
+        // The entries are read once, for the index and for the list; the package database is asked
+        // below, only when an entry needs it.
+        index = LinuxInstalled::read(s, {}, o.language);
+    }
 
     QList<InstalledApp> run()
     {
         const QString userApps = QDir::cleanPath(s.userApplications());
-        const QString flatpakUserExports =
-            QDir::cleanPath(s.flatpakUser + QStringLiteral("/exports/share/applications"));
-        const QString flatpakSystemExports =
-            QDir::cleanPath(s.flatpakSystem + QStringLiteral("/exports/share/applications"));
+        QSet<QString> flatpakExports;
+        for (const QString& installation : s.flatpakInstallations)
+            flatpakExports.insert(QDir::cleanPath(AppSources::exportsOf(installation)));
         const QString snapExports = QDir::cleanPath(s.snapd + QStringLiteral("/desktop/applications"));
         const QList<DesktopEntries::File> files = DesktopEntries::files(s.applicationFolders());
+        // The system's entry of each id, for a user's copy that hides it.
+        QHash<QString, QString> systemEntry;
+        for (const LinuxInstalled::Launcher& l : index.launchers())
+            if (!l.user && !l.autostart && !systemEntry.contains(l.file.id))
+                systemEntry.insert(l.file.id, l.file.path);
 
-        // Only the system's own entries need the package database: it runs beside the reading.
         const auto fromPackage = [&](const QString& folder) {
-            return folder != userApps && folder != flatpakUserExports && folder != flatpakSystemExports &&
-                   folder != snapExports;
+            return folder != userApps && !flatpakExports.contains(folder) && folder != snapExports;
         };
-        std::future<std::optional<PackageDatabase>> packages;
-        if (o.packages && std::any_of(files.cbegin(), files.cend(),
-                                      [&](const DesktopEntries::File& f) { return fromPackage(f.folder); }))
-            packages = std::async(std::launch::async, o.packages);
 
         usage = AppUsage::read(s.dataHome);
+        QHash<QString, const LinuxInstalled::Launcher*> read;
+        for (const LinuxInstalled::Launcher& l : index.launchers())
+            read.insert(l.file.path, &l);
         QList<Entry> entries;
         for (const DesktopEntries::File& f : files) {
-            auto entry = DesktopEntry::read(f.path, o.language);
-            if (!entry || entry->hidden || entry->noDisplay || entry->type != QLatin1String("Application"))
+            // The index keeps the readable, shown application entries; hidden ones are left out there.
+            const LinuxInstalled::Launcher* l = read.value(f.path);
+            if (!l || l->entry.noDisplay)
                 continue;
-            if (!entry->tryExec.isEmpty() && !isProgram(DesktopEntry::resolveProgram(entry->tryExec, s.searchPath)))
-                continue;
-            Entry e{f, std::move(*entry), {}};
-            const QString program = DesktopEntry::resolveProgram(e.entry.program(), s.searchPath);
-            if (isProgram(program))
-                e.program = QDir::cleanPath(program);
+            if (!l->entry.tryExec.isEmpty()) {
+                LaunchCommand tryExec;
+                tryExec.kind = LaunchCommand::Kind::Program;
+                tryExec.name = l->entry.tryExec;
+                if (!isProgram(index.resolved(tryExec).name))
+                    continue;
+            }
+            Entry e{f, l->entry, l->launch, {}, l->presence == LinuxInstalled::Presence::absent, {}};
+            if (e.launch.kind == LaunchCommand::Kind::Program && isProgram(e.launch.name) &&
+                !LaunchCommand::isInterpreter(e.launch.name))
+                e.program = e.launch.name;
+            else if (e.launch.kind == LaunchCommand::Kind::Script && e.launch.name.startsWith(QLatin1Char('/')) &&
+                     QFileInfo(e.launch.name).isFile())
+                e.program = e.launch.name;
+            if (f.folder == userApps)
+                e.shadows = systemEntry.value(f.id);
             entries << std::move(e);
         }
+        // What the system's entries start: a user's launcher of the same is that application.
+        QSet<QString> systemPrograms;
+        for (const Entry& e : std::as_const(entries))
+            if (e.file.folder != userApps && !e.program.isEmpty())
+                systemPrograms.insert(e.program);
+
+        // The package database: for the system's entries, and for the user's launchers of programs
+        // outside the home (a package may have installed them). It runs beside the reading.
+        std::future<std::optional<PackageDatabase>> packages;
+        if (o.packages && std::any_of(entries.cbegin(), entries.cend(), [&](const Entry& e) {
+                return fromPackage(e.file.folder) || !e.shadows.isEmpty() ||
+                       (!e.program.isEmpty() && !e.program.startsWith(s.home + QLatin1Char('/')));
+            }))
+            packages = std::async(std::launch::async, o.packages);
 
         // AppImages first, with the integration entries that launch them.
         QList<InstalledApp> apps;
@@ -82,7 +140,7 @@ public:
                     integration.insert(target, &e);
         }
         QSet<const Entry*> used;
-        for (const QString& image : AppImages::findIn(s.appImageFolders)) {
+        for (const QString& image : index.appImages()) {
             const Entry* e = integration.value(image);
             if (e)
                 used.insert(e);
@@ -91,6 +149,13 @@ public:
 
         std::optional<PackageDatabase> db;
         bool asked = false;
+        const auto database = [&]() -> const std::optional<PackageDatabase>& {
+            if (!asked && packages.valid()) {
+                db = packages.get();
+                asked = true;
+            }
+            return db;
+        };
         QSet<QString> seen;
         for (const Entry& e : std::as_const(entries)) {
             if (used.contains(&e))
@@ -98,20 +163,34 @@ public:
             std::optional<InstalledApp> app;
             const QString flatpakId = e.entry.value(QStringLiteral("X-Flatpak"));
             const QString snapName = e.entry.value(QStringLiteral("X-SnapInstanceName"));
-            if (!flatpakId.isEmpty() || e.file.folder == flatpakUserExports || e.file.folder == flatpakSystemExports) {
-                app = flatpak(e, flatpakId.isEmpty() ? stem(e.file.id) : flatpakId,
-                              e.file.folder == flatpakSystemExports);
-            } else if (!snapName.isEmpty() || e.file.folder == snapExports) {
-                app = snap(e, snapName.isEmpty() ? stem(e.file.id).section(QLatin1Char('_'), 0, 0) : snapName);
-            } else if (!e.program.isEmpty()) {
-                if (e.file.folder == userApps) {
-                    app = launcher(e);
+            const bool flatpakExport = flatpakExports.contains(e.file.folder);
+            if (!flatpakId.isEmpty() || flatpakExport || e.launch.kind == LaunchCommand::Kind::Flatpak) {
+                const QString id = !flatpakId.isEmpty()                            ? flatpakId
+                                   : e.launch.kind == LaunchCommand::Kind::Flatpak ? e.launch.name
+                                                                                   : stem(e.file.id);
+                app = flatpak(e, id, flatpakExport ? e.file.folder : QString());
+            } else if (!snapName.isEmpty() || e.file.folder == snapExports ||
+                       e.launch.kind == LaunchCommand::Kind::Snap) {
+                const QString name = !snapName.isEmpty() ? snapName
+                                     : e.launch.kind == LaunchCommand::Kind::Snap
+                                         ? e.launch.name
+                                         : stem(e.file.id).section(QLatin1Char('_'), 0, 0);
+                app = snap(e, name);
+            } else if (!e.dead) {
+                if (!e.shadows.isEmpty()) {
+                    // The user's copy of a system entry (to add a flag, say): the packaged application.
+                    app = package(e, database(), e.shadows);
+                } else if (e.file.folder == userApps) {
+                    if (!e.program.isEmpty() && systemPrograms.contains(e.program))
+                        continue;
+                    const auto& d =
+                        !e.program.isEmpty() && !e.program.startsWith(s.home + QLatin1Char('/')) ? database() : db;
+                    if (d && !programOwners(e.program, *d).isEmpty())
+                        app = package(e, d, e.file.path);
+                    else
+                        app = launcher(e);
                 } else {
-                    if (!asked && packages.valid()) {
-                        db = packages.get();
-                        asked = true;
-                    }
-                    app = package(e, db);
+                    app = package(e, database(), e.file.path);
                 }
             }
             // One record per application: a Flatpak or a snap may export several entries.
@@ -126,18 +205,12 @@ public:
     }
 
 private:
-    static bool isProgram(const QString& path)
-    {
-        const QFileInfo info(path);
-        return !path.isEmpty() && info.isFile() && info.isExecutable();
-    }
-
     void use(InstalledApp& app, const QString& desktopId, const QString& program)
     {
         if (const auto seen = usage.lastUsed(desktopId)) {
             app.lastUsed = seen->when;
             app.usedFrom = seen->source == AppUsage::Source::kde ? UseSource::kde : UseSource::gnomeShell;
-        } else if (!program.isEmpty()) {
+        } else if (!program.isEmpty() && readSinceChanged(program)) {
             app.lastUsed = metadata.lastUsed(program);
             if (app.lastUsed)
                 app.usedFrom = UseSource::accessTime;
@@ -152,6 +225,7 @@ private:
         app.bundleID = stem(e.file.id);
         app.entry = e.file.path;
         app.program = e.program;
+        app.launch = e.launch;
         app.icon = e.entry.icon;
         return app;
     }
@@ -172,29 +246,38 @@ private:
         }
         app.url = path;
         app.program = path;
+        app.launch.kind = LaunchCommand::Kind::Program;
+        app.launch.name = path;
+        app.launch.interpreter.clear();
         app.installed = metadata.dateAdded(path);
         use(app, e ? e->file.id : QString(), path);
         return app;
     }
 
-    std::optional<InstalledApp> flatpak(const Entry& e, const QString& id, bool systemExport)
+    std::optional<InstalledApp> flatpak(const Entry& e, const QString& id, const QString& exportFolder)
     {
         // An entry outside the exports names its installation only by the id: the user's first.
         std::optional<Flatpaks::App> found;
-        bool user = !systemExport;
-        if (user)
-            found = Flatpaks::app(s.flatpakUser, id);
-        if (!found) {
-            found = Flatpaks::app(s.flatpakSystem, id);
-            user = false;
+        QString root;
+        for (const QString& installation : s.flatpakInstallations) {
+            if (!exportFolder.isEmpty() && QDir::cleanPath(AppSources::exportsOf(installation)) != exportFolder)
+                continue;
+            if ((found = Flatpaks::app(installation, id))) {
+                root = installation;
+                break;
+            }
         }
         if (!found)
             return std::nullopt;
+        const bool user = QDir::cleanPath(root) == QDir::cleanPath(s.flatpakUser);
         InstalledApp app = fromEntry(e, user ? AppKind::flatpakUser : AppKind::flatpakSystem);
         app.url = found->folder;
         app.bundleID = id;
         app.version = found->version;
         app.program = found->command;
+        app.launch.kind = LaunchCommand::Kind::Flatpak;
+        app.launch.name = id;
+        app.launch.interpreter.clear();
         app.installed = metadata.dateAdded(found->folder);
         use(app, e.file.id, found->command);
         return app;
@@ -202,7 +285,10 @@ private:
 
     std::optional<InstalledApp> snap(const Entry& e, const QString& name)
     {
-        const auto found = Snaps::app(s.snapRoot, s.snapd, name);
+        std::optional<Snaps::App> found;
+        for (const QString& mount : s.snapMounts)
+            if ((found = Snaps::app(mount, s.snapd, name)))
+                break;
         if (!found)
             return std::nullopt;
         InstalledApp app = fromEntry(e, AppKind::snap);
@@ -210,6 +296,9 @@ private:
         app.bundleID = name;
         app.version = found->version;
         app.program.clear();
+        app.launch.kind = LaunchCommand::Kind::Snap;
+        app.launch.name = name;
+        app.launch.interpreter.clear();
         // The snap file is what was installed; its mount shows the unpacked size, not the disk's.
         app.sizePath = found->snapFile;
         if (found->snapFile.isEmpty())
@@ -228,26 +317,61 @@ private:
         return app;
     }
 
-    InstalledApp package(const Entry& e, const std::optional<PackageDatabase>& db)
+    // The packages that own the program: the path as written, each link on the way (a program
+    // chosen through alternatives is owned where the last link leads), and where it really lies.
+    static QList<PackageDatabase::Package> programOwners(const QString& program, const PackageDatabase& db)
+    {
+        QList<PackageDatabase::Package> owners;
+        if (program.isEmpty())
+            return owners;
+        QStringList hops{program};
+        QString at = program;
+        for (int i = 0; i < 8; ++i) {
+            const QString target = QFileInfo(at).symLinkTarget();
+            if (target.isEmpty() || hops.contains(target))
+                break;
+            hops << target;
+            at = target;
+        }
+        hops << QFileInfo(program).canonicalFilePath();
+        for (const QString& hop : std::as_const(hops))
+            if (const auto owner = hop.isEmpty() ? std::nullopt : db.ownerOfFile(hop))
+                if (std::none_of(owners.cbegin(), owners.cend(), [&](const auto& p) { return p.name == owner->name; }))
+                    owners << *owner;
+        return owners;
+    }
+
+    InstalledApp package(const Entry& e, const std::optional<PackageDatabase>& db, const QString& url)
     {
         InstalledApp app = fromEntry(e, AppKind::package);
-        app.url = e.file.path;
-        const auto owner = db ? db->owner(e.file.path) : std::nullopt;
-        if (owner) {
-            app.version = owner->version;
-            app.listedSize = owner->bytes;
+        app.url = url;
+        QList<PackageDatabase::Package> owners;
+        if (db) {
+            if (const auto owner = db->owner(url))
+                owners << *owner;
+            for (const auto& p : programOwners(e.program, *db))
+                if (std::none_of(owners.cbegin(), owners.cend(), [&](const auto& o) { return o.name == p.name; }))
+                    owners << p;
+        }
+        if (!owners.isEmpty()) {
+            app.version = owners.first().version;
+            qint64 bytes = 0;
+            for (const auto& p : db->withOwnParts(owners))
+                bytes += p.bytes;
+            app.listedSize = bytes;
         } else {
             // Without the database the program stands for the application.
             app.sizePath = e.program;
         }
-        app.installed = metadata.dateAdded(e.file.path);
+        app.installed = metadata.dateAdded(url);
         use(app, e.file.id, e.program);
         return app;
     }
 
     const Options& o;
-    const AppSources& s;
+    AppSources s;
     const Metadata& metadata;
+    LinuxInstalled index;
     AppUsage usage;
 };
 

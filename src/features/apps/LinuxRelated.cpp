@@ -4,11 +4,13 @@
 #include "core/Localization.h"
 #include "core/SafetyGuard.h"
 #include "features/apps/LeftoverFinder.h"
+#include "features/apps/LinuxInstalled.h"
 #include "platform/AppImages.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Flatpaks.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -109,6 +111,7 @@ public:
         m_reported.insert(path);
         found << make(path, place);
     }
+    bool has(const QString& path) const { return m_reported.contains(path); }
     QList<Leftover> found;
 
 private:
@@ -119,38 +122,22 @@ private:
 
 bool isSharedName(const QString& name)
 {
-    static const QSet<QString> shared{QStringLiteral("applications"),
-                                      QStringLiteral("autostart"),
-                                      QStringLiteral("icons"),
-                                      QStringLiteral("fonts"),
-                                      QStringLiteral("mime"),
-                                      QStringLiteral("themes"),
-                                      QStringLiteral("sounds"),
-                                      QStringLiteral("keyrings"),
-                                      QStringLiteral("flatpak"),
-                                      QStringLiteral("trash"),
-                                      QStringLiteral("systemd"),
-                                      QStringLiteral("dbus-1"),
-                                      QStringLiteral("menus"),
-                                      QStringLiteral("desktop-directories"),
-                                      QStringLiteral("fontconfig"),
-                                      QStringLiteral("gtk-2.0"),
-                                      QStringLiteral("gtk-3.0"),
-                                      QStringLiteral("gtk-4.0"),
-                                      QStringLiteral("dconf"),
-                                      QStringLiteral("environment.d"),
-                                      QStringLiteral("user-dirs.dirs"),
-                                      QStringLiteral("mimeapps.list"),
-                                      QStringLiteral("recently-used.xbel"),
-                                      QStringLiteral("pulse"),
-                                      QStringLiteral("thumbnails"),
-                                      QStringLiteral("nautilus"),
-                                      QStringLiteral("gvfs-metadata"),
-                                      QStringLiteral("xdg-desktop-portal"),
-                                      QStringLiteral("pki"),
-                                      QStringLiteral("bin"),
-                                      QStringLiteral("snap"),
-                                      QStringLiteral("app")};
+    static const QSet<QString> shared{
+        QStringLiteral("applications"), QStringLiteral("autostart"), QStringLiteral("icons"), QStringLiteral("fonts"),
+        QStringLiteral("mime"), QStringLiteral("themes"), QStringLiteral("sounds"), QStringLiteral("keyrings"),
+        QStringLiteral("flatpak"), QStringLiteral("trash"), QStringLiteral("systemd"), QStringLiteral("dbus-1"),
+        QStringLiteral("menus"), QStringLiteral("desktop-directories"), QStringLiteral("fontconfig"),
+        QStringLiteral("gtk-2.0"), QStringLiteral("gtk-3.0"), QStringLiteral("gtk-4.0"), QStringLiteral("dconf"),
+        QStringLiteral("environment.d"), QStringLiteral("user-dirs.dirs"), QStringLiteral("mimeapps.list"),
+        QStringLiteral("recently-used.xbel"), QStringLiteral("pulse"), QStringLiteral("thumbnails"),
+        QStringLiteral("nautilus"), QStringLiteral("gvfs-metadata"), QStringLiteral("xdg-desktop-portal"),
+        QStringLiteral("pki"), QStringLiteral("bin"), QStringLiteral("snap"), QStringLiteral("app"),
+        // The home's own dot-files and the folders several programs share.
+        QStringLiteral("local"), QStringLiteral("config"), QStringLiteral("cache"), QStringLiteral("var"),
+        QStringLiteral("ssh"), QStringLiteral("gnupg"), QStringLiteral("dbus"), QStringLiteral("mozilla"),
+        QStringLiteral("profile"), QStringLiteral("bashrc"), QStringLiteral("xauthority"),
+        QStringLiteral("iceauthority"), QStringLiteral("xsession-errors"), QStringLiteral("xsessionrc"),
+        QStringLiteral("xprofile"), QStringLiteral("face"), QStringLiteral("gtkrc-2.0")};
     return shared.contains(name.toLower());
 }
 
@@ -163,12 +150,10 @@ QList<Other> others(const InstalledApp& app, const AppSources& sources, const QS
         const auto entry = DesktopEntry::read(f.path, language);
         const QString flatpak = entry ? entry->value(QStringLiteral("X-Flatpak")) : QString();
         const QString snap = entry ? entry->value(QStringLiteral("X-SnapInstanceName")) : QString();
-        const QString program =
-            entry ? QDir::cleanPath(DesktopEntry::resolveProgram(entry->program(), sources.searchPath)) : QString();
-        // An application's second entry, or a launcher of it, is still the same application.
+        // An application's second entry, or a launcher of it, is still the same application; two
+        // launchers that only share an interpreter are two.
         if ((!flatpak.isEmpty() && flatpak == app.bundleID) || (!snap.isEmpty() && snap == app.bundleID) ||
-            (entry && !entry->program().isEmpty() &&
-             (program == app.url || (!app.program.isEmpty() && program == app.program))))
+            (entry && startsApp(app, *entry, sources)))
             continue;
         out << Other{entry ? entry->name : QString(), stem(f.id)};
         if (!flatpak.isEmpty() && flatpak != stem(f.id))
@@ -176,7 +161,7 @@ QList<Other> others(const InstalledApp& app, const AppSources& sources, const QS
         if (!snap.isEmpty() && snap != stem(f.id))
             out << Other{QString(), snap};
     }
-    for (const QString& root : {sources.flatpakUser, sources.flatpakSystem})
+    for (const QString& root : sources.flatpakInstallations)
         for (const QString& id : QDir(root + QStringLiteral("/app")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (!(id == app.bundleID && app.url == QDir::cleanPath(root + QStringLiteral("/app/") + id)))
                 out << Other{QString(), id};
@@ -184,6 +169,16 @@ QList<Other> others(const InstalledApp& app, const AppSources& sources, const QS
         if (image != app.url)
             out << Other{AppImages::fromFileName(QFileInfo(image).fileName()).name, QString()};
     return out;
+}
+
+bool startsApp(const InstalledApp& app, const DesktopEntry& entry, const AppSources& sources)
+{
+    if (entry.program().isEmpty())
+        return false;
+    const LaunchCommand launch = LinuxInstalled::resolve(entry.launch(), sources);
+    if (launch.kind == LaunchCommand::Kind::Program && launch.name == app.url && !app.url.isEmpty())
+        return true;
+    return app.launchTellsApart() && LinuxInstalled::sameTarget(launch, app.launch);
 }
 
 QStringList entriesStarting(const InstalledApp& app, const QString& folder, const AppSources& sources)
@@ -200,19 +195,96 @@ QStringList entriesStarting(const InstalledApp& app, const QString& folder, cons
         const auto entry = DesktopEntry::read(f.path);
         if (!entry)
             continue;
-        const QString program = QDir::cleanPath(DesktopEntry::resolveProgram(entry->program(), sources.searchPath));
         const bool flatpakRun = (app.kind == AppKind::flatpakUser || app.kind == AppKind::flatpakSystem) &&
                                 entry->value(QStringLiteral("X-Flatpak")) == app.bundleID;
-        if (flatpakRun || (!program.isEmpty() && program != QLatin1String(".") &&
-                           (program == app.url || (!app.program.isEmpty() && program == app.program))))
+        if (flatpakRun || startsApp(app, *entry, sources))
             out << f.path;
     }
     return out;
 }
 
+QStringList iconsOf(const QString& iconName, const AppSources& sources)
+{
+    QStringList out;
+    if (iconName.isEmpty() || iconName.contains(QLatin1Char('/')) || iconName.startsWith(QLatin1Char('.')))
+        return out;
+    static const QStringList kinds{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("svgz"),
+                                   QStringLiteral("xpm")};
+    QStringList filters;
+    for (const QString& kind : kinds)
+        filters << iconName + QLatin1Char('.') + kind;
+    const QString icons = sources.dataHome + QStringLiteral("/icons");
+    QDirIterator it(icons, filters, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir::cleanPath(it.next());
+    for (const QString& kind : kinds) {
+        const QString pixmap = sources.dataHome + QStringLiteral("/pixmaps/") + iconName + QLatin1Char('.') + kind;
+        if (QFileInfo::exists(pixmap))
+            out << pixmap;
+    }
+    out.sort();
+    return out;
+}
+
+namespace {
+
+// The icons an AppImage's own launchers name, in the user's icon folders; not one that a launcher of
+// something else names too.
+QStringList integrationIconPaths(const InstalledApp& app, const AppSources& sources)
+{
+    QStringList launchers = entriesStarting(app, sources.userApplications(), sources);
+    QSet<QString> names;
+    for (const QString& path : std::as_const(launchers))
+        if (const auto entry = DesktopEntry::read(path))
+            names.insert(entry->icon);
+    for (const DesktopEntries::File& f : DesktopEntries::files(sources.applicationFolders())) {
+        if (launchers.contains(f.path))
+            continue;
+        if (const auto entry = DesktopEntry::read(f.path))
+            names.remove(entry->icon);
+    }
+    QStringList out;
+    for (const QString& name : std::as_const(names))
+        out << iconsOf(name, sources);
+    return out;
+}
+
+} // namespace
+
+QList<Leftover> integrationIcons(const InstalledApp& app, const AppSources& sources)
+{
+    QList<Leftover> out;
+    for (const QString& path : integrationIconPaths(app, sources)) {
+        Leftover l = make(path, Place::launcher);
+        l.size = FS::size(path);
+        out << l;
+    }
+    return out;
+}
+
+QList<Leftover> integrationOf(const InstalledApp& app, const AppSources& sources)
+{
+    Search search;
+    for (const QString& path : entriesStarting(app, sources.userApplications(), sources))
+        search.add(path, Place::launcher);
+    for (const QString& path : entriesStarting(app, sources.userAutostart(), sources))
+        search.add(path, Place::autostart);
+    for (const QString& path : integrationIconPaths(app, sources))
+        search.add(path, Place::launcher);
+    for (Leftover& l : search.found)
+        l.size = FS::size(l.url);
+    std::stable_sort(search.found.begin(), search.found.end(),
+                     [](const Leftover& a, const Leftover& b) { return a.size > b.size; });
+    return search.found;
+}
+
 QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const QList<Other>& others)
 {
     const QString id = app.bundleID;
+    // A linked AppImage leaves the file it points at in place, and with it whatever that keeps in
+    // the home: only what integrates the link itself goes with it.
+    if (app.kind == AppKind::appImage && FS::isSymlink(app.url))
+        return integrationOf(app, sources);
     if (!usable(id) || FS::isSymlink(app.url))
         return {};
     // Another installed copy (a second AppImage of the same application, a Flatpak beside the
@@ -252,6 +324,39 @@ QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const Q
             }
         }
     }
+    // Folders named by a reverse-domain id that is not the application's own ("com.pot-app.desktop"
+    // for Pot): by a word of it that is one of the application's names and none of another's. A
+    // weaker link than the id: offered, never chosen for the user.
+    QStringList ownWords;
+    for (const QString& n : {app.name, id, app.program.section(QLatin1Char('/'), -1)}) {
+        const QString w =
+            LinuxInstalled::normalized(AppImages::hasAppImageName(n) ? AppImages::fromFileName(n).name : n);
+        if (w.size() >= 3 && !ownWords.contains(w))
+            ownWords << w;
+    }
+    QSet<QString> theirWords;
+    for (const Other& o : others) {
+        theirWords.insert(LinuxInstalled::normalized(o.name));
+        theirWords.insert(LinuxInstalled::normalized(o.id.section(QLatin1Char('.'), -1)));
+    }
+    QSet<QString> byWord;
+    for (const auto& [base, place] : bases) {
+        for (const QString& entry : QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+            if (entry.count(QLatin1Char('.')) < 2 || !LeftoverFinder::isPlausibleBundleID(entry) ||
+                LeftoverFinder::belongsToOther(entry, otherIDs))
+                continue;
+            const QStringList words = LinuxInstalled::domainWords(entry);
+            const bool mine =
+                std::any_of(ownWords.cbegin(), ownWords.cend(), [&](const QString& w) { return words.contains(w); });
+            const bool theirs =
+                std::any_of(words.cbegin(), words.cend(), [&](const QString& w) { return theirWords.contains(w); });
+            const QString path = base + QLatin1Char('/') + entry;
+            if (mine && !theirs && !search.has(path)) {
+                search.add(path, place);
+                byWord.insert(path);
+            }
+        }
+    }
     if (app.kind == AppKind::flatpakUser || app.kind == AppKind::flatpakSystem)
         search.add(sources.home + QStringLiteral("/.var/app/") + id, Place::sandbox);
     if (app.kind == AppKind::snap)
@@ -260,6 +365,9 @@ QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const Q
         search.add(path, Place::autostart);
     for (const QString& path : entriesStarting(app, sources.userApplications(), sources))
         search.add(path, Place::launcher);
+    if (app.kind == AppKind::appImage)
+        for (const Leftover& icon : integrationIcons(app, sources))
+            search.add(icon.url, Place::launcher);
 
     QList<Leftover> kept;
     const QSet<QString> removing{id};
@@ -267,6 +375,8 @@ QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const Q
         if (isSharedName(entry.url.section(QLatin1Char('/'), -1)) || SafetyGuard::blockReason(entry.url, removing))
             continue;
         entry.size = FS::size(entry.url);
+        if (byWord.contains(entry.url))
+            entry.selected = false;
         kept << entry;
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Leftover& a, const Leftover& b) { return a.size > b.size; });

@@ -3,6 +3,7 @@
 #include "features/apps/InstalledApp.h"
 #include "features/apps/Leftover.h"
 #include "platform/AppSources.h"
+#include "platform/DesktopEntry.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +32,19 @@ QList<Other> others(const InstalledApp& app, const AppSources& sources, const QS
 /// The related files of `app`, largest first. `others` are the other installed applications.
 QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const QList<Other>& others);
 
-/// The launchers and autostart entries in `folder` that start `app` (by desktop file ID, by program).
+/// The launchers and autostart entries in `folder` that start `app` (by desktop file ID, by the
+/// program or script they start; never because they share an interpreter).
 QStringList entriesStarting(const InstalledApp& app, const QString& folder, const AppSources& sources);
+/// Whether a desktop entry starts `app`: its file (an AppImage, a launcher), or the same program,
+/// script, Flatpak or snap as the application's own launcher.
+bool startsApp(const InstalledApp& app, const DesktopEntry& entry, const AppSources& sources);
+/// The icon files named `iconName` in the user's icon theme folders and pixmaps.
+QStringList iconsOf(const QString& iconName, const AppSources& sources);
+/// An AppImage's integration in the home: the launchers and autostart entries that start it, and the
+/// icons they alone name. All that goes with an AppImage that is a link.
+QList<Leftover> integrationOf(const InstalledApp& app, const AppSources& sources);
+/// The icons of its launchers alone.
+QList<Leftover> integrationIcons(const InstalledApp& app, const AppSources& sources);
 
 /// Whether a folder or file name is one the desktop shares between applications (~/.config/autostart,
 /// ~/.local/share/fonts, …), compared without case.

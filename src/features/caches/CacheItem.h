@@ -18,6 +18,9 @@ struct CacheItem {
     QString appName;
     /// Bundle of the owning application; absent when no single owner was found.
     std::optional<QString> appURL;
+    /// The owner is known though no bundle stands for it: the Linux owners the scan names itself
+    /// (the browsers, the desktop's thumbnails).
+    bool namedOwner = false;
     std::optional<QString> bundleID;
     /// Identifiers of the applications that may own the folder when no single one does.
     QStringList relatedIDs;
@@ -32,7 +35,8 @@ struct CacheItem {
     bool running = false;
 
     const QString& id() const { return url; }
-    bool isKnownApp() const { return appURL.has_value(); }
+    /// Whose folder it is is certain: an installed application's, or an owner the scan names itself.
+    bool isKnownApp() const { return appURL.has_value() || namedOwner; }
 
     bool operator==(const CacheItem&) const = default;
 };

@@ -118,10 +118,16 @@ void CacheRow::update(const CacheItem& item, double largest)
     // The name shrinks to 85 % before it is cut; the mark of an unsure owner keeps its place.
     const int room = kNameColumn - (item.isKnownApp() ? 0 : m_unknown->sizeHint().width() + 6);
     const QFont base = Fonts::system(13 * m_textScale, QFont::Medium);
-    const QFont fitted = Fonts::fitted(base, item.appName, room, 0.85);
+    // One application keeps several caches inside its folder ("Code" has Cache, GPUCache, CachedData…):
+    // each row says which one it is without a hover.
+    const QString shown =
+        item.kind == CacheKind::internalCache
+            ? item.appName + QStringLiteral(" · ") + item.url.mid(item.url.lastIndexOf(QLatin1Char('/')) + 1)
+            : item.appName;
+    const QFont fitted = Fonts::fitted(base, shown, room, 0.85);
     m_name->setFont(fitted);
-    m_name->setText(Fonts::elided(fitted, item.appName, room));
-    m_name->setToolTip(item.appName);
+    m_name->setText(Fonts::elided(fitted, shown, room));
+    m_name->setToolTip(shown);
     m_unknown->setVisible(!item.isKnownApp());
     m_path->setText(FS::tilde(item.url));
 

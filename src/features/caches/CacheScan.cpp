@@ -177,6 +177,7 @@ CacheItem itemOf(const Candidate& f)
     // The Linux owners the scan names itself have no application bundle to point at.
     if (f.app && !f.app->url.isEmpty())
         item.appURL = f.app->url;
+    item.namedOwner = f.app && f.app->url.isEmpty();
     item.bundleID = f.app ? idOf(f.app) : f.bundleID;
     for (const InstalledApp* app : f.related)
         item.relatedIDs << app->bundleID;

@@ -124,8 +124,10 @@ QCoro::Task<> CleanRun::run()
     for (const CleanTarget& t : checked.movable)
         (blocked.contains(t.url) ? blockedTargets : toMove) << t;
 
+    // Cloud items count here as what stayed: a request of only them says why they stayed, not that
+    // a new scan would find something to move.
     if (checked.heldBack.isEmpty() && toMove.isEmpty() && checked.elsewhere.isEmpty() && checked.guarded.isEmpty() &&
-        blockedTargets.isEmpty()) {
+        checked.cloud.isEmpty() && blockedTargets.isEmpty()) {
         setPhase(Phase::failed(L("옮길 수 있는 항목이 없어요. 다시 검사해 주세요.")));
         co_return;
     }

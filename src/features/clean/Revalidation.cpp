@@ -19,14 +19,22 @@ bool somethingAt(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// Whether `path`, as written or with its folders' links resolved, is or lies in one of `leaving`.
+bool leavesWith(const QString& path, const QSet<QString>& leaving)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    return FS::isInside(cleaned, leaving) || FS::isInside(SafetyGuard::normalized(cleaned), leaving);
+}
+
 // Whether a target must stay because what it relies on would go too or is no longer as it was.
-// The cheap path tests come first; the content comparison reads both files.
+// `leaving` holds every target's path both as written and where it really is, so a copy reached
+// through a link is seen to leave as well. The cheap path tests come first; the content comparison
+// reads both files.
 bool changedSinceReview(const CleanTarget& t, const QSet<QString>& leaving)
 {
-    const auto cleaned = [](const std::optional<QString>& p) { return QDir::cleanPath(*p); };
-    if (t.sameContentAs && FS::isInside(cleaned(t.sameContentAs), leaving))
+    if (t.sameContentAs && leavesWith(*t.sameContentAs, leaving))
         return true;
-    if (t.requiresPath && FS::isInside(cleaned(t.requiresPath), leaving))
+    if (t.requiresPath && leavesWith(*t.requiresPath, leaving))
         return true;
     if (t.sameContentAs && !ExtraScan::stillIdentical(t.url, *t.sameContentAs))
         return true;
@@ -68,8 +76,14 @@ Revalidation Revalidation::of(const QList<CleanTarget>& requested)
     // target in neither list, neither moved nor reported.
     QList<CleanTarget> unique;
     const SafetyGuard::Places places = SafetyGuard::Places::current();
+    QSet<QString> leaving;
     for (const CleanTarget& t : FS::outermost(targets, [](const CleanTarget& c) { return c.url; })) {
-        if (FS::isCloud(t.url)) {
+        // The place the review found the item at; with nothing found, the path as it resolves now
+        // (such a target cannot move, yet one the guard refuses is reported as refused). Every rule
+        // of place judges it there, the cloud's included: ~/Downloads may be a link into a synced
+        // folder, which the path's text does not show.
+        const QString judged = t.reviewed->item ? t.reviewed->where : SafetyGuard::normalized(t.url);
+        if (FS::isCloud(t.url) || FS::isCloud(judged)) {
             r.cloud << t;
             continue;
         }
@@ -78,19 +92,15 @@ Revalidation Revalidation::of(const QList<CleanTarget>& requested)
             r.elsewhere << t;
             continue;
         }
-        // The place the review found the item at; with nothing found, the path as it resolves now
-        // (such a target cannot move, yet one the guard refuses is reported as refused).
-        const QString judged = t.reviewed->item ? t.reviewed->where : SafetyGuard::normalized(t.url);
         if (const auto reason = SafetyGuard::blockReason(judged, r.removingApps, places)) {
             SafetyGuard::logKept(t.url, *reason);
             r.guarded << t;
             continue;
         }
         unique << t;
-    }
-    QSet<QString> leaving;
-    for (const CleanTarget& t : unique)
         leaving.insert(t.url);
+        leaving.insert(judged);
+    }
     for (const CleanTarget& t : unique) {
         if (changedSinceReview(t, leaving))
             r.heldBack << t;

@@ -12,8 +12,9 @@ namespace tidora {
 /// item or way than the one reviewed), what the safety guard refuses and what lies in cloud-synced
 /// storage. Nested targets are in none of the lists. Each list keeps the request's order; every
 /// target's `url` is cleaned, so a trailing or doubled slash compares like the plain path, and
-/// carries what it led to when reviewed (recorded now for a target that has nothing yet). The guard
-/// judges the place the review found the item at, spelled without links.
+/// carries what it led to when reviewed (recorded now for a target that has nothing yet). Every rule
+/// of place (the guard, the cloud, what leaves with what) judges the place the review found the item
+/// at, spelled without links, as well as the path as written.
 struct Revalidation {
     QList<CleanTarget> movable;
     QList<CleanTarget> heldBack;

@@ -3,6 +3,7 @@
 #include "core/Localization.h"
 #include "core/Pane.h"
 #include "ui/CountingSize.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/ListKeys.h"
@@ -65,7 +66,11 @@ QWidget* CatalogTable::headerRow()
     row->addWidget(TableHeading::cell(L("항목"), font, kNameWidth, 0.75, Qt::AlignLeft));
     // Every entry carries a grade, so the column answers its heading with the shared badge.
     row->addWidget(TableHeading::cell(L("지워도 될까요"), font, m_gradeWidth, 0.75, Qt::AlignLeft));
-    auto* what = Labels::make(L("지우면 어떻게 되나요"), font, SystemColors::secondary());
+    // Shortened with an ellipsis in a narrow window rather than cut mid-letter; the whole question is
+    // its tooltip.
+    auto* what = new ElidedLabel(L("지우면 어떻게 되나요"), font, SystemColors::secondary());
+    what->setElideMode(Qt::ElideRight);
+    what->setToolTip(L("지우면 어떻게 되나요"));
     what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(what, 1);
     row->addWidget(TableHeading::cell(L("용량"), font, kSizeWidth, 0.75, Qt::AlignRight));

@@ -2,6 +2,7 @@
 
 #include "core/AppPaths.h"
 #include "core/FS.h"
+#include "core/JsonText.h"
 #include "core/Localization.h"
 #include "platform/LinuxPlaces.h"
 #include "platform/ToolRunner.h"
@@ -9,9 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -330,32 +328,69 @@ std::optional<QSet<QString>> runSimulatorTool(const QString& tool, int timeoutMs
 
 std::optional<QSet<QString>> parseDevices(const QByteArray& json)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    namespace od = JsonText::od;
+    JsonText::PaddedText text;
+    if (!text.assign(json.constData(), std::size_t(json.size())))
         return std::nullopt;
-    const QJsonValue devices = doc.object().value(QLatin1String("devices"));
-    if (!devices.isObject())
+    od::parser parser;
+    od::document doc;
+    od::object root;
+    if (parser.iterate(text.view()).get(doc) || doc.get_object().get(root))
         return std::nullopt;
-    QSet<QString> live;
-    const QJsonObject byRuntime = devices.toObject();
-    for (auto it = byRuntime.begin(); it != byRuntime.end(); ++it) {
-        if (!it->isArray())
+    JsonText::Skipper skipper;
+    std::optional<QSet<QString>> live;
+    std::string_view name;
+    od::value value;
+    od::json_type type;
+    for (auto item : root) {
+        if (!JsonText::member(item, name, value, type))
             return std::nullopt;
-        const QJsonArray list = it->toArray();
-        for (const QJsonValue& value : list) {
-            if (!value.isObject())
+        if (name != "devices") {
+            if (!skipper.discard(value, type))
                 return std::nullopt;
-            const QJsonObject device = value.toObject();
-            // Only an explicit false rules a device out.
-            const QJsonValue available = device.value(QLatin1String("isAvailable"));
-            if (available.isBool() && !available.toBool())
-                continue;
-            const QJsonValue udid = device.value(QLatin1String("udid"));
-            if (udid.isString())
-                live.insert(udid.toString());
+            continue;
+        }
+        od::object byRuntime;
+        if (type != od::json_type::object || value.get_object().get(byRuntime))
+            return std::nullopt;
+        live.emplace();
+        for (auto runtime : byRuntime) {
+            od::array list;
+            if (!JsonText::member(runtime, name, value, type) || type != od::json_type::array ||
+                value.get_array().get(list))
+                return std::nullopt;
+            for (auto element : list) {
+                od::value device;
+                od::object fields;
+                if (element.get(device) || device.get_object().get(fields))
+                    return std::nullopt;
+                // Only an explicit false rules a device out.
+                bool available = true;
+                std::optional<QString> udid;
+                for (auto field : fields) {
+                    if (!JsonText::member(field, name, value, type))
+                        return std::nullopt;
+                    if (name == "isAvailable" && type == od::json_type::boolean) {
+                        if (value.get_bool().get(available))
+                            return std::nullopt;
+                    } else if (name == "udid" && type == od::json_type::string) {
+                        std::string_view id;
+                        if (!JsonText::text(value, id))
+                            return std::nullopt;
+                        udid = QString::fromUtf8(id.data(), qsizetype(id.size()));
+                    } else if (!skipper.discard(value, type)) {
+                        return std::nullopt;
+                    }
+                }
+                if (available && udid)
+                    live->insert(*udid);
+            }
         }
     }
+    // Nothing may follow the object.
+    const char* rest = nullptr;
+    if (doc.current_location().get(rest) != simdjson::OUT_OF_BOUNDS)
+        return std::nullopt;
     return live;
 }
 

@@ -3,6 +3,8 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "features/downloads/ApplicationFiles.h"
+#include "features/downloads/Canonical.h"
 #include "features/downloads/DownloadsStore.h"
 #include "features/trash/TrashScan.h"
 #include "platform/AppImages.h"
@@ -24,9 +26,11 @@ namespace {
 constexpr std::array<QLatin1StringView, 8> kInstallerExtensions{
     QLatin1StringView("dmg"), QLatin1StringView("pkg"), QLatin1StringView("mpkg"),     QLatin1StringView("xip"),
     QLatin1StringView("deb"), QLatin1StringView("rpm"), QLatin1StringView("appimage"), QLatin1StringView("flatpakref")};
-constexpr std::array<QLatin1StringView, 6> kArchiveExtensions{QLatin1StringView("zip"), QLatin1StringView("rar"),
-                                                              QLatin1StringView("7z"),  QLatin1StringView("tar"),
-                                                              QLatin1StringView("gz"),  QLatin1StringView("tgz")};
+// With the compressed tar files Linux distributes software in (.tar.xz, .tar.zst, .tar.bz2, .txz).
+constexpr std::array<QLatin1StringView, 10> kArchiveExtensions{
+    QLatin1StringView("zip"), QLatin1StringView("rar"), QLatin1StringView("7z"), QLatin1StringView("tar"),
+    QLatin1StringView("gz"),  QLatin1StringView("tgz"), QLatin1StringView("xz"), QLatin1StringView("zst"),
+    QLatin1StringView("bz2"), QLatin1StringView("txz")};
 /// 90 days: an entry last used longer ago than this is old.
 constexpr qint64 kOldAfterSeconds = 7'776'000;
 /// Decimal bytes an old entry must exceed.
@@ -60,10 +64,19 @@ struct Context {
     QHash<QString, QString> packages;
     QHash<QString, DownloadsStore::InstalledImage> appImages;
     ScanSizes* sizes;
+    const ApplicationFiles& applications;
 };
 
 DLItem installer(const Context& c, const QString& path, const QString& name)
 {
+    // An AppImage kept here and started from here is the application, not its installer: moving it
+    // would remove the application. Never safe, never chosen.
+    if (const auto application = c.applications.applicationAt(path)) {
+        DLItem item = row(DLGroup::installer, L("설치됨 · %1$@", *application), DLTone::amber, Risk::check,
+                          L("이 파일이 바로 설치된 앱이에요. 지우면 앱을 더 이상 열 수 없어요."));
+        item.size = FS::size(path, c.reader, c.sizes);
+        return item;
+    }
     std::optional<DownloadsStore::AppKey> match;
     std::optional<QString> matchedVersion;
     // A file copied from a disk says nothing about where it came from: only downloads are matched.
@@ -105,20 +118,63 @@ DLItem installer(const Context& c, const QString& path, const QString& name)
     return item;
 }
 
+// A compressed tar's name without both its extensions ("go1.23.4.linux-amd64.tar.gz" gives
+// "go1.23.4.linux-amd64"), as file managers and tar name the folder; empty for any other name.
+QString withoutTarExtension(const QString& name)
+{
+    for (const char* ext : {".tar.gz", ".tar.xz", ".tar.zst", ".tar.bz2"})
+        if (name.endsWith(QLatin1String(ext), Qt::CaseInsensitive) && name.size() > qsizetype(qstrlen(ext)))
+            return name.chopped(qsizetype(qstrlen(ext)));
+    return {};
+}
+
+// The folders beside the archive it may have been extracted to, each once: its name without the last
+// extension (photos.tar.gz looks for photos.tar), a compressed tar's name without both, and a ZIP's
+// single top folder (from the central directory).
+QStringList extractionFolders(const Context& c, const QString& path, const QString& name, bool zip)
+{
+    QStringList names{DownloadsStore::withoutExtension(name), withoutTarExtension(name)};
+    if (zip)
+        if (const auto top = DownloadsStore::zipTopFolder(path))
+            names << Canonical::forms(*top);
+    QStringList folders;
+    for (const QString& n : names) {
+        const QString folder = c.folder + QLatin1Char('/') + n;
+        if (!n.isEmpty() && !folders.contains(folder) && QFileInfo(folder).isDir())
+            folders << folder;
+    }
+    return folders;
+}
+
 DLItem archive(const Context& c, const QString& path, const QString& name)
 {
-    // photos.tar.gz looks for photos.tar.
-    const QString extracted = c.folder + QLatin1Char('/') + DownloadsStore::withoutExtension(name);
+    const bool zip = DownloadsStore::extensionOf(name).toLower() == QLatin1String("zip");
+    const QStringList folders = extractionFolders(c, path, name, zip);
+    // Only a ZIP can be looked into: a folder of another name may hold any other archive's files,
+    // so without a ZIP's central directory there is no telling that it was never extracted.
+    std::optional<bool> complete;
+    QString extracted;
+    bool unknown = !zip;
+    for (const QString& folder : folders) {
+        if (!zip)
+            break;
+        complete = DownloadsStore::extractedCompletely(path, folder);
+        if (complete && *complete) {
+            extracted = folder;
+            break;
+        }
+        unknown = unknown || !complete;
+    }
     DLItem item;
-    if (!QFileInfo(extracted).isDir()) {
-        item = row(DLGroup::archive, L("압축 안 풂"), DLTone::secondary, Risk::danger,
-                   L("압축을 푼 적이 없어요. 이 파일이 유일한 사본일 수 있으니 열어서 확인한 뒤 지우세요."));
-    } else if (const auto complete = DownloadsStore::extractedCompletely(path, extracted); !complete) {
-        item = row(DLGroup::archive, L("내용 확인 못 함"), DLTone::amber, Risk::check,
-                   L("이 압축 형식은 안을 들여다볼 수 없어서, 옆 폴더에 모두 풀렸는지 확인하지 못했어요."));
-    } else if (*complete) {
+    if (!extracted.isEmpty()) {
         item = row(DLGroup::archive, L("압축 푼 폴더 있음"), DLTone::green, Risk::safe);
         item.requiresPath = extracted;
+    } else if (unknown) {
+        item = row(DLGroup::archive, L("내용 확인 못 함"), DLTone::amber, Risk::check,
+                   L("이 압축 형식은 안을 들여다볼 수 없어서, 옆 폴더에 모두 풀렸는지 확인하지 못했어요."));
+    } else if (folders.isEmpty()) {
+        item = row(DLGroup::archive, L("압축 안 풂"), DLTone::secondary, Risk::danger,
+                   L("압축을 푼 적이 없어요. 이 파일이 유일한 사본일 수 있으니 열어서 확인한 뒤 지우세요."));
     } else {
         item = row(DLGroup::archive, L("풀린 폴더에 빠진 파일 있음"), DLTone::rose, Risk::danger,
                    L("옆 폴더에 없는 파일이 이 압축 파일 안에 있어요. 지우면 그 파일들의 유일한 사본이 사라질 수 "
@@ -155,6 +211,12 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
 QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash<QString, QString>& versions,
                                       const Sources& sources)
 {
+    std::optional<ApplicationFiles> ownApplications;
+    if (!sources.applicationFiles) {
+        ApplicationFiles::Sources applications;
+        applications.programs = sources.installedPrograms;
+        ownApplications.emplace(std::move(applications));
+    }
     Context c{appNames,
               versions,
               sources.metadata ? *sources.metadata : LinuxMetadata::instance(),
@@ -163,7 +225,8 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
               folder(),
               {},
               sources.appImages,
-              sources.sizes};
+              sources.sizes,
+              sources.applicationFiles ? *sources.applicationFiles : *ownApplications};
     // Listed where a linked Downloads folder leads; the items keep the path as the user knows it.
     const QFileInfo info(c.folder);
     const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;

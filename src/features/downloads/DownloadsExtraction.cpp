@@ -117,6 +117,28 @@ std::optional<bool> answer(Verdict v)
 
 } // namespace
 
+std::optional<QString> DownloadsStore::zipTopFolder(const QString& archive)
+{
+    QList<FileEntry> entries;
+    const bool readable = ZipIndex::visit(archive, [&](QStringView name, std::optional<quint64> size) {
+        if (isFileEntry(name))
+            entries.append({name.toString(), size});
+    });
+    if (!readable || entries.isEmpty())
+        return std::nullopt;
+    std::optional<QString> top;
+    for (const FileEntry& e : entries) {
+        const auto split = splitFirst(e.name);
+        if (unsafeName(e.name) || !split || split->first == QLatin1String("."))
+            return std::nullopt;
+        if (!top)
+            top = split->first;
+        else if (Canonical::nfc(split->first) != Canonical::nfc(*top))
+            return std::nullopt;
+    }
+    return top;
+}
+
 std::optional<bool> DownloadsStore::extractedCompletely(const QString& archive, const QString& folder)
 {
     if (extensionOf(archive.section(QLatin1Char('/'), -1)).toLower() != QLatin1String("zip"))

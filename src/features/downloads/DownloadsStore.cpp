@@ -4,6 +4,7 @@
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Guarded.h"
+#include "features/downloads/ApplicationFiles.h"
 #include "platform/AppImages.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxPlaces.h"
@@ -130,6 +131,7 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps, std::shared_ptr<Sca
             sources.reader = reader;
             sources.sizes = sizes.get();
             sources.appImages = appImages(apps);
+            sources.installedPrograms = ApplicationFiles::programsOf(apps);
             found.items = collect(appKeys(apps), versions(apps), sources);
         }
         const QString downloads = folder();

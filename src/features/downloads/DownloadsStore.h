@@ -15,6 +15,7 @@
 
 namespace tidora {
 
+class ApplicationFiles;
 class DirReader;
 class Metadata;
 class ScanSizes;
@@ -52,6 +53,12 @@ public:
         QHash<QString, InstalledImage> appImages;
         /// What the scan under way already measured (FS::size).
         ScanSizes* sizes = nullptr;
+        /// The files that are themselves installed applications, for the installers of the folder;
+        /// null: the installed AppImages and programs in `installedPrograms`, the launchers of the
+        /// system and what runs now.
+        const ApplicationFiles* applicationFiles = nullptr;
+        /// `ApplicationFiles::programsOf` the installed applications.
+        QHash<QString, QString> installedPrograms;
     };
     /// Classifies the Downloads folder; runs on the background pool.
     using Scanner = std::function<QList<DLItem>(const QList<InstalledApp>&)>;
@@ -119,6 +126,11 @@ public:
     /// cannot be told (not a ZIP, unreadable, no files, a size not recorded, a name that could
     /// lead out of the folder). Blocking; any thread.
     static std::optional<bool> extractedCompletely(const QString& archive, const QString& folder);
+
+    /// The one folder every file of the ZIP archive lies in ("go/…" gives "go"), as the archive spells
+    /// it; none when the files lie in several, at the top, or the archive cannot be read or names a
+    /// file that could lead out of a folder. Blocking; any thread.
+    static std::optional<QString> zipTopFolder(const QString& archive);
 
     /// A file name's extension (after the last "." that does not start it), as written.
     static QString extensionOf(const QString& fileName);

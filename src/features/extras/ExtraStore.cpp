@@ -3,6 +3,7 @@
 #include "core/Background.h"
 #include "core/Guarded.h"
 #include "features/extras/ExtraScan.h"
+#include "platform/ToolRunner.h"
 
 #include <QCoroFuture>
 
@@ -44,7 +45,9 @@ ExtraStore::Findings ExtraStore::collect(ScanSizes* sizes)
     f.duplicates = ExtraScan::duplicates(std::nullopt, ExtraScan::duplicateMinimum);
     const std::optional<QStringList> snapshots = ExtraScan::snapshotDates();
     f.snapshots = snapshots.value_or(QStringList());
-    f.snapshotsKnown = snapshots.has_value();
+    // Without Time Machine on the system there are no local snapshots to doubt; only a tool that is
+    // there and gives no answer leaves them unknown.
+    f.snapshotsKnown = snapshots.has_value() || !ToolRunner::present(QString::fromLatin1(ExtraScan::timeMachineTool));
     f.purgeable = ExtraScan::purgeableBytes();
     return f;
 }

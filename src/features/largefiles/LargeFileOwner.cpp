@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "features/apps/AppIndex.h"
+#include "features/downloads/DownloadsStore.h"
 
 #include <QStringList>
 
@@ -43,6 +44,18 @@ QString named(const QString& component, const AppIndex& apps)
             return dot > 0 ? bundle.left(dot) : bundle;
         }
     return QString(component).remove(QStringLiteral(".app"));
+}
+
+QString ofAppData(const QString& owner, const AppIndex& apps)
+{
+    if (const InstalledApp* app = apps.byIdentifier(owner))
+        return app->kind == AppKind::bundle ? named(owner, apps) : app->name;
+    // Fewer letters than three name no application.
+    if (const QString letters = DownloadsStore::norm(owner); letters.size() > 2)
+        for (const InstalledApp& app : apps.apps())
+            if (DownloadsStore::norm(app.name) == letters)
+                return app.name;
+    return owner;
 }
 
 QString of(const QString& path, const QString& home, const AppIndex& apps)

@@ -23,6 +23,11 @@ QString of(const QString& path, const QString& home, const AppIndex& apps);
 /// it holds a "." and `apps` knows one, else the component without ".app".
 QString named(const QString& component, const AppIndex& apps);
 
+/// A Linux application-data folder's owner as shown: the installed application whose identifier
+/// it is (its name, or its bundle's for a ".app"), else the one whose name has the same letters
+/// ("lmstudio" names LM Studio), else `owner` as given.
+QString ofAppData(const QString& owner, const AppIndex& apps);
+
 /// The application an owner group stands for: the first of `apps` whose name equals `owner`
 /// ignoring case, or that `owner` ends with after a space ("Google Chrome" for "Chrome"); an
 /// application without a name never matches. Null for none; points into `apps`.

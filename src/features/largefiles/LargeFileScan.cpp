@@ -1,9 +1,11 @@
 #include "features/largefiles/LargeFileScan.h"
 
+#include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
 #include "core/Localization.h"
 #include "core/PathSpelling.h"
+#include "core/SafetyGuard.h"
 #include "features/apps/AppIndex.h"
 #include "features/largefiles/LargeFileOwner.h"
 #include "platform/CreationDate.h"
@@ -44,12 +46,24 @@ bool isAny(std::string_view path, const std::vector<std::string>& folders)
     return std::any_of(folders.begin(), folders.end(), [&](const std::string& f) { return path == f; });
 }
 
-// The hidden folders whose files belong to applications, and the folders on the way to them (~/.local
-// on the way to ~/.local/share), whose other entries stay out.
+// Where hidden entries are searched: every hidden folder of the home, with whatever hidden lies
+// inside, and the applications' folders wherever the XDG variables put them in the home; never the
+// folders the safety guard forbids there (Trash folders, Tidora's own data, keys).
 struct AppDataFolders {
+    std::string home;
     std::vector<std::string> roots;
-    std::vector<std::string> ways;
+    std::vector<std::string> forbidden;
 };
+
+// ".Trash" or ".Trash-<uid>": a Trash folder of a volume, wherever it lies.
+bool isTrashName(std::string_view name)
+{
+    if (name == ".Trash" || name == ".Trashes")
+        return true;
+    if (name.substr(0, 7) != ".Trash-" || name.size() == 7)
+        return false;
+    return std::all_of(name.begin() + 7, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 class Finder : public WalkVisitor {
 public:
@@ -64,9 +78,7 @@ public:
             return false;
         if (e.type == DT_DIR) {
             const std::string path = e.path();
-            if (isAny(path, m_appData.ways))
-                return true;
-            if (!admitted(e, path))
+            if (!admitted(e) || isTrashName(e.name) || isAny(path, m_appData.forbidden))
                 return false;
             if (Packages::isPackageName(e.name))
                 return false;
@@ -74,7 +86,7 @@ public:
         }
         if (e.type != DT_REG || !e.st || e.st->st_size < m_min)
             return true;
-        if (!admitted(e, {}))
+        if (!admitted(e))
             return true;
         if (!searching() && !walked(e.folder))
             return true;
@@ -91,13 +103,19 @@ public:
     std::vector<std::string> take() { return std::move(m_found); }
 
 private:
-    // Hidden entries stay out, except an application-data folder; so does whatever else lies in a
-    // folder that is only on the way to one. `path` is the entry's, empty for a file.
-    bool admitted(const WalkEntry& e, std::string_view path) const
+    // A hidden entry is admitted as a folder directly in the home, or anywhere inside such a folder
+    // or an application-data folder; elsewhere hidden entries stay out.
+    bool admitted(const WalkEntry& e) const
     {
-        if (e.name.front() == '.')
-            return !path.empty() && isAny(path, m_appData.roots);
-        return !isAny(e.folder, m_appData.ways) || (!path.empty() && isAny(path, m_appData.roots));
+        if (e.name.front() != '.')
+            return true;
+        const std::string_view home = m_appData.home;
+        if (e.folder == home)
+            return e.type == DT_DIR;
+        if (within(e.folder, home) && e.folder.size() > home.size() + 1 && e.folder[home.size() + 1] == '.')
+            return true;
+        return std::any_of(m_appData.roots.begin(), m_appData.roots.end(),
+                           [&](const std::string& root) { return within(e.folder, root); });
     }
     bool searching() const { return Clock::now() < m_deadline; }
     bool walked(std::string_view path) const
@@ -112,6 +130,21 @@ private:
     std::mutex m_lock;
     std::vector<std::string> m_found;
 };
+
+// The guard's forbidden places inside the home's hidden folders, and the Trash and Tidora's data
+// wherever they lie: what the large-file list never shows.
+QStringList hiddenForbidden(const QString& home)
+{
+    QStringList out;
+    for (const QString& zone : SafetyGuard::forbiddenZones(home)) {
+        const QString below = zone.mid(home.size() + 1);
+        if (zone.startsWith(home + QLatin1Char('/')) && below.startsWith(QLatin1Char('.')))
+            out << zone;
+    }
+    out << QDir::cleanPath(LinuxTrash::homeTrash()) << QDir::cleanPath(AppPaths::dataDir());
+    out.removeDuplicates();
+    return out;
+}
 
 std::string native(const QString& path)
 {
@@ -158,18 +191,20 @@ QStringList find(const QString& home, qint64 min, const SearchOptions& options)
         }
     }
 
-    AppDataFolders appData;
-    for (const QString& folder : places.appDataRoots()) {
+    // Paths of the home's own folders, as the walk meets them (under the home where it leads).
+    const auto inside = [&](const QString& folder) -> std::optional<std::string> {
         if (!folder.startsWith(spelled + QLatin1Char('/')))
-            continue;
-        const std::string inside = roots.front().real + native(folder.mid(spelled.size()));
-        appData.roots.push_back(inside);
-        for (std::size_t slash = inside.rfind('/'); slash > roots.front().real.size();
-             slash = inside.rfind('/', slash - 1))
-            appData.ways.push_back(inside.substr(0, slash));
-    }
-    // A folder that is itself an application-data folder is no mere way to one.
-    std::erase_if(appData.ways, [&](const std::string& w) { return isAny(w, appData.roots); });
+            return std::nullopt;
+        return roots.front().real + native(folder.mid(spelled.size()));
+    };
+    AppDataFolders appData;
+    appData.home = roots.front().real;
+    for (const QString& folder : places.appDataRoots())
+        if (const auto path = inside(folder))
+            appData.roots.push_back(*path);
+    for (const QString& folder : hiddenForbidden(spelled))
+        if (const auto path = inside(folder))
+            appData.forbidden.push_back(*path);
     Finder finder(min, Clock::now() + options.limit, walked, std::move(appData));
     std::vector<std::string> starts;
     for (const Root& r : roots)
@@ -209,13 +244,19 @@ bool isExcluded(const QString& path, const QString& homeTrash)
     };
     if (std::any_of(markers.begin(), markers.end(), [&](const QString& m) { return path.contains(m); }))
         return true;
+    // Every volume's Trash folder, ".Trash-<uid>", wherever it lies.
+    for (const QStringView part : QStringView(path).split(QLatin1Char('/')))
+        if (part.startsWith(QLatin1String(".Trash")) && isTrashName(QFile::encodeName(part.toString()).toStdString()))
+            return true;
     // The freedesktop home Trash need not be hidden ($XDG_DATA_HOME may lie anywhere).
     return !homeTrash.isEmpty() && path.startsWith(homeTrash + QLatin1Char('/'));
 }
 
 std::optional<LargeFile> make(const QString& path, qint64 min, const Context& context)
 {
-    if (isExcluded(path, context.homeTrash))
+    if (isExcluded(path, context.homeTrash) ||
+        std::any_of(context.forbidden.begin(), context.forbidden.end(),
+                    [&](const QString& zone) { return path.startsWith(zone + QLatin1Char('/')); }))
         return std::nullopt;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -252,7 +293,7 @@ std::optional<LargeFile> make(const QString& path, qint64 min, const Context& co
     if (path.startsWith(library))
         file.owner = LargeFileOwner::of(path, context.home, context.apps ? *context.apps : none);
     else if (appData)
-        file.owner = LargeFileOwner::named(appData->owner, context.apps ? *context.apps : none);
+        file.owner = LargeFileOwner::ofAppData(appData->owner, context.apps ? *context.apps : none);
     return file;
 }
 
@@ -261,6 +302,7 @@ Context contextFor(const QString& home, const AppIndex& apps)
     Context context;
     context.home = QDir::cleanPath(home);
     context.homeTrash = QDir::cleanPath(LinuxTrash::homeTrash());
+    context.forbidden = hiddenForbidden(context.home);
     context.apps = &apps;
     context.metadata = &LinuxMetadata::instance();
     context.locale = LocState::locale();

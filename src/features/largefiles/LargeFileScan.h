@@ -38,11 +38,11 @@ struct SearchOptions {
 
 /// The candidates: regular files of the home whose length is at least `min`, sorted by path. One
 /// pass serves both the home-wide search and the walk of the six folders, whose finds it already
-/// holds. Hidden entries (Linux applications keep their live data in ~/.cache, ~/.local, ~/.var)
-/// are never entered except the application-data folders (~/.local/share, ~/.var/app, ~/.steam,
-/// ~/.ollama, ~/.cache/huggingface), whose files are searched as the Library's are; the insides of
-/// packages are never entered, links never followed, names that are not valid
-/// UTF-8 never returned. The home, and any of the six folders that is a link to a folder elsewhere,
+/// holds. Every hidden folder of the home is searched (Linux applications keep their data there:
+/// ~/.cache, ~/.local, ~/.var, ~/.lmstudio, …), and so are the XDG folders wherever they lie in the
+/// home; other hidden entries are never entered, nor are Trash folders, the places the safety guard
+/// forbids among the hidden ones, and the insides of packages; links are never followed, names that
+/// are not valid UTF-8 never returned. The home, and any of the six folders that is a link to a folder elsewhere,
 /// are walked where they lead, and every path comes back spelled under `home` as given.
 QStringList find(const QString& home, qint64 min, const SearchOptions& options = {});
 
@@ -54,6 +54,8 @@ bool isExcluded(const QString& path, const QString& homeTrash);
 struct Context {
     QString home;
     QString homeTrash;
+    /// The places the safety guard forbids among the hidden ones (keys, Tidora's own data).
+    QStringList forbidden;
     const AppIndex* apps = nullptr;
     const Metadata* metadata = nullptr;
     /// The language of `kind`.
@@ -68,8 +70,9 @@ Context contextFor(const QString& home, const AppIndex& apps);
 
 /// The record of one candidate, or none when it is excluded, a folder, in a cloud folder or inside a
 /// package, or when its allocated size is below `min` (a sparse file, a link, a file gone since). A
-/// file in a Linux application's data folder is graded and owned as a Library file is: its owner
-/// named from the folder, `danger`, or `check` for a cache.
+/// file in a hidden folder of the home or an XDG folder is a Linux application's data, graded and
+/// owned as a Library file is: its owner named from the folder (the installed application it
+/// names, where one does), `danger`, or `check` for a cache.
 std::optional<LargeFile> make(const QString& path, qint64 min, const Context& context);
 
 /// `find`, then `make` for each candidate in order, with the application index built once from

@@ -2,191 +2,242 @@
 
 #include "core/FS.h"
 #include "features/apps/LeftoverFinder.h"
+#include "features/apps/LinuxInstalled.h"
 #include "features/leftovers/OrphanStore.h"
 #include "platform/AppImages.h"
-#include "platform/DesktopEntries.h"
-#include "platform/Flatpaks.h"
-#include "platform/Snaps.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTextBoundaryFinder>
 #include <algorithm>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace tidora::LinuxOrphans {
 
 namespace {
 
-enum class Source { sandbox, snap, domainFolder, launcher };
+using Presence = LinuxInstalled::Presence;
 
-struct Candidate {
-    QString key;
-    QStringList paths;
-    QString name;
-    /// Whether a judgement of the registry is needed (reverse-domain folders).
-    bool needsRegistry = false;
-};
-
-QString stem(const QString& desktopId)
+QString orphanStem(const QString& desktopId)
 {
     return desktopId.endsWith(QLatin1String(".desktop")) ? desktopId.chopped(8) : desktopId;
 }
 
-QStringList folders(const QString& dir)
+qsizetype orphanGraphemes(const QString& text)
 {
-    return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
 }
 
-class Candidates {
-public:
-    explicit Candidates(const QSet<QString>& installed) : m_installed(installed) {}
+bool orphanIsReverseDomain(const QString& name)
+{
+    return name.count(QLatin1Char('.')) >= 2 && LeftoverFinder::isPlausibleBundleID(name);
+}
 
-    void consider(const QString& path, const QString& id, const QString& name, bool needsRegistry)
+// One removed application: what proves it, and the names its own files may carry.
+struct OrphanGroup {
+    QString key;
+    QString name;
+    QStringList paths;
+    QStringList tokens;
+};
+
+class OrphanGroups {
+public:
+    explicit OrphanGroups(const QSet<QString>& installed) : m_installed(installed) {}
+
+    void prove(const QString& id, const QString& name, const QString& path, const QStringList& tokens)
     {
         const QString key = id.toLower();
-        if (OrphanStore::passedOver(key, m_installed))
+        if (key.isEmpty() || OrphanStore::passedOver(key, m_installed))
             return;
         auto it = m_index.find(key);
         if (it == m_index.end()) {
             it = m_index.insert(key, m_list.size());
-            m_list << Candidate{key, {}, {}, false};
+            m_list << OrphanGroup{key, name, {}, {id}};
         }
-        Candidate& c = m_list[*it];
-        c.paths << path;
-        if (c.name.isEmpty())
-            c.name = name;
-        c.needsRegistry = c.needsRegistry || needsRegistry;
+        OrphanGroup& g = m_list[*it];
+        if (!path.isEmpty() && !g.paths.contains(path))
+            g.paths << path;
+        if (g.name.isEmpty())
+            g.name = name;
+        for (const QString& t : tokens)
+            if (!t.isEmpty() && !g.tokens.contains(t))
+                g.tokens << t;
     }
 
-    QList<Candidate>& list() { return m_list; }
+    QList<OrphanGroup>& list() { return m_list; }
 
 private:
     const QSet<QString>& m_installed;
     QHash<QString, qsizetype> m_index;
-    QList<Candidate> m_list;
+    QList<OrphanGroup> m_list;
 };
 
-// A launcher whose program is named and is not there.
-bool programGone(const DesktopEntry& entry, const AppSources& s)
+QStringList orphanEntriesOf(const QString& dir)
 {
-    if (entry.hidden || entry.type != QLatin1String("Application"))
-        return false;
-    const QString program = entry.program();
-    if (program.isEmpty())
-        return false;
-    if (program.startsWith(QLatin1Char('/'))) {
-        // A program on a removable volume may only be unplugged.
-        for (const char* mounts : {"/media/", "/mnt/", "/run/media/", "/Volumes/"})
-            if (program.startsWith(QLatin1String(mounts)))
-                return false;
-        struct stat st {};
-        return ::lstat(QFile::encodeName(program).constData(), &st) != 0 && errno == ENOENT;
-    }
-    if (program.contains(QLatin1Char('/')))
-        return false;
-    return DesktopEntry::resolveProgram(program, s.searchPath).isEmpty();
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The ids of every application the system has: desktop entries (the user's only while they work),
-// autostart entries, Flatpaks, snaps' exports and AppImages.
-QSet<QString> registry(const AppSources& s, const QSet<QString>& brokenUserEntries, bool* listed)
-{
-    QSet<QString> ids;
-    *listed = false;
-    for (const QString& folder : s.applicationFolders()) {
-        const bool user = QDir::cleanPath(folder) == QDir::cleanPath(s.userApplications());
-        if (!user && QFileInfo(folder).isDir() && QDir(folder).isReadable())
-            *listed = true;
-        for (const DesktopEntries::File& f : DesktopEntries::filesIn(folder))
-            if (!user || !brokenUserEntries.contains(f.path))
-                ids.insert(stem(f.id).toLower());
-    }
-    for (const QString& folder : s.autostartFolders())
-        for (const DesktopEntries::File& f : DesktopEntries::filesIn(folder))
-            if (!brokenUserEntries.contains(f.path))
-                ids.insert(stem(f.id).toLower());
-    for (const QString& root : {s.flatpakUser, s.flatpakSystem})
-        for (const QString& id : folders(root + QStringLiteral("/app")))
-            ids.insert(id.toLower());
-    for (const QString& image : AppImages::findIn(s.appImageFolders))
-        ids.insert(AppImages::fromFileName(QFileInfo(image).fileName()).name.toLower());
-    return ids;
-}
+// The places a removed application's own files are gathered from, and the home's dot-entries that
+// are never an application's.
+struct OrphanGatherer {
+    const LinuxInstalled& in;
+    QStringList bases;
+    QSet<QString> reserved;
+    /// The entries of each place, read once for every group.
+    QList<QPair<QString, QStringList>> listings;
 
-bool knownPrefix(const QString& key, const QSet<QString>& ids)
-{
-    if (ids.contains(key))
-        return true;
-    for (qsizetype dot = key.indexOf(QLatin1Char('.')); dot >= 0; dot = key.indexOf(QLatin1Char('.'), dot + 1))
-        if (ids.contains(key.left(dot)))
-            return true;
-    // An id an installed application's entries begin with ("org.foo.app.helper" for "org.foo.app").
-    return std::any_of(ids.cbegin(), ids.cend(), [&](const QString& id) {
-        return id.size() > key.size() && id.startsWith(key + QLatin1Char('.'));
-    });
-}
+    explicit OrphanGatherer(const LinuxInstalled& installed) : in(installed)
+    {
+        const AppSources& s = in.sources();
+        bases = {s.cacheHome, s.configHome, s.dataHome, s.stateHome};
+        for (const QString& place : QStringList{s.cacheHome, s.configHome, s.dataHome, s.stateHome,
+                                                s.home + QStringLiteral("/.local"), s.home + QStringLiteral("/.var")})
+            reserved.insert(QDir::cleanPath(place));
+        for (const QString& base : std::as_const(bases))
+            listings << qMakePair(base, orphanEntriesOf(base));
+        QStringList dotted = orphanEntriesOf(s.home);
+        dotted.removeIf([](const QString& entry) { return !entry.startsWith(QLatin1Char('.')); });
+        listings << qMakePair(s.home, dotted);
+    }
+
+    // The names a group's files may carry: its reverse-domain ids (lower case) as they are, its plain
+    // names only when distinctive (long enough, no installed application's name or id begins with
+    // one, or one with theirs), normalized.
+    struct Names {
+        QStringList domains;
+        QStringList words;
+    };
+
+    Names namesOf(const OrphanGroup& g) const
+    {
+        Names n;
+        for (const QString& token : g.tokens) {
+            if (orphanIsReverseDomain(token)) {
+                if (!n.domains.contains(token.toLower()))
+                    n.domains << token.toLower();
+            } else if (orphanGraphemes(token) >= 4 && !in.nameClashes(token)) {
+                const QString w = LinuxInstalled::normalized(token);
+                if (!w.isEmpty() && !n.words.contains(w))
+                    n.words << w;
+            }
+        }
+        return n;
+    }
+
+    static bool matches(const QString& entry, const Names& n, const QSet<QString>& otherIds)
+    {
+        const QString bare = entry.startsWith(QLatin1Char('.')) ? entry.mid(1) : entry;
+        const QString lower = bare.toLower();
+        for (const QString& t : n.domains)
+            if (lower == t ||
+                (lower.startsWith(t + QLatin1Char('.')) && !LeftoverFinder::belongsToOther(lower, otherIds)))
+                return true;
+        if (n.words.isEmpty())
+            return false;
+        // A reverse-domain folder by a word of it ("com.gitbutler.app" for "git-butler"), a plain one
+        // by its whole name or the name before its extension (`zoomus.conf`).
+        if (orphanIsReverseDomain(bare)) {
+            const QStringList words = LinuxInstalled::domainWords(bare);
+            return std::any_of(n.words.cbegin(), n.words.cend(), [&](const QString& w) { return words.contains(w); });
+        }
+        const QString whole = LinuxInstalled::normalized(bare);
+        const QString stem = LinuxInstalled::normalized(bare.section(QLatin1Char('.'), 0, 0));
+        return n.words.contains(whole) || n.words.contains(stem);
+    }
+
+    QStringList gather(const OrphanGroup& g, QSet<QString>& taken) const
+    {
+        QSet<QString> otherIds = in.ids();
+        otherIds.remove(g.key);
+        const Names names = namesOf(g);
+        QStringList found;
+        const auto consider = [&](const QString& dir, const QString& entry) {
+            const QString path = QDir::cleanPath(dir + QLatin1Char('/') + entry);
+            if (taken.contains(path) || reserved.contains(path) || !matches(entry, names, otherIds))
+                return;
+            const QString bare = entry.startsWith(QLatin1Char('.')) ? entry.mid(1) : entry;
+            if (in.mayOwn(bare))
+                return;
+            taken.insert(path);
+            found << path;
+        };
+        for (const auto& [dir, entries] : listings)
+            for (const QString& entry : entries)
+                consider(dir, entry);
+        return found;
+    }
+};
 
 } // namespace
 
 Result collect(const QSet<QString>& installed, const Options& options)
 {
-    const AppSources& s = options.sources;
-    Candidates candidates(installed);
-
-    for (const QString& id : folders(s.home + QStringLiteral("/.var/app")))
-        if (LeftoverFinder::isPlausibleBundleID(id) && !Flatpaks::isInstalled(s.flatpakUser, id) &&
-            !Flatpaks::isInstalled(s.flatpakSystem, id))
-            candidates.consider(s.home + QStringLiteral("/.var/app/") + id, id, OrphanStore::prettyName(id), false);
-    for (const QString& name : folders(s.home + QStringLiteral("/snap")))
-        if (!Snaps::isInstalled(s.snapRoot, name))
-            candidates.consider(s.home + QStringLiteral("/snap/") + name, name, name, false);
-    for (const QString& base : {s.cacheHome, s.configHome, s.dataHome})
-        for (const QString& name : folders(base))
-            if (OrphanStore::looksLikeBundleID(name))
-                candidates.consider(base + QLatin1Char('/') + name, name, OrphanStore::prettyName(name.toLower()),
-                                    true);
-
-    QSet<QString> broken;
-    for (const QString& folder : {s.userApplications(), s.userAutostart()}) {
-        for (const DesktopEntries::File& f : DesktopEntries::filesIn(folder)) {
-            const auto entry = DesktopEntry::read(f.path);
-            if (!entry || !programGone(*entry, s))
-                continue;
-            broken.insert(f.path);
-            candidates.consider(f.path, stem(f.id), entry->name, false);
-        }
-    }
-
+    AppSources s = options.sources;
+    s.askLoginShell();
     Result result;
-    QList<Candidate>& list = candidates.list();
-    if (list.isEmpty())
-        return result;
+    OrphanGroups groups(installed);
 
-    // The registry only for reverse-domain folders: the rest is judged where it lies.
-    std::optional<QSet<QString>> ids;
-    std::optional<PackageDatabase> db;
-    bool registryAnswers = false;
-    if (std::any_of(list.cbegin(), list.cend(), [](const Candidate& c) { return c.needsRegistry; })) {
-        bool listed = false;
-        ids = registry(s, broken, &listed);
-        if (options.packages)
-            db = options.packages();
-        registryAnswers = listed || db.has_value();
+    const QStringList sandboxes =
+        QDir(s.home + QStringLiteral("/.var/app")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList snaps =
+        QDir(s.home + QStringLiteral("/snap")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const LinuxInstalled in = LinuxInstalled::read(s, options.packages);
+
+    for (const QString& id : sandboxes) {
+        if (!LeftoverFinder::isPlausibleBundleID(id))
+            continue;
+        const Presence p = in.flatpak(id);
+        if (p == Presence::unknown)
+            result.answered = false;
+        if (p == Presence::absent)
+            groups.prove(id, OrphanStore::prettyName(id.toLower()), s.home + QStringLiteral("/.var/app/") + id, {});
+    }
+    for (const QString& name : snaps) {
+        const Presence p = in.snap(name);
+        if (p == Presence::unknown)
+            result.answered = false;
+        if (p == Presence::absent)
+            groups.prove(name, name, s.home + QStringLiteral("/snap/") + name, {});
     }
 
-    for (const Candidate& c : std::as_const(list)) {
-        if (c.needsRegistry) {
-            if (!registryAnswers) {
-                result.answered = false;
-                continue;
-            }
-            if (knownPrefix(c.key, *ids) || (db && db->knowsId(c.key)))
-                continue;
+    // The user's launchers and autostart entries that start something gone; a copy of an entry the
+    // system still has is that application, installed.
+    QSet<QString> systemIds;
+    for (const LinuxInstalled::Launcher& l : in.launchers())
+        if (!l.user)
+            systemIds.insert(l.file.id);
+    for (const LinuxInstalled::Launcher& l : in.launchers()) {
+        if (!l.user || systemIds.contains(l.file.id))
+            continue;
+        if (l.presence == Presence::unknown && l.launch.kind != LaunchCommand::Kind::Unknown &&
+            l.launch.kind != LaunchCommand::Kind::Module && l.launch.kind != LaunchCommand::Kind::Steam)
+            result.answered = false;
+        if (l.presence == Presence::absent)
+            groups.prove(orphanStem(l.file.id), l.entry.name, l.file.path, LinuxInstalled::namesOf(l));
+    }
+    // A package removed with its configuration kept.
+    if (in.packages())
+        for (const QString& package : in.packages()->configOnly()) {
+            const QString name = package.section(QLatin1Char(':'), 0, 0);
+            if (!in.mayOwn(name))
+                groups.prove(name, name, {}, {});
         }
+
+    const OrphanGatherer gatherer(in);
+    QSet<QString> taken;
+    for (const OrphanGroup& g : std::as_const(groups.list()))
+        for (const QString& p : g.paths)
+            taken.insert(p);
+    for (const OrphanGroup& g : std::as_const(groups.list())) {
+        QStringList paths = g.paths;
+        paths << gatherer.gather(g, taken);
         Orphan orphan;
-        for (const QString& path : c.paths) {
+        for (const QString& path : std::as_const(paths)) {
             const qint64 size = FS::size(path, options.sizes);
             if (size <= 0)
                 continue;
@@ -200,8 +251,8 @@ Result collect(const QSet<QString>& installed, const Options& options)
         const auto bySize = [](const CleanTarget& a, const CleanTarget& b) { return a.size > b.size; };
         std::stable_sort(orphan.files.begin(), orphan.files.end(), bySize);
         std::stable_sort(orphan.kept.begin(), orphan.kept.end(), bySize);
-        orphan.bundleID = c.key;
-        orphan.name = c.name.isEmpty() ? OrphanStore::prettyName(c.key) : c.name;
+        orphan.bundleID = g.key;
+        orphan.name = g.name.isEmpty() ? OrphanStore::prettyName(g.key) : g.name;
         orphan.selected = !orphan.files.isEmpty();
         result.orphans << orphan;
     }

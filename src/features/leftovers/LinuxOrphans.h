@@ -12,20 +12,23 @@
 
 namespace tidora {
 
-/// What removed Linux applications left in the home: a Flatpak's ~/.var/app/<id> while no
-/// installation has that application, a snap's ~/snap/<name> without its /snap/<name>, folders with a
-/// reverse-domain name in the cache, config and data folders whose id no installed application has,
-/// and launchers and autostart entries whose program is gone. A plain name ("~/.config/foo") is never
-/// taken for an application's. Whether something is installed is asked of the desktop entries, the
-/// Flatpak installations' own folders, the snap folder, the AppImages and the package database (one
-/// `dpkg-query`, only when a reverse-domain folder needs it). Stateless and blocking; any thread.
+/// What removed Linux applications left in the home. An application counts as removed only on
+/// positive evidence, and only when every source says it is gone (LinuxInstalled): its Flatpak
+/// sandbox (~/.var/app/<id>) while no installation has <id>, its snap folder (~/snap/<name>) while no
+/// mount folder has <name>, a launcher or autostart entry of the user's whose program, script,
+/// Flatpak or snap is gone, a package dpkg keeps only the configuration of. Once proven, its own
+/// folders and files in the cache, config, data and state folders and the home's dot-folder named
+/// after it join its group, by its ids and its distinctive names; never one an installed application
+/// could own. A name alone proves nothing: a reverse-domain folder with nothing else is no leftover.
+/// Stateless and blocking; any thread.
 class ScanSizes;
 
 namespace LinuxOrphans {
 
 struct Result {
     QList<Orphan> orphans;
-    /// False when candidates were left unjudged because nothing could say what is installed.
+    /// False when something that may be a leftover was left unjudged because a source could not say
+    /// whether its application is installed.
     bool answered = true;
 };
 

@@ -27,7 +27,7 @@ enum class LinuxPlace { none, sandbox, autostart, launcher, cache, config, state
 
 LinuxPlace linuxPlace(const QString& path)
 {
-    const AppSources s = AppSources::current();
+    const AppSources s = AppSources::userPlaces();
     if (below(path, s.home + QStringLiteral("/.var/app")) || below(path, s.home + QStringLiteral("/snap")))
         return LinuxPlace::sandbox;
     if (below(path, s.userAutostart()))

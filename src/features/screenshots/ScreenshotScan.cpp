@@ -1,6 +1,7 @@
 #include "features/screenshots/ScreenshotScan.h"
 
 #include "core/FS.h"
+#include "features/screenshots/DesktopCaptureNames.h"
 #include "platform/CreationDate.h"
 #include "platform/DirReader.h"
 #include "platform/LinuxDirReader.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,40 +37,12 @@ const char* const kPrefixes[] = {
     "Skærmoptagelse", "Näyttötallenne", "Záznam obrazovky", "Képernyőfelvétel", "Înregistrare ecran", "Εγγραφή οθόνης",
     "Запис екрана", "स्क्रीन रिकॉर्डिंग"};
 
-// The names the Linux desktops give captures, beside the Mac's: GNOME's "Screenshot from …" and
-// "Screencast from …" in the languages it ships, and Spectacle's "Screenshot_…" and "Screencast_…",
-// which it leaves in English. Those the list above already begins are left out.
-const char* const kLinuxPrefixes[] = {
-    // Screenshots.
-    "Screenshot from", "Bildschirmfoto vom", "Captura d'ecran de", "Captura de ecrã de", "Captura de pantalla de",
-    "Captura de tela de", "Captura desde", "Capture d’écran du", "Chụp màn hình từ", "Cuplikan layar dari",
-    "Ekran Görüntüsü -", "Ekrano nuotrauka iš", "Ekrānattēls no", "Kuvakaappaus -",
-    "Képernyőkép ekkor:", "Schermafdruk van", "Schermata del", "Skjámynd frá", "Skärmbild från", "Skærmbillede fra",
-    "Slika zaslona", "Snímek obrazovky z", "Snímka obrazovky zo dňa", "Videade di", "Zaslonska slika", "Zrzut ekranu z",
-    "Στιγμιότυπο οθόνης από", "Здымак экрана ад", "Знімок екрана з", "Скриншот, уақыты", "Снимак екрана направљен дана",
-    "Снимка на екрана на", "Снимок экрана от", "צילום מסך מ־", "نماگرفت از", "ეკრანის ანაბეჭდი", "截图", "螢幕快照",
-    "스크린샷",
-    // Screen recordings.
-    "Screencast", "Bildschirmaufzeichnung vom", "Captura vidèo del", "Capture vidéo du", "Ekran Kaydı -",
-    "Ekrano įrašas iš", "Ekrānieraksts", "Enregistrament de pantalla des de", "Filmât di",
-    "Grabación de pantalla desde", "Gravação de ecrã a partir de", "Gravação de tela de",
-    "Képernyőfelvétel ekkor:", "Nagranie ekranu z", "Näyttötallennevideo -", "Quay phim màn hình từ",
-    "Schermopname van", "Skjámyndskeið frá", "Skärminspelning från", "Skærmoptagelse fra", "Snimka zaslona",
-    "Video del", "Zaslonski posnetek", "Záznam obrazovky z", "Záznam obrazovky zo dňa", "Βίντεο οθόνης από",
-    "Видео снимак направљен дана", "Запис з", "Запис на екрана на", "Запись экрана от", "Запіс экрана ад",
-    "Скринкаст, уақыты", "הקלטת מסך מ־", "ضبط صفحه از", "ეკრანის ვიდეოჩანაწერი", "录屏", "螢幕錄影", "스크린캐스트"};
-
 const QStringList& composedPrefixes()
 {
     static const QStringList list = [] {
         QStringList out;
         for (const char* p : kPrefixes)
             out << QString::fromUtf8(p).normalized(QString::NormalizationForm_C);
-        for (const char* p : kLinuxPrefixes) {
-            const QString prefix = QString::fromUtf8(p).normalized(QString::NormalizationForm_C);
-            if (std::none_of(out.begin(), out.end(), [&](const QString& q) { return prefix.startsWith(q); }))
-                out << prefix;
-        }
         return out;
     }();
     return list;
@@ -121,7 +95,8 @@ bool hasCaptureName(const QString& fileName)
 {
     const QString name = fileName.normalized(QString::NormalizationForm_C);
     const QStringList& prefixes = composedPrefixes();
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return name.startsWith(p); });
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return name.startsWith(p); }) ||
+           DesktopCaptureNames::matches(name);
 }
 
 bool hasCaptureExtension(const QString& fileName)
@@ -176,6 +151,9 @@ QStringList folders(const QString& home)
     const LinuxPlaces places = LinuxPlaces::read(home);
     QStringList out{location(home, places), places.userDir(LinuxPlaces::UserDir::desktop)};
     out << places.captureFolders();
+    // Spectacle's older default: the Pictures folder itself, configured or not.
+    if (const QString pictures = places.userDir(LinuxPlaces::UserDir::pictures); QFileInfo(pictures).isDir())
+        out << pictures;
     out.removeDuplicates();
     return out;
 }

@@ -21,8 +21,9 @@ namespace ScreenshotScan {
 /// The 66 file-name prefixes the Mac names captures with: 36 for screenshots, then 30 for screen
 /// recordings, each as written (composed).
 const QStringList& namePrefixes();
-/// Whether a full file name begins with one of the prefixes, or with a name GNOME or Spectacle gives
-/// captures, case-sensitively, composed and decomposed forms of the same text counting as equal.
+/// Whether a full file name begins with one of the prefixes, or is a whole name GNOME or Spectacle
+/// gives captures (their words, then the date they write: `DesktopCaptureNames`), case-sensitively,
+/// composed and decomposed forms of the same text counting as equal.
 bool hasCaptureName(const QString& fileName);
 /// Whether the extension is one a capture has (png, jpg, jpeg, heic, tiff, mov, webm), in any case.
 bool hasCaptureExtension(const QString& fileName);
@@ -35,7 +36,7 @@ bool hasCaptureExtension(const QString& fileName);
 QString location(const QString& home);
 QString location(const QString& home, const LinuxPlaces& places);
 /// The folders to look in: the capture location, the Desktop, then the Linux desktop's capture
-/// folders (recordings included), each cleaned, each once.
+/// folders (recordings included) and the Pictures folder when there is one, each cleaned, each once.
 QStringList folders(const QString& home);
 
 struct Options {

@@ -1,7 +1,7 @@
 #include "features/screenshots/ShotCollect.h"
 
 #include "core/FS.h"
-#include "core/Localization.h"
+#include "platform/CaptureFolder.h"
 #include "platform/LinuxPlaces.h"
 
 #include <QDir>
@@ -12,20 +12,15 @@
 
 namespace tidora::ShotCollect {
 
-QString folderName(const QString& word)
-{
-    const QString key = QStringLiteral("스크린샷");
-    // A translation is text, not a path: it must name one folder right under Pictures.
-    if (word.isEmpty() || word.contains(QLatin1Char('/')) || word.contains(QChar(0)) || word == QLatin1String(".") ||
-        word == QLatin1String(".."))
-        return key;
-    return word;
-}
-
 QString folder(const QString& home)
 {
-    const QString pictures = LinuxPlaces::read(home).userDir(LinuxPlaces::UserDir::pictures);
-    return QDir::cleanPath(pictures + QLatin1Char('/') + folderName(L("스크린샷")));
+    return CaptureFolder::forCollecting(LinuxPlaces::read(home));
+}
+
+QString shownName(const QString& folder, const QString& home)
+{
+    const QString below = QDir::cleanPath(home) + QLatin1Char('/');
+    return folder.startsWith(below) ? folder.mid(below.size()) : FS::tilde(folder);
 }
 
 QString monthName(const QDateTime& date)

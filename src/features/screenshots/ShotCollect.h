@@ -9,8 +9,8 @@
 
 namespace tidora {
 
-/// The blocking half of collecting screenshots into month folders: Pictures/<"스크린샷" in the
-/// interface language>/yyyy-MM. Never overwrites: a taken name gets the next free variant, and a move
+/// The blocking half of collecting screenshots into month folders: <the desktop's screenshots
+/// folder>/yyyy-MM. Never overwrites: a taken name gets the next free variant, and a move
 /// that fails leaves its file where it was. Runs on the background pool; touches no store.
 namespace ShotCollect {
 
@@ -30,12 +30,12 @@ struct Result {
 /// Moves `from` to `to` without replacing anything; 0 or an errno value (EEXIST: the name is taken).
 using Mover = std::function<int(const QString& from, const QString& to)>;
 
-/// The collection folder's name from `word`, the interface word for "스크린샷": the key itself when
-/// the word would not be exactly one path component (a "/", ".", ".." or an empty text).
-QString folderName(const QString& word);
-/// The user's Pictures folder (where the desktop keeps it, in any language, else ~/Pictures) plus the
-/// folder name in the interface language. Main thread.
+/// The folder the desktop already keeps screenshots in (CaptureFolder::forCollecting), so collected
+/// ones do not start a second one beside it. Reads the home's settings; any thread.
 QString folder(const QString& home);
+/// How texts name that folder: below the home without "~/" ("Bilder/Bildschirmfotos"), elsewhere
+/// with the home written as "~".
+QString shownName(const QString& folder, const QString& home);
 /// The month folder's name for a date: "yyyy-MM" in Western digits and the Gregorian calendar, in
 /// the local time zone, whatever the interface language.
 QString monthName(const QDateTime& date);

@@ -12,6 +12,15 @@
 
 namespace tidora::ShotGathering {
 
+namespace {
+// The words entries saved before the folder was named as the desktop names it still hold: the
+// tables keep them so those entries read in every language.
+[[maybe_unused]] LocText shotsEarlierDetail(Count moved)
+{
+    return Lt("%1$@장 → 사진/스크린샷", moved);
+}
+} // namespace
+
 QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen)
 {
     if (model.lost() || chosen.isEmpty())
@@ -43,7 +52,9 @@ QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen)
         entry.titleText = Lt("스크린샷 모으기");
         entry.title = entry.titleText->render();
         const Count moved(result.moved.size());
-        entry.detailText = Lt("%1$@장 → 사진/스크린샷", moved);
+        // The folder is named as it is on this disk, in whatever language the desktop gave it.
+        const QString shown = ShotCollect::shownName(collection, AppPaths::home());
+        entry.detailText = Lt("%1$@장 → %2$@", moved, shown);
         entry.detail = entry.detailText->render();
         entry.files = result.moved;
         model->history().upsert(entry);
@@ -54,12 +65,10 @@ QCoro::Task<> gather(Guarded<AppModel> model, QList<Shot> chosen)
         store.remove(paths);
         model->didClean(paths);
         if (result.failed > 0)
-            model->show(
-                Toast::make(L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", moved, Count(result.failed)),
-                            Toast::Style::warning, entry.id));
+            model->show(Toast::make(L("%1$@장을 모았고 %2$@장은 옮기지 못했어요", moved, Count(result.failed)),
+                                    Toast::Style::warning, entry.id));
         else
-            model->show(
-                Toast::make(L("%1$@장을 사진/스크린샷 폴더로 모았어요", moved), Toast::Style::success, entry.id));
+            model->show(Toast::make(L("%1$@장을 %2$@ 폴더로 모았어요", moved, shown), Toast::Style::success, entry.id));
     }
     model->setCleaningCount(model->cleaningCount() - 1);
     store.endGathering();

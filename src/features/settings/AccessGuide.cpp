@@ -7,7 +7,7 @@
 #include "features/settings/AccessGuideParts.h"
 #include "features/settings/AccessStore.h"
 #include "features/settings/Attention.h"
-#include "features/settings/SwitchToggle.h"
+#include "features/settings/PermissionPicture.h"
 #include "features/settings/TextLines.h"
 #include "features/trash/TrashStore.h"
 #include "ui/ActivityIndicator.h"
@@ -75,25 +75,19 @@ QWidget* AccessGuide::buildSteps(qreal scale)
     column->addLayout(header);
 
     m_settingsButton = new GradientButton(L("시스템 설정 열기"), ButtonTone::primary, 42);
-    m_settingsButton->setSymbol(QStringLiteral("gearshape.fill"));
+    // It opens a folder, not a settings window.
+    m_settingsButton->setSymbol(QStringLiteral("folder.fill"));
     connect(m_settingsButton, &QAbstractButton::clicked, this, &AccessGuide::openSettings);
     column->addWidget(AccessGuideParts::step(1, L("아래 버튼을 눌러 시스템 설정을 열어요"), m_settingsButton, scale));
     Attention::apply(m_settingsButton, true);
 
-    m_demoSwitch = new SwitchToggle(false);
-    column->addWidget(AccessGuideParts::step(2, L("목록에서 Tidora를 찾아 스위치를 켜요"),
-                                             AccessGuideParts::listEntry(m_demoSwitch, scale), scale));
-
-    auto* drop = new QWidget;
-    auto* dropRow = new QHBoxLayout(drop);
-    dropRow->setContentsMargins(0, 0, 0, 0);
-    dropRow->setSpacing(12);
-    dropRow->addWidget(AccessGuideParts::draggableIcon(48));
-    auto* arrow = new SymbolView(QStringLiteral("arrow.right"), 16 * scale, SystemColors::secondary());
-    arrow->setBold(true);
-    dropRow->addWidget(arrow);
-    dropRow->addWidget(Labels::make(L("끌어서 놓기"), Fonts::system(13 * scale), SystemColors::secondary()));
-    column->addWidget(AccessGuideParts::step(3, L("목록에 없으면 이 아이콘을 목록 안으로 끌어다 놓아요"), drop, scale));
+    // Linux has no list of applications to switch on: the user changes the folder's own permissions
+    // in the file manager, so that is what step 2 draws. Nothing needs dragging anywhere.
+    const QString folder = folderToOpen();
+    m_permissions = new PermissionPicture(folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1), scale);
+    column->addWidget(AccessGuideParts::step(2, L("목록에서 Tidora를 찾아 스위치를 켜요"), m_permissions, scale));
+    column->addWidget(
+        AccessGuideParts::step(3, L("목록에 없으면 이 아이콘을 목록 안으로 끌어다 놓아요"), nullptr, scale));
 
     column->addWidget(new Divider);
     column->addWidget(buildBottomBar(scale));
@@ -112,8 +106,9 @@ QWidget* AccessGuide::buildBottomBar(qreal scale)
     waitRow->setContentsMargins(0, 0, 0, 0);
     waitRow->setSpacing(10);
     waitRow->addWidget(new ActivityIndicator(ActivityIndicator::Size::small));
-    waitRow->addWidget(Labels::make(L("켜면 자동으로 알아채요"), Fonts::system(13 * scale), SystemColors::secondary()));
-    waitRow->addStretch(1);
+    // Wraps: beside "나중에" some languages need two lines to say what is being waited for.
+    waitRow->addWidget(
+        Labels::make(L("켜면 자동으로 알아채요"), Fonts::system(13 * scale), SystemColors::secondary(), true), 1);
     row->addWidget(m_waiting, 1);
 
     m_reopen = new QWidget;
@@ -214,7 +209,7 @@ void AccessGuide::openSettings()
 void AccessGuide::tick()
 {
     m_toggleDemo = !m_toggleDemo;
-    m_demoSwitch->setChecked(m_toggleDemo);
+    m_permissions->setGranted(m_toggleDemo);
     if (m_openedSettings)
         ++m_waited;
     // Access may have been noticed elsewhere first (the probe on becoming active), so a false

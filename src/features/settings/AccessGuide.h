@@ -11,13 +11,13 @@ namespace tidora {
 class AppModel;
 class GradientButton;
 class SecondaryButton;
-class SwitchToggle;
+class PermissionPicture;
 class SymbolView;
 
-/// The sheet that walks the user through granting full disk access: three numbered steps, a
-/// waiting line, and after 20 ticks without success an offer to reopen Tidora. It probes once a
-/// second; once access is there it shows a confirmation and makes every pane scan again, at most
-/// once per presentation. 560 points wide, as tall as its content.
+/// The sheet that walks the user through letting Tidora read a folder it cannot list (the Linux form
+/// of granting full disk access): three numbered steps, a waiting line, and after 20 ticks without success an offer to
+/// reopen Tidora. It probes once a second; once access is there it shows a confirmation and makes every pane scan
+/// again, at most once per presentation. 560 points wide, as tall as its content.
 ///
 /// The presenter shows one new guide per presentation while `AccessStore::showGuide` is true, closes
 /// it on `dismissRequested()`, and clears `showGuide` when it is gone. The confirmation is shorter
@@ -35,7 +35,7 @@ public:
 
     /// The one-second beat; tests stop it and call `tick()` themselves.
     QTimer* clock() const { return m_clock; }
-    /// One beat: flips the switch picture, counts, probes, and finishes when access is there.
+    /// One beat: flips the permissions picture, counts, probes, and finishes when access is there.
     void tick();
     /// The action of step 1: shows the folder that refuses (else ~/Library) in the file manager,
     /// stops the highlight and starts the reopen count over.
@@ -52,6 +52,7 @@ public:
     int waited() const { return m_waited; }
     bool isDone() const { return m_done; }
     bool toggleDemo() const { return m_toggleDemo; }
+    PermissionPicture* permissionsPicture() const { return m_permissions; }
     bool reopenOffered() const;
 
     GradientButton* settingsButton() const { return m_settingsButton; }
@@ -92,7 +93,7 @@ private:
     QWidget* m_steps = nullptr;
     QWidget* m_confirmation = nullptr;
     GradientButton* m_settingsButton = nullptr;
-    SwitchToggle* m_demoSwitch = nullptr;
+    PermissionPicture* m_permissions = nullptr;
     QWidget* m_waiting = nullptr;
     QWidget* m_reopen = nullptr;
     GradientButton* m_reopenButton = nullptr;

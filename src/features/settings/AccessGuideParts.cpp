@@ -1,28 +1,21 @@
 #include "features/settings/AccessGuideParts.h"
 
 #include "core/Localization.h"
-#include "features/settings/SwitchToggle.h"
 #include "features/settings/TextLines.h"
 #include "ui/Fonts.h"
-#include "ui/Labels.h"
 #include "ui/Loop.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
-#include "ui/Plate.h"
 #include "ui/Shapes.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tidora::AccessGuideParts {
@@ -54,53 +47,6 @@ private:
     qreal m_scale;
 };
 
-/// Tidora's icon, drawn sharp at whatever resolution it lands on.
-class IconView : public QWidget {
-public:
-    explicit IconView(qreal side) : m_side(side) { setFixedSize(int(side), int(side)); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        paintAppIcon(p, QRectF(0, 0, m_side, m_side));
-    }
-
-private:
-    qreal m_side;
-};
-
-class DragIcon : public IconView {
-public:
-    explicit DragIcon(qreal side) : IconView(side)
-    {
-        setCursor(Qt::OpenHandCursor);
-        setToolTip(L("끌어서 시스템 설정의 목록에 놓아요"));
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton)
-            m_pressAt = e->position().toPoint();
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        if (!(e->buttons() & Qt::LeftButton) ||
-            (e->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
-            return;
-        // Carries the application's own file, as a bundle would be dragged into the list.
-        auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(QCoreApplication::applicationFilePath())});
-        drag->setMimeData(data);
-        drag->setPixmap(appIcon(width(), devicePixelRatioF()));
-        drag->exec(Qt::CopyAction | Qt::LinkAction);
-    }
-
-private:
-    QPoint m_pressAt;
-};
 } // namespace
 
 void paintAppIcon(QPainter& p, const QRectF& box)
@@ -145,32 +91,10 @@ QWidget* step(int number, const QString& text, QWidget* content, qreal scale)
     auto* column = new QVBoxLayout;
     column->setSpacing(10);
     column->addWidget(TextLines::clamped(text, Fonts::system(15 * scale, QFont::DemiBold), SystemColors::primary(), 2));
-    column->addWidget(content, 0, Qt::AlignLeft);
+    if (content)
+        column->addWidget(content, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
     return box;
-}
-
-QWidget* listEntry(SwitchToggle* toggle, qreal scale)
-{
-    auto* entry = new Plate(Palette::withOpacity(SystemColors::secondary(), 0.10), 10);
-    entry->setMaximumWidth(300);
-    entry->setMinimumWidth(300);
-    auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(10);
-    row->addWidget(new IconView(26));
-    // The product name is the same in every language.
-    row->addWidget(
-        Labels::make(QStringLiteral("Tidora"), Fonts::system(13.5 * scale, QFont::Medium), SystemColors::primary()));
-    row->addStretch(1);
-    toggle->setInteractive(false);
-    row->addWidget(toggle);
-    return entry;
-}
-
-QWidget* draggableIcon(qreal side)
-{
-    return new DragIcon(side);
 }
 
 void pulse(SymbolView* symbol)
@@ -181,7 +105,8 @@ void pulse(SymbolView* symbol)
     auto* loop = new Loop(symbol, 1600);
     QObject::connect(loop, &Loop::advanced, symbol, [symbol, base](qreal phase) {
         const qreal half = phase < 0.5 ? phase * 2 : (1 - phase) * 2;
-        symbol->setColor(Palette::withOpacity(base, 1 - 0.65 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half)));
+        symbol->setColor(
+            Palette::withOpacity(base, 1 - 0.65 * QEasingCurve(QEasingCurve::InOutSine).valueForProgress(half)));
     });
     loop->start(0);
 }

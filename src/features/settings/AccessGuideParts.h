@@ -9,7 +9,6 @@ class QWidget;
 
 namespace tidora {
 
-class SwitchToggle;
 class SymbolView;
 
 /// Building blocks of the access guide's steps. Main thread.
@@ -18,12 +17,8 @@ namespace AccessGuideParts {
 /// application has none.
 QPixmap appIcon(qreal side, qreal dpr);
 void paintAppIcon(QPainter& p, const QRectF& box);
-/// One numbered step: a gradient number badge beside the step's text and `content` below it.
+/// One numbered step: a gradient number badge beside the step's text and `content` (if any) below it.
 QWidget* step(int number, const QString& text, QWidget* content, qreal scale);
-/// The miniature of Tidora's entry in the Full Disk Access list, with a switch that the guide flips.
-QWidget* listEntry(SwitchToggle* toggle, qreal scale);
-/// Tidora's icon that can be dragged into the list (it carries the application's own file).
-QWidget* draggableIcon(qreal side);
 /// `symbol` pulsing its opacity over and over (still while motion is off).
 void pulse(SymbolView* symbol);
 } // namespace AccessGuideParts

@@ -121,7 +121,8 @@ QWidget* SettingsView::updateCard(qreal scale)
     m_checkButton->setEnabled(m_updates != nullptr);
     m_autoInstall->setEnabled(m_updates != nullptr);
     refreshUpdates();
-    return section(L("업데이트"), QStringLiteral("arrow.down.circle"), 3, content);
+    // A heading names the section; "업데이트" alone reads as the verb of the update button.
+    return section(L("소프트웨어 업데이트"), QStringLiteral("arrow.down.circle"), 3, content);
 }
 
 QWidget* SettingsView::deletionCard(qreal scale)

@@ -176,6 +176,48 @@ TEST(AddonDiagnosis, MixedFilesListThreeFoldersInPathOrder)
     EXPECT_EQ(issues[0].urls, (QStringList{cat + "A", cat + "B", cat + "C"}));
 }
 
+// A template file lying directly in a kind folder of another kind is mixed as much as one inside a
+// category, and counts even when it is the only one.
+TEST(AddonDiagnosis, LooseFilesOfAnotherKindCountAsMixed)
+{
+    const QString titles = kLoc + QStringLiteral("/Titles.localized/");
+    const struct {
+        const char* what;
+        QStringList files;
+        int mixed; // 0: no mixed-kinds finding
+        QString firstKind;
+    } cases[] = {
+        {"only a loose effect", {titles + "Glow.moef"}, 1, L("이펙트")},
+        {"loose and in a category", {titles + "Aura.moef", titles + "Cat/T/Wipe.motr"}, 2, L("이펙트")},
+        {"the first by path decides the kind", {titles + "Zoom.moef", titles + "Cat/T/Wipe.motr"}, 2, L("트랜지션")},
+        {"a loose file of the folder's own kind", {titles + "Lower.moti"}, 0, {}},
+        {"compositions hold any kind", {kLoc + "/Compositions.localized/Glow.moef"}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        test::TestHome h;
+        for (const QString& f : c.files)
+            h.file(f);
+        const QList<TemplateIssue> issues = diagnoseHome(h);
+        const auto mixedTitle = [](int n) {
+            return L("다른 종류의 템플릿이 섞여 있어요 (%1$@개)", QString::number(n));
+        };
+        const TemplateIssue* found = nullptr;
+        for (const TemplateIssue& i : issues)
+            for (int n = 1; n <= 3; ++n)
+                if (i.title == mixedTitle(n))
+                    found = &i;
+        if (c.mixed == 0) {
+            EXPECT_FALSE(found) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.what;
+        EXPECT_EQ(found->title, mixedTitle(c.mixed)) << c.what;
+        EXPECT_EQ(found->level, Level::problem) << c.what;
+        EXPECT_EQ(found->detail, L("%1$@ 파일이 %2$@ 안에 있어요", c.firstKind, QStringLiteral("Titles.localized")))
+            << c.what;
+    }
+}
+
 TEST(AddonDiagnosis, AFolderThatCannotBeListedIsNotEmpty)
 {
     test::TestHome h;

@@ -124,7 +124,8 @@ TEST(LinuxAppScan, ListsEveryKindOnce)
         EXPECT_EQ(a.isPackaged(), a.kind != AppKind::appImage && a.kind != AppKind::launcher) << a.name.toStdString();
 }
 
-// The last use: the desktop's own record when it has one, else the program's access time.
+// The last use: the desktop's own record when it has one, else the program's access time when it
+// was read after its last change.
 TEST(LinuxAppScan, LastUseAndItsSource)
 {
     TestHome h;
@@ -145,16 +146,18 @@ TEST(LinuxAppScan, LastUseAndItsSource)
         return *std::find_if(apps.cbegin(), apps.cend(),
                              [&](const InstalledApp& a) { return a.name == QLatin1String(name); });
     };
+    // Its access time was set, not moved by a start after its last change (as a never-run program,
+    // or any on a disk mounted noatime, keeps it): no use record, so never quiet.
     const InstalledApp quiet = named("Quiet");
-    EXPECT_EQ(quiet.usedFrom, UseSource::accessTime);
-    EXPECT_EQ(quiet.lastUsed->daysTo(kNow), 240);
+    EXPECT_EQ(quiet.usedFrom, UseSource::none);
+    EXPECT_FALSE(quiet.lastUsed.has_value());
     const InstalledApp kdenlive = named("Kdenlive");
     EXPECT_EQ(kdenlive.usedFrom, UseSource::kde);
     EXPECT_EQ(kdenlive.lastUsed, kdeSeen);
     const InstalledApp podcasts = named("Podcasts");
     EXPECT_EQ(podcasts.usedFrom, UseSource::gnomeShell);
     EXPECT_EQ(podcasts.lastUsed, seen);
-    EXPECT_TRUE(InstalledAppsStore::isQuiet(quiet, RunningApps(), kNow));
+    EXPECT_FALSE(InstalledAppsStore::isQuiet(quiet, RunningApps(), kNow.addYears(1)));
     EXPECT_TRUE(InstalledAppsStore::isQuiet(kdenlive, RunningApps(), kNow));
     EXPECT_FALSE(InstalledAppsStore::isQuiet(podcasts, RunningApps(), kNow));
 }

@@ -116,6 +116,30 @@ TEST_F(CachesViewTest, RowsShowChoiceRunningMarkAndProportionalBars)
     EXPECT_TRUE(view.section(CacheKind::app)->selectAllBox()->isOn());
 }
 
+// Whose folder it is shows as it is known: an owner the scan names itself (a browser, the
+// thumbnails) carries no doubt mark, and each of one application's inner caches says which it is.
+TEST_F(CachesViewTest, RowsNameTheirOwnerAndWhichInnerCache)
+{
+    CacheItem firefox = rowItem("/h/.cache/mozilla", CacheKind::app, Risk::safe, 3'000'000);
+    firefox.appName = QStringLiteral("Firefox");
+    firefox.namedOwner = true;
+    CacheItem stray = rowItem("/h/.cache/stray", CacheKind::app, Risk::check, 2'000'000);
+    CacheItem gpu = rowItem("/h/.config/Code/GPUCache", CacheKind::internalCache, Risk::safe, 2'000'000);
+    gpu.appName = QStringLiteral("Code");
+    CacheItem code = rowItem("/h/.config/Code/Code Cache", CacheKind::internalCache, Risk::safe, 1'000'000);
+    code.appName = QStringLiteral("Code");
+    publish({firefox, stray, gpu, code});
+    CachesView view(model);
+    view.resize(1000, 800);
+    view.show();
+
+    ASSERT_TRUE(row(view, CacheKind::app, 1) && row(view, CacheKind::internalCache, 1));
+    EXPECT_TRUE(row(view, CacheKind::app, 0)->unknownOwnerMark()->isHidden());
+    EXPECT_FALSE(row(view, CacheKind::app, 1)->unknownOwnerMark()->isHidden());
+    EXPECT_EQ(row(view, CacheKind::internalCache, 0)->nameLabel()->text(), QStringLiteral("Code · GPUCache"));
+    EXPECT_EQ(row(view, CacheKind::internalCache, 1)->nameLabel()->text(), QStringLiteral("Code · Code Cache"));
+}
+
 TEST_F(CachesViewTest, ActionBarFollowsTheChoiceAndHandsOverTheRequest)
 {
     publish({rowItem("/h/a/One", CacheKind::app, Risk::safe, 3'000'000),

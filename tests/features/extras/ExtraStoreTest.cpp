@@ -7,6 +7,7 @@
 #include "support/TestHome.h"
 
 #include <QCoroTask>
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,14 @@ TEST(ExtraStore, ScanPublishesTheFourFindingsInOneChange)
     EXPECT_FALSE(store.snapshotsKnown());
     EXPECT_EQ(snapshotsChanged.count(), 1);
     EXPECT_EQ(store.duplicates().size(), 1);
+
+    // A system with no Time Machine at all has no snapshots to doubt.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(home.dir(QStringLiteral("empty-bin"))));
+    QCoro::waitFor(store.scan());
+    qputenv("PATH", path);
+    EXPECT_TRUE(store.snapshots().isEmpty());
+    EXPECT_TRUE(store.snapshotsKnown());
 }
 
 TEST(ExtraStore, OnlyTheNewestScanPublishes)

@@ -50,9 +50,10 @@ public:
 
 } // namespace
 
-// What the search and the walk find in one pass: the size test on the length, inclusive; hidden
-// entries, package insides, links and names that could not be moved by their path are never found.
-TEST(LargeFileScan, FindsLongEnoughFilesOutsideHiddenFoldersAndPackages)
+// What the search and the walk find in one pass: the size test on the length, inclusive; the home's
+// hidden folders are searched, but hidden entries of the user's folders, package insides, links and
+// names that could not be moved by their path are never found.
+TEST(LargeFileScan, FindsLongEnoughFilesOutsideHiddenEntriesAndPackages)
 {
     test::TestHome home;
     home.file(QStringLiteral("Movies/exact.mov"), kMin);
@@ -73,10 +74,10 @@ TEST(LargeFileScan, FindsLongEnoughFilesOutsideHiddenFoldersAndPackages)
     test::rawFile(home.dir(QStringLiteral("Music")), QByteArray("bad-\xff.flac"), kMin);
 
     // Length, not allocation, makes a candidate: the sparse file is one, and `make` drops it.
-    EXPECT_EQ(
-        LargeFileScan::find(home.root(), kMin),
-        inHome(home.root(), {"Movies/exact.mov", "Documents/Deep/er/big.iso", "Projects/disk.img",
-                             "Library/Application Support/X/store.db", "Downloads/sparse.bin", "Documents/Deck.key"}));
+    EXPECT_EQ(LargeFileScan::find(home.root(), kMin),
+              inHome(home.root(), {"Movies/exact.mov", "Documents/Deep/er/big.iso", "Projects/disk.img",
+                                   "Library/Application Support/X/store.db", "Downloads/sparse.bin",
+                                   "Documents/Deck.key", ".cache/app/blob", ".var/other/data.bin"}));
     EXPECT_TRUE(LargeFileScan::find(home.path(QStringLiteral("missing")), kMin).isEmpty());
 }
 
@@ -257,20 +258,25 @@ TEST(LargeFileScan, KindDatesAndMetadata)
     EXPECT_EQ(file->lastUsed, std::nullopt);
 }
 
-// A Linux home: the user's folders under the desktop's names are walked to the end, and the
-// applications' data in the hidden folders is found and owned as the Library's is; the other hidden
-// folders, and what else lies on the way to those, stay out.
+// A Linux home: the user's folders under the desktop's names are walked to the end, and every hidden
+// folder of the home is searched, its files owned as the Library's are (a cache graded check, other
+// data danger), named after the installed application where one answers to the folder. The Trash
+// folders and the places the guard forbids stay out, as do hidden entries of the user's folders.
 TEST(LargeFileScan, LinuxUserFoldersAndApplicationData)
 {
     test::TestHome home;
     home.userDirs(test::TestHome::frenchDirs());
-    for (const char* f : {"Vidéos/sub/clip.mkv", "Téléchargements/iso/debian.iso", "Images/raw.cr2",
-                          ".local/share/Steam/steamapps/common/Game/data.pak", ".var/app/org.gimp.GIMP/data/big.xcf",
-                          ".var/app/org.gimp.GIMP/cache/thumbs.db", ".steam/steam/depotcache/a.manifest",
-                          ".ollama/models/blobs/sha256-1", ".cache/huggingface/hub/model.safetensors",
-                          // Out: other caches, other things on the way, other hidden folders.
-                          ".cache/pip/wheel.whl", ".local/bin/tool", ".local/share/.hidden/x", ".var/tmp/y",
-                          ".mozilla/firefox/p/places.sqlite"})
+    for (const char* f :
+         {"Vidéos/sub/clip.mkv", "Téléchargements/iso/debian.iso", "Images/raw.cr2",
+          ".local/share/Steam/steamapps/common/Game/data.pak", ".var/app/org.gimp.GIMP/data/big.xcf",
+          ".var/app/org.gimp.GIMP/cache/thumbs.db", ".steam/steam/depotcache/a.manifest",
+          ".ollama/models/blobs/sha256-1", ".cache/huggingface/hub/model.safetensors", ".cache/pip/wheel.whl",
+          ".local/bin/LM-Studio-0.3.2-x86_64.AppImage", ".local/lib/python3.11/site-packages/torch/lib/libtorch.so",
+          ".local/share/.hidden/x", ".var/tmp/y", ".mozilla/firefox/p/places.sqlite", ".lmstudio/models/x.gguf",
+          ".joplin/resources/scan.pdf", ".config/Slack/Cache/Cache_Data/data_1",
+          // Out: Trash folders, Tidora's own data, keys, hidden entries of the user's folders.
+          ".local/share/Trash/files/old.iso", ".Trash-1000/files/old.iso", ".local/share/Tidora/history.json",
+          ".ssh/big", "Images/.cache/thumb.db"})
         home.file(QString::fromUtf8(f), kMin);
 
     LargeFileScan::SearchOptions walkOnly;
@@ -278,32 +284,61 @@ TEST(LargeFileScan, LinuxUserFoldersAndApplicationData)
     EXPECT_EQ(LargeFileScan::find(home.root(), kMin, walkOnly),
               inHome(home.root(), {"Vidéos/sub/clip.mkv", "Téléchargements/iso/debian.iso", "Images/raw.cr2"}));
 
-    const AppIndex apps(QList<InstalledApp>{});
-    const LargeFileScan::Context context = LargeFileScan::contextFor(home.root(), apps);
+    InstalledApp joplin;
+    joplin.kind = AppKind::launcher;
+    joplin.url = home.path(QStringLiteral(".local/share/applications/joplin.desktop"));
+    joplin.name = QStringLiteral("Joplin");
+    InstalledApp gimp;
+    gimp.kind = AppKind::flatpakUser;
+    gimp.url = home.path(QStringLiteral(".local/share/flatpak/app/org.gimp.GIMP"));
+    gimp.bundleID = QStringLiteral("org.gimp.GIMP");
+    gimp.name = QStringLiteral("GNU Image Manipulation Program");
+    const AppIndex none(QList<InstalledApp>{});
+    const AppIndex apps(QList<InstalledApp>{joplin, gimp});
     struct Row {
         const char* path;
         std::optional<QString> owner;
         Risk risk;
+        /// The owner when the installed applications are known.
+        const char* installedOwner = nullptr;
     };
     const Row rows[] = {
         {"Vidéos/sub/clip.mkv", std::nullopt, Risk::check},
         {"Téléchargements/iso/debian.iso", std::nullopt, Risk::check},
         {"Images/raw.cr2", std::nullopt, Risk::check},
         {".local/share/Steam/steamapps/common/Game/data.pak", "Steam", Risk::danger},
-        {".var/app/org.gimp.GIMP/data/big.xcf", "org.gimp.GIMP", Risk::danger},
-        {".var/app/org.gimp.GIMP/cache/thumbs.db", "org.gimp.GIMP", Risk::check},
+        {".var/app/org.gimp.GIMP/data/big.xcf", "org.gimp.GIMP", Risk::danger, "GNU Image Manipulation Program"},
+        {".var/app/org.gimp.GIMP/cache/thumbs.db", "org.gimp.GIMP", Risk::check, "GNU Image Manipulation Program"},
         {".steam/steam/depotcache/a.manifest", "Steam", Risk::danger},
         {".ollama/models/blobs/sha256-1", "Ollama", Risk::danger},
         {".cache/huggingface/hub/model.safetensors", "Hugging Face", Risk::check},
+        {".cache/pip/wheel.whl", "pip", Risk::check},
+        {".local/bin/LM-Studio-0.3.2-x86_64.AppImage", "LM Studio", Risk::danger},
+        {".local/lib/python3.11/site-packages/torch/lib/libtorch.so", "python3.11", Risk::danger},
+        {".local/share/.hidden/x", ".hidden", Risk::danger},
+        {".var/tmp/y", "Flatpak", Risk::danger},
+        {".mozilla/firefox/p/places.sqlite", "Firefox", Risk::danger},
+        {".lmstudio/models/x.gguf", "LM Studio", Risk::danger},
+        {".joplin/resources/scan.pdf", "joplin", Risk::danger, "Joplin"},
+        {".config/Slack/Cache/Cache_Data/data_1", "Slack", Risk::danger},
     };
     QStringList expected;
     for (const Row& r : rows)
         expected << QString::fromUtf8(r.path);
     EXPECT_EQ(LargeFileScan::find(home.root(), kMin), inHome(home.root(), expected));
-    for (const Row& r : rows) {
-        const auto file = LargeFileScan::make(home.path(QString::fromUtf8(r.path)), kMin, context);
-        ASSERT_TRUE(file) << r.path;
-        EXPECT_EQ(file->owner, r.owner) << r.path;
-        EXPECT_EQ(file->risk, r.risk) << r.path;
+    for (const AppIndex* index : {&none, &apps}) {
+        const LargeFileScan::Context context = LargeFileScan::contextFor(home.root(), *index);
+        for (const Row& r : rows) {
+            const auto file = LargeFileScan::make(home.path(QString::fromUtf8(r.path)), kMin, context);
+            ASSERT_TRUE(file) << r.path;
+            const auto owner =
+                index == &apps && r.installedOwner ? std::optional(QString::fromUtf8(r.installedOwner)) : r.owner;
+            EXPECT_EQ(file->owner, owner) << r.path;
+            EXPECT_EQ(file->risk, r.risk) << r.path;
+        }
+        // Found or not, a file of a forbidden place is never listed.
+        for (const char* out : {".local/share/Trash/files/old.iso", ".Trash-1000/files/old.iso",
+                                ".local/share/Tidora/history.json", ".ssh/big"})
+            EXPECT_FALSE(LargeFileScan::make(home.path(QString::fromUtf8(out)), kMin, context)) << out;
     }
 }

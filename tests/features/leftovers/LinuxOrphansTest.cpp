@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace tidora;
-using test::TestHome;
 using test::KiB;
+using test::TestHome;
 namespace fx = test::LinuxFixtures;
 
 namespace {
@@ -38,8 +38,8 @@ LinuxOrphans::Options options(std::optional<PackageDatabase> db = std::nullopt)
 } // namespace
 
 // Each rule finds what a removed application left, and its near miss is left alone: an installed
-// Flatpak's data, an installed snap's, a reverse-domain folder the desktop still knows, a plain
-// name, a launcher whose program is there.
+// Flatpak's data, an installed snap's, a reverse-domain folder the desktop still knows or that
+// nothing proves was an application's, a plain name, a launcher whose program is there.
 TEST(LinuxOrphans, EachRuleAndItsNearMiss)
 {
     TestHome h;
@@ -56,10 +56,15 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
     h.file(QStringLiteral("snap/slack/12/.config/prefs"), 4 * KiB);
     fx::snap(h, QStringLiteral("spotify"), QStringLiteral("Spotify"), QStringLiteral("1"));
     h.file(QStringLiteral("snap/spotify/42/.config/prefs"), 4 * KiB);
-    // Reverse-domain folders: one nothing owns, one of an installed entry, one of an installed
-    // entry's companion, one the package database knows; a plain name and a two-part name.
+    // Reverse-domain folders: two of an application whose launcher is left with its program gone,
+    // one nothing proves, one of an installed entry, one of an installed entry's companion, one the
+    // package database knows; a plain name and a two-part name.
     h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KiB);
     h.file(QStringLiteral(".cache/com.gone.Editor/blob"), 16 * KiB);
+    fx::desktopEntry(h, QStringLiteral(".local/share/applications/com.gone.Editor.desktop"),
+                     {{QStringLiteral("Name"), QStringLiteral("Editor")},
+                      {QStringLiteral("Exec"), h.path(QStringLiteral("opt/gone-editor/editor"))}});
+    h.file(QStringLiteral(".cache/com.unproven.Thing/blob"), 16 * KiB);
     fx::desktopEntry(
         h, QStringLiteral(".system/usr/share/applications/org.example.Viewer.desktop"),
         {{QStringLiteral("Name"), QStringLiteral("Viewer")}, {QStringLiteral("Exec"), QStringLiteral("sh")}});
@@ -95,6 +100,7 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
               (QStringList{QStringLiteral("files .cache/com.gone.Editor"),
                            QStringLiteral("files .config/autostart/syncer.desktop"),
                            QStringLiteral("files .local/share/applications/bluetail-notes.desktop"),
+                           QStringLiteral("files .local/share/applications/com.gone.Editor.desktop"),
                            QStringLiteral("kept .config/com.gone.Editor"),
                            QStringLiteral("kept .var/app/org.kde.kdenlive"), QStringLiteral("kept snap/slack")}));
     for (const Orphan& o : r.orphans) {
@@ -115,28 +121,31 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
     EXPECT_EQ(installed.orphans.size(), r.orphans.size() - 2);
 }
 
-// When neither the desktop entries nor the package database can answer, a reverse-domain folder
-// stays unjudged and the collection says it could not check; the rules that need no registry still
-// answer.
+// A launcher whose program is found nowhere is dead only when the search was whole (the login
+// shell's PATH was had); else it stays unjudged and the collection says it could not check. A line
+// too complex to read is never called dead, and needs no answer either.
 TEST(LinuxOrphans, NothingToAskIsNotNothingLeft)
 {
     TestHome h;
-    h.file(QStringLiteral(".config/com.gone.Editor/prefs"), 4 * KiB);
-    LinuxOrphans::Result r = LinuxOrphans::collect({}, options());
+    fx::desktopEntry(h, QStringLiteral(".local/share/applications/gone.desktop"),
+                     {{QStringLiteral("Name"), QStringLiteral("Gone")},
+                      {QStringLiteral("Exec"), QStringLiteral("gone-program-found-nowhere --x")}});
+    fx::desktopEntry(h, QStringLiteral(".local/share/applications/inline.desktop"),
+                     {{QStringLiteral("Name"), QStringLiteral("Inline")},
+                      {QStringLiteral("Exec"), QStringLiteral("sh -c \"cd ~/x && ./run\"")}});
+    h.file(QStringLiteral(".config/gone/state"), 4 * KiB);
+    LinuxOrphans::Options o = options();
+    o.sources.searchComplete = false;
+    LinuxOrphans::Result r = LinuxOrphans::collect({}, o);
     EXPECT_FALSE(r.answered);
     EXPECT_TRUE(r.orphans.isEmpty());
 
-    h.file(QStringLiteral(".var/app/org.kde.kdenlive/data/x"), 4 * KiB);
-    r = LinuxOrphans::collect({}, options());
-    EXPECT_FALSE(r.answered);
-    ASSERT_EQ(r.orphans.size(), 1);
-    EXPECT_EQ(r.orphans[0].bundleID, QStringLiteral("org.kde.kdenlive"));
-
-    // A system with applications folders answers, the package database or not.
-    h.dir(QStringLiteral(".system/usr/share/applications"));
-    r = LinuxOrphans::collect({}, options());
+    o.sources.searchComplete = true;
+    r = LinuxOrphans::collect({}, o);
     EXPECT_TRUE(r.answered);
-    EXPECT_EQ(r.orphans.size(), 2);
+    ASSERT_EQ(r.orphans.size(), 1);
+    EXPECT_EQ(r.orphans[0].bundleID, QStringLiteral("gone"));
+    EXPECT_EQ(r.orphans[0].files.size() + r.orphans[0].kept.size(), 2) << "its launcher and its config folder";
 }
 
 // The Library's collection says so too when the system's tools are missing (the sample home without

@@ -69,19 +69,6 @@ TEST(ScreenshotScan, NameTest)
         {QStringLiteral("화면 기록 2024-05-01.mov"), true},
         {QStringLiteral("Screen Recording 2024.mov"), true},
         {QStringLiteral("Screen"), false},
-        // GNOME's and Spectacle's names, in the languages they ship.
-        {QStringLiteral("Screenshot from 2024-05-01 10-00-00.png"), true},
-        {QStringLiteral("Screenshot_20240501_100000.png"), true},
-        {QStringLiteral("Screencast from 2024-05-01 10-00-00.webm"), true},
-        {QStringLiteral("Screencast_20240501_100000.webm"), true},
-        {QStringLiteral("Bildschirmfoto vom 2024-05-01 10-00-00.png"), true},
-        {QStringLiteral("Capture vidéo du 2024-05-01 10-00-00.webm"), true},
-        {QStringLiteral("Schermafdruk van 2024-05-01.png"), true},
-        {QStringLiteral("Skärmbild från 2024-05-01.png"), true},
-        {QStringLiteral("Снимок экрана от 2024-05-01.png"), true},
-        {QStringLiteral("截图 2024-05-01.png"), true},
-        {QStringLiteral("录屏 2024-05-01.webm"), true},
-        {QStringLiteral("Schermafdrukken.png"), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScreenshotScan::hasCaptureName(c.name), c.capture) << c.name.toStdString();
@@ -90,6 +77,53 @@ TEST(ScreenshotScan, NameTest)
         EXPECT_TRUE(ScreenshotScan::hasCaptureExtension(QString::fromLatin1(n))) << n;
     for (const char* n : {"a.gif", "a.tif", "png", "a.png.zip"})
         EXPECT_FALSE(ScreenshotScan::hasCaptureExtension(QString::fromLatin1(n))) << n;
+}
+
+// The Linux desktops' names count only whole: their words, the date and time they write, the counter
+// of a taken name, the extension. The same words starting an everyday name are no capture.
+TEST(ScreenshotScan, DesktopNamesNeedTheirDate)
+{
+    const struct {
+        QString name;
+        bool capture;
+    } cases[] = {
+        // GNOME Shell, English before and after 44, its counter for a taken name.
+        {QStringLiteral("Screenshot from 2026-03-04 10-11-12.png"), true},
+        {QStringLiteral("Screenshot From 2026-03-04 10-11-12-1.png"), true},
+        {QStringLiteral("Screencast from 2026-03-04 10-11-12.webm"), true},
+        {QStringLiteral("Screencast From 2026-03-04 10-11-12.mp4"), true},
+        // Its translations, the date first or last as the language puts it.
+        {QStringLiteral("Captura desde 2026-03-04 10-11-12.png"), true},
+        {QStringLiteral("Video del 2026-03-04 10-11-12.webm"), true},
+        {QStringLiteral("Bildschirmaufzeichnung vom 2026-03-04, 10-11-12.webm"), true},
+        {QStringLiteral("Kuvakaappaus - 2026-03-04 10-11-12.png"), true},
+        {QStringLiteral("צילום מסך מ־2026-03-04 10-11-12.png"), true},
+        {QStringLiteral("2026-03-04 10-11-12 बाट स्क्रिनसट.png"), true},
+        {QStringLiteral("截图 2026-03-04 10-11-12.png"), true},
+        {QStringLiteral("录屏 2026-03-04 10-11-12.webm"), true},
+        {QStringLiteral("Capture vidéo du 2026-03-04 10-11-12.webm").normalized(QString::NormalizationForm_D), true},
+        // GNOME Screenshot: ":" in the time of its older releases, " - 2" for a taken name.
+        {QStringLiteral("Schermafdruk van 2026-03-04 10:11:12.png"), true},
+        {QStringLiteral("Schermafdruk van 2026-03-04 10-11-12 - 2.png"), true},
+        {QStringLiteral("Skärmbild från 2026-03-04 10-11-12.jpg"), true},
+        // Spectacle, never translated.
+        {QStringLiteral("Screenshot_20260304_101112.png"), true},
+        {QStringLiteral("Screencast_20260304_101112-2.webm"), true},
+        // Everyday names that begin with the same words.
+        {QStringLiteral("Video del matrimonio.mov"), false},
+        {QStringLiteral("Captura desde el dron.jpg"), false},
+        {QStringLiteral("Screencast tutorial.webm"), false},
+        {QStringLiteral("Kuvakaappaus.png"), false},
+        {QStringLiteral("Schermafdrukken.png"), false},
+        // Near misses: no time, words after the date, another case, a short date, a bare date.
+        {QStringLiteral("Captura desde 2026-03-04.jpg"), false},
+        {QStringLiteral("Video del 2026-03-04 10-11-12 montaggio.mov"), false},
+        {QStringLiteral("screencast_20260304_101112.webm"), false},
+        {QStringLiteral("Screencast_2026034_101112.webm"), false},
+        {QStringLiteral("2026-03-04 10-11-12.png"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenshotScan::hasCaptureName(c.name), c.capture) << c.name.toStdString();
 }
 
 TEST(ScreenshotScan, Location)
@@ -131,19 +165,21 @@ TEST(ScreenshotScan, LinuxCaptureFolders)
     test::TestHome home;
     home.userDirs(test::TestHome::frenchDirs());
     const QString bureau = home.path(QStringLiteral("Bureau"));
+    // Spectacle's older default, with or without its settings: the Pictures folder itself.
+    const QString images = home.path(QStringLiteral("Images"));
     EXPECT_EQ(ScreenshotScan::location(home.root()), bureau);
-    EXPECT_EQ(ScreenshotScan::folders(home.root()), QStringList{bureau});
+    EXPECT_EQ(ScreenshotScan::folders(home.root()), (QStringList{bureau, images}));
 
     const QString gnome = home.dir(QStringLiteral("Images/Captures d’écran"));
     const QString casts = home.dir(QStringLiteral("Vidéos/Captures vidéo"));
     EXPECT_EQ(ScreenshotScan::location(home.root()), gnome);
-    EXPECT_EQ(ScreenshotScan::folders(home.root()), (QStringList{gnome, bureau, casts}));
+    EXPECT_EQ(ScreenshotScan::folders(home.root()), (QStringList{gnome, bureau, casts, images}));
 
     const QString spectacle = home.dir(QStringLiteral("Images/Spectacle"));
     home.file(QStringLiteral(".config/spectaclerc"),
               QByteArray("[ImageSave]\nimageSaveLocation=file://") + spectacle.toUtf8() + "/\n");
     EXPECT_EQ(ScreenshotScan::location(home.root()), spectacle);
-    EXPECT_EQ(ScreenshotScan::folders(home.root()), (QStringList{spectacle, bureau, gnome, casts}));
+    EXPECT_EQ(ScreenshotScan::folders(home.root()), (QStringList{spectacle, bureau, gnome, casts, images}));
 
     home.plist(QStringLiteral("Library/Preferences/com.apple.screencapture.plist"),
                {{QStringLiteral("location"), QStringLiteral("~/Captures")}});
@@ -196,6 +232,41 @@ TEST(ScreenshotScan, FindsCapturesByFlagOrName)
         EXPECT_GT(s.size, 0);
     }
     EXPECT_EQ(all.last().date, base.addSecs(10 * 60)) << "the modification time, earlier than the birth time";
+}
+
+// A Linux home: GNOME's folder, Spectacle's older default (Pictures itself) and the Desktop give their
+// captures by name; everyday files beside them with the same first words stay out.
+TEST(ScreenshotScan, LinuxHomeCapturesByTheirWholeNames)
+{
+    test::TestHome home;
+    home.userDirs({{QStringLiteral("DESKTOP"), QStringLiteral("Escritorio")},
+                   {QStringLiteral("PICTURES"), QStringLiteral("Imágenes")},
+                   {QStringLiteral("VIDEOS"), QStringLiteral("Vídeos")}});
+    const struct {
+        const char* rel;
+        bool capture;
+    } files[] = {
+        {"Imágenes/Capturas de pantalla/Captura desde 2026-03-04 10-11-12.png", true},
+        {"Imágenes/Screenshot_20260304_101112.png", true},
+        {"Imágenes/Captura desde el dron.jpg", false},
+        {"Imágenes/Vacaciones.jpg", false},
+        {"Vídeos/Grabaciones de la pantalla/Grabación de pantalla desde 2026-03-04 10-11-12.webm", true},
+        {"Escritorio/Video del 2026-03-04 10-11-12.webm", true},
+        {"Escritorio/Video del matrimonio.mov", false},
+        {"Escritorio/Screencast tutorial.webm", false},
+    };
+    QStringList expected;
+    for (const auto& f : files) {
+        home.file(QString::fromUtf8(f.rel), 5000);
+        if (f.capture)
+            expected << home.path(QString::fromUtf8(f.rel));
+    }
+    QStringList found;
+    for (const Shot& s : ScreenshotScan::scan(ScreenshotScan::folders(home.root())))
+        found << s.url;
+    found.sort();
+    expected.sort();
+    EXPECT_EQ(found, expected);
 }
 
 TEST(ScreenshotScan, AnUnlistableLocationAddsNothing)

@@ -154,7 +154,8 @@ TEST(ScreenshotsEndToEnd, CollectIntoMonthFoldersAndUndo)
     EXPECT_EQ(model.toast()->undoEntry, entry.id);
     EXPECT_EQ(entry.title, L("스크린샷 모으기"));
     EXPECT_EQ(entry.symbol, QStringLiteral("folder"));
-    EXPECT_EQ(entry.detail, L("%1$@장 → 사진/스크린샷", QStringLiteral("2")));
+    EXPECT_EQ(entry.detail, L("%1$@장 → %2$@", QStringLiteral("2"), QStringLiteral("Pictures/") + L("스크린샷")))
+        << "the folder the desktop already had, named as it is on disk";
     ASSERT_EQ(entry.files.size(), 2);
     EXPECT_EQ(entry.files[1].trashed.toStdString(),
               QString(collection + QStringLiteral("/2024-05/Screenshot may.png")).toStdString());

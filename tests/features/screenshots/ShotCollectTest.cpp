@@ -1,5 +1,5 @@
-#include "core/FS.h"
 #include "features/screenshots/ShotCollect.h"
+#include "core/FS.h"
 #include "platform/NoReplace.h"
 
 #include "support/TestHome.h"
@@ -10,22 +10,15 @@
 
 using namespace tidora;
 
-TEST(ShotCollect, FolderNameIsOnePathComponent)
+// Texts name the folder as it is on disk: below the home as the desktop's own words, elsewhere from "~".
+TEST(ShotCollect, ShownNameIsTheFolderBelowTheHome)
 {
-    const struct {
-        QString word;
-        QString name;
-    } cases[] = {
-        {QStringLiteral("Screenshots"), QStringLiteral("Screenshots")},
-        {QStringLiteral("Captures d'écran"), QStringLiteral("Captures d'écran")},
-        {QStringLiteral("../../.ssh"), QStringLiteral("스크린샷")},
-        {QStringLiteral("a/b"), QStringLiteral("스크린샷")},
-        {QStringLiteral("."), QStringLiteral("스크린샷")},
-        {QStringLiteral(".."), QStringLiteral("스크린샷")},
-        {QString(), QStringLiteral("스크린샷")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ShotCollect::folderName(c.word), c.name) << c.word.toStdString();
+    const QString home = QStringLiteral("/home/ann");
+    EXPECT_EQ(ShotCollect::shownName(QStringLiteral("/home/ann/Bilder/Bildschirmfotos"), home),
+              QStringLiteral("Bilder/Bildschirmfotos"));
+    EXPECT_EQ(ShotCollect::shownName(QStringLiteral("/home/annie/Shots"), home), QStringLiteral("/home/annie/Shots"));
+    EXPECT_EQ(ShotCollect::shownName(QStringLiteral("/media/ann/Disk/Shots"), home),
+              QStringLiteral("/media/ann/Disk/Shots"));
 }
 
 TEST(ShotCollect, MonthNamesAreGregorianWithWesternDigits)
@@ -43,7 +36,8 @@ TEST(ShotCollect, MovesIntoMonthFoldersWithoutOverwriting)
     const QString may = home.file(QStringLiteral("Desktop/Screenshot may.png"), QByteArray("may"));
     const QString june = home.file(QStringLiteral("Desktop/Screenshot june.png"), QByteArray("june"));
     const QString stuck = home.file(QStringLiteral("Desktop/Screenshot stuck.png"), QByteArray("stuck"));
-    const QString mine = home.file(QStringLiteral("Pictures/Screenshots/2024-06/Screenshot june.png"), QByteArray("mine"));
+    const QString mine =
+        home.file(QStringLiteral("Pictures/Screenshots/2024-06/Screenshot june.png"), QByteArray("mine"));
     const QList<ShotCollect::Item> items{
         {may, QDateTime(QDate(2024, 5, 10), QTime(9, 0)), 11},
         {june, QDateTime(QDate(2024, 6, 1), QTime(9, 0)), 22},

@@ -1,4 +1,6 @@
 #include "features/settings/AccessGuide.h"
+#include "features/settings/PermissionPicture.h"
+#include "features/settings/SwitchToggle.h"
 
 #include "AccessFixture.h"
 #include "core/AppPaths.h"
@@ -179,15 +181,22 @@ TEST_F(AccessGuideTest, PressingSettingsStopsTheHighlightAndReopenRelaunches)
     EXPECT_FALSE(guide->reopenButton()->isVisibleTo(guide.get()));
 }
 
-TEST_F(AccessGuideTest, TheSwitchPictureFlipsOnEveryTick)
+// The picture is of the folder's permissions, flipping between no access and reading its files;
+// nothing in the guide is a Mac switch or something to drag into a list.
+TEST_F(AccessGuideTest, ThePermissionsPictureFlipsOnEveryTick)
 {
     auto guide = makeGuide();
+    ASSERT_NE(guide->permissionsPicture(), nullptr);
     std::vector<bool> seen;
     for (int i = 0; i < 4; ++i) {
         guide->tick();
         seen.push_back(guide->toggleDemo());
+        EXPECT_EQ(guide->permissionsPicture()->granted(), guide->toggleDemo());
     }
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(guide->findChildren<SwitchToggle*>().isEmpty());
+    for (const QWidget* w : guide->findChildren<QWidget*>())
+        EXPECT_NE(w->cursor().shape(), Qt::OpenHandCursor) << "nothing to drag";
 }
 
 TEST_F(AccessGuideTest, EscapeLeavesTheStepsAndReturnConfirms)

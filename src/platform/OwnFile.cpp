@@ -1,0 +1,276 @@
+#include "platform/OwnFile.h"
+
+#include "platform/FileIo.h"
+#include "platform/NoReplace.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcOwnFiles, "tidora.files")
+
+namespace tidora::OwnFile {
+
+namespace {
+
+Found kindOf(const struct stat& st, qint64 limit)
+{
+    if (S_ISLNK(st.st_mode))
+        return Found::link;
+    if (S_ISDIR(st.st_mode))
+        return Found::folder;
+    if (!S_ISREG(st.st_mode))
+        return Found::special;
+    return st.st_size > limit ? Found::tooLarge : Found::file;
+}
+
+const char* wordsFor(Found found)
+{
+    switch (found) {
+    case Found::link:
+        return "a link";
+    case Found::special:
+        return "a FIFO, device or socket";
+    case Found::folder:
+        return "a folder";
+    case Found::tooLarge:
+        return "a file past its size cap";
+    default:
+        return "something unexpected";
+    }
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+Opened unreadable(int error)
+{
+    Opened o;
+    o.found = Found::unreadable;
+    o.error = error;
+    return o;
+}
+
+} // namespace
+
+bool isForeign(Found found)
+{
+    return found == Found::link || found == Found::special || found == Found::folder;
+}
+
+Opened open(const QString& path, qint64 limit)
+{
+    const QByteArray p = QFile::encodeName(path);
+    // A handle on the entry itself: opens no device, follows no link, reads nothing.
+    const UniqueFd entry(::open(p.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (entry.get() < 0) {
+        if (errno == ENOENT)
+            return Opened{};
+        return unreadable(errno);
+    }
+    struct stat st {};
+    if (::fstat(entry.get(), &st) != 0)
+        return unreadable(errno);
+    Opened o;
+    o.found = kindOf(st, limit);
+    if (o.found != Found::file)
+        return o;
+    // Opened again through that handle, so it is the very file just looked at whatever took its name
+    // meanwhile; by its name only where /proc is missing, still without following a link.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(entry.get());
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(self.constData(), flags);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        fd = ::open(p.constData(), flags | O_NOFOLLOW);
+    if (fd < 0)
+        return unreadable(errno);
+    o.fd = UniqueFd(fd);
+    if (::fstat(fd, &st) != 0)
+        return unreadable(errno);
+    o.found = kindOf(st, limit);
+    if (o.found != Found::file) {
+        o.fd.reset();
+        return o;
+    }
+    // Known to be a regular file: reads may wait for the disk like any other.
+    const int now = ::fcntl(fd, F_GETFL);
+    if (now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0)
+        return unreadable(errno);
+    return o;
+}
+
+std::optional<QString> setAside(const QString& path, const char* why)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const QByteArray base = p + ".aside-" + QByteArray::number(QDateTime::currentSecsSinceEpoch());
+    for (int n = 1; n <= 100; ++n) {
+        const QByteArray to = n == 1 ? base : base + '-' + QByteArray::number(n);
+        const int e = NoReplace::rename(AT_FDCWD, p.constData(), AT_FDCWD, to.constData());
+        if (e == 0) {
+            qCWarning(lcOwnFiles) << "set aside" << path << "as" << QFile::decodeName(to) << "-" << why;
+            return QFile::decodeName(to);
+        }
+        if (e != EEXIST) {
+            qCWarning(lcOwnFiles) << "cannot set aside" << path << "-" << why << "-" << strerror(e);
+            errno = e;
+            return std::nullopt;
+        }
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+Opened openOrClear(const QString& path, qint64 limit, QString* movedTo)
+{
+    Opened o = open(path, limit);
+    if (!isForeign(o.found))
+        return o;
+    const auto moved = setAside(path, wordsFor(o.found));
+    if (!moved)
+        return unreadable(errno);
+    if (movedTo)
+        *movedTo = *moved;
+    return Opened{};
+}
+
+std::optional<QByteArray> read(const QString& path, qint64 limit)
+{
+    const Opened o = openOrClear(path, limit);
+    if (o.found != Found::file)
+        return std::nullopt;
+    struct stat st {};
+    ::fstat(o.fd.get(), &st);
+    // One byte more than expected: filling it means the file grew while it was read.
+    QByteArray data(qsizetype(std::min<qint64>(qint64(st.st_size), limit)) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            if (got > limit)
+                return std::nullopt;
+            data.resize(qsizetype(std::min<qint64>(limit + 1, qint64(got) * 2)));
+        }
+        const qsizetype n = FileIo::readSome(o.fd.get(), data.data() + got, data.size() - got);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    data.truncate(got);
+    return data;
+}
+
+QString clearWay(const QString& path, qint64 limit)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const Found found = kindOf(st, limit);
+    if (found == Found::file)
+        return {};
+    return setAside(path, wordsFor(found)).value_or(QString());
+}
+
+Writer::Writer(QString path, mode_t mode) : m_path(std::move(path)), m_mode(mode) {}
+
+Writer::~Writer()
+{
+    cancel();
+}
+
+bool Writer::open()
+{
+    cancel();
+    m_failed = false;
+    const QByteArray p = QFile::encodeName(m_path);
+    m_folder = UniqueFd(::open(folderOf(p).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (m_folder.get() < 0)
+        return false;
+    const QByteArray temp =
+        '.' + nameOf(p) + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    m_file = UniqueFd(
+        ::openat(m_folder.get(), temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_mode));
+    if (m_file.get() < 0)
+        return false;
+    m_temp = temp;
+    return true;
+}
+
+bool Writer::write(QByteArrayView data)
+{
+    if (m_file.get() < 0 || m_failed)
+        return false;
+    if (!FileIo::writeAll(m_file.get(), QByteArray::fromRawData(data.data(), data.size()))) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Writer::commit(bool replace)
+{
+    if (m_file.get() < 0 || m_temp.isEmpty() || m_failed) {
+        cancel();
+        errno = m_failed ? EIO : EBADF;
+        return false;
+    }
+    const bool synced = ::fsync(m_file.get()) == 0;
+    const int syncError = errno;
+    m_file.reset();
+    if (!synced) {
+        cancel();
+        errno = syncError;
+        return false;
+    }
+    const QByteArray name = nameOf(QFile::encodeName(m_path));
+    struct stat st {};
+    if (::fstatat(m_folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        // Replaced, a link would be gone without a word; a folder cannot be replaced at all.
+        if (!setAside(m_path, wordsFor(kindOf(st, 0)))) {
+            const int e = errno;
+            cancel();
+            errno = e;
+            return false;
+        }
+    }
+    const int e =
+        replace ? (::renameat(m_folder.get(), m_temp.constData(), m_folder.get(), name.constData()) == 0 ? 0 : errno)
+                : NoReplace::rename(m_folder.get(), m_temp.constData(), m_folder.get(), name.constData());
+    if (e != 0) {
+        cancel();
+        errno = e;
+        return false;
+    }
+    m_temp.clear();
+    // The new name itself must survive a crash too.
+    return ::fsync(m_folder.get()) == 0;
+}
+
+void Writer::cancel()
+{
+    m_file.reset();
+    if (!m_temp.isEmpty() && m_folder.get() >= 0)
+        ::unlinkat(m_folder.get(), m_temp.constData(), 0);
+    m_temp.clear();
+}
+
+bool write(const QString& path, QByteArrayView data)
+{
+    Writer w(path);
+    return w.open() && w.write(data) && w.commit();
+}
+
+} // namespace tidora::OwnFile
