@@ -1,3 +1,5 @@
+#include "support/HostilePlists.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -18,4 +20,15 @@ TEST(PlistCorpus, EveryInputParsesOrIsRefused)
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())), 0)
             << name.toStdString();
     }
+}
+
+// The deepest inputs that once crashed libplist are too large to keep as files: made here, byte for
+// byte as the fuzzer first found them.
+TEST(PlistCorpus, DeepInputsAreRefused)
+{
+    namespace Hostile = tidora::test::HostilePlists;
+    const QList<QByteArray> inputs = {Hostile::deepXml(61000), Hostile::deepXmlBehindComment(40000),
+                                      Hostile::deepXmlBehindCdata(40000), Hostile::deepBinaryChain(40000)};
+    for (const QByteArray& data : inputs)
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())), 0);
 }
