@@ -2,8 +2,10 @@
 
 #include "ui/Pressable.h"
 #include "ui/PressableAccessible.h"
+#include "ui/ScrollAreaAccessible.h"
 #include "ui/TaggedAccessible.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QWidget>
 
@@ -26,6 +28,8 @@ QAccessibleInterface* interfaceFor(const QString&, QObject* object)
     auto* widget = static_cast<QWidget*>(object);
     if (widget->property(kRole).isValid() || isIgnored(widget))
         return new TaggedAccessible(widget);
+    if (ScrollAreaAccessible::covers(widget))
+        return new ScrollAreaAccessible(static_cast<QAbstractScrollArea*>(widget));
     return nullptr;
 }
 

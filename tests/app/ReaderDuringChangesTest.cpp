@@ -52,6 +52,8 @@ void readAll(QAccessibleInterface* a, bool deep, int depth = 0)
     if (QAccessibleActionInterface* actions = a->actionInterface())
         (void)actions->actionNames();
     const int children = a->childCount();
+    // A reader in another process asks by the count it had a moment ago, which may be one too many.
+    EXPECT_EQ(a->child(children), nullptr) << a->object()->metaObject()->className();
     for (int i = 0; i < children; ++i) {
         QAccessibleInterface* child = a->child(i);
         if (deep)
