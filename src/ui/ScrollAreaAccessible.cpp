@@ -5,9 +5,7 @@
 
 namespace tidora {
 
-ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client)
-{
-}
+ScrollAreaAccessible::ScrollAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
 
 bool ScrollAreaAccessible::covers(const QObject* object)
 {

@@ -276,21 +276,6 @@ void CatalogView::request(const QList<CatalogItem>& entries)
     m_model.setRequest(buildRequest(entries, m_config, &m_store, m_source));
 }
 
-void CatalogView::setRunningSource(RunningSource source)
-{
-    m_source = std::move(source);
-}
-
-void CatalogView::setTerminator(std::function<bool(const RunningApps::App&)> terminate)
-{
-    m_terminate = std::move(terminate);
-}
-
-void CatalogView::setRevealer(std::function<void(const QString&)> reveal)
-{
-    m_reveal = std::move(reveal);
-}
-
 QWidget* CatalogView::tableCard() const
 {
     return m_tableCard;

@@ -202,21 +202,6 @@ void FinalCutView::request(const QList<FCPLibrary>& libraries)
     m_model.setRequest(FCPCleaning::request(libraries, m_model.fcp().enabled(), &m_model.fcp(), m_source));
 }
 
-void FinalCutView::setRunningSource(RunningSource source)
-{
-    m_source = std::move(source);
-}
-
-void FinalCutView::setTerminator(std::function<bool(const RunningApps::App&)> terminate)
-{
-    m_terminate = std::move(terminate);
-}
-
-void FinalCutView::setRevealer(std::function<void(const QString&)> reveal)
-{
-    m_reveal = std::move(reveal);
-}
-
 void FinalCutView::setRunning(bool running)
 {
     if (m_running == running)

@@ -52,11 +52,11 @@ public:
     /// Builds the clean request for `libraries` and hands it to the model.
     void request(const QList<FCPLibrary>& libraries);
 
-    void setRunningSource(RunningSource source);
+    void setRunningSource(RunningSource source) { m_source = std::move(source); }
     /// Asks one application to quit; RunningApps::terminate unless a test hands in its own.
-    void setTerminator(std::function<bool(const RunningApps::App&)> terminate);
+    void setTerminator(std::function<bool(const RunningApps::App&)> terminate) { m_terminate = std::move(terminate); }
     /// Shows a library in the file manager; Reveal::show unless a test hands in its own.
-    void setRevealer(std::function<void(const QString&)> reveal);
+    void setRevealer(std::function<void(const QString&)> reveal) { m_reveal = std::move(reveal); }
 
     static constexpr int kPollMs = 2000;
 
