@@ -150,8 +150,8 @@ TEST_F(ConfirmSheetTest, ReturnConfirmsOnlyFromTheConfirmButton)
         }
         target->setFocus(Qt::TabFocusReason);
         QTest::keyClick(target, Qt::Key_Return);
-        if (c.moves)
-            ASSERT_TRUE(test::spinUntil([&] { return !QFileInfo::exists(cache); }));
+        if (c.moves) // the run ends before its harness goes: its last steps still write to it
+            ASSERT_TRUE(test::spinUntil([&] { return h.log.contains(QStringLiteral("busy 0")); }));
         else
             test::spinUntil([] { return false; }, 50);
         EXPECT_EQ(QFileInfo::exists(cache), !c.moves);
