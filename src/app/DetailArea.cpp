@@ -55,6 +55,7 @@ DetailArea::DetailArea(UpdaterStore* updater, QWidget* parent) : QWidget(parent)
     m_toast = new ToastView(this);
     m_toolbar = new ToolbarSlot(this);
     connect(m_toolbar, &ToolbarSlot::itemChanged, this, &DetailArea::placeToolbar);
+    connect(m_toolbar, &ToolbarSlot::itemChanged, this, &DetailArea::orderToolbarFirst);
     if (updater) {
         m_pill = new UpdatePill(updater, this);
         // The pane's control moves aside while the pill is there.
@@ -70,6 +71,33 @@ void DetailArea::placePill()
     const QSize hint = m_pill->sizeHint();
     m_pill->setGeometry(width() - hint.width() - 8, 4, hint.width(), hint.height());
     m_pill->raise();
+}
+
+void DetailArea::orderToolbarFirst()
+{
+    QWidget* item = m_toolbar->item();
+    if (!item || !m_pane)
+        return;
+    // What the pane lends the toolbar sits above the pane: the Tab key meets it before the pane's
+    // own controls. It joined the window last, so it stands last in the chain until moved.
+    QWidget* first = nullptr;
+    for (QWidget* w = window()->nextInFocusChain(); w && w != window(); w = w->nextInFocusChain())
+        if (m_pane->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) {
+            first = w;
+            break;
+        }
+    if (!first)
+        return;
+    QWidget* before = first->previousInFocusChain();
+    QList<QWidget*> lent;
+    for (QWidget* w = item->nextInFocusChain(); w != item && item->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            lent << w;
+    for (QWidget* w : std::as_const(lent)) {
+        if (w != before)
+            QWidget::setTabOrder(before, w);
+        before = w;
+    }
 }
 
 void DetailArea::placeToolbar()
@@ -107,6 +135,7 @@ void DetailArea::setPaneView(QWidget* view)
     m_toast->raise();
     placePill();
     placeToolbar();
+    orderToolbarFirst();
 }
 
 bool DetailArea::fadeOutPane()

@@ -50,6 +50,7 @@ private:
     bool fadeOutPane(QWidget* pane, quint64 shownAt);
     void placePill();
     void placeToolbar();
+    void orderToolbarFirst();
     /// `place` moved to the nearest height where the notice covers neither a button nor the text of
     /// the page; where every height covers text, moved up until it covers no button.
     QRect clearOfContent(QRect place) const;

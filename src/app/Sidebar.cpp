@@ -14,10 +14,12 @@
 #include "features/largefiles/LargeFilesStore.h"
 #include "features/review/ReviewStore.h"
 #include "features/screenshots/ScreenshotsStore.h"
+#include "ui/Accessible.h"
 #include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
+#include "ui/Pressable.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -35,14 +37,15 @@ namespace {
 constexpr int kSideMargin = 10;
 
 /// The settings button of the footer: symbol and title, tinted while settings is the current pane.
-class SettingsButton : public QAbstractButton {
+class SettingsButton : public Pressable {
 public:
     SettingsButton(bool largeText, QWidget* parent)
-        : QAbstractButton(parent), m_font(Fonts::system(largeText ? 14.95 : 13)), m_scale(largeText ? 1.15 : 1.0)
+        : Pressable(Kind::button, parent), m_font(Fonts::system(largeText ? 14.95 : 13)),
+          m_scale(largeText ? 1.15 : 1.0)
     {
         setText(L("설정"));
-        setAccessibleName(text());
-        setFocusPolicy(Qt::NoFocus);
+        setFocusRadius(9);
+        setCursor(Qt::ArrowCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -91,8 +94,10 @@ private:
 Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model), m_largeText(TextSize::large())
 {
     setFixedWidth(qRound(widthFor(m_largeText)));
-    // One stop of the Tab key; the arrow keys move between its rows.
+    // One stop of the Tab key; the arrows move between its rows and on to the settings button.
     setFocusPolicy(Qt::StrongFocus);
+    Accessible::setRole(this, QAccessible::List);
+    setAccessibleName(L("사이드바"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* column = new QVBoxLayout(this);
@@ -123,6 +128,8 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), m_model(mo
     footerLayout->addWidget(m_settings);
     column->addWidget(footer);
     connect(m_settings, &QAbstractButton::clicked, this, [this] { m_model.setPane(Pane::settings); });
+    // Up from the settings button goes back to the last row.
+    m_settings->installEventFilter(this);
 
     connect(&m_model, &AppModel::paneChanged, this, &Sidebar::refresh);
     connect(&m_model, &AppModel::isSmartScanningChanged, this, &Sidebar::refresh);
@@ -225,12 +232,35 @@ void Sidebar::refresh()
         const SidebarItems::Row state = SidebarItems::row(r->pane(), m_model);
         r->setState(state.busy, state.badge);
         r->setSelected(r->pane() == m_model.pane());
+        r->setStandsForFocus(r->pane() == m_model.pane());
     }
     static_cast<SettingsButton*>(m_settings)->setCurrent(m_model.pane() == Pane::settings);
-    // The ring and the name the keyboard meets are those of the current row.
+    // The ring goes round the current row, and a screen reader hears of it as the focus.
     SidebarRow* current = row(m_model.pane());
     FocusRing::setTarget(this, current);
-    setAccessibleName(Panes::title(m_model.pane()));
+    if (current && current != m_announced && hasFocus())
+        Accessible::focusMoved(current);
+    m_announced = current;
+}
+
+void Sidebar::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (SidebarRow* current = row(m_model.pane()))
+        Accessible::focusMoved(current);
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_settings && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier && !m_rows.isEmpty()) {
+            m_model.setPane(m_rows.last()->pane());
+            setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Sidebar::keyPressEvent(QKeyEvent* event)
@@ -244,6 +274,12 @@ void Sidebar::keyPressEvent(QKeyEvent* event)
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         if (m_rows.at(i)->pane() == m_model.pane())
             at = i;
+    // Below the last row lies the settings button: Down goes on to it.
+    if (step > 0 && at == m_rows.size() - 1) {
+        m_model.setPane(Pane::settings);
+        m_settings->setFocus(Qt::TabFocusReason);
+        return;
+    }
     const qsizetype next =
         at < 0 ? (step > 0 ? 0 : m_rows.size() - 1) : std::clamp<qsizetype>(at + step, 0, m_rows.size() - 1);
     m_model.setPane(m_rows.at(next)->pane());

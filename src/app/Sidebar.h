@@ -3,6 +3,7 @@
 #include "app/SidebarItems.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -16,7 +17,9 @@ class SidebarRow;
 
 /// The left column of the window: the panes in their groups, each row with its spinner and badge,
 /// and the settings button pinned to the bottom. Selecting a row makes its pane current; the rows
-/// follow the model and its stores. Reads the text-size setting when built. Main thread.
+/// follow the model and its stores. The list is one stop of the Tab key and the settings button the
+/// next; the arrows walk the rows and on to the settings button. A screen reader reads a list whose
+/// current row has the focus. Reads the text-size setting when built. Main thread.
 class Sidebar : public QWidget {
     Q_OBJECT
 
@@ -39,6 +42,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
@@ -52,6 +57,8 @@ private:
     QWidget* m_list;
     QVBoxLayout* m_listLayout;
     QAbstractButton* m_settings;
+    /// The row a screen reader last heard of as the focus.
+    QPointer<SidebarRow> m_announced;
 };
 
 } // namespace tidora

@@ -2,7 +2,6 @@
 
 #include "ui/ActivityIndicator.h"
 #include "ui/AnimatedValue.h"
-#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/LayerEffect.h"
 #include "ui/Palette.h"
@@ -25,19 +24,20 @@ const Spring kBusySpring{0.25, 1.0};
 } // namespace
 
 SidebarRow::SidebarRow(Pane pane, bool largeText, QWidget* parent)
-    : QAbstractButton(parent), m_pane(pane), m_scale(largeText ? 1.15 : 1.0),
+    : Pressable(Kind::listItem, parent), m_pane(pane), m_scale(largeText ? 1.15 : 1.0),
       m_labelFont(Fonts::system(largeText ? 14.95 : 13)),
       m_busyFont(Fonts::system(Fonts::scaled(12, largeText), QFont::Medium)),
       m_badgeFont(Fonts::system(Fonts::scaled(12, largeText))),
       m_spinner(new ActivityIndicator(ActivityIndicator::Size::mini, this)), m_busyShown(new AnimatedValue(0, this))
 {
+    // The sidebar is the stop of the Tab key and its ring goes round the current row.
     setFocusPolicy(Qt::NoFocus);
-    // The sidebar's ring goes round the current row.
-    FocusRing::setRadius(this, kRadius);
+    setFocusRadius(kRadius);
     setCursor(Qt::ArrowCursor);
     const QString title = Panes::title(pane);
     setToolTip(title);
     setAccessibleName(title);
+    connect(this, &Pressable::selectedChanged, this, qOverload<>(&QWidget::update));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_spinner->hide();
     connect(m_busyShown, &AnimatedValue::changed, this, [this](qreal v) {
@@ -63,16 +63,9 @@ void SidebarRow::setState(bool busy, const std::optional<QString>& badge)
     m_badge = badge;
     if (busyChanged)
         m_busyShown->animateTo(busy ? 1 : 0, kBusySpring);
+    // What the badge sums up is read after the pane's name.
+    setAccessibleDescription(badge.value_or(QString()));
     placeSpinner();
-    update();
-}
-
-void SidebarRow::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     update();
 }
 
@@ -110,7 +103,7 @@ void SidebarRow::placeSpinner()
 
 void SidebarRow::resizeEvent(QResizeEvent* event)
 {
-    QAbstractButton::resizeEvent(event);
+    Pressable::resizeEvent(event);
     placeSpinner();
 }
 
@@ -119,7 +112,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
-    if (m_selected)
+    if (isSelected())
         p.fillPath(Shapes::rounded(box, kRadius), Palette::withOpacity(SystemColors::accent(), 0.16));
 
     const qreal symbolSide = Symbols::side(13 * m_scale);

@@ -2,7 +2,8 @@
 
 #include "core/Pane.h"
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
+
 #include <optional>
 
 namespace tidora {
@@ -12,8 +13,10 @@ class AnimatedValue;
 
 /// One row of the sidebar: the pane's symbol and title, and on the right either its badge or, while
 /// the store behind it scans, a small spinner with the same text beside it. Drawn with the selection
-/// tint while its pane is current. Main thread; owned by the sidebar.
-class SidebarRow : public QAbstractButton {
+/// tint while its pane is current. A screen reader reads it as an item of the sidebar's list, named
+/// after its pane, its badge as the description, selected while current. Main thread; owned by
+/// the sidebar.
+class SidebarRow : public Pressable {
     Q_OBJECT
 
 public:
@@ -23,10 +26,8 @@ public:
     Pane pane() const { return m_pane; }
     bool isBusy() const { return m_busy; }
     const std::optional<QString>& badge() const { return m_badge; }
-    bool isSelected() const { return m_selected; }
     /// Changes of `busy` move the text between the badge and the spinner with a short spring.
     void setState(bool busy, const std::optional<QString>& badge);
-    void setSelected(bool selected);
 
     /// The text drawn in the row's badge (right edge), none while busy.
     std::optional<QString> listBadge() const;
@@ -52,7 +53,6 @@ private:
     QFont m_busyFont;
     QFont m_badgeFont;
     bool m_busy = false;
-    bool m_selected = false;
     std::optional<QString> m_badge;
     ActivityIndicator* m_spinner;
     AnimatedValue* m_busyShown;

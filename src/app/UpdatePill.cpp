@@ -51,14 +51,11 @@ QColor rgb(qreal r, qreal g, qreal b)
 } // namespace
 
 UpdatePill::UpdatePill(UpdaterStore* store, QWidget* parent)
-    : QAbstractButton(parent), m_store(store),
+    : Pressable(Kind::button, parent), m_store(store),
       m_fontPx(AppPaths::defaults()->value(QStringLiteral("largeText"), false).toBool() ? 12.5 * 1.15 : 12.5),
       m_presenceAnim(makeSpring(this, kPresenceMs, &presenceSpring)),
       m_hoverAnim(makeSpring(this, kHoverMs, &hoverSpring))
 {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover);
     setFont(Fonts::system(m_fontPx, QFont::DemiBold));
     setText(L("업데이트"));
 
@@ -94,7 +91,7 @@ void UpdatePill::refresh()
                                  ? L("새 버전 %1$@을 받아 두었어요. 누르면 바로 설치하고 다시 열어요.", *version)
                                  : L("새 버전 %1$@이 있어요. 누르면 설치할 수 있어요.", *version);
         setToolTip(help);
-        setAccessibleName(help);
+        setAccessibleDescription(help);
     }
     const qreal target = version ? 1 : 0;
     if (m_presenceAnim->state() == QAbstractAnimation::Running ? m_presenceAnim->endValue().toReal() == target
@@ -142,13 +139,13 @@ bool UpdatePill::hitButton(const QPoint& pos) const
 void UpdatePill::enterEvent(QEnterEvent* event)
 {
     animateHover(kHoverScale);
-    QAbstractButton::enterEvent(event);
+    Pressable::enterEvent(event);
 }
 
 void UpdatePill::leaveEvent(QEvent* event)
 {
     animateHover(1);
-    QAbstractButton::leaveEvent(event);
+    Pressable::leaveEvent(event);
 }
 
 void UpdatePill::animateHover(qreal to)

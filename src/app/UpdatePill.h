@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
+
 #include <QPointer>
 
 class QVariantAnimation;
@@ -12,7 +13,7 @@ class UpdaterStore;
 /// The toolbar button that appears while an update is known: a gradient capsule with an arrow,
 /// "업데이트" and a red badge dot. Its tooltip says whether the update is already downloaded;
 /// pressing it calls `UpdaterStore::pillTapped`. Main thread; the store is not owned.
-class UpdatePill : public QAbstractButton {
+class UpdatePill : public Pressable {
     Q_OBJECT
 public:
     explicit UpdatePill(UpdaterStore* store, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/HistoryStore.h"
 #include "core/Localization.h"
+#include "features/PaneScans.h"
 #include "features/addons/AddonStore.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/InstalledAppsStore.h"
@@ -68,6 +69,8 @@ AppModel::AppModel(std::shared_ptr<TickSource> ticks, QObject* parent)
     m_backups = std::make_unique<BackupStore>();
     m_addons = std::make_unique<AddonStore>();
     m_extras = std::make_unique<ExtraStore>();
+    // A restore scans again at once what the panes had shown, wherever the window is.
+    PaneScans::followRestores(*this);
 
     const QStringList raw = AppPaths::defaults()->value(kDiscoveredPanes).toStringList();
     for (const QString& text : raw)

@@ -1,11 +1,8 @@
 #include "ui/GlassButton.h"
 
-#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Glass.h"
 #include "ui/LayerEffect.h"
-#include "ui/Motion.h"
-#include "ui/PressableStyle.h"
 #include "ui/RefreshLabel.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -25,14 +22,13 @@ constexpr qreal kGap = 5;
 } // namespace
 
 GlassButton::GlassButton(const QString& title, const QString& symbol, QWidget* parent)
-    : QAbstractButton(parent), m_symbol(symbol), m_hover(new AnimatedValue(0, this))
+    : Pressable(Kind::button, parent), m_symbol(symbol)
 {
     setText(title);
     setUp();
 }
 
-GlassButton::GlassButton(QWidget* label, QWidget* parent)
-    : QAbstractButton(parent), m_label(label), m_hover(new AnimatedValue(0, this))
+GlassButton::GlassButton(QWidget* label, QWidget* parent) : Pressable(Kind::button, parent), m_label(label)
 {
     label->setParent(this);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -59,12 +55,9 @@ void GlassButton::setUp()
     pal.setColor(QPalette::WindowText, SystemColors::primary());
     pal.setColor(QPalette::ButtonText, SystemColors::primary());
     setPalette(pal);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    PressableStyle::apply(this, 0.97);
+    setHoverSpring(Spring{0.3, 1.0});
+    setPressScale(0.97);
 }
 
 void GlassButton::setTitle(const QString& title)
@@ -104,12 +97,12 @@ bool GlassButton::event(QEvent* event)
         updateGeometry();
         nameFromLabel();
     }
-    return QAbstractButton::event(event);
+    return Pressable::event(event);
 }
 
 void GlassButton::resizeEvent(QResizeEvent* event)
 {
-    QAbstractButton::resizeEvent(event);
+    Pressable::resizeEvent(event);
     if (m_label)
         m_label->setGeometry(rect().adjusted(int(kPadX), 0, -int(kPadX), 0));
 }
@@ -119,7 +112,7 @@ void GlassButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    Glass::paint(p, Shapes::capsule(r), m_hover->value() > 0.5);
+    Glass::paint(p, Shapes::capsule(r), hoverAmount() > 0.5);
     if (!isEnabled())
         p.setOpacity(0.45);
     if (m_label)
@@ -138,23 +131,11 @@ void GlassButton::paintEvent(QPaintEvent*)
     p.drawText(QPointF(x, r.center().y() - (fm.ascent() + fm.descent()) / 2 + fm.ascent()), text());
 }
 
-void GlassButton::enterEvent(QEnterEvent* event)
-{
-    m_hover->animateTo(1, Spring{0.3, 1.0});
-    QAbstractButton::enterEvent(event);
-}
-
-void GlassButton::leaveEvent(QEvent* event)
-{
-    m_hover->animateTo(0, Spring{0.3, 1.0});
-    QAbstractButton::leaveEvent(event);
-}
-
 void GlassButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange && m_label)
         LayerEffect::of(m_label)->setOpacity(isEnabled() ? 1 : 0.45);
-    QAbstractButton::changeEvent(event);
+    Pressable::changeEvent(event);
 }
 
 bool GlassButton::hitButton(const QPoint& pos) const

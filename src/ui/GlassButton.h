@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
 
 namespace tidora {
-
-class AnimatedValue;
 
 /// The desktop's glass button: a small glass capsule (28 points high) with a symbol and a title,
 /// or with a label view of the caller's (such as a `RefreshLabel`), which then takes the button's
 /// font and text colour; the button takes a new width whenever its title or its label view's
 /// text changes. `clicked()` is the action. Main thread.
-class GlassButton : public QAbstractButton {
+class GlassButton : public Pressable {
     Q_OBJECT
 public:
     explicit GlassButton(const QString& title, const QString& symbol = {}, QWidget* parent = nullptr);
@@ -27,8 +25,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
@@ -39,7 +35,6 @@ private:
 
     QString m_symbol;
     QWidget* m_label = nullptr;
-    AnimatedValue* m_hover;
 };
 
 } // namespace tidora

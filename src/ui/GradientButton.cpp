@@ -3,7 +3,6 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/LayerEffect.h"
-#include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/RollingText.h"
 #include "ui/ShadowCaster.h"
@@ -11,8 +10,6 @@
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
-#include <QEnterEvent>
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -28,20 +25,15 @@ constexpr qreal kCapsule = 1e4;
 } // namespace
 
 GradientButton::GradientButton(const QString& title, ButtonTone tone, qreal height, bool fullWidth, QWidget* parent)
-    : QAbstractButton(parent), m_tone(tone), m_height(height), m_fullWidth(fullWidth), m_textScale(Fonts::textScale()),
-      m_label(new RollingText(this)), m_hover(new AnimatedValue(0, this)), m_press(new AnimatedValue(0, this)),
-      m_layer(LayerEffect::of(this)), m_glow(ShadowCaster::attach(this, kCapsule, Shadow{}))
+    : Pressable(Kind::button, parent), m_tone(tone), m_height(height), m_fullWidth(fullWidth),
+      m_textScale(Fonts::textScale()), m_label(new RollingText(this)), m_layer(LayerEffect::of(this)),
+      m_glow(ShadowCaster::attach(this, kCapsule, Shadow{}))
 {
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setHoverSpring(kHover);
     setTitle(title);
     setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_label, &RollingText::changed, this, qOverload<>(&QWidget::update));
-    connect(m_hover, &AnimatedValue::changed, this, &GradientButton::refreshLayer);
-    connect(m_press, &AnimatedValue::changed, this, &GradientButton::refreshLayer);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Motion::press()); });
-    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Motion::press()); });
+    connect(this, &Pressable::pressStateChanged, this, &GradientButton::refreshLayer);
     refreshLayer();
 }
 
@@ -117,36 +109,36 @@ QSize GradientButton::minimumSizeHint() const
 qreal GradientButton::currentScale() const
 {
     const qreal hoverGrow = isEnabled() ? 1.03 : 1.0;
-    return lerp(lerp(1.0, hoverGrow, m_hover->value()), 0.97, m_press->value());
+    return lerp(lerp(1.0, hoverGrow, hoverAmount()), 0.97, pressAmount());
 }
 
 qreal GradientButton::glowOpacity() const
 {
     if (!isEnabled() || ButtonTones::colors(m_tone).isEmpty())
         return 0;
-    return lerp(0.32, 0.45, m_hover->value());
+    return lerp(0.32, 0.45, hoverAmount());
 }
 
 qreal GradientButton::glowBlur() const
 {
-    return lerp(lerp(10, 14, m_hover->value()), 4, m_press->value());
+    return lerp(lerp(10, 14, hoverAmount()), 4, pressAmount());
 }
 
 qreal GradientButton::glossOpacity() const
 {
-    return lerp(0.26, 0.34, m_hover->value());
+    return lerp(0.26, 0.34, hoverAmount());
 }
 
 void GradientButton::refreshLayer()
 {
     const QList<QColor> colors = ButtonTones::colors(m_tone);
     const QColor last = colors.isEmpty() ? QColor(Qt::transparent) : colors.last();
-    Shadow glow{Palette::withOpacity(last, glowOpacity()), glowBlur(), QPointF(0, lerp(5, 2, m_press->value()))};
+    Shadow glow{Palette::withOpacity(last, glowOpacity()), glowBlur(), QPointF(0, lerp(5, 2, pressAmount()))};
     m_glow->setShadow(glow);
     m_layer->setScale(currentScale());
     m_layer->setSaturation(isEnabled() ? 1 : 0.1);
     m_layer->setOpacity(isEnabled() ? 1 : 0.45);
-    m_layer->setBrightness(-0.05 * m_press->value());
+    m_layer->setBrightness(-0.05 * pressAmount());
     update();
 }
 
@@ -190,28 +182,9 @@ void GradientButton::paintEvent(QPaintEvent*)
     m_label->paint(p, label, font, ink, Qt::AlignHCenter, 0.8);
 }
 
-void GradientButton::enterEvent(QEnterEvent* event)
-{
-    m_hover->animateTo(1, kHover);
-    QAbstractButton::enterEvent(event);
-}
-
-void GradientButton::leaveEvent(QEvent* event)
-{
-    m_hover->animateTo(0, kHover);
-    QAbstractButton::leaveEvent(event);
-}
-
-void GradientButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        refreshLayer();
-    QAbstractButton::changeEvent(event);
-}
-
 void GradientButton::resizeEvent(QResizeEvent* event)
 {
-    QAbstractButton::resizeEvent(event);
+    Pressable::resizeEvent(event);
     refreshLayer();
 }
 

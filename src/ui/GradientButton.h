@@ -2,11 +2,10 @@
 
 #include "ui/ButtonTone.h"
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
 
 namespace tidora {
 
-class AnimatedValue;
 class LayerEffect;
 class RollingText;
 class ShadowCaster;
@@ -15,7 +14,7 @@ class ShadowCaster;
 /// a light rim and a coloured glow beneath. It grows a little under the pointer, sinks and darkens
 /// while pressed, and turns almost grey and faint when disabled. `clicked()` is the action.
 /// Main thread.
-class GradientButton : public QAbstractButton {
+class GradientButton : public Pressable {
     Q_OBJECT
 public:
     explicit GradientButton(const QString& title, ButtonTone tone = ButtonTone::primary, qreal height = 36,
@@ -49,9 +48,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
@@ -68,8 +64,6 @@ private:
     QString m_symbol;
     qreal m_textScale;
     RollingText* m_label;
-    AnimatedValue* m_hover;
-    AnimatedValue* m_press;
     LayerEffect* m_layer;
     ShadowCaster* m_glow;
 };

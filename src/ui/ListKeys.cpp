@@ -1,6 +1,9 @@
 #include "ui/ListKeys.h"
 
+#include "ui/Accessible.h"
+#include "ui/ActionBar.h"
 #include "ui/FocusRing.h"
+#include "ui/Pressable.h"
 #include "ui/RowContainer.h"
 #include "ui/SelectBox.h"
 
@@ -8,8 +11,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace tidora {
@@ -24,8 +27,11 @@ QPointF centreIn(const QWidget* list, const QWidget* row)
 }
 } // namespace
 
-ListKeys* ListKeys::install(QWidget* list, Hooks hooks)
+ListKeys* ListKeys::install(QWidget* list, const QString& name, Hooks hooks)
 {
+    if (Accessible::role(list) == QAccessible::NoRole)
+        Accessible::setRole(list, QAccessible::List);
+    list->setAccessibleName(name);
     if (ListKeys* existing = of(list))
         return existing;
     return new ListKeys(list, std::move(hooks));
@@ -55,6 +61,10 @@ QList<QWidget*> ListKeys::rows() const
     }
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](QWidget* r) { return !r || !r->isVisibleTo(m_list); }),
                rows.end());
+    // A row of plain widgets is read out as an item of the list all the same.
+    for (QWidget* r : std::as_const(rows))
+        if (!qobject_cast<Pressable*>(r) && Accessible::role(r) == QAccessible::NoRole)
+            Accessible::setRole(r, QAccessible::ListItem);
     if (!m_hooks.rows) {
         // Reading order: line by line, then left to right.
         std::stable_sort(rows.begin(), rows.end(), [this](QWidget* a, QWidget* b) {
@@ -69,29 +79,15 @@ void ListKeys::setCurrent(QWidget* row)
 {
     if (row == m_current)
         return;
+    if (m_current)
+        Accessible::setCurrentItem(m_current, false);
     m_current = row;
     FocusRing::setTarget(m_list, row);
-    refreshName();
-}
-
-void ListKeys::refreshName()
-{
-    QString name;
-    if (m_current) {
-        if (m_hooks.name) {
-            name = m_hooks.name(m_current);
-        } else if (!m_current->accessibleName().isEmpty()) {
-            name = m_current->accessibleName();
-        } else {
-            const auto labels = m_current->findChildren<QLabel*>();
-            for (const QLabel* l : labels)
-                if (l->isVisibleTo(m_current) && !l->text().isEmpty()) {
-                    name = l->text();
-                    break;
-                }
-        }
-    }
-    m_list->setAccessibleName(name);
+    if (!row)
+        return;
+    Accessible::setCurrentItem(row, true);
+    if (m_list->hasFocus())
+        Accessible::focusMoved(row);
 }
 
 QWidget* ListKeys::step(int key) const
@@ -142,14 +138,36 @@ void ListKeys::moveTo(QWidget* row)
     if (!row)
         return;
     setCurrent(row);
-    // Keep it in view in the scroll area around the list.
-    for (QWidget* w = m_list->parentWidget(); w; w = w->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-            scroll->ensureWidgetVisible(row, 0, 24);
-            break;
-        }
+    keepInView(row);
     if (m_hooks.current)
         m_hooks.current(row);
+}
+
+void ListKeys::keepInView(QWidget* row)
+{
+    QScrollArea* scroll = nullptr;
+    for (QWidget* w = row->parentWidget(); w && !scroll; w = w->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(w);
+    if (!scroll)
+        return;
+    // A bar floating over the bottom of the page hides what lies under it: the row stays above it.
+    int hidden = 0;
+    const QRect port(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size());
+    const auto bars = scroll->window()->findChildren<ActionBar*>();
+    for (const ActionBar* bar : bars) {
+        const QRect over(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        if (bar->isVisible() && over.intersects(port) && over.top() > port.top())
+            hidden = std::max(hidden, port.bottom() - over.top() + 1);
+    }
+    const QRect place(row->mapTo(scroll->widget(), QPoint(0, 0)), row->size());
+    const int margin = 24;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int top = place.top() - margin;
+    const int bottom = place.bottom() + margin + hidden - scroll->viewport()->height() + 1;
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value())
+        bar->setValue(std::min(bottom, top));
 }
 
 bool ListKeys::eventFilter(QObject* watched, QEvent* event)
@@ -160,6 +178,8 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event)
         // Arriving by Tab: the ring goes round a row at once.
         if (!m_current || !m_current->isVisibleTo(m_list))
             setCurrent(rows().value(0));
+        else
+            Accessible::focusMoved(m_current);
         // A list without rows is no stop: the key that brought the focus here takes it on.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (!m_current && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))

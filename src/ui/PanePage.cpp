@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace tidora {
 
@@ -30,11 +31,14 @@ PanePage::PanePage(QWidget* parent) : QWidget(parent)
     m_column->setContentsMargins(28, 28, 28, 28 + 80);
     m_column->setSpacing(16);
     m_scroll->setWidget(page);
+    // Sections made later join the Tab key's order after the bar; each new layout puts it last again.
+    page->installEventFilter(this);
 }
 
-void PanePage::setActionBar(ActionBar* bar)
+void PanePage::setActionBar(ActionBar* bar, CleanButton* clean)
 {
     m_bar = bar;
+    m_clean = clean;
     bar->setParent(this);
     placeBar();
 }
@@ -52,6 +56,45 @@ void PanePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     placeBar();
+    orderBarLast();
+}
+
+bool PanePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && m_bar && !m_orderPending) {
+        m_orderPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_orderPending = false;
+            orderBarLast();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanePage::orderBarLast()
+{
+    if (!m_bar)
+        return;
+    const auto tabStop = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
+    QWidget* page = m_scroll->widget();
+    QWidget* lastOnPage = nullptr;
+    QList<QWidget*> onBar;
+    // One walk round the window's chain: the page's last stop, and the bar's stops in their order.
+    for (QWidget* w = window()->nextInFocusChain(); w && w != window(); w = w->nextInFocusChain()) {
+        if (!tabStop(w))
+            continue;
+        if (page->isAncestorOf(w))
+            lastOnPage = w;
+        else if (m_bar->isAncestorOf(w))
+            onBar << w;
+    }
+    if (!lastOnPage || onBar.isEmpty() || lastOnPage->nextInFocusChain() == onBar.first())
+        return;
+    QWidget* before = lastOnPage;
+    for (QWidget* w : std::as_const(onBar)) {
+        QWidget::setTabOrder(before, w);
+        before = w;
+    }
 }
 
 void PanePage::resizeEvent(QResizeEvent* event)

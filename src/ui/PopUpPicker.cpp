@@ -1,6 +1,5 @@
 #include "ui/PopUpPicker.h"
 
-#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
@@ -22,13 +21,12 @@ constexpr qreal kChevron = 11;
 } // namespace
 
 PopUpPicker::PopUpPicker(const QStringList& entries, int current, qreal width, QWidget* parent)
-    : QAbstractButton(parent), m_entries(entries), m_current(qBound(0, current, int(entries.size()) - 1)),
+    : Pressable(Kind::menuButton, parent), m_entries(entries), m_current(qBound(0, current, int(entries.size()) - 1)),
       m_width(width), m_textScale(Fonts::textScale())
 {
     setFont(Fonts::system(13 * m_textScale));
-    setFocusPolicy(Qt::TabFocus);
-    FocusRing::setRadius(this, kPopUpRadius);
-    setCursor(Qt::PointingHandCursor);
+    setFocusRadius(kPopUpRadius);
+    setText(m_entries.value(m_current));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &PopUpPicker::popUp);
 }
@@ -38,6 +36,7 @@ void PopUpPicker::setCurrent(int index)
     if (index < 0 || index >= m_entries.size() || index == m_current)
         return;
     m_current = index;
+    setText(m_entries.value(m_current));
     update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
+
 #include <QStringList>
 
 class QMenu;
@@ -11,7 +12,7 @@ namespace tidora {
 /// chevrons at its end; pressing it opens a menu of every entry with the chosen one checked.
 /// Picking an entry emits `currentChanged`; `setCurrent` from the caller changes the shown entry
 /// without a signal. The hidden label of the picker is its accessible name. Main thread.
-class PopUpPicker : public QAbstractButton {
+class PopUpPicker : public Pressable {
     Q_OBJECT
 
 public:

@@ -10,7 +10,6 @@
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace tidora {
@@ -22,11 +21,16 @@ constexpr qreal kBadgePadY = 3;
 } // namespace
 
 RiskBadge::RiskBadge(Risk risk, bool showLabel, std::optional<QString> reason, QWidget* parent)
-    : QWidget(parent), m_risk(risk), m_showLabel(showLabel), m_reason(std::move(reason)),
+    : Pressable(Kind::button, parent), m_risk(risk), m_showLabel(showLabel), m_reason(std::move(reason)),
       m_textScale(Fonts::textScale()), m_tint(new AnimatedValue(0, this))
 {
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setExpanded(false);
+    // The click is the badge's own: the row around it does not take it as a choice.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        m_hoverTask.stop();
+        setInfoShown(!m_showInfo);
+    });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_hoverTask.setSingleShot(true);
     m_hoverTask.setInterval(kHoverDelayMs);
@@ -76,6 +80,7 @@ void RiskBadge::setInfoShown(bool shown)
     if (shown == m_showInfo)
         return;
     m_showInfo = shown;
+    setExpanded(shown);
     m_tint->animateTo(shown ? 1 : 0, Spring{0.2, 1.0});
     if (shown) {
         if (!m_popover) {
@@ -92,29 +97,14 @@ void RiskBadge::setInfoShown(bool shown)
 void RiskBadge::enterEvent(QEnterEvent* event)
 {
     m_hoverTask.start();
-    QWidget::enterEvent(event);
+    Pressable::enterEvent(event);
 }
 
 void RiskBadge::leaveEvent(QEvent* event)
 {
     m_hoverTask.stop();
     setInfoShown(false);
-    QWidget::leaveEvent(event);
-}
-
-void RiskBadge::mousePressEvent(QMouseEvent* event)
-{
-    // The click is the badge's own: the row around it must not take it as a choice.
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void RiskBadge::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        m_hoverTask.stop();
-        setInfoShown(!m_showInfo);
-    }
-    QWidget::mouseReleaseEvent(event);
+    Pressable::leaveEvent(event);
 }
 
 void RiskBadge::paintEvent(QPaintEvent*)

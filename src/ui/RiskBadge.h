@@ -2,10 +2,10 @@
 
 #include "core/Risk.h"
 #include "ui/Popover.h"
+#include "ui/Pressable.h"
 
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 #include <optional>
 
 namespace tidora {
@@ -15,8 +15,9 @@ class Popover;
 
 /// A risk grade as a small capsule: its symbol and, optionally, its label. Resting on it for
 /// 0.35 s, or clicking it, opens the explainer above it; leaving closes it at once, a second click
-/// too. `reason` is the item's own explanation, already translated. Main thread.
-class RiskBadge : public QWidget {
+/// too. `reason` is the item's own explanation, already translated. It takes no stop of the Tab key:
+/// a screen reader reads the grade and the explanation as its name. Main thread.
+class RiskBadge : public Pressable {
     Q_OBJECT
 public:
     explicit RiskBadge(Risk risk, bool showLabel = false, std::optional<QString> reason = std::nullopt,
@@ -46,8 +47,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QFont labelFont() const;

@@ -55,10 +55,15 @@ private:
 } // namespace
 
 RowContainer::RowContainer(QWidget* content, bool selected, QWidget* parent)
-    : QWidget(parent), m_selected(selected), m_hover(new AnimatedValue(0, this)),
+    : Pressable(Kind::listItem, parent), m_hover(new AnimatedValue(0, this)),
       m_selection(new AnimatedValue(selected ? 1 : 0, this))
 {
-    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    unsetCursor();
+    setFocusRadius(12);
+    setSelected(selected);
+    connect(this, &Pressable::selectedChanged, this,
+            [this](bool chosen) { m_selection->animateTo(chosen ? 1 : 0, kSelect); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 9, 12, 9);
     layout->setSpacing(0);
@@ -79,14 +84,6 @@ void RowContainer::setContent(QWidget* content)
     m_content = content;
     if (content)
         layout()->addWidget(content);
-}
-
-void RowContainer::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    m_selection->animateTo(selected ? 1 : 0, kSelect);
 }
 
 qreal RowContainer::selectedShare() const
@@ -125,13 +122,13 @@ void RowContainer::setHovered(bool hovered)
 void RowContainer::enterEvent(QEnterEvent* event)
 {
     setHovered(true);
-    QWidget::enterEvent(event);
+    Pressable::enterEvent(event);
 }
 
 void RowContainer::leaveEvent(QEvent* event)
 {
     setHovered(false);
-    QWidget::leaveEvent(event);
+    Pressable::leaveEvent(event);
 }
 
 void RowContainer::paintEvent(QPaintEvent*)

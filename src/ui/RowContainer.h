@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/Pressable.h"
+
 #include <functional>
 
 namespace tidora {
@@ -9,16 +10,16 @@ class AnimatedValue;
 
 /// The frame of a list row: insets its content by 12 points beside and 9 above and below, tints
 /// itself with the accent colour while its item is chosen and lightly while the pointer is over
-/// it, and tells everything inside whether it is hovered (`observe`). Main thread.
-class RowContainer : public QWidget {
+/// it, and tells everything inside whether it is hovered (`observe`). It takes no focus (its list
+/// does); a screen reader reads it as a list item named by its first text, selected while chosen,
+/// and `clicked()` reports a click on the row where nothing inside took it. Main thread.
+class RowContainer : public Pressable {
     Q_OBJECT
 public:
     explicit RowContainer(QWidget* content = nullptr, bool selected = false, QWidget* parent = nullptr);
 
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
 
     /// The nearest row around `widget`, or null outside any row.
@@ -43,7 +44,6 @@ private:
     void setHovered(bool hovered);
 
     QWidget* m_content = nullptr;
-    bool m_selected = false;
     bool m_hovered = false;
     AnimatedValue* m_hover;
     AnimatedValue* m_selection;

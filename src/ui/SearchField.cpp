@@ -1,16 +1,15 @@
 #include "ui/SearchField.h"
 
+#include "ui/ClearButton.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
 #include "ui/SymbolView.h"
-#include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
-#include <QToolButton>
 
 namespace tidora {
 
@@ -37,21 +36,14 @@ SearchField::SearchField(const QString& prompt, QWidget* parent) : QWidget(paren
     m_edit->setPalette(pal);
     row->addWidget(m_edit, 1);
 
-    m_clear = new QToolButton;
-    m_clear->setAutoRaise(true);
-    m_clear->setIcon(Symbols::icon(QStringLiteral("xmark.circle.fill"), SystemColors::tertiary()));
-    m_clear->setIconSize(QSize(14, 14));
-    m_clear->setFixedSize(20, 20);
-    m_clear->setCursor(Qt::ArrowCursor);
-    m_clear->setFocusPolicy(Qt::NoFocus);
-    m_clear->setAccessibleName(prompt);
+    m_clear = new ClearButton(13 * scale);
     m_clear->hide();
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
 
     connect(m_edit, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_clear->setVisible(!text.isEmpty()); });
     connect(m_edit, &QLineEdit::textEdited, this, &SearchField::textEdited);
-    connect(m_clear, &QToolButton::clicked, this, [this] {
+    connect(m_clear, &QAbstractButton::clicked, this, [this] {
         m_edit->clear();
         m_edit->setFocus();
         Q_EMIT textEdited(QString());

@@ -3,9 +3,10 @@
 #include <QWidget>
 
 class QLineEdit;
-class QToolButton;
 
 namespace tidora {
+
+class ClearButton;
 
 /// The desktop's toolbar search field: a rounded field with a magnifying glass, a prompt while
 /// empty and a clear button while it holds text. The text is plain, as typed. Main thread.
@@ -22,7 +23,7 @@ public:
     /// Sets the text without a `textEdited` signal.
     void setText(const QString& text);
     QLineEdit* lineEdit() const { return m_edit; }
-    QToolButton* clearButton() const { return m_clear; }
+    ClearButton* clearButton() const { return m_clear; }
 
     QSize sizeHint() const override;
 
@@ -35,7 +36,7 @@ protected:
 
 private:
     QLineEdit* m_edit;
-    QToolButton* m_clear;
+    ClearButton* m_clear;
 };
 
 } // namespace tidora

@@ -1,15 +1,12 @@
 #include "ui/SecondaryButton.h"
 
-#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Glass.h"
 #include "ui/LayerEffect.h"
-#include "ui/Motion.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -21,18 +18,13 @@ const Spring kSecondaryHover{0.4, 0.7};
 } // namespace
 
 SecondaryButton::SecondaryButton(const QString& title, qreal height, bool fullWidth, QWidget* parent)
-    : QAbstractButton(parent), m_height(height), m_fullWidth(fullWidth), m_textScale(Fonts::textScale()),
-      m_hover(new AnimatedValue(0, this)), m_press(new AnimatedValue(0, this)), m_layer(LayerEffect::of(this))
+    : Pressable(Kind::button, parent), m_height(height), m_fullWidth(fullWidth), m_textScale(Fonts::textScale()),
+      m_layer(LayerEffect::of(this))
 {
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setHoverSpring(kSecondaryHover);
     setText(title);
     setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_hover, &AnimatedValue::changed, this, &SecondaryButton::refreshLayer);
-    connect(m_press, &AnimatedValue::changed, this, &SecondaryButton::refreshLayer);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Motion::press()); });
-    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Motion::press()); });
+    connect(this, &Pressable::pressStateChanged, this, &SecondaryButton::refreshLayer);
     refreshLayer();
 }
 
@@ -95,8 +87,8 @@ QSize SecondaryButton::minimumSizeHint() const
 
 qreal SecondaryButton::currentScale() const
 {
-    const qreal grown = 1 + (isEnabled() ? 0.02 : 0) * m_hover->value();
-    return grown + (0.97 - grown) * m_press->value();
+    const qreal grown = 1 + (isEnabled() ? 0.02 : 0) * hoverAmount();
+    return grown + (0.97 - grown) * pressAmount();
 }
 
 void SecondaryButton::refreshLayer()
@@ -112,7 +104,7 @@ void SecondaryButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r =
         QRectF(rect()).adjusted(0.5, (height() - m_height) / 2 + 0.5, -0.5, -(height() - m_height) / 2 - 0.5);
-    Glass::paint(p, Shapes::capsule(r), m_hover->value() > 0.5);
+    Glass::paint(p, Shapes::capsule(r), hoverAmount() > 0.5);
     const QColor ink = SystemColors::primary();
     const qreal side = m_symbol.isEmpty() ? 0 : Symbols::side(m_fontSize * m_textScale);
     const QRectF label = r.adjusted(m_inset, 0, -m_inset, 0);
@@ -130,25 +122,6 @@ void SecondaryButton::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(ink);
     p.drawText(QPointF(x, r.center().y() - (fm.ascent() + fm.descent()) / 2 + fm.ascent()), shown);
-}
-
-void SecondaryButton::enterEvent(QEnterEvent* event)
-{
-    m_hover->animateTo(1, kSecondaryHover);
-    QAbstractButton::enterEvent(event);
-}
-
-void SecondaryButton::leaveEvent(QEvent* event)
-{
-    m_hover->animateTo(0, kSecondaryHover);
-    QAbstractButton::leaveEvent(event);
-}
-
-void SecondaryButton::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        refreshLayer();
-    QAbstractButton::changeEvent(event);
 }
 
 bool SecondaryButton::hitButton(const QPoint& pos) const

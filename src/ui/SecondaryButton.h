@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
 
 namespace tidora {
 
-class AnimatedValue;
 class LayerEffect;
 
 /// The quiet companion of a gradient button: a glass capsule with the label in the surrounding
 /// text colour. Grows a little under the pointer, sinks while pressed, fades when disabled.
 /// `clicked()` is the action. Main thread.
-class SecondaryButton : public QAbstractButton {
+class SecondaryButton : public Pressable {
     Q_OBJECT
 public:
     explicit SecondaryButton(const QString& title, qreal height = 36, bool fullWidth = false,
@@ -31,9 +30,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -46,8 +42,6 @@ private:
     qreal m_inset = 18;
     QString m_symbol;
     qreal m_textScale;
-    AnimatedValue* m_hover;
-    AnimatedValue* m_press;
     LayerEffect* m_layer;
 };
 

@@ -1,9 +1,11 @@
 #include "ui/SegmentedPicker.h"
 
+#include "ui/Accessible.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
+#include "ui/Pressable.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
 
@@ -21,6 +23,20 @@ constexpr qreal kSegmentInset = 2;
 constexpr qreal kSegmentPadX = 12;
 constexpr qreal kTrackRadius = 7;
 constexpr qreal kThumbRadius = 5.5;
+
+/// One segment as a screen reader meets it: the picker draws it and takes its clicks and keys.
+class SegmentTab : public Pressable {
+public:
+    SegmentTab(const QString& label, QWidget* parent) : Pressable(Kind::tab, parent)
+    {
+        setText(label);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 } // namespace
 
 SegmentedPicker::SegmentedPicker(const QStringList& labels, int current, QWidget* parent)
@@ -32,8 +48,14 @@ SegmentedPicker::SegmentedPicker(const QStringList& labels, int current, QWidget
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(m_thumb, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    // Read out as the segment chosen.
-    setAccessibleName(m_labels.value(m_current));
+    Accessible::setRole(this, QAccessible::PageTabList);
+    for (int i = 0; i < m_labels.size(); ++i) {
+        auto* tab = new SegmentTab(m_labels.at(i), this);
+        connect(tab, &QAbstractButton::clicked, this, [this, i] { choose(i); });
+        tab->setSelected(i == m_current);
+        tab->setStandsForFocus(i == m_current);
+        m_tabs << tab;
+    }
 }
 
 void SegmentedPicker::setCurrent(int index)
@@ -41,7 +63,12 @@ void SegmentedPicker::setCurrent(int index)
     if (index < 0 || index >= m_labels.size() || index == m_current)
         return;
     m_current = index;
-    setAccessibleName(m_labels.value(m_current));
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        m_tabs.at(i)->setSelected(i == m_current);
+        m_tabs.at(i)->setStandsForFocus(i == m_current);
+    }
+    if (hasFocus())
+        Accessible::focusMoved(m_tabs.value(m_current));
     m_thumb->animateTo(index, Motion::row());
     update();
 }
@@ -110,6 +137,8 @@ void SegmentedPicker::setLabels(const QStringList& labels)
     if (labels == m_labels || labels.size() != m_labels.size())
         return;
     m_labels = labels;
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs.at(i)->setText(m_labels.at(i));
     updateGeometry();
     update();
 }
@@ -146,6 +175,18 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+void SegmentedPicker::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTabs();
+}
+
+void SegmentedPicker::placeTabs()
+{
+    for (int i = 0; i < m_tabs.size(); ++i)
+        m_tabs.at(i)->setGeometry(segmentRect(i).toAlignedRect());
+}
+
 bool SegmentedPicker::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
@@ -157,7 +198,11 @@ bool SegmentedPicker::event(QEvent* event)
             QToolTip::hideText();
         return true;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The keyboard is on the chosen segment: that is what a screen reader says.
+    if (event->type() == QEvent::FocusIn)
+        Accessible::focusMoved(m_tabs.value(m_current));
+    return handled;
 }
 
 void SegmentedPicker::paintEvent(QPaintEvent*)

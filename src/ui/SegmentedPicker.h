@@ -6,13 +6,15 @@
 namespace tidora {
 
 class AnimatedValue;
+class Pressable;
 
 /// The desktop's segmented picker: one segment per choice on a quiet track, the chosen one lifted on
 /// a white thumb that slides (the row spring) when the choice changes. Its ideal size has every
 /// segment as wide as the widest label; given less room, the segments share it by the widths of their
 /// labels, and a label that still does not fit is cut, its full text the tooltip. A click or the arrow keys choose and
-/// emit `currentChanged`; `setCurrent` from the caller moves the thumb without a signal. The hidden label of the picker
-/// is its accessible name. Main thread.
+/// emit `currentChanged`; `setCurrent` from the caller moves the thumb without a signal. A screen reader
+/// reads it as a list of tabs named by the picker's hidden label (its accessible name), the chosen
+/// one selected and standing for the focus. Main thread.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 
@@ -41,18 +43,21 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void choose(int index);
     qreal segmentWidth() const;
     QList<qreal> segmentWidths() const;
     QString shownLabel(int index) const;
+    void placeTabs();
 
     QStringList m_labels;
     int m_current;
     qreal m_textScale;
     /// The thumb's position in segments (0 = over the first).
     AnimatedValue* m_thumb;
+    QList<Pressable*> m_tabs;
 };
 
 } // namespace tidora

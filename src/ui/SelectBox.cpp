@@ -2,12 +2,10 @@
 
 #include "core/Localization.h"
 #include "ui/AnimatedValue.h"
-#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
-#include "ui/PressableStyle.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -20,14 +18,12 @@ namespace tidora {
 SelectBox::SelectBox(QWidget* parent) : SelectBox(false, false, false, parent) {}
 
 SelectBox::SelectBox(bool isOn, bool isPartial, bool disabled, QWidget* parent)
-    : QAbstractButton(parent), m_textScale(Fonts::textScale()), m_fill(new AnimatedValue(0, this)),
+    : Pressable(Kind::checkBox, parent), m_textScale(Fonts::textScale()), m_fill(new AnimatedValue(0, this)),
       m_markShown(new AnimatedValue(0, this))
 {
     setFixedSize(18, 18);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    FocusRing::setRadius(this, 6);
-    PressableStyle::apply(this, 0.85);
+    setFocusRadius(6);
+    setPressScale(0.85);
     connect(m_fill, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(m_markShown, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     m_on = isOn;
@@ -73,15 +69,29 @@ void SelectBox::refresh(bool animated)
         m_shownMark = next;
         m_markShown->set(next.isEmpty() ? 0 : 1);
     }
-    setAccessibleName(m_on ? L("선택됨") : L("선택 안 됨"));
+    setCheckState(m_on ? Qt::Checked : m_partial ? Qt::PartiallyChecked : Qt::Unchecked);
+    refreshName();
     update();
+}
+
+void SelectBox::setSubject(const QString& subject)
+{
+    m_subject = subject;
+    refreshName();
+}
+
+void SelectBox::refreshName()
+{
+    // Named by what it chooses (given, or its row's item); its state's words come after.
+    setAccessibleName(m_subject);
+    setAccessibleDescription(m_on ? L("선택됨") : L("선택 안 됨"));
 }
 
 void SelectBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange)
         LayerEffect::of(this)->setOpacity(isEnabled() ? 1 : 0.35);
-    QAbstractButton::changeEvent(event);
+    Pressable::changeEvent(event);
 }
 
 void SelectBox::paintEvent(QPaintEvent*)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
 
 namespace tidora {
 
@@ -9,8 +9,9 @@ class AnimatedValue;
 /// The check box of the lists, 18 by 18 points: on (gradient with a check), partly on (gradient
 /// with a minus) or off (an outline). It keeps no state of its own that matters: `clicked()` asks
 /// the caller to toggle its model, which then sets the new look. A disabled box is drawn at 35 %
-/// and never clicks. Main thread.
-class SelectBox : public QAbstractButton {
+/// and never clicks. A screen reader reads it as a check box named after what it chooses (see
+/// `setSubject`), with "선택됨" or "선택 안 됨" as its description. Main thread.
+class SelectBox : public Pressable {
     Q_OBJECT
 public:
     explicit SelectBox(QWidget* parent = nullptr);
@@ -22,6 +23,9 @@ public:
     void setPartial(bool isPartial) { setState(m_on, isPartial); }
     bool isOn() const { return m_on; }
     bool isPartial() const { return m_partial; }
+    /// What the box chooses (an item's or a group's name), its name to a screen reader; without one
+    /// it takes its row's, or outside any row its state's words.
+    void setSubject(const QString& subject);
     /// The symbol shown: "checkmark", "minus" or empty.
     QString mark() const;
 
@@ -33,6 +37,7 @@ protected:
 
 private:
     void refresh(bool animated);
+    void refreshName();
 
     bool m_on = false;
     bool m_partial = false;
@@ -40,6 +45,7 @@ private:
     AnimatedValue* m_fill;
     AnimatedValue* m_markShown;
     QString m_shownMark;
+    QString m_subject;
 };
 
 } // namespace tidora

@@ -1,5 +1,6 @@
 #include "ui/StorageRing.h"
 
+#include "ui/Accessible.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Palette.h"
 #include "ui/RingGeometry.h"
@@ -18,11 +19,18 @@ StorageRing::StorageRing(const QList<Segment>& segments, qreal lineWidth, qreal 
     const int side = int(std::ceil(diameter + lineWidth));
     setFixedSize(side, side);
     connect(m_progress, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    // A screen reader reads the share of the ring its arcs fill.
+    Accessible::setRole(this, QAccessible::ProgressBar);
+    setSegments(segments);
 }
 
 void StorageRing::setSegments(const QList<Segment>& segments)
 {
     m_segments = segments;
+    double filled = 0;
+    for (const Segment& s : segments)
+        filled += std::max(0.0, s.fraction);
+    Accessible::setValue(this, std::min(filled, 1.0), 1);
     update();
 }
 

@@ -1,7 +1,6 @@
 #include "ui/TileButton.h"
 
 #include "ui/AnimatedValue.h"
-#include "ui/FocusRing.h"
 #include "ui/LayerEffect.h"
 #include "ui/PaintCache.h"
 #include "ui/Palette.h"
@@ -24,21 +23,16 @@ QColor mix(const QColor& a, const QColor& b, qreal t)
 } // namespace
 
 TileButton::TileButton(const QColor& tint, QWidget* parent)
-    : QAbstractButton(parent), m_tint(tint), m_body(new QVBoxLayout(this)), m_hover(new AnimatedValue(0, this)),
-      m_press(new AnimatedValue(0, this))
+    : Pressable(Kind::button, parent), m_tint(tint), m_body(new QVBoxLayout(this))
 {
     m_body->setContentsMargins(0, 0, 0, 0);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    FocusRing::setRadius(this, kRadius);
+    setFocusRadius(kRadius);
+    setHoverSpring(Spring{0.18, 1.0});
+    setPressSpring(Spring{0.12, 1.0});
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    connect(m_hover, &AnimatedValue::changed, this, &TileButton::refreshLayer);
-    connect(m_press, &AnimatedValue::changed, this, &TileButton::refreshLayer);
+    connect(this, &Pressable::pressStateChanged, this, &TileButton::refreshLayer);
     // Settled: the shadow and the plate are kept as pictures again.
-    connect(m_hover, &AnimatedValue::finished, this, &TileButton::refreshLayer);
-    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Spring{0.12, 1.0}); });
-    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Spring{0.12, 1.0}); });
+    connect(hoverValue(), &AnimatedValue::finished, this, &TileButton::refreshLayer);
 }
 
 QSize TileButton::sizeHint() const
@@ -60,28 +54,28 @@ void TileButton::setTint(const QColor& tint)
 qreal TileButton::currentScale() const
 {
     // Pressing wins over hovering.
-    return lerp(lerp(1.0, 1.008, m_hover->value()), 0.985, m_press->value());
+    return lerp(lerp(1.0, 1.008, hoverAmount()), 0.985, pressAmount());
 }
 
 qreal TileButton::washOpacity() const
 {
-    return lerp(0.07, 0.13, m_hover->value());
+    return lerp(0.07, 0.13, hoverAmount());
 }
 
 void TileButton::refreshLayer()
 {
-    const qreal h = m_hover->value();
+    const qreal h = hoverAmount();
     const Shadow shadow{QColor::fromRgbF(0, 0, 0, float(lerp(0.04, 0.10, h))), lerp(3, 12, h),
                         QPointF(0, lerp(1, 6, h))};
     LayerEffect* layer = LayerEffect::of(this);
-    layer->setShadows({{QRectF(rect()), kRadius, shadow}}, m_hover->isRunning());
+    layer->setShadows({{QRectF(rect()), kRadius, shadow}}, hoverValue()->isRunning());
     layer->setScale(currentScale());
     update();
 }
 
 void TileButton::resizeEvent(QResizeEvent* event)
 {
-    QAbstractButton::resizeEvent(event);
+    Pressable::resizeEvent(event);
     refreshLayer();
 }
 
@@ -90,7 +84,7 @@ void TileButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
-    const qreal h = m_hover->value();
+    const qreal h = hoverAmount();
     const QColor fill = SystemColors::background();
     const QColor washTop = Palette::withOpacity(m_tint, washOpacity());
     const QColor washEnd = Palette::withOpacity(m_tint, 0);
@@ -108,7 +102,7 @@ void TileButton::paintEvent(QPaintEvent*)
     };
     // While the hover moves, every frame's plate differs: a kept picture of each would cost more
     // than drawing it.
-    if (m_hover->isRunning()) {
+    if (hoverValue()->isRunning()) {
         const PaintCache::Straight straight;
         plate(p);
         return;
@@ -119,18 +113,6 @@ void TileButton::paintEvent(QPaintEvent*)
                          .arg(PaintCache::colour(fill), PaintCache::colour(washTop), PaintCache::colour(washEnd),
                               PaintCache::colour(rim), PaintCache::number(rimWidth)),
                      plate);
-}
-
-void TileButton::enterEvent(QEnterEvent* event)
-{
-    m_hover->animateTo(1, Spring{0.18, 1.0});
-    QAbstractButton::enterEvent(event);
-}
-
-void TileButton::leaveEvent(QEvent* event)
-{
-    m_hover->animateTo(0, Spring{0.18, 1.0});
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace tidora

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
+
 #include <QColor>
 
 class QVBoxLayout;
 
 namespace tidora {
 
-class AnimatedValue;
-
 /// A clickable card tile. At rest it is a card (radius 20, hairline, faint shadow) lightly washed
 /// with its tint; under the pointer it lifts (deeper shadow, tinted rim, slight growth); pressed it
 /// sinks. The caller lays out the content in `body()`. `clicked()` is the action. Main thread.
-class TileButton : public QAbstractButton {
+class TileButton : public Pressable {
     Q_OBJECT
 public:
     explicit TileButton(const QColor& tint, QWidget* parent = nullptr);
@@ -28,8 +27,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -37,8 +34,6 @@ private:
 
     QColor m_tint;
     QVBoxLayout* m_body;
-    AnimatedValue* m_hover;
-    AnimatedValue* m_press;
 };
 
 } // namespace tidora

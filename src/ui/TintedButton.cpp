@@ -1,9 +1,6 @@
 #include "ui/TintedButton.h"
 
-#include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
-#include "ui/LayerEffect.h"
-#include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -20,22 +17,13 @@ constexpr qreal kTintGap = 5;
 } // namespace
 
 TintedButton::TintedButton(const QString& title, const QColor& color, const QString& symbol, QWidget* parent)
-    : QAbstractButton(parent), m_color(color), m_symbol(symbol), m_textScale(Fonts::textScale()),
-      m_hover(new AnimatedValue(0, this)), m_press(new AnimatedValue(0, this))
+    : Pressable(Kind::button, parent), m_color(color), m_symbol(symbol), m_textScale(Fonts::textScale())
 {
     setText(title);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setHoverSpring(Spring{0.15, 1.0});
+    setPressScale(0.97);
     setFixedHeight(kTintHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    connect(m_press, &AnimatedValue::changed, this, [this](qreal v) {
-        LayerEffect::of(this)->setScale(1 + (0.97 - 1) * v);
-        update();
-    });
-    connect(this, &QAbstractButton::pressed, this, [this] { m_press->animateTo(1, Motion::press()); });
-    connect(this, &QAbstractButton::released, this, [this] { m_press->animateTo(0, Motion::press()); });
 }
 
 void TintedButton::setTitle(const QString& title)
@@ -58,8 +46,8 @@ QFont TintedButton::labelFont() const
 
 qreal TintedButton::fillOpacity() const
 {
-    const qreal rest = 0.13 + (0.20 - 0.13) * m_hover->value();
-    return rest + (0.26 - rest) * m_press->value();
+    const qreal rest = 0.13 + (0.20 - 0.13) * hoverAmount();
+    return rest + (0.26 - rest) * pressAmount();
 }
 
 QSize TintedButton::sizeHint() const
@@ -99,18 +87,6 @@ void TintedButton::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(m_color);
     p.drawText(QPointF(x, r.center().y() - (fm.ascent() + fm.descent()) / 2 + fm.ascent()), shown);
-}
-
-void TintedButton::enterEvent(QEnterEvent* event)
-{
-    m_hover->animateTo(1, Spring{0.15, 1.0});
-    QAbstractButton::enterEvent(event);
-}
-
-void TintedButton::leaveEvent(QEvent* event)
-{
-    m_hover->animateTo(0, Spring{0.15, 1.0});
-    QAbstractButton::leaveEvent(event);
 }
 
 bool TintedButton::hitButton(const QPoint& pos) const

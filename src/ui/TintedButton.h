@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
+
 #include <QColor>
 
 namespace tidora {
 
-class AnimatedValue;
-
 /// A small capsule button, 28 points high, whose label, fill and rim are all one colour; the fill
 /// deepens under the pointer and more while pressed. `clicked()` is the action. Main thread.
-class TintedButton : public QAbstractButton {
+class TintedButton : public Pressable {
     Q_OBJECT
 public:
     TintedButton(const QString& title, const QColor& color, const QString& symbol = {}, QWidget* parent = nullptr);
@@ -24,8 +23,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
@@ -34,8 +31,6 @@ private:
     QColor m_color;
     QString m_symbol;
     qreal m_textScale;
-    AnimatedValue* m_hover;
-    AnimatedValue* m_press;
 };
 
 } // namespace tidora

@@ -1,6 +1,7 @@
 #include "ui/ToastView.h"
 
 #include "core/Localization.h"
+#include "ui/Accessible.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
@@ -56,7 +57,7 @@ void ToastView::setToast(const std::optional<Toast>& toast)
     const bool sameNotice = toast && m_toast && toast->id == m_toast->id;
     m_toast = toast;
     if (!sameNotice)
-        setHovered(false); // the pointer rested on the capsule that goes
+        setHovered(false, false); // the pointer or the focus rested on the capsule that goes
     if (QWidget* old = m_capsule; old && !sameNotice) {
         // The leaving capsule fades out while shrinking to 96 %, then goes.
         old->removeEventFilter(this);
@@ -81,6 +82,8 @@ void ToastView::setToast(const std::optional<Toast>& toast)
     m_capsule = capsule;
     place(capsule);
     capsule->show();
+    if (!sameNotice)
+        Accessible::alert(capsule);
     if (!sameNotice) {
         // It rises in from the bottom edge, fading in and growing from 94 %.
         auto* enter = new AnimatedValue(0, capsule);
@@ -101,6 +104,7 @@ QWidget* ToastView::makeCapsule(const Toast& toast)
     auto* capsule = new Capsule(this);
     capsule->setAttribute(Qt::WA_Hover);
     capsule->installEventFilter(this);
+    Accessible::setRole(capsule, QAccessible::AlertMessage);
     auto* row = new QHBoxLayout(capsule);
     row->setSpacing(12);
     row->setContentsMargins(16, 8, toast.undoEntry ? 8 : 18, 8);
@@ -128,6 +132,8 @@ QWidget* ToastView::makeCapsule(const Toast& toast)
         auto* undo = new GlassButton(L("되돌리기"), QStringLiteral("arrow.uturn.backward"));
         const QUuid entry = *toast.undoEntry;
         connect(undo, &QAbstractButton::clicked, this, [this, entry] { Q_EMIT undoRequested(entry); });
+        // A keyboard user on the button holds the notice as the pointer does.
+        undo->installEventFilter(this);
         row->addWidget(undo, 0, Qt::AlignVCenter);
     }
     LayerEffect::of(capsule)->setShadows({}); // installed before the size is known; see place()
@@ -154,24 +160,30 @@ void ToastView::resizeEvent(QResizeEvent* event)
 void ToastView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    setHovered(false);
+    setHovered(false, false);
 }
 
-void ToastView::setHovered(bool hovered)
+void ToastView::setHovered(bool pointer, bool focus)
 {
-    if (m_hovered == hovered)
-        return;
-    m_hovered = hovered;
-    Q_EMIT hoveredChanged(hovered);
+    const bool was = m_pointerIn || m_focusIn;
+    m_pointerIn = pointer;
+    m_focusIn = focus;
+    if (was != (pointer || focus))
+        Q_EMIT hoveredChanged(pointer || focus);
 }
 
 bool ToastView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_capsule) {
         if (event->type() == QEvent::Enter)
-            setHovered(true);
+            setHovered(true, m_focusIn);
         else if (event->type() == QEvent::Leave)
-            setHovered(false);
+            setHovered(false, m_focusIn);
+    } else if (m_capsule && watched->parent() == m_capsule) {
+        if (event->type() == QEvent::FocusIn)
+            setHovered(m_pointerIn, true);
+        else if (event->type() == QEvent::FocusOut)
+            setHovered(m_pointerIn, false);
     }
     return QWidget::eventFilter(watched, event);
 }

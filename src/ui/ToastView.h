@@ -11,8 +11,8 @@ namespace tidora {
 /// The notice at the bottom of the window: a floating glass capsule with a status symbol (a small
 /// spinner for progress), the message and, when the notice can be undone, an undo button. A new
 /// notice replaces the shown one as a new capsule: the old fades and shrinks away while the new
-/// rises from the bottom. It only shows what it is given; undo and hover are reported as signals.
-/// Main thread.
+/// rises from the bottom. A screen reader hears each new notice as an alert. It only shows what it is
+/// given; undo and hover are reported as signals. Main thread.
 class ToastView : public QWidget {
     Q_OBJECT
 public:
@@ -35,8 +35,9 @@ public:
 Q_SIGNALS:
     /// The undo button of a notice was clicked; `entry` is its history entry.
     void undoRequested(const QUuid& entry);
-    /// The pointer entered or left the capsule (the model pauses its countdown meanwhile). A capsule
-    /// that goes, or a view that hides, while the pointer rests on it reports leaving.
+    /// The pointer entered or left the capsule, or the keyboard focus its undo button (the model
+    /// pauses its countdown meanwhile). A capsule that goes, or a view that hides, while the pointer
+    /// or the focus rests on it reports leaving.
     void hoveredChanged(bool hovered);
 
 protected:
@@ -47,11 +48,12 @@ protected:
 private:
     QWidget* makeCapsule(const Toast& toast);
     void place(QWidget* capsule);
-    void setHovered(bool hovered);
+    void setHovered(bool pointer, bool focus);
 
     std::optional<Toast> m_toast;
     QPointer<QWidget> m_capsule;
-    bool m_hovered = false;
+    bool m_pointerIn = false;
+    bool m_focusIn = false;
 };
 
 } // namespace tidora

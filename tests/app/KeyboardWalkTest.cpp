@@ -1,3 +1,4 @@
+#include "SampleContent.h"
 #include "ShellTest.h"
 
 #include "app/AppDelegate.h"
@@ -7,6 +8,7 @@
 #include "app/Sidebar.h"
 #include "app/SidebarRow.h"
 #include "core/Loc.h"
+#include "core/Localization.h"
 #include "features/AppModel.h"
 #include "ui/FocusRing.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -27,6 +30,7 @@ class KeyboardWalkTest : public test::ShellTest {
 protected:
     KeyboardWalkTest() : window(model, delegate, &loc, false)
     {
+        test::fillSample(home);
         AppModel::setCurrent(&model);
         delegate.setEndAction([] {});
         window.show();
@@ -51,6 +55,17 @@ protected:
         return a ? a->text(QAccessible::Name).trimmed() : QString();
     }
 
+    /// The controls the Tab key should meet in the pane shown: every visible, enabled one that takes
+    /// the focus by Tab.
+    QSet<QWidget*> tabStopsOfPane() const
+    {
+        QSet<QWidget*> stops;
+        for (QWidget* w : window.rootView()->detail()->findChildren<QWidget*>())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->visibleRegion().isEmpty())
+                stops.insert(w);
+        return stops;
+    }
+
     /// Where `w` lies in the window, for the reading order.
     QRect placeOf(const QWidget* w) const { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); }
 
@@ -62,9 +77,10 @@ protected:
 
 } // namespace
 
-// In every pane the Tab key goes from the sidebar through the pane's controls in reading order
-// (down the page, or on into the next column to the right) and back to the sidebar; each control
-// it reaches has a name and the ring goes round it.
+// In every pane the Tab key goes from the sidebar through the settings button and the pane's
+// controls in reading order (down the page, or on into the next column to the right) and back to the
+// sidebar, meeting every control the pane shows; each control it reaches has a name and the ring goes
+// round it.
 TEST_F(KeyboardWalkTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
 {
     for (const Pane pane : Panes::all()) {
@@ -93,27 +109,68 @@ TEST_F(KeyboardWalkTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
             EXPECT_TRUE(FocusRing::shared()->ringed()) << "no ring round " << focus->metaObject()->className();
         }
         EXPECT_TRUE(back) << "the walk comes back to the sidebar";
+        ASSERT_FALSE(walk.isEmpty());
+        EXPECT_EQ(walk.first(), sidebar->settingsButton()) << "Settings is the stop after the sidebar's list";
+        const QSet<QWidget*> met(walk.begin(), walk.end());
+        for (QWidget* stop : tabStopsOfPane())
+            EXPECT_TRUE(met.contains(stop))
+                << "never reached: " << stop->metaObject()->className() << " \"" << nameOf(stop).toStdString() << "\"";
         for (qsizetype i = 1; i < walk.size(); ++i) {
             const QRect before = placeOf(walk[i - 1]), now = placeOf(walk[i]);
             const bool down = now.top() >= before.top() - 4;
             const bool nextColumn = now.left() >= before.right() - 4;
-            EXPECT_TRUE(down || nextColumn)
+            // A list is met after the control it holds above its rows (its sort picker).
+            const bool around = now.contains(before);
+            EXPECT_TRUE(down || nextColumn || around)
                 << walk[i - 1]->metaObject()->className() << " \"" << nameOf(walk[i - 1]).toStdString() << "\" then "
                 << walk[i]->metaObject()->className() << " \"" << nameOf(walk[i]).toStdString() << "\"";
         }
     }
 }
 
-// The sidebar is one stop: the arrows move between its rows, and the ring goes round the current one.
-TEST_F(KeyboardWalkTest, SidebarArrowsMoveThePaneWithTheRing)
+// The sidebar is one stop: Down walks every entry in order, the ring round the current row, and goes
+// on to Settings; Up comes back to the last row. The list keeps its name; its current row has the
+// focus for a screen reader.
+TEST_F(KeyboardWalkTest, SidebarArrowsReachEveryEntryAndSettings)
 {
     Sidebar* sidebar = window.rootView()->sidebar();
     sidebar->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_Down);
-    EXPECT_EQ(model.pane(), Pane::review);
-    QWidget* row = window.rootView()->sidebar()->row(Pane::review);
-    EXPECT_TRUE(test::spinUntil([&] { return FocusRing::shared()->ringed() == row; }));
-    EXPECT_EQ(nameOf(window.rootView()->sidebar()), Panes::title(Pane::review));
+    QList<Pane> visited{model.pane()};
+    for (int i = 0; i < 20 && model.pane() != Pane::settings; ++i) {
+        press(Qt::Key_Down);
+        visited << model.pane();
+        if (SidebarRow* row = sidebar->row(model.pane())) {
+            EXPECT_TRUE(test::spinUntil([&] { return FocusRing::shared()->ringed() == row; }))
+                << Panes::rawValue(model.pane()).toStdString();
+            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(row);
+            EXPECT_TRUE(item->state().focused && item->state().selected);
+            EXPECT_EQ(item->text(QAccessible::Name), Panes::title(model.pane()));
+        }
+    }
+    QList<Pane> expected;
+    for (const SidebarRow* row : sidebar->rows())
+        expected << row->pane();
+    expected << Pane::settings;
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(QApplication::focusWidget(), sidebar->settingsButton());
+    EXPECT_EQ(nameOf(sidebar), L("사이드바"));
+
+    press(Qt::Key_Up);
+    EXPECT_EQ(model.pane(), sidebar->rows().last()->pane());
+    EXPECT_EQ(QApplication::focusWidget(), sidebar);
+}
+
+// Enter and Space press the focused button: the settings button opens settings either way.
+TEST_F(KeyboardWalkTest, EnterAndSpacePressTheFocusedButton)
+{
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        model.setPane(Pane::caches);
+        QWidget* settings = window.rootView()->sidebar()->settingsButton();
+        settings->setFocus(Qt::TabFocusReason);
+        press(key);
+        EXPECT_EQ(model.pane(), Pane::settings);
+    }
 }
 
 // A click puts the ring away at once, not on a later turn of the loop: a sheet that the click opens

@@ -9,6 +9,7 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -235,7 +236,10 @@ TEST_F(UpdaterStoreTest, PillTooltipNamesTheVersionAndDisappearsWithTheUpdate)
     store->didFindValidUpdate(item("3.0"));
     EXPECT_FALSE(pill.isHidden());
     EXPECT_EQ(pill.toolTip(), QStringLiteral("새 버전 3.0이 있어요. 누르면 설치할 수 있어요."));
-    EXPECT_EQ(pill.accessibleName(), pill.toolTip());
+    // A screen reader hears the button's title, then what the tooltip says.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&pill);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("업데이트"));
+    EXPECT_EQ(read->text(QAccessible::Description), pill.toolTip());
     ASSERT_TRUE(spinUntil([&] { return pill.presence() == 1.0; }, 20000));
 
     pill.resize(pill.sizeHint());

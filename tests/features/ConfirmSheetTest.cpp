@@ -8,6 +8,7 @@
 #include "support/Spin.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,6 +38,15 @@ protected:
         return sheet;
     }
 
+    /// Confirms as a keyboard user does: the confirm button focused, then Return.
+    static void confirmByKeyboard(ConfirmSheet& sheet)
+    {
+        auto* confirm = sheet.phaseView()->findChild<QAbstractButton*>(QStringLiteral("confirm"));
+        ASSERT_TRUE(confirm);
+        confirm->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(confirm, Qt::Key_Return);
+    }
+
     bool closes(ConfirmSheet& sheet, int key)
     {
         QTest::keyClick(&sheet, Qt::Key(key));
@@ -63,7 +73,7 @@ TEST_F(ConfirmSheetTest, EscapeClosesOnlyBeforeTheRunStarts)
     // Working: the Trash holds the first move back.
     h.trash.holdAfter(0);
     auto working = sheetFor(h.request({RunHarness::target(a), RunHarness::target(b)}));
-    QTest::keyClick(working.get(), Qt::Key_Return);
+    confirmByKeyboard(*working);
     ASSERT_TRUE(test::spinUntil([&] { return qobject_cast<WorkingView*>(working->phaseView()); }));
     EXPECT_FALSE(closes(*working, Qt::Key_Escape));
     working->close();
@@ -73,7 +83,7 @@ TEST_F(ConfirmSheetTest, EscapeClosesOnlyBeforeTheRunStarts)
 
     // Done with a target left in place.
     auto done = sheetFor(h.request({RunHarness::target(key)}));
-    QTest::keyClick(done.get(), Qt::Key_Return);
+    confirmByKeyboard(*done);
     ASSERT_TRUE(test::spinUntil([&] { return done->run().phase().kind == CleanRun::Phase::Kind::done; }));
     EXPECT_FALSE(closes(*done, Qt::Key_Escape));
     EXPECT_TRUE(closes(*done, Qt::Key_Return)) << "Return is the close button after a partial result";
@@ -81,7 +91,7 @@ TEST_F(ConfirmSheetTest, EscapeClosesOnlyBeforeTheRunStarts)
     CleanRequest refused = h.request({RunHarness::target(a)});
     refused.preflight = refuseMove;
     auto failed = sheetFor(refused);
-    QTest::keyClick(failed.get(), Qt::Key_Return);
+    confirmByKeyboard(*failed);
     ASSERT_TRUE(test::spinUntil([&] { return failed->phaseView()->objectName() == QLatin1String("failedView"); }));
     EXPECT_EQ(failed->phaseView()->findChild<QLabel*>(QStringLiteral("failedMessage"))->text(),
               QStringLiteral("열려 있어요"));
@@ -120,13 +130,46 @@ TEST_F(ConfirmSheetTest, FollowsTheRunToItsEnd)
     EXPECT_EQ(h.model.toast()->style, Toast::Style::success);
 }
 
+// Return moves files only from the focused confirm button: on "취소" it cancels, and where no button
+// has the focus it does nothing at all.
+TEST_F(ConfirmSheetTest, ReturnConfirmsOnlyFromTheConfirmButton)
+{
+    const struct {
+        const char* focus; // object name of the focused button, none: the sheet itself
+        bool moves;
+        bool dismissed;
+    } cases[] = {{"cancel", false, true}, {nullptr, false, false}, {"confirm", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus ? c.focus : "sheet");
+        const QString cache = h.cache(QStringLiteral("com.example.return-%1").arg(c.focus ? c.focus : "none"));
+        auto sheet = sheetFor(h.request({RunHarness::target(cache)}));
+        QWidget* target = sheet.get();
+        if (c.focus) {
+            target = sheet->phaseView()->findChild<QAbstractButton*>(QString::fromLatin1(c.focus));
+            ASSERT_TRUE(target);
+        }
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Return);
+        if (c.moves) // the run ends before its harness goes: its last steps still write to it
+            ASSERT_TRUE(test::spinUntil([&] { return h.log.contains(QStringLiteral("busy 0")); }));
+        else
+            test::spinUntil([] { return false; }, 50);
+        EXPECT_EQ(QFileInfo::exists(cache), !c.moves);
+        EXPECT_EQ(sheet->run().phase().kind != CleanRun::Phase::Kind::confirm, c.moves);
+        if (!c.moves) {
+            EXPECT_EQ(sheet->isDismissed(), c.dismissed);
+        }
+        sheet->close();
+    }
+}
+
 TEST_F(ConfirmSheetTest, PartialResultClosesWithTheWarningNotice)
 {
     const QString ok = h.cache(QStringLiteral("com.example.ok"));
     const QString locked = h.cache(QStringLiteral("com.example.locked"));
     h.trash.refuse.insert(locked, EACCES);
     auto sheet = sheetFor(h.request({RunHarness::target(ok), RunHarness::target(locked)}));
-    QTest::keyClick(sheet.get(), Qt::Key_Return);
+    confirmByKeyboard(*sheet);
     ASSERT_TRUE(test::spinUntil([&] { return h.log.contains(QStringLiteral("busy 0")); }));
 
     QWidget* done = sheet->phaseView();

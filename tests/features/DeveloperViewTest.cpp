@@ -113,9 +113,9 @@ TEST_F(DeveloperViewTest, EmptyCatalogueShowsTheEmptyStateAndNoButton)
     DeveloperView view(model);
     view.resize(1000, 700);
     view.show();
-    EXPECT_TRUE(view.emptyState()->isVisible());
-    EXPECT_EQ(view.emptyState()->titleLabel()->text(), QStringLiteral("정리할 개발자 캐시가 없어요"));
-    EXPECT_TRUE(view.emptyState()->messageLabel()->text().isEmpty());
+    EXPECT_TRUE(view.emptyView()->isVisible());
+    EXPECT_EQ(view.emptyView()->titleLabel()->text(), QStringLiteral("정리할 개발자 캐시가 없어요"));
+    EXPECT_TRUE(view.emptyView()->messageLabel()->text().isEmpty());
     EXPECT_FALSE(view.tableCard()->isVisible());
     EXPECT_FALSE(view.infoCardView()->isVisible());
     EXPECT_EQ(view.actionBar()->textLabel()->text(), QStringLiteral("정리할 항목을 골라 주세요"));

@@ -1,10 +1,14 @@
 #include "UiTest.h"
 
+#include "ui/ActionBar.h"
 #include "ui/FocusRing.h"
+#include "ui/GradientButton.h"
 #include "ui/ListKeys.h"
+#include "ui/PanePage.h"
 #include "ui/RowContainer.h"
 #include "ui/SelectBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -35,7 +39,7 @@ protected:
         }
         auto* column = new QVBoxLayout(&window);
         column->addWidget(list);
-        ListKeys::install(list);
+        ListKeys::install(list, QStringLiteral("Rows"));
         window.resize(600, 400);
         window.show();
         QApplication::setActiveWindow(&window);
@@ -50,6 +54,13 @@ protected:
 
     int current() const { return int(rows.indexOf(ListKeys::of(list)->current())); }
 
+    /// What a screen reader hears of `w`: its name, and whether it holds the focus.
+    static std::pair<QString, bool> heard(QWidget* w)
+    {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return {a->text(QAccessible::Name), bool(a->state().focused)};
+    }
+
     QWidget window;
     QWidget* list = nullptr;
     QList<QWidget*> rows;
@@ -59,12 +70,16 @@ protected:
 } // namespace
 
 // One column: the focus lands on the first row; Up and Down walk it and stop at the ends, Home and
-// End jump; Space ticks the current row's box; the list reads out as its current row.
+// End jump; Space ticks the current row's box. A screen reader meets a list under its own name whose
+// current row (named by its text) has the focus.
 TEST_F(ListKeysTest, ArrowsWalkAColumnAndSpaceTicks)
 {
     build(4, 1);
     EXPECT_EQ(current(), 0);
-    EXPECT_EQ(list->accessibleName(), QStringLiteral("row 0"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(list);
+    EXPECT_EQ(a->role(), QAccessible::List);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Rows"));
+    EXPECT_EQ(heard(rows[0]), std::make_pair(QStringLiteral("row 0"), true));
     struct Step {
         int key;
         int expected;
@@ -78,7 +93,9 @@ TEST_F(ListKeysTest, ArrowsWalkAColumnAndSpaceTicks)
     press(Qt::Key_Down);
     press(Qt::Key_Space);
     EXPECT_EQ(toggled, QList<int>{1});
-    EXPECT_EQ(list->accessibleName(), QStringLiteral("row 1"));
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Rows")) << "the list keeps its name";
+    EXPECT_EQ(heard(rows[1]), std::make_pair(QStringLiteral("row 1"), true));
+    EXPECT_FALSE(heard(rows[0]).second);
     EXPECT_EQ(QApplication::focusWidget(), list) << "the focus stays on the list";
 }
 
@@ -95,5 +112,43 @@ TEST_F(ListKeysTest, ArrowsWalkAGridByPlace)
     for (const auto& s : steps) {
         press(s.key);
         EXPECT_EQ(current(), s.expected) << "after key " << s.key;
+    }
+}
+
+// A bar floating over the bottom of the page hides what scrolls under it: walking down a long list
+// keeps the current row above the bar, not merely inside the scroll area.
+TEST(ListKeysScroll, TheCurrentRowStaysClearOfTheFloatingBar)
+{
+    QWidget window;
+    auto* page = new PanePage(&window);
+    auto* list = new QWidget;
+    auto* rowsColumn = new QVBoxLayout(list);
+    QList<QWidget*> rows;
+    for (int i = 0; i < 30; ++i) {
+        auto* row = new RowContainer(new QLabel(QStringLiteral("row %1").arg(i)));
+        rows << row;
+        rowsColumn->addWidget(row);
+    }
+    page->column()->addWidget(list);
+    page->setActionBar(new ActionBar(QStringLiteral("bar"), {new GradientButton(QStringLiteral("Go"))}));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    ListKeys::install(list, QStringLiteral("Rows"));
+    window.resize(500, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    list->setFocus(Qt::TabFocusReason);
+    QWidget* bar = page->findChild<ActionBar*>();
+    for (int i = 1; i < rows.size(); ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(list, &down);
+        const QRect row(rows[i]->mapTo(page, QPoint(0, 0)), rows[i]->size());
+        ASSERT_LE(row.bottom(), bar->geometry().top()) << "row " << i << " under the bar";
+        ASSERT_GE(row.top(), 0) << "row " << i << " above the page";
     }
 }

@@ -10,9 +10,11 @@
 
 #include "support/Hover.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,22 +27,43 @@ using tidora::test::hoverLeave;
 
 class SelectBoxView : public tidora::test::UiTest {};
 
-TEST_F(SelectBoxView, MarkAndAccessibleNameFollowTheState)
+// The mark and what a screen reader hears follow the state: a check box, checked or partly checked,
+// named by what it chooses (given, or its row's item, or else the state's words) with the state's
+// words after it.
+TEST_F(SelectBoxView, MarkAndWhatAReaderHearsFollowTheState)
 {
     struct Case {
         bool on, partial;
         const char* mark;
-        const char* name;
+        const char* words;
+        Qt::CheckState check;
     };
-    const QList<Case> cases{{false, false, "", "선택 안 됨"},
-                            {true, false, "checkmark", "선택됨"},
-                            {false, true, "minus", "선택 안 됨"},
-                            {true, true, "checkmark", "선택됨"}};
+    const QList<Case> cases{{false, false, "", "선택 안 됨", Qt::Unchecked},
+                            {true, false, "checkmark", "선택됨", Qt::Checked},
+                            {false, true, "minus", "선택 안 됨", Qt::PartiallyChecked},
+                            {true, true, "checkmark", "선택됨", Qt::Checked}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.on << c.partial);
         SelectBox box(c.on, c.partial);
-        EXPECT_EQ(box.mark(), QString::fromUtf8(c.mark)) << c.on << c.partial;
-        EXPECT_EQ(box.accessibleName(), L(c.name)) << c.on << c.partial;
+        EXPECT_EQ(box.mark(), QString::fromUtf8(c.mark));
         EXPECT_EQ(box.size(), QSize(18, 18));
+        QAccessibleInterface* alone = QAccessible::queryAccessibleInterface(&box);
+        EXPECT_EQ(alone->role(), QAccessible::CheckBox);
+        EXPECT_TRUE(alone->state().checkable);
+        EXPECT_EQ(bool(alone->state().checked), c.check == Qt::Checked);
+        EXPECT_EQ(bool(alone->state().checkStateMixed), c.check == Qt::PartiallyChecked);
+        EXPECT_EQ(alone->text(QAccessible::Name), L(c.words));
+
+        auto* content = new QWidget;
+        auto* line = new QHBoxLayout(content);
+        auto* inRow = new SelectBox(c.on, c.partial);
+        line->addWidget(inRow);
+        line->addWidget(new QLabel(QStringLiteral("Spotify")));
+        RowContainer row(content);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(inRow)->text(QAccessible::Name), QStringLiteral("Spotify"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(inRow)->text(QAccessible::Description), L(c.words));
+        inRow->setSubject(QStringLiteral("App caches"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(inRow)->text(QAccessible::Name), QStringLiteral("App caches"));
     }
 }
 
@@ -53,7 +76,7 @@ TEST_F(SelectBoxView, ClickAsksTheCallerAndKeepsNoStateOfItsOwn)
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_FALSE(box.isOn()) << "the caller decides the new state";
     box.setOn(true);
-    EXPECT_EQ(box.accessibleName(), L("선택됨"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&box)->state().checked);
 }
 
 TEST_F(SelectBoxView, DisabledBoxIsFadedAndNeverClicks)

@@ -6,9 +6,11 @@
 #include "ui/SymbolView.h"
 #include "ui/ToastView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,6 +92,42 @@ TEST_F(ToastViewTest, HoverIsReportedSoTheCountdownCanPause)
     ASSERT_EQ(hovered.count(), 2);
     EXPECT_TRUE(hovered[0].first().toBool());
     EXPECT_FALSE(hovered[1].first().toBool());
+}
+
+// The keyboard on the undo button holds the notice as the pointer does, and the pause lasts while
+// either rests on it. A reader reads the notice as an alert, by its message.
+TEST_F(ToastViewTest, FocusHoldsTheNoticeLikeThePointerAndAReaderReadsAnAlert)
+{
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* view = new ToastView(&window);
+    view->resize(600, 80);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setToast(Toast::make(QStringLiteral("옮겼어요"), Toast::Style::success, QUuid::createUuid()));
+    QWidget* capsule = view->capsule();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(capsule);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("옮겼어요"));
+
+    auto* undo = capsule->findChild<GlassButton*>();
+    ASSERT_TRUE(undo);
+    QSignalSpy hovered(view, &ToastView::hoveredChanged);
+    undo->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(hovered.count(), 1);
+    EXPECT_TRUE(hovered.last().first().toBool());
+
+    // The pointer comes and goes while the focus stays: still held.
+    QEnterEvent enter(QPointF(5, 5), capsule->mapToGlobal(QPointF(5, 5)), capsule->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(capsule, &enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(capsule, &leave);
+    EXPECT_EQ(hovered.count(), 1);
+
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(hovered.count(), 2);
+    EXPECT_FALSE(hovered.last().first().toBool());
 }
 
 TEST_F(ToastViewTest, ANewNoticeIsANewCapsuleAndNoneLeavesNothing)

@@ -13,6 +13,7 @@
 #include "ui/LinkButton.h"
 #include "ui/Palette.h"
 #include "ui/Pill.h"
+#include "ui/Pressable.h"
 #include "ui/SelectBox.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
@@ -21,7 +22,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -34,30 +34,18 @@ QFont font(qreal points, qreal scale, QFont::Weight weight = QFont::Normal)
     return Fonts::system(points * scale, weight);
 }
 
-/// Runs `action` when the watched widget is clicked anywhere inside.
-class PressAction : public QObject {
+/// A maker's header: the whole row opens and closes its items. A row of the pane's list, which is
+/// the stop of the Tab key.
+class VendorHeader : public Pressable {
 public:
-    PressAction(QWidget* target, std::function<void()> action) : QObject(target), m_action(std::move(action))
+    explicit VendorHeader(bool open) : Pressable(Kind::listItem)
     {
-        target->installEventFilter(this);
-        target->setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setExpanded(open);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (auto* w = qobject_cast<QWidget*>(watched);
-                w && w->rect().contains(static_cast<QMouseEvent*>(event)->pos()))
-                m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
+    void paintEvent(QPaintEvent*) override {}
 };
 
 /// The maker's tile: a symbol on a purple-to-indigo square.
@@ -187,7 +175,7 @@ QWidget* vendorCard(const AddonVendor& vendor, bool open, bool generic, qreal sc
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QWidget;
+    auto* header = new VendorHeader(open);
     header->setObjectName(QStringLiteral("vendorHeader"));
     // A row of the pane's list: the arrows reach it, Space and Return open or close it.
     header->setProperty(kRowKey, vendor.id());
@@ -223,7 +211,8 @@ QWidget* vendorCard(const AddonVendor& vendor, bool open, bool generic, qreal sc
                                    SystemColors::tertiary());
     chevron->setBold(true);
     h->addWidget(chevron);
-    new PressAction(header, [toggle = actions.toggleVendor, id = vendor.id()] { toggle(id); });
+    QObject::connect(header, &QAbstractButton::clicked, header,
+                     [toggle = actions.toggleVendor, id = vendor.id()] { toggle(id); });
     column->addWidget(header);
 
     if (open) {

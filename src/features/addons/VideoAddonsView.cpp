@@ -5,12 +5,14 @@
 #include "core/Guarded.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
+#include "features/PaneScans.h"
 #include "features/addons/AddonCards.h"
 #include "features/addons/AddonStore.h"
 #include "features/addons/VendorFilter.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "ui/ActionBar.h"
 #include "ui/CleanButton.h"
+#include "ui/ClearButton.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Fonts.h"
 #include "ui/GlassButton.h"
@@ -31,7 +33,6 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -96,16 +97,17 @@ VideoAddonsView::VideoAddonsView(AppModel& model, QWidget* parent)
     trailingRow->setSpacing(10);
     m_picker = new SegmentedPicker({badgeLabel(Tab::vendors), badgeLabel(Tab::leftovers), badgeLabel(Tab::diagnose)},
                                    int(m_tab));
+    m_picker->setAccessibleName(L("영상 템플릿·플러그인"));
     trailingRow->addWidget(m_picker, 0, Qt::AlignVCenter);
     m_rescanLabel = new RefreshLabel(std::nullopt, store.isScanning());
     m_rescan = new GlassButton(m_rescanLabel);
     m_rescan->setToolTip(L("다시 찾기"));
     trailingRow->addWidget(m_rescan, 0, Qt::AlignVCenter);
-    m_header = new PageHeader(L("영상 템플릿·플러그인"), QString(), trailing);
-    column->addWidget(m_header);
+    setHeader(new PageHeader(L("영상 템플릿·플러그인"), QString(), trailing));
+    column->addWidget(header());
 
-    m_scanning = new ScanningView(L("템플릿·플러그인 폴더를 살펴보는 중…"));
-    column->addWidget(m_scanning);
+    setScanningView(new ScanningView(L("템플릿·플러그인 폴더를 살펴보는 중…")));
+    column->addWidget(scanningView());
 
     m_searchRow = new SearchPlate;
     auto* searchLayout = new QHBoxLayout(m_searchRow);
@@ -115,15 +117,11 @@ VideoAddonsView::VideoAddonsView(AppModel& model, QWidget* parent)
     m_search = new QLineEdit;
     m_search->setFrame(false);
     m_search->setPlaceholderText(L("이름으로 찾기"));
+    m_search->setAccessibleName(L("이름으로 찾기"));
     m_search->setFont(Fonts::system(14 * m_scale));
     m_search->setStyleSheet(QStringLiteral("background: transparent;"));
     searchLayout->addWidget(m_search, 1);
-    auto* clear = new QToolButton;
-    clear->setAutoRaise(true);
-    clear->setCursor(Qt::PointingHandCursor);
-    auto* clearIcon =
-        new SymbolView(QStringLiteral("xmark.circle.fill"), 14 * m_scale, SystemColors::tertiary(), clear);
-    clear->setFixedSize(clearIcon->sizeHint().expandedTo(QSize(18, 18)));
+    auto* clear = new ClearButton(14 * m_scale);
     m_clear = clear;
     searchLayout->addWidget(clear);
     column->addWidget(m_searchRow);
@@ -160,7 +158,7 @@ VideoAddonsView::VideoAddonsView(AppModel& model, QWidget* parent)
         if (row->objectName() == QLatin1String("vendorHeader"))
             toggleVendor(row->property(AddonCards::kRowKey).toString());
     };
-    ListKeys::install(m_cardsHost, keys);
+    ListKeys::install(m_cardsHost, L("영상 템플릿·플러그인"), keys);
 
     m_noAddons = new EmptyStateView(QStringLiteral("puzzlepiece.extension"), L("설치된 템플릿·플러그인이 없어요"),
                                     L("Motion Templates 폴더와 플러그인 폴더에서 아무것도 찾지 못했어요."));
@@ -173,14 +171,13 @@ VideoAddonsView::VideoAddonsView(AppModel& model, QWidget* parent)
         column->addWidget(e);
     column->addStretch(1);
 
-    m_clean = new CleanButton(L("고른 찌꺼기 정리"), QStringLiteral("trash"));
-    m_bar = new ActionBar(QString(), {m_clean});
-    setActionBar(m_bar);
+    auto* clean = new CleanButton(L("고른 찌꺼기 정리"), QStringLiteral("trash"));
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     connect(m_picker, &SegmentedPicker::currentChanged, this, [this](int index) { setTab(kTabs[index]); });
     connect(m_rescan, &GlassButton::clicked, this, [this] { rescan(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { setQuery(text); });
-    connect(clear, &QToolButton::clicked, this, [this] { m_search->clear(); });
+    connect(clear, &QAbstractButton::clicked, this, [this] { m_search->clear(); });
     // The desktop's search key reaches the field while it shows, as in the applications pane.
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
@@ -189,16 +186,11 @@ VideoAddonsView::VideoAddonsView(AppModel& model, QWidget* parent)
             m_search->selectAll();
         }
     });
-    connect(m_clean, &CleanButton::clicked, this, [this] { requestLeftovers(chosenLeftovers()); });
+    connect(cleanButton(), &CleanButton::clicked, this, [this] { requestLeftovers(chosenLeftovers()); });
     for (auto signal : {&AddonStore::vendorsChanged, &AddonStore::leftoversChanged, &AddonStore::issuesChanged})
         connect(&store, signal, this, &VideoAddonsView::refresh);
     connect(&store, &AddonStore::isScanningChanged, this, &VideoAddonsView::refresh);
     connect(&store, &AddonStore::scannedChanged, this, &VideoAddonsView::refresh);
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        // A hidden pane finds the store marked as not scanned and scans when next shown.
-        if (isVisible())
-            rescan();
-    });
     refresh();
 }
 
@@ -253,14 +245,7 @@ void VideoAddonsView::toggleVendor(const QString& id)
 
 QCoro::Task<> VideoAddonsView::rescan()
 {
-    const Guarded self(this);
-    AppModel& model = m_model;
-    auto installed = model.installed().scanIfNeeded();
-    co_await installed;
-    if (self.lost())
-        co_return;
-    auto scanning = model.addons().scan(model.installed().apps());
-    co_await scanning;
+    return PaneScans::run(&m_model, Pane::videoAddons);
 }
 
 void VideoAddonsView::requestRemove(const QList<MediaAddon>& items, const QString& title)
@@ -323,25 +308,24 @@ void VideoAddonsView::refresh()
 {
     const AddonStore& store = m_model.addons();
     const bool scanning = store.isScanning();
-    m_header->setSubtitle(store.scanned()
-                              ? L("템플릿·플러그인 %1$@개 · 제작사 %2$@곳 · %3$@", Count(store.itemCount()),
-                                  Count(store.knownVendorCount()), Fmt::size(store.total()))
-                              : L("Final Cut Pro·Motion·Adobe 템플릿과 플러그인을 찾는 중…"));
+    header()->setSubtitle(store.scanned() ? L("템플릿·플러그인 %1$@개 · 제작사 %2$@곳 · %3$@", Count(store.itemCount()),
+                                              Count(store.knownVendorCount()), Fmt::size(store.total()))
+                                          : L("Final Cut Pro·Motion·Adobe 템플릿과 플러그인을 찾는 중…"));
     m_picker->setLabels({badgeLabel(Tab::vendors), badgeLabel(Tab::leftovers), badgeLabel(Tab::diagnose)});
     m_rescanLabel->setBusy(scanning);
     m_rescan->setEnabled(!scanning);
     m_clear->setVisible(!m_queryText.isEmpty());
     rebuildCards();
 
-    const bool leftoversBar = m_tab == Tab::leftovers && !store.leftovers().isEmpty() && m_scanning->isHidden();
+    const bool leftoversBar = m_tab == Tab::leftovers && !store.leftovers().isEmpty() && scanningView()->isHidden();
     const QList<AddonLeftover> chosen = chosenLeftovers();
     qint64 bytes = 0;
     for (const AddonLeftover& f : chosen)
         bytes += f.size;
-    m_bar->setText(chosen.isEmpty() ? L("정리할 찌꺼기를 골라 주세요")
-                                    : L("%1$@개 선택 · %2$@", Count(chosen.size()), Fmt::size(bytes)));
-    m_clean->setEnabled(!chosen.isEmpty());
-    m_bar->setVisible(leftoversBar);
+    actionBar()->setText(chosen.isEmpty() ? L("정리할 찌꺼기를 골라 주세요")
+                                          : L("%1$@개 선택 · %2$@", Count(chosen.size()), Fmt::size(bytes)));
+    cleanButton()->setEnabled(!chosen.isEmpty());
+    actionBar()->setVisible(leftoversBar);
     placeBar();
 }
 
@@ -375,7 +359,7 @@ void VideoAddonsView::buildCards()
         delete item;
     }
     const bool firstScan = store.isScanning() && !store.scanned();
-    m_scanning->setVisible(firstScan);
+    scanningView()->setVisible(firstScan);
     for (EmptyStateView* e : {m_noAddons, m_noMatch, m_noLeftovers, m_noIssues})
         e->hide();
     m_searchRow->hide();

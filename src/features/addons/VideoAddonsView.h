@@ -14,21 +14,18 @@ class QVBoxLayout;
 
 namespace tidora {
 
-class ActionBar;
 class AppModel;
-class CleanButton;
 class EmptyStateView;
 class GlassButton;
-class PageHeader;
 class RefreshLabel;
-class ScanningView;
 class SegmentedPicker;
 
 /// The video add-ons pane: a makers tab (search, one card per maker, removal per item or per maker),
 /// a leftovers tab (the files of removed plug-in managers, ticked in the store, cleaned through the
 /// action bar) and a diagnosis tab (why templates may not show). The tab is kept as "addonsTab".
-/// Scans when shown and the store has not scanned, on the rescan button and after a restore while
-/// shown, always after the installed applications are known. Main thread; never reads the disk.
+/// Scans when shown and the store has not scanned and on the rescan button, always after the
+/// installed applications are known (a restore rescans the store wherever the pane is). Main thread;
+/// never reads the disk.
 class VideoAddonsView : public PanePage {
     Q_OBJECT
 
@@ -64,10 +61,8 @@ public:
     void setRevealer(std::function<void(const QString&)> reveal);
 
     // The parts of the pane, for tests and screenshots.
-    PageHeader* header() const { return m_header; }
     SegmentedPicker* tabPicker() const { return m_picker; }
     GlassButton* rescanButton() const { return m_rescan; }
-    ScanningView* scanningView() const { return m_scanning; }
     QWidget* searchRow() const { return m_searchRow; }
     QLineEdit* searchField() const { return m_search; }
     QWidget* clearButton() const { return m_clear; }
@@ -77,8 +72,6 @@ public:
     QWidget* cardsList() const { return m_cardsHost; }
     /// The empty state shown now, if any.
     EmptyStateView* shownEmptyState() const;
-    ActionBar* actionBar() const { return m_bar; }
-    CleanButton* cleanButton() const { return m_clean; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,11 +90,9 @@ private:
     QSet<QString> m_expanded;
     qreal m_scale = 1;
 
-    PageHeader* m_header;
     SegmentedPicker* m_picker;
     RefreshLabel* m_rescanLabel;
     GlassButton* m_rescan;
-    ScanningView* m_scanning;
     QWidget* m_searchRow;
     QLineEdit* m_search;
     QWidget* m_clear;
@@ -111,8 +102,6 @@ private:
     EmptyStateView* m_noMatch;
     EmptyStateView* m_noLeftovers;
     EmptyStateView* m_noIssues;
-    ActionBar* m_bar;
-    CleanButton* m_clean;
 };
 
 } // namespace tidora

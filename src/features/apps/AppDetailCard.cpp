@@ -17,6 +17,7 @@
 #include "ui/LayerEffect.h"
 #include "ui/MetaTile.h"
 #include "ui/Pill.h"
+#include "ui/Pressable.h"
 #include "ui/RollingLabel.h"
 #include "ui/RowScroll.h"
 #include "ui/SymbolView.h"
@@ -36,13 +37,13 @@ namespace tidora {
 namespace {
 
 /// The borderless chevron that opens and closes the related files; it turns over while open.
-class ChevronToggle : public QAbstractButton {
+class ChevronToggle : public Pressable {
 public:
-    explicit ChevronToggle(QWidget* parent = nullptr) : QAbstractButton(parent), m_turn(new AnimatedValue(0, this))
+    explicit ChevronToggle(QWidget* parent = nullptr)
+        : Pressable(Kind::button, parent), m_turn(new AnimatedValue(0, this))
     {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
         setFixedSize(24, 24);
+        setExpanded(false);
         setAccessibleName(L("항목 보기"));
         connect(m_turn, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
@@ -51,6 +52,7 @@ public:
         if (open == m_open)
             return;
         m_open = open;
+        setExpanded(open);
         setAccessibleName(open ? L("접기") : L("항목 보기"));
         m_turn->animateTo(open ? 1 : 0, Spring{0.25, 1.0});
     }

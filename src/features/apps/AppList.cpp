@@ -2,6 +2,7 @@
 
 #include "core/Localization.h"
 #include "features/apps/AppRow.h"
+#include "ui/Accessible.h"
 #include "ui/KeyedRows.h"
 #include "ui/RowScroll.h"
 #include "ui/ScanningView.h"
@@ -32,6 +33,8 @@ AppList::AppList(AppSort sort, QWidget* parent) : CardContainer(10, nullptr, par
     QVBoxLayout* column = body();
     column->setSpacing(8);
 
+    Accessible::setRole(this, QAccessible::List);
+    setAccessibleName(L("설치된 앱"));
     m_sortPicker = new SegmentedPicker(sortLabels(), indexOf(sort));
     m_sortPicker->setAccessibleName(L("정렬"));
     auto* pickerRow = new QHBoxLayout;
@@ -67,14 +70,6 @@ void AppList::setApps(const QList<InstalledApp>& apps, const std::optional<QStri
     m_apps = apps;
     m_selection = selection;
     placeRows(animate);
-    // The list reads out as the app chosen in it, or as its first one.
-    const InstalledApp* named = nullptr;
-    for (const InstalledApp& app : std::as_const(m_apps))
-        if (selection == app.url)
-            named = &app;
-    if (!named && !m_apps.isEmpty())
-        named = &m_apps.first();
-    setAccessibleName(named ? named->name : QString());
     // An empty list is no stop of the Tab key.
     setFocusPolicy(m_apps.isEmpty() ? Qt::ClickFocus : Qt::StrongFocus);
 }
@@ -89,7 +84,7 @@ void AppList::placeRows(bool animate)
         m_rows, m_rowsLayout, m_apps, [](const InstalledApp& app) { return app.url; },
         [this](const InstalledApp& app) {
             auto* row = new AppRow(app);
-            connect(row, &AppRow::clicked, this, [this](const QString& path) {
+            connect(row, &AppRow::chosen, this, [this](const QString& path) {
                 // The arrow keys go on from the row clicked.
                 setFocus(Qt::MouseFocusReason);
                 Q_EMIT rowClicked(path);
@@ -98,8 +93,16 @@ void AppList::placeRows(bool animate)
         },
         [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate, &budget);
     m_rowBudget.spent(share - budget, complete);
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         it.value()->setSelected(m_selection == it.key());
+        // The chosen row stands for the list's focus; a screen reader hears of it when it changes.
+        const bool current = m_selection == it.key();
+        if (current && hasFocus() && !it.value()->standsForFocus()) {
+            it.value()->setStandsForFocus(true);
+            Accessible::focusMoved(it.value());
+        }
+        it.value()->setStandsForFocus(current);
+    }
     if (m_revealing && m_rows.contains(*m_revealing))
         reveal(*m_revealing);
 }
@@ -122,6 +125,14 @@ QList<AppRow*> AppList::rows() const
         if (auto* row = qobject_cast<AppRow*>(m_rowsLayout->itemAt(i)->widget()))
             out << row;
     return out;
+}
+
+void AppList::showEvent(QShowEvent* event)
+{
+    CardContainer::showEvent(event);
+    // The sort picker above the rows comes first with the Tab key, the rows after it. Only in the
+    // window it ends up in: joining a window puts the list before everything inside it.
+    QWidget::setTabOrder(m_sortPicker, this);
 }
 
 void AppList::keyPressEvent(QKeyEvent* event)

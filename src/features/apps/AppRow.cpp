@@ -84,6 +84,7 @@ AppRow::AppRow(const InstalledApp& app, QWidget* parent) : RowContainer(nullptr,
     row->addWidget(m_dots, 0, Qt::AlignVCenter);
 
     setContent(content);
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT chosen(m_app.url); });
     update(app);
 }
 
@@ -96,20 +97,6 @@ void AppRow::update(const InstalledApp& app)
     m_size->setText(app.size ? Fmt::size(*app.size) : QString());
     m_size->setVisible(app.size.has_value());
     m_dots->setVisible(!app.size.has_value());
-}
-
-void AppRow::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void AppRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        Q_EMIT clicked(m_app.url);
 }
 
 } // namespace tidora

@@ -29,11 +29,8 @@ public:
     MeasuringDots* measuringDots() const { return m_dots; }
 
 Q_SIGNALS:
-    void clicked(const QString& path);
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    /// The row was clicked (or pressed from a screen reader).
+    void chosen(const QString& path);
 
 private:
     InstalledApp m_app;
@@ -41,7 +38,6 @@ private:
     ElidedLabel* m_lastUsed;
     QLabel* m_size;
     MeasuringDots* m_dots;
-    bool m_pressed = false;
 };
 
 } // namespace tidora

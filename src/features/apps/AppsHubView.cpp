@@ -63,6 +63,8 @@ AppsHubView::AppsHubView(AppModel& model, ToolbarSlot* toolbar, QWidget* parent)
     for (AppsTab tab : AppsTabs::all)
         labels << AppsTabs::label(tab);
     m_picker = new SegmentedPicker(labels, indexOf(m_tab));
+    // Its tabs are what the pane shows: it is named after the pane.
+    m_picker->setAccessibleName(L("앱"));
     m_header = new PageHeader(L("앱"), QString(), m_picker);
     auto* top = new QVBoxLayout;
     top->setContentsMargins(28, 28, 28, 0);

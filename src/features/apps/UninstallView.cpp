@@ -76,11 +76,6 @@ UninstallView::UninstallView(AppModel& model, RunningWatch& running, ToolbarSlot
     connect(&store, &InstalledAppsStore::isScanningChanged, this, &UninstallView::refresh);
     connect(&store, &InstalledAppsStore::scannedChanged, this, &UninstallView::refresh);
     connect(&m_running, &RunningWatch::changed, this, &UninstallView::refreshDetail);
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        // Not tied to the view: the rescan finishes even when the pane goes meanwhile.
-        if (isVisible())
-            m_model.installed().scan();
-    });
     connect(&m_model, &AppModel::requestedAppURLChanged, this, [this] {
         if (isVisible() && m_model.requestedAppURL())
             appear();

@@ -28,8 +28,8 @@ class ToolbarSlot;
 /// files and the delete button. Everything here is view state that starts over each time the view is
 /// built: order, search, selection, the related files of the selection. Each showing scans the list
 /// if it never was and selects the requested application, else the first one; a restore from the
-/// history rescans it. The related files are searched on the background pool and applied only while
-/// the selection still names their application. Main thread; the model and the watch outlive it.
+/// history rescans it wherever the pane is. The related files are searched on the background pool and applied only
+/// while the selection still names their application. Main thread; the model and the watch outlive it.
 class UninstallView : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "features/backups/BackupList.h"
 
+#include "core/Pane.h"
 #include "features/backups/BackupRow.h"
 #include "ui/ListKeys.h"
 #include "ui/RowTransitions.h"
@@ -16,7 +17,7 @@ BackupList::BackupList(QWidget* parent) : CardContainer(8, nullptr, parent)
     m_rowsLayout->setSpacing(2);
     body()->addLayout(m_rowsLayout);
     // One stop of the Tab key; the arrows walk the rows, Space ticks one.
-    ListKeys::install(this);
+    ListKeys::install(this, Panes::title(Pane::backups));
 }
 
 void BackupList::setBackups(const QList<DeviceBackup>& backups, bool animate)

@@ -28,25 +28,24 @@ BackupsView::BackupsView(AppModel& model, QWidget* parent) : PanePage(parent), m
     m_rescanLabel = new RefreshLabel(L("다시 검사"), false);
     m_rescan = new GlassButton(m_rescanLabel);
     connect(m_rescan, &GlassButton::clicked, this, &BackupsView::startScan);
-    m_header = new PageHeader(L("iPhone 백업"), QString(), m_rescan);
-    column->addWidget(m_header);
+    setHeader(new PageHeader(L("iPhone 백업"), QString(), m_rescan));
+    column->addWidget(header());
 
-    m_scanning = new ScanningView(L("백업을 찾는 중…"));
-    m_empty = new EmptyStateView(QStringLiteral("iphone"), L("저장된 백업이 없어요"),
-                                 L("iCloud 백업을 쓰고 있다면 Mac에는 아무것도 남지 않아요."));
+    setScanningView(new ScanningView(L("백업을 찾는 중…")));
+    setEmptyView(new EmptyStateView(QStringLiteral("iphone"), L("저장된 백업이 없어요"),
+                                    L("iCloud 백업을 쓰고 있다면 Mac에는 아무것도 남지 않아요.")));
     m_list = new BackupList;
     riseIn(m_list, 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_list}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{scanningView(), emptyView(), m_list}) {
         w->hide();
         column->addWidget(w);
     }
     column->addStretch(1);
 
-    m_clean = new CleanButton(QString(), QStringLiteral("trash"), true, true);
-    connect(m_clean, &CleanButton::clicked, this,
+    auto* clean = new CleanButton(QString(), QStringLiteral("trash"), true, true);
+    connect(clean, &CleanButton::clicked, this,
             [this] { request(BackupsCleaning::chosen(m_model.backups().items())); });
-    m_bar = new ActionBar(QString(), {m_clean});
-    setActionBar(m_bar);
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     BackupStore& store = m_model.backups();
     connect(m_list, &BackupList::rowToggled, this, [this](const QString& path) { m_model.backups().toggle(path); });
@@ -54,10 +53,6 @@ BackupsView::BackupsView(AppModel& model, QWidget* parent) : PanePage(parent), m
     connect(&store, &BackupStore::isScanningChanged, this, &BackupsView::refresh);
     connect(&store, &BackupStore::scannedChanged, this, &BackupsView::refresh);
     // A hidden pane finds the store marked as not scanned (after a restore) when it is next shown.
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        if (isVisible())
-            startScan();
-    });
     refresh();
 }
 
@@ -81,15 +76,15 @@ void BackupsView::refresh()
     qint64 listed = 0;
     for (const DeviceBackup& backup : items)
         listed += backup.size;
-    m_header->setSubtitle(store.scanned() && items.isEmpty() ? L("이 Mac에 저장된 백업이 없어요")
-                                                             : L("이 Mac에 저장된 백업 %1$@개 · %2$@",
-                                                                 Count(items.size()), Fmt::size(listed)));
+    header()->setSubtitle(store.scanned() && items.isEmpty()
+                              ? L("이 Mac에 저장된 백업이 없어요")
+                              : L("이 Mac에 저장된 백업 %1$@개 · %2$@", Count(items.size()), Fmt::size(listed)));
     m_rescanLabel->setBusy(store.isScanning());
     m_rescan->setEnabled(!store.isScanning());
 
     const bool scanningEmpty = store.isScanning() && items.isEmpty();
-    m_scanning->setVisible(scanningEmpty);
-    m_empty->setVisible(!scanningEmpty && items.isEmpty());
+    scanningView()->setVisible(scanningEmpty);
+    emptyView()->setVisible(!scanningEmpty && items.isEmpty());
     m_list->setVisible(!items.isEmpty());
     m_list->setBackups(items, m_listShown);
     m_listShown = m_listShown || !items.isEmpty();
@@ -98,10 +93,10 @@ void BackupsView::refresh()
     qint64 chosenSize = 0;
     for (const DeviceBackup& backup : chosen)
         chosenSize += backup.size;
-    m_bar->setText(chosen.isEmpty() ? L("복원에 쓸 일이 없는 백업만 직접 골라 주세요")
-                                    : L("백업 %1$@개 선택", Count(chosen.size())));
-    m_clean->setTitle(L("선택한 백업 정리 · %1$@", Fmt::size(chosenSize)));
-    m_clean->setEnabled(!chosen.isEmpty());
+    actionBar()->setText(chosen.isEmpty() ? L("복원에 쓸 일이 없는 백업만 직접 골라 주세요")
+                                          : L("백업 %1$@개 선택", Count(chosen.size())));
+    cleanButton()->setTitle(L("선택한 백업 정리 · %1$@", Fmt::size(chosenSize)));
+    cleanButton()->setEnabled(!chosen.isEmpty());
     placeBar();
 }
 

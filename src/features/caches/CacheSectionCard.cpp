@@ -72,6 +72,7 @@ CacheSectionCard::CacheSectionCard(CacheKind kind, QWidget* parent) : CardContai
     row->setContentsMargins(12, 4, 12, 8);
     row->setSpacing(12);
     m_selectAll = new SelectBox(false, false, false);
+    m_selectAll->setSubject(CacheKinds::title(kind));
     connect(m_selectAll, &SelectBox::clicked, this, [this] { Q_EMIT selectAllPressed(m_kind); });
     row->addWidget(m_selectAll, 0, Qt::AlignVCenter);
     row->addWidget(new SymbolTile(symbolOf(kind), 15 * scale), 0, Qt::AlignVCenter);
@@ -93,7 +94,7 @@ CacheSectionCard::CacheSectionCard(CacheKind kind, QWidget* parent) : CardContai
     m_rowsLayout->setSpacing(2);
     body()->addWidget(rows);
     // One stop of the Tab key; the arrows walk the rows, Space ticks one.
-    ListKeys::install(rows);
+    ListKeys::install(rows, CacheKinds::title(kind));
 }
 
 QList<CacheRow*> CacheSectionCard::rows() const

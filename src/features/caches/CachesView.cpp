@@ -3,6 +3,7 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
+#include "features/PaneScans.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/caches/CacheCleaning.h"
 #include "features/caches/CacheSectionCard.h"
@@ -15,46 +16,26 @@
 #include "ui/RefreshLabel.h"
 #include "ui/RiseIn.h"
 #include "ui/ScanningView.h"
-#include "ui/SystemColors.h"
 
 #include <QBoxLayout>
-#include <QScrollArea>
 #include <QTimer>
 
 namespace tidora {
 
-CachesView::CachesView(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+CachesView::CachesView(AppModel& model, QWidget* parent) : PanePage(parent), m_model(model)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, SystemColors::windowBackground());
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(m_scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(28, 28, 28, 28 + 80);
-    column->setSpacing(16);
+    QVBoxLayout* column = this->column();
 
     m_rescanLabel = new RefreshLabel(L("다시 검사"), false);
     m_rescan = new GlassButton(m_rescanLabel);
     connect(m_rescan, &GlassButton::clicked, this, &CachesView::startRescan);
-    m_header = new PageHeader(L("캐시"), QString(), m_rescan);
-    column->addWidget(m_header);
+    setHeader(new PageHeader(L("캐시"), QString(), m_rescan));
+    column->addWidget(header());
 
-    m_scanning = new ScanningView(L("캐시를 살펴보는 중… 폴더가 많으면 조금 걸려요"));
-    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("정리할 캐시가 없어요"), QString());
-    column->addWidget(m_scanning);
-    column->addWidget(m_empty);
+    setScanningView(new ScanningView(L("캐시를 살펴보는 중… 폴더가 많으면 조금 걸려요")));
+    setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), L("정리할 캐시가 없어요"), QString()));
+    column->addWidget(scanningView());
+    column->addWidget(emptyView());
     for (CacheKind kind : CacheKinds::allCases) {
         auto* card = new CacheSectionCard(kind);
         connect(card, &CacheSectionCard::selectAllPressed, this, &CachesView::pressSelectAll);
@@ -65,33 +46,21 @@ CachesView::CachesView(AppModel& model, QWidget* parent) : QWidget(parent), m_mo
         m_sections[size_t(CacheKinds::raw(kind))] = card;
     }
     column->addStretch(1);
-    m_scroll->setWidget(page);
 
-    m_clean = new CleanButton(QString(), QStringLiteral("trash"));
-    m_clean->setRolling(true);
-    connect(m_clean, &CleanButton::clicked, this, &CachesView::clean);
-    m_bar = new ActionBar(QString(), {m_clean}, this);
+    auto* clean = new CleanButton(QString(), QStringLiteral("trash"));
+    clean->setRolling(true);
+    connect(clean, &CleanButton::clicked, this, &CachesView::clean);
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     CacheStore& store = m_model.caches();
     connect(&store, &CacheStore::itemsChanged, this, &CachesView::refresh);
     connect(&store, &CacheStore::isScanningChanged, this, &CachesView::refresh);
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        if (isVisible())
-            startRescan();
-    });
     refresh();
 }
 
 QCoro::Task<> CachesView::rescan(Guarded<AppModel> model)
 {
-    if (model.lost())
-        co_return;
-    auto listing = model->installed().scanIfNeeded();
-    co_await listing;
-    if (model.lost())
-        co_return;
-    auto scan = model->caches().scan(model->installed().apps());
-    co_await scan;
+    return PaneScans::run(model, Pane::caches);
 }
 
 void CachesView::startRescan()
@@ -102,23 +71,9 @@ void CachesView::startRescan()
 
 void CachesView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
-    placeBar();
+    PanePage::showEvent(event);
     if (!m_model.caches().scanned())
         startRescan();
-}
-
-void CachesView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeBar();
-}
-
-void CachesView::placeBar()
-{
-    const int h = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, height() - h, width(), h);
-    m_bar->raise();
 }
 
 void CachesView::refresh()
@@ -128,13 +83,13 @@ void CachesView::refresh()
     qint64 total = 0;
     for (const CacheItem& item : items)
         total += item.size;
-    m_header->setSubtitle(L("%1$@곳 · 합계 %2$@", Count(items.size()), Fmt::size(total)));
+    header()->setSubtitle(L("%1$@곳 · 합계 %2$@", Count(items.size()), Fmt::size(total)));
     m_rescanLabel->setBusy(store.isScanning());
     m_rescan->setEnabled(!store.isScanning());
 
     const bool scanningEmpty = store.isScanning() && items.isEmpty();
-    m_scanning->setVisible(scanningEmpty);
-    m_empty->setVisible(!scanningEmpty && items.isEmpty());
+    scanningView()->setVisible(scanningEmpty);
+    emptyView()->setVisible(!scanningEmpty && items.isEmpty());
     // A long list is made a few rows at a turn, top first, so opening the pane never holds the
     // window still while hundreds of widgets are made; a later batch comes in without an entrance.
     int budget = kRowsPerTurn;
@@ -160,10 +115,10 @@ void CachesView::refresh()
     qint64 chosenSize = 0;
     for (const CacheItem& item : chosen)
         chosenSize += item.size;
-    m_bar->setText(chosen.isEmpty() ? L("정리할 캐시를 골라 주세요")
-                                    : L("%1$@곳 선택 · 실행 중인 앱은 건너뛰어요", Count(chosen.size())));
-    m_clean->setTitle(L("캐시 정리 · %1$@", Fmt::size(chosenSize)));
-    m_clean->setEnabled(!chosen.isEmpty());
+    actionBar()->setText(chosen.isEmpty() ? L("정리할 캐시를 골라 주세요")
+                                          : L("%1$@곳 선택 · 실행 중인 앱은 건너뛰어요", Count(chosen.size())));
+    cleanButton()->setTitle(L("캐시 정리 · %1$@", Fmt::size(chosenSize)));
+    cleanButton()->setEnabled(!chosen.isEmpty());
     placeBar();
 }
 

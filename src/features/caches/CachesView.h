@@ -3,31 +3,23 @@
 #include "core/Guarded.h"
 #include "features/caches/CacheItem.h"
 
-#include <QCoroTask>
-#include <QWidget>
-#include <array>
+#include "ui/PanePage.h"
 
-class QScrollArea;
-class QVBoxLayout;
+#include <QCoroTask>
+#include <array>
 
 namespace tidora {
 
-class ActionBar;
 class AppModel;
 class CacheSectionCard;
-class CleanButton;
-class EmptyStateView;
 class GlassButton;
-class PageHeader;
 class RefreshLabel;
-class ScanningView;
 
 /// The caches pane: one card per kind of cache with the folders the cache store found, the user's
 /// choice among the safe ones, and the bar whose button hands that choice to the model as a clean
 /// request. Holds no state of its own: the choice lives in the store's items. Scans when shown
-/// and the store has not scanned, and again after every restore. Main thread; reads the disk
-/// only through the store.
-class CachesView : public QWidget {
+/// and the store has not scanned. Main thread; reads the disk only through the store.
+class CachesView : public PanePage {
     Q_OBJECT
 
 public:
@@ -41,37 +33,24 @@ public:
     /// cache store has published; the view may be gone by then.
     static QCoro::Task<> rescan(Guarded<AppModel> model);
 
-    PageHeader* header() const { return m_header; }
     GlassButton* rescanButton() const { return m_rescan; }
     RefreshLabel* rescanLabel() const { return m_rescanLabel; }
-    ScanningView* scanningView() const { return m_scanning; }
-    EmptyStateView* emptyView() const { return m_empty; }
     CacheSectionCard* section(CacheKind kind) const { return m_sections[size_t(CacheKinds::raw(kind))]; }
-    ActionBar* actionBar() const { return m_bar; }
-    CleanButton* cleanButton() const { return m_clean; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
-    void placeBar();
     void startRescan();
     void pressSelectAll(CacheKind kind);
     void toggle(const QString& path);
     void clean();
 
     AppModel& m_model;
-    QScrollArea* m_scroll;
-    PageHeader* m_header;
     RefreshLabel* m_rescanLabel;
     GlassButton* m_rescan;
-    ScanningView* m_scanning;
-    EmptyStateView* m_empty;
     std::array<CacheSectionCard*, 5> m_sections{};
-    ActionBar* m_bar;
-    CleanButton* m_clean;
     /// Rows that come after the first showing of the list slide in; the first ones rise with their card.
     bool m_listShown = false;
     /// Rows of the list are still to be made on a later turn.

@@ -64,6 +64,7 @@ ConfirmSheet::ConfirmSheet(std::shared_ptr<CleanRun> run, AppModel* model, QWidg
     pal.setColor(QPalette::Window, SystemColors::windowBackground());
     setPalette(pal);
     setFixedWidth(sheetWidth);
+    setAccessibleName(m_run->request().title);
 
     auto* body = new QVBoxLayout(this);
     body->setContentsMargins(kMargin - kGlowRoom, kMargin - kGlowRoom, kMargin - kGlowRoom, kMargin - kGlowRoom);
@@ -191,11 +192,10 @@ void ConfirmSheet::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
         return;
     }
-    // Return is the default action: confirming, or closing after a partial result.
+    // A focused button takes Return itself. What reaches the sheet never moves files: only the
+    // confirm button with the focus confirms. Closing after a partial result is the default action.
     const CleanRun::Phase& phase = m_run->phase();
-    if (phase.kind == Kind::confirm)
-        m_run->confirm();
-    else if (phase.kind == Kind::done && phase.notMoved > 0)
+    if (phase.kind == Kind::done && phase.notMoved > 0)
         m_run->closeAfterFailure();
 }
 

@@ -1,6 +1,7 @@
 #include "features/developer/CatalogTable.h"
 
 #include "core/Localization.h"
+#include "core/Pane.h"
 #include "ui/CountingSize.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
@@ -51,7 +52,7 @@ CatalogTable::CatalogTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::te
     column->setContentsMargins(0, 0, 0, 0);
     m_rows = TableHeading::stack(column, headerRow());
     // One stop of the Tab key; the arrows walk the rows, Space ticks one.
-    ListKeys::install(this);
+    ListKeys::install(this, Panes::title(Pane::developer));
 }
 
 QWidget* CatalogTable::headerRow()

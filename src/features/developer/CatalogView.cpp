@@ -66,34 +66,15 @@ QWidget* noticeRow(QWidget* callout, QWidget* button)
 } // namespace
 
 CatalogView::CatalogView(AppModel& model, CatalogStore& store, CatalogConfig config, QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_store(store)
-    , m_config(std::move(config))
-    , m_source([] { return RunningApps::snapshot(); })
-    , m_terminate(&RunningApps::terminate)
-    , m_reveal(&Reveal::show)
+    : PanePage(parent), m_model(model), m_store(store), m_config(std::move(config)),
+      m_source([] { return RunningApps::snapshot(); }), m_terminate(&RunningApps::terminate), m_reveal(&Reveal::show)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, SystemColors::windowBackground());
-    setPalette(pal);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(page);
-    stack->setContentsMargins(28, 28, 28, 28 + 80);
-    stack->setSpacing(16);
+    QVBoxLayout* stack = column();
 
     m_rescanLabel = new RefreshLabel(L("다시 검사"), store.isScanning());
     m_rescan = new GlassButton(m_rescanLabel);
-    m_header = new PageHeader(m_config.title, m_config.subtitle, m_rescan);
-    stack->addWidget(m_header);
+    setHeader(new PageHeader(m_config.title, m_config.subtitle, m_rescan));
+    stack->addWidget(header());
 
     m_warningCallout = new Callout(Callout::Tone::warning, QStringLiteral("exclamationmark.triangle"), QString());
     m_quitButton = new GlassButton(QString());
@@ -111,28 +92,27 @@ CatalogView::CatalogView(AppModel& model, CatalogStore& store, CatalogConfig con
     m_access->hide();
     stack->addWidget(m_access);
 
-    m_scanning = new ScanningView(L("살펴보는 중…"));
+    setScanningView(new ScanningView(L("살펴보는 중…")));
     m_accessEmpty = new EmptyStateView(QStringLiteral("lock.shield"), L("권한을 허용하면 보여 드릴게요"),
                                        L("시스템 설정 › 개인정보 보호 및 보안 › 전체 디스크 접근에서 Tidora를 켠 뒤\n"
                                          "‘다시 검사’를 눌러 주세요."));
-    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), m_config.emptyTitle);
+    setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), m_config.emptyTitle));
     m_table = new CatalogTable;
     m_tableCard = new CardContainer(10, m_table);
     riseIn(m_tableCard, 2);
     m_info = new CatalogInfoCard;
     m_infoCard = new CardContainer(0, m_info);
     riseIn(m_infoCard, 3);
-    for (QWidget* w : {static_cast<QWidget*>(m_scanning), static_cast<QWidget*>(m_accessEmpty),
-                       static_cast<QWidget*>(m_empty), static_cast<QWidget*>(m_tableCard),
-                       static_cast<QWidget*>(m_infoCard)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(scanningView()), static_cast<QWidget*>(m_accessEmpty),
+          static_cast<QWidget*>(emptyView()), static_cast<QWidget*>(m_tableCard), static_cast<QWidget*>(m_infoCard)}) {
         w->hide();
         stack->addWidget(w);
     }
     stack->addStretch(1);
-    m_scroll->setWidget(page);
 
-    m_clean = new CleanButton(QString(), QStringLiteral("trash"));
-    m_bar = new ActionBar(QString(), {m_clean}, this);
+    auto* clean = new CleanButton(QString(), QStringLiteral("trash"));
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     connect(&m_store, &CatalogStore::itemsChanged, this, [this] { refresh(); });
     connect(&m_store, &CatalogStore::isScanningChanged, this, [this] { refresh(); });
@@ -141,12 +121,7 @@ CatalogView::CatalogView(AppModel& model, CatalogStore& store, CatalogConfig con
     connect(m_info, &CatalogInfoCard::revealRequested, this, [this](const QString& folder) { m_reveal(folder); });
     connect(m_rescan, &GlassButton::clicked, this, [this] { m_store.scan(); });
     connect(m_quitButton, &GlassButton::clicked, this, [this] { quitApps(); });
-    connect(m_clean, &CleanButton::clicked, this, [this] { request(selectedEntries()); });
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        // A hidden pane finds its store marked as not scanned and scans when next shown.
-        if (isVisible())
-            m_store.scan();
-    });
+    connect(cleanButton(), &CleanButton::clicked, this, [this] { request(selectedEntries()); });
     connect(&m_poll, &QTimer::timeout, this, [this] {
         if (m_looking == 0)
             poll();
@@ -301,21 +276,6 @@ void CatalogView::request(const QList<CatalogItem>& entries)
     m_model.setRequest(buildRequest(entries, m_config, &m_store, m_source));
 }
 
-void CatalogView::setRunningSource(RunningSource source)
-{
-    m_source = std::move(source);
-}
-
-void CatalogView::setTerminator(std::function<bool(const RunningApps::App&)> terminate)
-{
-    m_terminate = std::move(terminate);
-}
-
-void CatalogView::setRevealer(std::function<void(const QString&)> reveal)
-{
-    m_reveal = std::move(reveal);
-}
-
 QWidget* CatalogView::tableCard() const
 {
     return m_tableCard;
@@ -336,9 +296,9 @@ void CatalogView::refresh()
     const bool empty = m_store.items().isEmpty();
     const QList<CatalogItem> cleanable = m_store.cleanable();
     const QList<CatalogItem> info = m_store.infoItems();
-    m_scanning->setVisible(empty && scanning);
+    scanningView()->setVisible(empty && scanning);
     m_accessEmpty->setVisible(empty && !scanning && m_store.needsAccess());
-    m_empty->setVisible(empty && !scanning && !m_store.needsAccess());
+    emptyView()->setVisible(empty && !scanning && !m_store.needsAccess());
     m_table->setItems(cleanable);
     m_tableCard->setVisible(!empty && !cleanable.isEmpty());
     m_info->setItems(info);
@@ -348,16 +308,16 @@ void CatalogView::refresh()
     qint64 selectedSize = 0;
     for (const CatalogItem& item : selected)
         selectedSize += item.size;
-    m_bar->setText(selected.isEmpty()
-                       ? L("정리할 항목을 골라 주세요")
-                       : L("%1$@개 선택 · 폴더 안의 내용만 비우고 폴더는 남겨 둬요", Count(selected.size())));
-    m_clean->setTitle(L("선택한 캐시 정리 · %1$@", Fmt::size(selectedSize)));
-    m_clean->setEnabled(!selected.isEmpty() && !m_running);
+    actionBar()->setText(selected.isEmpty()
+                             ? L("정리할 항목을 골라 주세요")
+                             : L("%1$@개 선택 · 폴더 안의 내용만 비우고 폴더는 남겨 둬요", Count(selected.size())));
+    cleanButton()->setTitle(L("선택한 캐시 정리 · %1$@", Fmt::size(selectedSize)));
+    cleanButton()->setEnabled(!selected.isEmpty() && !m_running);
 }
 
 void CatalogView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    PanePage::showEvent(event);
     if (event->spontaneous())
         return;
     // A fresh showing: no warning until the first poll has looked.
@@ -371,25 +331,11 @@ void CatalogView::showEvent(QShowEvent* event)
 
 void CatalogView::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    PanePage::hideEvent(event);
     if (event->spontaneous())
         return;
     ++m_showing;
     m_poll.stop();
-}
-
-void CatalogView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeBar();
-}
-
-void CatalogView::placeBar()
-{
-    m_scroll->setGeometry(rect());
-    const int h = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, height() - h, width(), h);
-    m_bar->raise();
 }
 
 } // namespace tidora

@@ -4,38 +4,33 @@
 #include "features/developer/CatalogConfig.h"
 #include "features/developer/CatalogItem.h"
 #include "platform/RunningApps.h"
+#include "ui/PanePage.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 #include <functional>
 
 class QHBoxLayout;
-class QScrollArea;
 
 namespace tidora {
 
-class ActionBar;
 class AppModel;
 class CardContainer;
 class CatalogInfoCard;
 class CatalogStore;
 class CatalogTable;
 class Callout;
-class CleanButton;
 class EmptyStateView;
 class GlassButton;
-class PageHeader;
 class RefreshLabel;
-class ScanningView;
 
 /// A pane over a measured catalogue: the cleanable entries in a table with selection boxes, the
 /// information-only ones in a card of their own, a warning while an application that must close
 /// first is running, and the clean request for the selected entries. Scans when shown and not yet
-/// scanned, after every restore and after its own clean-up. Main thread; the store and the model
-/// outlive it.
-class CatalogView : public QWidget {
+/// scanned and after its own clean-up (a restore rescans the store wherever the pane is). Main thread; the store and
+/// the model outlive it.
+class CatalogView : public PanePage {
     Q_OBJECT
 
 public:
@@ -66,11 +61,11 @@ public:
     /// Display names of the running applications with these identifiers, once each, sorted.
     static QStringList runningNames(const QStringList& bundleIds, const RunningApps& running);
 
-    void setRunningSource(RunningSource source);
+    void setRunningSource(RunningSource source) { m_source = std::move(source); }
     /// Asks one application to quit; RunningApps::terminate unless a test hands in its own.
-    void setTerminator(std::function<bool(const RunningApps::App&)> terminate);
+    void setTerminator(std::function<bool(const RunningApps::App&)> terminate) { m_terminate = std::move(terminate); }
     /// Shows a folder in the file manager; Reveal::show unless a test hands in its own.
-    void setRevealer(std::function<void(const QString&)> reveal);
+    void setRevealer(std::function<void(const QString&)> reveal) { m_reveal = std::move(reveal); }
 
     static constexpr int kPollMs = 2000;
 
@@ -83,11 +78,7 @@ public:
     Callout* runningCallout() const { return m_warningCallout; }
     GlassButton* quitButton() const { return m_quitButton; }
     QWidget* accessNotice() const { return m_access; }
-    ScanningView* scanningView() const { return m_scanning; }
-    EmptyStateView* emptyState() const { return m_empty; }
     EmptyStateView* accessEmptyState() const { return m_accessEmpty; }
-    ActionBar* actionBar() const { return m_bar; }
-    CleanButton* cleanButton() const { return m_clean; }
     GlassButton* rescanButton() const { return m_rescan; }
 
 Q_SIGNALS:
@@ -96,13 +87,11 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QList<CatalogItem> selectedEntries() const;
     void setRunning(bool running, const QStringList& names);
     void refresh();
-    void placeBar();
 
     AppModel& m_model;
     CatalogStore& m_store;
@@ -120,23 +109,17 @@ private:
     std::function<bool(const RunningApps::App&)> m_terminate;
     std::function<void(const QString&)> m_reveal;
 
-    QScrollArea* m_scroll;
-    PageHeader* m_header;
     GlassButton* m_rescan;
     RefreshLabel* m_rescanLabel;
     QWidget* m_warning;
     Callout* m_warningCallout;
     GlassButton* m_quitButton;
     QWidget* m_access;
-    ScanningView* m_scanning;
     EmptyStateView* m_accessEmpty;
-    EmptyStateView* m_empty;
     CardContainer* m_tableCard;
     CatalogTable* m_table;
     CardContainer* m_infoCard;
     CatalogInfoCard* m_info;
-    ActionBar* m_bar;
-    CleanButton* m_clean;
 };
 
 } // namespace tidora

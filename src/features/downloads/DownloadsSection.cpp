@@ -78,7 +78,7 @@ DownloadsSection::DownloadsSection(DLGroup group, QWidget* parent) : CardContain
     m_rowsLayout->setSpacing(4);
     body()->addWidget(rows);
     // One stop of the Tab key; the arrows walk the rows, Space ticks one.
-    ListKeys::install(rows);
+    ListKeys::install(rows, title(group));
 }
 
 QList<DownloadsRow*> DownloadsSection::rows() const

@@ -66,8 +66,8 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
 
     m_open = new GlassButton(L("다운로드 열기"), QStringLiteral("folder"));
     connect(m_open, &GlassButton::clicked, this, [this] { m_openFolder(DownloadsStore::folder()); });
-    m_header = new PageHeader(L("다운로드 폴더"), QString(), m_open);
-    column->addWidget(m_header);
+    setHeader(new PageHeader(L("다운로드 폴더"), QString(), m_open));
+    column->addWidget(header());
 
     auto* cards = new QWidget;
     auto* cardRow = new QHBoxLayout(cards);
@@ -81,8 +81,8 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     riseIn(cards, 1);
     column->addWidget(cards);
 
-    m_scanning = new ScanningView(L("다운로드 폴더를 살펴보는 중…"));
-    column->addWidget(m_scanning);
+    setScanningView(new ScanningView(L("다운로드 폴더를 살펴보는 중…")));
+    column->addWidget(scanningView());
 
     m_sortRow = new QWidget;
     auto* sortLayout = new QHBoxLayout(m_sortRow);
@@ -104,8 +104,8 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
         m_sections[size_t(group)] = section;
     }
 
-    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("다운로드 폴더가 깔끔해요"), QString());
-    column->addWidget(m_empty);
+    setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), L("다운로드 폴더가 깔끔해요"), QString()));
+    column->addWidget(emptyView());
 
     m_accessPrompt = new QWidget;
     auto* prompt = new QVBoxLayout(m_accessPrompt);
@@ -124,11 +124,10 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     column->addWidget(m_accessPrompt);
     column->addStretch(1);
 
-    m_clean = new CleanButton(QString(), QStringLiteral("trash"));
-    connect(m_clean, &CleanButton::clicked, this,
+    auto* clean = new CleanButton(QString(), QStringLiteral("trash"));
+    connect(clean, &CleanButton::clicked, this,
             [this] { request(DownloadsCleaning::chosen(m_model.downloads().items())); });
-    m_bar = new ActionBar(QString(), {m_clean});
-    setActionBar(m_bar);
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     connect(m_sortPicker, &SegmentedPicker::currentChanged, this,
             [this](int index) { setSort(DLSorts::allCases[size_t(index)]); });
@@ -138,10 +137,6 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     connect(&store, &DownloadsStore::scannedChanged, this, &DownloadsView::refresh);
     connect(&store, &DownloadsStore::folderReadableChanged, this, &DownloadsView::refresh);
     // A restore scans at once while the pane is shown, without waiting for the applications.
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        if (isVisible())
-            scan(&m_model, true);
-    });
     refresh();
 }
 
@@ -187,7 +182,7 @@ void DownloadsView::refresh()
 {
     const DownloadsStore& store = m_model.downloads();
     const QList<DLItem>& items = store.items();
-    m_header->setSubtitle(L("정리 후보 %1$@개 · %2$@", Count(items.size()), Fmt::size(sizeOf(items))));
+    header()->setSubtitle(L("정리 후보 %1$@개 · %2$@", Count(items.size()), Fmt::size(sizeOf(items))));
 
     // Before the first scan has answered, the pane is waiting, not empty.
     const bool waiting = store.isScanning() || !store.scanned();
@@ -200,14 +195,14 @@ void DownloadsView::refresh()
     }
     m_listShown = m_listShown || !items.isEmpty();
     m_sortRow->setVisible(!items.isEmpty());
-    m_scanning->setVisible(waiting && items.isEmpty());
-    m_empty->setVisible(!waiting && items.isEmpty() && store.folderReadable());
+    scanningView()->setVisible(waiting && items.isEmpty());
+    emptyView()->setVisible(!waiting && items.isEmpty() && store.folderReadable());
     m_accessPrompt->setVisible(!waiting && items.isEmpty() && !store.folderReadable());
 
     const QList<DLItem> chosen = DownloadsCleaning::chosen(items);
-    m_bar->setText(DownloadsCleaning::barText(chosen));
-    m_clean->setTitle(L("선택한 파일 정리 · %1$@", Fmt::size(sizeOf(chosen))));
-    m_clean->setEnabled(!chosen.isEmpty());
+    actionBar()->setText(DownloadsCleaning::barText(chosen));
+    cleanButton()->setTitle(L("선택한 파일 정리 · %1$@", Fmt::size(sizeOf(chosen))));
+    cleanButton()->setEnabled(!chosen.isEmpty());
     placeBar();
 }
 

@@ -11,15 +11,11 @@
 
 namespace tidora {
 
-class ActionBar;
 class AppModel;
-class CleanButton;
 class DownloadsSection;
 class DownloadsSummaryCard;
 class EmptyStateView;
 class GlassButton;
-class PageHeader;
-class ScanningView;
 class SecondaryButton;
 class SegmentedPicker;
 
@@ -27,8 +23,8 @@ class SegmentedPicker;
 /// group with its rows, and the bar whose button hands the choice to the model as one clean
 /// request. When the folder could not be listed it asks for access and offers a rescan. Holds no
 /// state but the order, which persists under "downloadsSort"; the choice lives in the store.
-/// Scans when shown and the store has not scanned, and again after every restore. Main thread;
-/// reads the disk only through the store.
+/// Scans when shown and the store has not scanned (a restore rescans the store wherever the pane
+/// is). Main thread; reads the disk only through the store.
 class DownloadsView : public PanePage {
     Q_OBJECT
 
@@ -49,17 +45,12 @@ public:
     /// Opens the Downloads folder in the file manager; a test hands in its own.
     void setOpener(std::function<void(const QString&)> open);
 
-    PageHeader* header() const { return m_header; }
     GlassButton* openButton() const { return m_open; }
     DownloadsSummaryCard* card(DLGroup group) const { return m_cards[size_t(group)]; }
     SegmentedPicker* sortPicker() const { return m_sortPicker; }
     DownloadsSection* section(DLGroup group) const { return m_sections[size_t(group)]; }
-    ScanningView* scanningView() const { return m_scanning; }
-    EmptyStateView* emptyView() const { return m_empty; }
     EmptyStateView* accessView() const { return m_access; }
     SecondaryButton* rescanButton() const { return m_rescan; }
-    ActionBar* actionBar() const { return m_bar; }
-    CleanButton* cleanButton() const { return m_clean; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,19 +62,14 @@ private:
     AppModel& m_model;
     DLSort m_sort;
     std::function<void(const QString&)> m_openFolder;
-    PageHeader* m_header;
     GlassButton* m_open;
     std::array<DownloadsSummaryCard*, 3> m_cards{};
     QWidget* m_sortRow;
     SegmentedPicker* m_sortPicker;
     std::array<DownloadsSection*, 3> m_sections{};
-    ScanningView* m_scanning;
-    EmptyStateView* m_empty;
     QWidget* m_accessPrompt;
     EmptyStateView* m_access;
     SecondaryButton* m_rescan;
-    ActionBar* m_bar;
-    CleanButton* m_clean;
     /// Rows that come after the list was first shown slide in; the first ones rise with their card.
     bool m_listShown = false;
 };

@@ -56,6 +56,7 @@ SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
 {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(kWidth);
+    setAccessibleName(L("Time Machine 임시 백업을 정리할까요?"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(kInset - kSnapshotGlowRoom, kInset, kInset - kSnapshotGlowRoom, kInset - kSnapshotGlowRoom);
     m_column->setSpacing(0);

@@ -1,12 +1,12 @@
 #include "features/finalcut/FCPKindCard.h"
 
+#include "ui/Accessible.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Glass.h"
 #include "ui/Labels.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
-#include "ui/PressableStyle.h"
 #include "ui/SelectBox.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
@@ -19,14 +19,14 @@
 namespace tidora {
 
 FCPKindCard::FCPKindCard(FCPKind kind, bool on, QWidget* parent)
-    : QAbstractButton(parent), m_kind(kind), m_on(on), m_share(new AnimatedValue(on ? 1 : 0, this))
+    : Pressable(Kind::checkBox, parent), m_kind(kind), m_on(on), m_share(new AnimatedValue(on ? 1 : 0, this))
 {
     const qreal scale = Fonts::textScale();
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusRadius(kRadius);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAccessibleName(FCPKinds::label(kind));
+    setAccessibleDescription(FCPKinds::desc(kind));
+    setCheckState(on ? Qt::Checked : Qt::Unchecked);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
@@ -38,6 +38,7 @@ FCPKindCard::FCPKindCard(FCPKind kind, bool on, QWidget* parent)
     // The card is the button: the box only shows its state.
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->setFocusPolicy(Qt::NoFocus);
+    Accessible::setIgnored(m_box);
     head->addWidget(m_box, 0, Qt::AlignVCenter);
     m_title = Labels::make(FCPKinds::label(kind), Fonts::system(13 * scale, QFont::DemiBold), SystemColors::primary());
     head->addWidget(m_title, 1, Qt::AlignVCenter);
@@ -50,7 +51,7 @@ FCPKindCard::FCPKindCard(FCPKind kind, bool on, QWidget* parent)
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(m_share, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    PressableStyle::apply(this, 0.98);
+    setPressScale(0.98);
 }
 
 void FCPKindCard::setOn(bool on)
@@ -59,6 +60,7 @@ void FCPKindCard::setOn(bool on)
         return;
     m_on = on;
     m_box->setOn(on);
+    setCheckState(on ? Qt::Checked : Qt::Unchecked);
     m_share->animateTo(on ? 1 : 0, Motion::reveal());
 }
 
@@ -93,26 +95,12 @@ void FCPKindCard::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = Shapes::rounded(r, kRadius);
-    Glass::paint(p, shape, m_hovered);
+    Glass::paint(p, shape, hoverAmount() > 0.5);
     const qreal share = std::clamp<qreal>(m_share->value(), 0, 1);
     if (share <= 0)
         return;
     p.fillPath(shape, Palette::withOpacity(SystemColors::accent(), 0.18 * share));
     Shapes::strokeInside(p, QRectF(rect()), kRadius, Palette::withOpacity(SystemColors::accent(), share), 1.5);
-}
-
-void FCPKindCard::enterEvent(QEnterEvent* event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void FCPKindCard::leaveEvent(QEvent* event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 } // namespace tidora

@@ -2,7 +2,7 @@
 
 #include "features/finalcut/FCPKind.h"
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
 
 class QLabel;
 
@@ -15,7 +15,7 @@ class SelectBox;
 /// how the media comes back below, on glass that takes the accent's tint and an accent rim while
 /// the kind is on. The whole card is the button; the box inside takes no clicks of its own. The card
 /// shows what it is told and reports presses. Main thread.
-class FCPKindCard : public QAbstractButton {
+class FCPKindCard : public Pressable {
     Q_OBJECT
 
 public:
@@ -40,8 +40,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     FCPKind m_kind;
@@ -50,7 +48,6 @@ private:
     QLabel* m_title;
     QLabel* m_desc;
     AnimatedValue* m_share;
-    bool m_hovered = false;
 };
 
 } // namespace tidora

@@ -1,6 +1,7 @@
 #include "features/finalcut/FCPTable.h"
 
 #include "core/Localization.h"
+#include "core/Pane.h"
 #include "features/finalcut/FCPSizeCell.h"
 #include "ui/CountingSize.h"
 #include "ui/ElidedLabel.h"
@@ -112,7 +113,7 @@ FCPTable::FCPTable(QWidget* parent) : QWidget(parent), m_scale(Fonts::textScale(
     column->setContentsMargins(0, 0, 0, 0);
     m_rows = TableHeading::stack(column, headerRow());
     // One stop of the Tab key; the arrows walk the rows, Space ticks one.
-    ListKeys::install(this);
+    ListKeys::install(this, Panes::title(Pane::finalCut));
 }
 
 QWidget* FCPTable::headerRow()

@@ -45,8 +45,8 @@ FinalCutView::FinalCutView(AppModel& model, QWidget* parent)
 
     m_rescanLabel = new RefreshLabel(L("다시 찾기"), store.isScanning());
     m_rescan = new GlassButton(m_rescanLabel);
-    m_header = new PageHeader(L("Final Cut Pro 라이브러리"), QString(), m_rescan);
-    column->addWidget(m_header);
+    setHeader(new PageHeader(L("Final Cut Pro 라이브러리"), QString(), m_rescan));
+    column->addWidget(header());
 
     m_banner = new QWidget;
     auto* bannerRow = new QHBoxLayout(m_banner);
@@ -73,26 +73,25 @@ FinalCutView::FinalCutView(AppModel& model, QWidget* parent)
     riseIn(cards, 2);
     column->addWidget(cards);
 
-    m_scanning = new ScanningView(L("Final Cut Pro 라이브러리를 찾는 중…"));
-    m_empty = new EmptyStateView(QStringLiteral("film.stack"), L("정리할 라이브러리가 없어요"));
+    setScanningView(new ScanningView(L("Final Cut Pro 라이브러리를 찾는 중…")));
+    setEmptyView(new EmptyStateView(QStringLiteral("film.stack"), L("정리할 라이브러리가 없어요")));
     m_table = new FCPTable;
     // A narrow window scrolls the table sideways inside its card rather than cut off its last columns;
     // the header and the kind cards above keep to the window.
     m_tableCard = new CardContainer(10, new SidewaysScroll(m_table));
     riseIn(m_tableCard, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_tableCard}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{scanningView(), emptyView(), m_tableCard}) {
         w->hide();
         column->addWidget(w);
     }
     column->addStretch(1);
 
-    m_clean = new CleanButton(QString(), QStringLiteral("trash"));
-    m_bar = new ActionBar(QString(), {m_clean});
-    setActionBar(m_bar);
+    auto* clean = new CleanButton(QString(), QStringLiteral("trash"));
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     connect(m_rescan, &GlassButton::clicked, this, [this] { m_model.fcp().scan(); });
     connect(m_quit, &GlassButton::clicked, this, [this] { quitFinalCut(); });
-    connect(m_clean, &CleanButton::clicked, this, [this] { request(selectedLibraries()); });
+    connect(cleanButton(), &CleanButton::clicked, this, [this] { request(selectedLibraries()); });
     connect(m_table, &FCPTable::toggleRequested, this, [this](const QString& path) { m_model.fcp().toggle(path); });
     connect(m_table, &FCPTable::toggleAllRequested, this, [this] {
         const QList<FCPLibrary>& libraries = m_model.fcp().libraries();
@@ -203,21 +202,6 @@ void FinalCutView::request(const QList<FCPLibrary>& libraries)
     m_model.setRequest(FCPCleaning::request(libraries, m_model.fcp().enabled(), &m_model.fcp(), m_source));
 }
 
-void FinalCutView::setRunningSource(RunningSource source)
-{
-    m_source = std::move(source);
-}
-
-void FinalCutView::setTerminator(std::function<bool(const RunningApps::App&)> terminate)
-{
-    m_terminate = std::move(terminate);
-}
-
-void FinalCutView::setRevealer(std::function<void(const QString&)> reveal)
-{
-    m_reveal = std::move(reveal);
-}
-
 void FinalCutView::setRunning(bool running)
 {
     if (m_running == running)
@@ -234,7 +218,7 @@ void FinalCutView::refresh()
     const FCPStore& store = m_model.fcp();
     const QList<FCPLibrary>& libraries = store.libraries();
     const bool scanning = store.isScanning();
-    m_header->setSubtitle(store.scanned()
+    header()->setSubtitle(store.scanned()
                               ? L("디스크 전체에서 라이브러리 %1$@개를 찾았어요 · 캐시가 쌓인 라이브러리 %2$@개",
                                   Count(store.foundCount()), Count(libraries.size()))
                               : L("라이브러리를 찾는 중…"));
@@ -245,13 +229,13 @@ void FinalCutView::refresh()
     for (FCPKindCard* card : m_cards)
         card->setOn(enabled.contains(card->kind()));
 
-    m_scanning->setVisible(scanning && libraries.isEmpty());
+    scanningView()->setVisible(scanning && libraries.isEmpty());
     m_tableCard->setVisible(!libraries.isEmpty());
-    m_empty->setVisible(!scanning && libraries.isEmpty());
-    m_empty->setMessage(store.foundCount() < 1
-                            ? L("Mac과 외장 드라이브에서 .fcpbundle을 찾지 못했어요.")
-                            : L("라이브러리 %1$@개를 살펴봤지만 렌더 파일·프록시가 쌓여 있지 않아요.",
-                                Count(store.foundCount())));
+    emptyView()->setVisible(!scanning && libraries.isEmpty());
+    emptyView()->setMessage(
+        store.foundCount() < 1
+            ? L("Mac과 외장 드라이브에서 .fcpbundle을 찾지 못했어요.")
+            : L("라이브러리 %1$@개를 살펴봤지만 렌더 파일·프록시가 쌓여 있지 않아요.", Count(store.foundCount())));
     m_table->setLibraries(libraries, enabled);
 
     const QList<FCPKind> kinds = FCPCleaning::ordered(enabled);
@@ -260,14 +244,13 @@ void FinalCutView::refresh()
     for (const FCPLibrary& library : selected)
         selectedSize += library.total(enabled);
     if (kinds.isEmpty())
-        m_bar->setText(L("정리할 항목을 하나 이상 골라 주세요"));
+        actionBar()->setText(L("정리할 항목을 하나 이상 골라 주세요"));
     else if (selected.isEmpty())
-        m_bar->setText(L("정리할 라이브러리를 체크해 주세요"));
+        actionBar()->setText(L("정리할 라이브러리를 체크해 주세요"));
     else
-        m_bar->setText(
-            L("라이브러리 %1$@개 · %2$@ 정리", Count(selected.size()), FCPCleaning::kindNames(kinds)));
-    m_clean->setTitle(L("선택한 캐시 정리 · %1$@", Fmt::size(selectedSize)));
-    m_clean->setEnabled(!selected.isEmpty() && selectedSize != 0 && !kinds.isEmpty() && !m_running);
+        actionBar()->setText(L("라이브러리 %1$@개 · %2$@ 정리", Count(selected.size()), FCPCleaning::kindNames(kinds)));
+    cleanButton()->setTitle(L("선택한 캐시 정리 · %1$@", Fmt::size(selectedSize)));
+    cleanButton()->setEnabled(!selected.isEmpty() && selectedSize != 0 && !kinds.isEmpty() && !m_running);
     placeBar();
 }
 

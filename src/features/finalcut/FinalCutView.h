@@ -14,18 +14,13 @@
 
 namespace tidora {
 
-class ActionBar;
 class AppModel;
 class CardContainer;
 class Callout;
-class CleanButton;
-class EmptyStateView;
 class FCPKindCard;
 class FCPTable;
 class GlassButton;
-class PageHeader;
 class RefreshLabel;
-class ScanningView;
 
 /// The Final Cut pane: the libraries that hold cache media with their bytes per kind, four cards that
 /// turn kinds on and off (proxies and optimised media only after an alert), a table to choose
@@ -57,16 +52,15 @@ public:
     /// Builds the clean request for `libraries` and hands it to the model.
     void request(const QList<FCPLibrary>& libraries);
 
-    void setRunningSource(RunningSource source);
+    void setRunningSource(RunningSource source) { m_source = std::move(source); }
     /// Asks one application to quit; RunningApps::terminate unless a test hands in its own.
-    void setTerminator(std::function<bool(const RunningApps::App&)> terminate);
+    void setTerminator(std::function<bool(const RunningApps::App&)> terminate) { m_terminate = std::move(terminate); }
     /// Shows a library in the file manager; Reveal::show unless a test hands in its own.
-    void setRevealer(std::function<void(const QString&)> reveal);
+    void setRevealer(std::function<void(const QString&)> reveal) { m_reveal = std::move(reveal); }
 
     static constexpr int kPollMs = 2000;
 
     // The parts of the pane, for tests and screenshots.
-    PageHeader* header() const { return m_header; }
     GlassButton* rescanButton() const { return m_rescan; }
     RefreshLabel* rescanLabel() const { return m_rescanLabel; }
     QWidget* banner() const { return m_banner; }
@@ -74,12 +68,8 @@ public:
     GlassButton* quitButton() const { return m_quit; }
     const QList<FCPKindCard*>& kindCards() const { return m_cards; }
     FCPKindCard* kindCard(FCPKind kind) const;
-    ScanningView* scanningView() const { return m_scanning; }
-    EmptyStateView* emptyView() const { return m_empty; }
     QWidget* tableCard() const;
     FCPTable* table() const { return m_table; }
-    ActionBar* actionBar() const { return m_bar; }
-    CleanButton* cleanButton() const { return m_clean; }
     /// The include alert while it is open.
     FCPIncludeAlert* includeAlert() const { return m_alert; }
 
@@ -103,19 +93,14 @@ private:
     quint64 m_showing = 0;
     QTimer m_poll;
 
-    PageHeader* m_header;
     GlassButton* m_rescan;
     RefreshLabel* m_rescanLabel;
     QWidget* m_banner;
     Callout* m_callout;
     GlassButton* m_quit;
     QList<FCPKindCard*> m_cards;
-    ScanningView* m_scanning;
-    EmptyStateView* m_empty;
     CardContainer* m_tableCard;
     FCPTable* m_table;
-    ActionBar* m_bar;
-    CleanButton* m_clean;
     QPointer<FCPIncludeAlert> m_alert;
 };
 

@@ -126,6 +126,8 @@ void HistoryRow::build()
     const QFont small = Fonts::system(12.5 * m_scale);
     const QFont strong = Fonts::system(14 * m_scale, QFont::DemiBold);
 
+    // Every row has the same buttons: a screen reader hears which clean-up each one belongs to.
+    const QString which = e.shownTitle() + QStringLiteral(" · ") + Fmt::formatters().dayTime(e.date);
     auto* line = new QHBoxLayout;
     line->setSpacing(14);
     line->addWidget(new SymbolBadge(e.symbol, tint, 18 * m_scale), 0, Qt::AlignVCenter);
@@ -143,6 +145,8 @@ void HistoryRow::build()
     detailLine->setSpacing(6);
     detailLine->addWidget(Labels::make(e.shownDetail(), small, SystemColors::secondary()));
     m_toggle = new LinkButton(m_state.expanded ? L("접기") : L("항목 보기"), 12.5 * m_scale);
+    m_toggle->setAccessibleDescription(which);
+    m_toggle->setExpanded(m_state.expanded);
     connect(m_toggle, &QAbstractButton::clicked, this, [this] { Q_EMIT toggleRequested(m_state.entry.id); });
     detailLine->addWidget(m_toggle);
     detailLine->addStretch(1);
@@ -164,6 +168,7 @@ void HistoryRow::build()
     if (restorable) {
         m_restore = new GlassButton(L("되돌리기"), QStringLiteral("arrow.uturn.backward"));
         m_restore->setEnabled(!m_state.restoring);
+        m_restore->setAccessibleDescription(which);
         connect(m_restore, &QAbstractButton::clicked, this, [this] { Q_EMIT restoreRequested(m_state.entry.id); });
         line->addWidget(m_restore, 0, Qt::AlignVCenter);
     }

@@ -25,23 +25,13 @@
 namespace tidora {
 
 HistoryView::HistoryView(HistoryStore& history, TrashStore& trash, Undo undo, QWidget* parent)
-    : QWidget(parent), m_history(history), m_trash(trash), m_undo(std::move(undo)), m_scale(Fonts::textScale())
+    : PanePage(parent), m_history(history), m_trash(trash), m_undo(std::move(undo)), m_scale(Fonts::textScale())
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
+    QVBoxLayout* column = this->column();
+    // No action bar floats over this page: no room kept for one.
     column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(16);
-    column->addWidget(new PageHeader(L("정리 이력"), L("무엇을 언제 얼마나 지웠는지 모두 기록해요")));
+    setHeader(new PageHeader(L("정리 이력"), L("무엇을 언제 얼마나 지웠는지 모두 기록해요")));
+    column->addWidget(header());
 
     auto* tiles = new QWidget;
     auto* tileRow = new QHBoxLayout(tiles);
@@ -64,10 +54,10 @@ HistoryView::HistoryView(HistoryStore& history, TrashStore& trash, Undo undo, QW
     m_card = new CardContainer(6, m_list);
     riseIn(m_card, 3);
     column->addWidget(m_card);
-    m_empty = new EmptyStateView(QStringLiteral("clock.arrow.circlepath"), L("아직 정리한 적이 없어요"));
-    column->addWidget(m_empty);
+    setEmptyView(new EmptyStateView(QStringLiteral("clock.arrow.circlepath"), L("아직 정리한 적이 없어요")));
+    column->addWidget(emptyView());
     column->addStretch(1);
-    scroll->setWidget(content);
+    QScrollArea* scroll = scrollArea();
 
     // More rows are built as the list nears its end.
     QScrollBar* bar = scroll->verticalScrollBar();
@@ -86,14 +76,14 @@ HistoryView::HistoryView(HistoryStore& history, TrashStore& trash, Undo undo, QW
 
 void HistoryView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    PanePage::showEvent(event);
     m_lastTotal = m_trash.info().total;
     m_history.refreshRestorable();
 }
 
 void HistoryView::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    PanePage::hideEvent(event);
     // Unfolded lists do not outlive the visit.
     const QSet<QUuid> unfolded = std::exchange(m_expanded, {});
     for (const QUuid& id : unfolded)
@@ -182,7 +172,7 @@ void HistoryView::refresh()
     m_tiles[2]->setValue(Fmt::size(sum.soFar));
     m_tiles[2]->setCaption(sum.since ? L("%1$@부터", Fmt::formatters().date(*sum.since)) : L("아직 기록이 없어요"));
 
-    m_empty->setVisible(entries.isEmpty());
+    emptyView()->setVisible(entries.isEmpty());
     m_card->setVisible(!entries.isEmpty());
     m_list->setEntries(entries, [this](const HistoryEntry& e) { return stateOf(e); });
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "features/history/HistoryRow.h"
+#include "ui/PanePage.h"
 
 #include <QSet>
 #include <QUuid>
-#include <QWidget>
 #include <functional>
 
 namespace tidora {
 
 class CardContainer;
-class EmptyStateView;
 class HistoryList;
 class HistoryStore;
 class HistoryTile;
@@ -23,7 +22,7 @@ class TrashStore;
 /// the event loop bring one refresh, so a clean-up running beside a long history stays cheap.
 /// Main thread; reads the stores (which outlive it) and changes nothing itself: restoring goes
 /// through `undo`.
-class HistoryView : public QWidget {
+class HistoryView : public PanePage {
     Q_OBJECT
 public:
     /// Puts the files of a history entry back (the application model's undo).
@@ -39,7 +38,6 @@ public:
     /// Refreshes done since the view was made.
     int refreshes() const { return m_refreshes; }
     bool refreshPending() const { return m_refreshPending; }
-    EmptyStateView* emptyState() const { return m_empty; }
     CardContainer* list() const { return m_card; }
     const QSet<QUuid>& expanded() const { return m_expanded; }
 
@@ -65,7 +63,6 @@ private:
     HistoryTile* m_tiles[3];
     CardContainer* m_card;
     HistoryList* m_list;
-    EmptyStateView* m_empty;
     QSet<QUuid> m_expanded;
     qint64 m_lastTotal = 0;
     bool m_refreshPending = false;

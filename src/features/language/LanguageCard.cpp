@@ -22,14 +22,20 @@ constexpr qreal kCardSpacing = 11;
 } // namespace
 
 LanguageCard::LanguageCard(AppLanguage language, QWidget* parent)
-    : QAbstractButton(parent), m_language(language), m_scale(Fonts::textScale()),
+    : Pressable(Kind::listItem, parent), m_language(language), m_scale(Fonts::textScale()),
       m_badge(new LanguageBadge(language, this)), m_check(new AnimatedValue(0, this))
 {
-    setCursor(Qt::PointingHandCursor);
+    // The list is the stop of the Tab key; the arrows move between its cards.
+    setFocusPolicy(Qt::NoFocus);
+    setFocusRadius(12);
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_badge->move(int(kPadX), (kHeight - m_badge->height()) / 2);
     connect(m_check, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(this, &Pressable::selectedChanged, this, [this](bool selected) {
+        m_check->animateTo(selected ? 1 : 0, Motion::row());
+        update();
+    });
     refreshTexts();
 }
 
@@ -43,15 +49,7 @@ void LanguageCard::refreshTexts()
         m_second = AppLanguages::localizedName(m_language);
     }
     setAccessibleName(m_first);
-    update();
-}
-
-void LanguageCard::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    m_check->animateTo(selected ? 1 : 0, Motion::row());
+    setAccessibleDescription(m_second);
     update();
 }
 
@@ -76,15 +74,15 @@ void LanguageCard::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     const QColor tint = Palette::tint();
-    p.fillPath(Shapes::rounded(r, 11),
-               m_selected ? Palette::withOpacity(tint, 0.14) : Palette::withOpacity(LanguageBadge::quaternary(), 0.35));
-    if (m_selected)
+    p.fillPath(Shapes::rounded(r, 11), isSelected() ? Palette::withOpacity(tint, 0.14)
+                                                    : Palette::withOpacity(LanguageBadge::quaternary(), 0.35));
+    if (isSelected())
         Shapes::strokeInside(p, r, 11, Palette::withOpacity(tint, 0.55), 1.4);
 
     const qreal checkSide = Symbols::side(15 * m_scale);
     const qreal textX = kPadX + m_badge->width() + kCardSpacing;
     // A spacer of at least 4 after the names, then the checkmark's room while it shows.
-    const qreal trailing = kCardSpacing + 4 + (m_selected ? kCardSpacing + checkSide : 0) + kPadX;
+    const qreal trailing = kCardSpacing + 4 + (isSelected() ? kCardSpacing + checkSide : 0) + kPadX;
     const qreal room = std::max<qreal>(0, width() - textX - trailing);
 
     const QFont first = Fonts::fitted(Fonts::system(13 * m_scale, QFont::Medium), m_first, room, 0.75);

@@ -2,7 +2,7 @@
 
 #include "core/AppLanguage.h"
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
 
 namespace tidora {
 
@@ -12,14 +12,12 @@ class LanguageBadge;
 /// One choice of the language sheet, 52 points high and as wide as offered: the badge, the native
 /// name over the name in the interface language (for following the system: that text over the
 /// language the system resolves to), and a checkmark while selected, on a tinted plate. Main thread.
-class LanguageCard : public QAbstractButton {
+class LanguageCard : public Pressable {
     Q_OBJECT
 public:
     explicit LanguageCard(AppLanguage language, QWidget* parent = nullptr);
 
     AppLanguage language() const { return m_language; }
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
     /// Looks both lines up again (after the interface language changed).
     void refreshTexts();
     QString firstLine() const { return m_first; }
@@ -39,7 +37,6 @@ protected:
 
 private:
     AppLanguage m_language;
-    bool m_selected = false;
     qreal m_scale;
     QString m_first;
     QString m_second;

@@ -6,11 +6,13 @@
 #include "features/language/LanguageCard.h"
 #include "features/settings/ScrollColumn.h"
 #include "features/settings/TextLines.h"
+#include "ui/ClearButton.h"
 #include "ui/Divider.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
+#include "ui/ListKeys.h"
 #include "ui/Palette.h"
 #include "ui/Plate.h"
 #include "ui/Shapes.h"
@@ -31,32 +33,13 @@ namespace tidora {
 
 namespace {
 constexpr int kLanguageCount = 30;
-
-/// The search field's clear button: a filled cross in the tertiary colour.
-class ClearButton : public QAbstractButton {
-public:
-    explicit ClearButton(qreal points)
-    {
-        const int side = int(std::ceil(Symbols::side(points)));
-        setFixedSize(side, side);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        Symbols::paint(p, QRectF(rect()), QStringLiteral("xmark.circle.fill"), SystemColors::tertiary());
-    }
-};
 } // namespace
 
 LanguageSheet::LanguageSheet(Loc& loc, QWidget* parent) : QWidget(parent), m_loc(loc)
 {
     const qreal scale = Fonts::textScale();
     setFixedSize(kWidth, kHeight);
+    setAccessibleName(L("언어"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -106,6 +89,7 @@ QWidget* LanguageSheet::buildHeader(qreal scale)
     m_search->setFrame(false);
     m_search->setFont(Fonts::system(13 * scale));
     m_search->setPlaceholderText(L("언어 검색"));
+    m_search->setAccessibleName(L("언어 검색"));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     m_search->setClearButtonEnabled(false);
     searchRow->addWidget(m_search, 1);
@@ -150,6 +134,22 @@ QWidget* LanguageSheet::buildList()
     emptyColumn->addWidget(m_empty);
     column->addWidget(m_emptyBox);
     column->addStretch(1);
+
+    // The cards are one stop of the Tab key; the arrows walk them, Space and Return choose.
+    ListKeys::Hooks keys;
+    keys.rows = [this] {
+        QList<QWidget*> rows;
+        if (systemCardShown())
+            rows << m_cards.value(AppLanguage::system);
+        for (AppLanguage language : std::as_const(m_shown))
+            rows << m_cards.value(language);
+        return rows;
+    };
+    const auto choose = [](QWidget* card) { static_cast<LanguageCard*>(card)->click(); };
+    keys.toggle = choose;
+    keys.open = choose;
+    ListKeys::install(content, L("언어"), keys);
+    m_list = content;
 
     return ScrollColumn::make(content);
 }
@@ -253,8 +253,11 @@ void LanguageSheet::markSelected()
 void LanguageSheet::retranslate()
 {
     m_title->setText(L("언어"));
+    setAccessibleName(L("언어"));
+    m_list->setAccessibleName(L("언어"));
     m_count->setText(L("%1$@개 언어", Count(kLanguageCount)));
     m_search->setPlaceholderText(L("언어 검색"));
+    m_search->setAccessibleName(L("언어 검색"));
     m_empty->setTitle(L("찾는 언어가 없어요"));
     m_empty->setMessage(L("영어 이름으로도 찾을 수 있어요. 예: Japanese, French"));
     TextLines::setClampedText(m_footer, L("언어를 바꾸면 화면이 바로 새 언어로 바뀌어요"));

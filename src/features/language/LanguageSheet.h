@@ -48,6 +48,8 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QAbstractButton* clearButton() const { return m_clear; }
     LanguageCard* card(AppLanguage language) const { return m_cards.value(language); }
+    /// The cards' list, one stop of the Tab key.
+    QWidget* list() const { return m_list; }
     EmptyStateView* emptyState() const { return m_empty; }
     QLabel* countLabel() const { return m_count; }
     GradientButton* doneButton() const { return m_done; }
@@ -75,6 +77,7 @@ private:
     QLineEdit* m_search = nullptr;
     QAbstractButton* m_clear = nullptr;
     QWidget* m_gridBox = nullptr;
+    QWidget* m_list = nullptr;
     QGridLayout* m_grid = nullptr;
     EmptyStateView* m_empty = nullptr;
     QWidget* m_emptyBox = nullptr;

@@ -11,8 +11,10 @@
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Labels.h"
+#include "ui/LinkButton.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
+#include "ui/Pressable.h"
 #include "ui/Shapes.h"
 #include "ui/SymbolView.h"
 #include "ui/Symbols.h"
@@ -28,12 +30,12 @@ namespace tidora {
 namespace {
 
 // The header: the whole rectangle clicks; what it shows lies on it and lets clicks through.
-class HeaderButton : public QAbstractButton {
+class HeaderButton : public Pressable {
 public:
-    explicit HeaderButton(QWidget* parent = nullptr) : QAbstractButton(parent)
+    explicit HeaderButton(QWidget* parent = nullptr) : Pressable(Kind::button, parent)
     {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusRadius(12);
+        setExpanded(false);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }
@@ -95,48 +97,6 @@ private:
     const AnimatedValue* m_angle;
 };
 
-// A link in the accent colour whose symbol follows its title, dimmed while pressed.
-class TrailingLink : public QAbstractButton {
-public:
-    TrailingLink(const QString& title, qreal points, const QString& symbol, qreal symbolPoints,
-                 QWidget* parent = nullptr)
-        : QAbstractButton(parent), m_symbol(symbol), m_symbolPoints(symbolPoints)
-    {
-        setText(title);
-        setFont(Fonts::system(points));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF fm(font());
-        const qreal w = fm.horizontalAdvance(text()) + kGap + Symbols::side(m_symbolPoints);
-        return QSize(int(std::ceil(w)) + 2, int(std::ceil(fm.height())));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor color = SystemColors::accent();
-        if (isDown())
-            color.setAlphaF(color.alphaF() * 0.6f);
-        p.setFont(font());
-        p.setPen(color);
-        const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
-        p.drawText(QRectF(1, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-        const qreal side = Symbols::side(m_symbolPoints);
-        Symbols::paint(p, QRectF(1 + textWidth + kGap, (height() - side) / 2, side, side), m_symbol, color);
-    }
-
-private:
-    static constexpr qreal kGap = 3;
-    QString m_symbol;
-    qreal m_symbolPoints;
-};
-
 } // namespace
 
 AppOwnedCard::AppOwnedCard(QWidget* parent)
@@ -181,6 +141,8 @@ void AppOwnedCard::setFiles(const QList<LargeFile>& owned, qint64 total, const Q
 {
     m_title->setText(L("앱이 쓰는 파일 %1$@개", Count(owned.size())));
     m_total->setText(Fmt::size(total));
+    m_header->setAccessibleName(m_title->text());
+    m_header->setAccessibleDescription(m_total->text());
     // A choice among the own files changes the store too; the groups need not be built again then.
     const auto sameApps = [&] {
         return std::equal(
@@ -200,6 +162,7 @@ void AppOwnedCard::setOpen(bool open)
         return;
     m_open = open;
     m_angle->animateTo(open ? 90 : 0, Motion::reveal());
+    m_header->setExpanded(open);
     rebuild();
 }
 
@@ -213,7 +176,7 @@ QStringList AppOwnedCard::groupOwners() const
     return m_open ? m_owners : QStringList();
 }
 
-QAbstractButton* AppOwnedCard::openAppLink(const QString& owner) const
+Pressable* AppOwnedCard::openAppLink(const QString& owner) const
 {
     return m_open ? m_links.value(owner) : nullptr;
 }
@@ -267,8 +230,8 @@ QWidget* AppOwnedCard::groupRow(const OwnerGroup& group)
     owner->setElideMode(Qt::ElideRight);
     row->addWidget(owner, 1);
     if (app) {
-        auto* link =
-            new TrailingLink(L("앱에서 보기"), 12.5 * m_textScale, QStringLiteral("chevron.right"), 10 * m_textScale);
+        auto* link = new LinkButton(L("앱에서 보기"), 12.5 * m_textScale);
+        link->setTrailingSymbol(QStringLiteral("chevron.right"), 10 * m_textScale);
         const QString bundle = app->url;
         connect(link, &QAbstractButton::clicked, this, [this, bundle] { Q_EMIT openAppRequested(bundle); });
         row->addWidget(link, 0, Qt::AlignVCenter);

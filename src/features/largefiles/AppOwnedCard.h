@@ -4,7 +4,7 @@
 #include "features/largefiles/LargeSort.h"
 #include "ui/CardContainer.h"
 
-#include <QAbstractButton>
+#include <QHash>
 #include <QList>
 
 class QLabel;
@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace tidora {
 
 class AnimatedValue;
+class Pressable;
 
 /// The card of large files that applications own: a header that opens and closes it (count, a
 /// word on why they are left alone, their total, a turning chevron) and, while open, one group per
@@ -30,7 +31,7 @@ public:
     void setOpen(bool open);
     bool isOpen() const { return m_open; }
 
-    QAbstractButton* header() const { return m_header; }
+    Pressable* header() const { return m_header; }
     QLabel* titleLabel() const { return m_title; }
     /// Degrees the chevron is turned by now: 90 open, 0 closed.
     qreal chevronAngle() const;
@@ -38,7 +39,7 @@ public:
     QStringList groupOwners() const;
     /// The "앱에서 보기" link of the group of `owner`; null when that group found no application or
     /// the card is closed.
-    QAbstractButton* openAppLink(const QString& owner) const;
+    Pressable* openAppLink(const QString& owner) const;
 
 Q_SIGNALS:
     /// The header was clicked; the pane flips whether the card is open.
@@ -52,7 +53,7 @@ private:
     QWidget* fileRow(const LargeFile& file);
 
     qreal m_textScale;
-    QAbstractButton* m_header;
+    Pressable* m_header;
     QLabel* m_title;
     QLabel* m_total;
     QWidget* m_chevron;
@@ -62,7 +63,7 @@ private:
     QList<LargeFile> m_owned;
     QList<InstalledApp> m_apps;
     QStringList m_owners;
-    QHash<QString, QAbstractButton*> m_links;
+    QHash<QString, Pressable*> m_links;
     bool m_open = false;
 };
 

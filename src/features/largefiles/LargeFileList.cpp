@@ -1,6 +1,7 @@
 #include "features/largefiles/LargeFileList.h"
 
 #include "core/Localization.h"
+#include "core/Pane.h"
 #include "features/largefiles/LargeFileRow.h"
 #include "ui/Fonts.h"
 #include "ui/KeyedRows.h"
@@ -18,7 +19,7 @@ LargeFileList::LargeFileList(QWidget* parent) : CardContainer(10, nullptr, paren
 {
     m_rowsLayout = TableHeading::stack(body(), heading());
     // One stop of the Tab key; the arrows walk the rows, Space ticks one.
-    ListKeys::install(this);
+    ListKeys::install(this, Panes::title(Pane::largeFiles));
 }
 
 QWidget* LargeFileList::heading()

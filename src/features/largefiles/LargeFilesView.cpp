@@ -55,8 +55,8 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
     scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QVBoxLayout* column = this->column();
 
-    m_header = new PageHeader(L("대용량 파일"), QString());
-    column->addWidget(m_header);
+    setHeader(new PageHeader(L("대용량 파일"), QString()));
+    column->addWidget(header());
 
     LargeFilesStore& store = m_model.largeFiles();
     auto* controls = new QWidget;
@@ -75,8 +75,8 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
     riseIn(controls, 1);
     column->addWidget(controls);
 
-    m_scanning = new ScanningView(L("Mac에서 큰 파일을 찾는 중…"));
-    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), QString());
+    setScanningView(new ScanningView(L("Mac에서 큰 파일을 찾는 중…")));
+    setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), QString()));
     m_list = new LargeFileList;
     riseIn(m_list, 2);
     m_ownEmpty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("직접 만든 큰 파일은 없어요"),
@@ -84,15 +84,14 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
     riseIn(m_ownEmpty, 2);
     m_card = new AppOwnedCard;
     riseIn(m_card, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_list, m_ownEmpty, m_card}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{scanningView(), emptyView(), m_list, m_ownEmpty, m_card}) {
         w->hide();
         column->addWidget(w);
     }
     column->addStretch(1);
 
-    m_clean = new CleanButton(L("휴지통으로 이동"), QStringLiteral("trash"), true, true);
-    m_bar = new ActionBar(QString(), {m_clean});
-    setActionBar(m_bar);
+    auto* clean = new CleanButton(L("휴지통으로 이동"), QStringLiteral("trash"), true, true);
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     connect(m_sortPicker, &SegmentedPicker::currentChanged, this,
             [this](int index) { setSort(LargeSorts::allCases[size_t(index)]); });
@@ -104,7 +103,7 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
     connect(m_card, &AppOwnedCard::headerClicked, this, [this] { setShowAppOwned(!m_showAppOwned); });
     connect(m_card, &AppOwnedCard::revealRequested, this, [this](const QString& path) { m_reveal(path); });
     connect(m_card, &AppOwnedCard::openAppRequested, this, [this](const QString& bundle) { m_model.openApp(bundle); });
-    connect(m_clean, &CleanButton::clicked, this, &LargeFilesView::clean);
+    connect(cleanButton(), &CleanButton::clicked, this, &LargeFilesView::clean);
 
     connect(&store, &LargeFilesStore::filesChanged, this, &LargeFilesView::refresh);
     connect(&store, &LargeFilesStore::isScanningChanged, this, &LargeFilesView::refresh);
@@ -114,10 +113,6 @@ LargeFilesView::LargeFilesView(AppModel& model, QWidget* parent)
     connect(&store, &LargeFilesStore::thresholdChanged, this, [this](SizeThreshold threshold) {
         m_thresholdPicker->setCurrent(indexOf(SizeThresholds::allCases, threshold));
         refresh();
-        if (isVisible())
-            scan(&m_model, true);
-    });
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
         if (isVisible())
             scan(&m_model, true);
     });
@@ -184,18 +179,16 @@ void LargeFilesView::refresh()
     }
     const QString threshold = SizeThresholds::label(store.threshold());
     if (!owned.isEmpty())
-        m_header->setSubtitle(L("%1$@ · 내 파일 %2$@개 %3$@ · 앱이 쓰는 파일 %4$@개 %5$@", threshold,
-                                Count(own.size()), Fmt::size(total - ownedSize),
-                                Count(owned.size()), Fmt::size(ownedSize)));
+        header()->setSubtitle(L("%1$@ · 내 파일 %2$@개 %3$@ · 앱이 쓰는 파일 %4$@개 %5$@", threshold, Count(own.size()),
+                                Fmt::size(total - ownedSize), Count(owned.size()), Fmt::size(ownedSize)));
     else
-        m_header->setSubtitle(
-            L("%1$@ 파일 %2$@개 · 합계 %3$@", threshold, Count(files.size()), Fmt::size(total)));
+        header()->setSubtitle(L("%1$@ 파일 %2$@개 · 합계 %3$@", threshold, Count(files.size()), Fmt::size(total)));
 
     const bool scanning = store.isScanning();
     m_busy->setVisible(scanning && !files.isEmpty());
-    m_scanning->setVisible(scanning && files.isEmpty());
-    m_empty->setTitle(L("%1$@ 파일이 없어요", threshold));
-    m_empty->setVisible(!scanning && files.isEmpty());
+    scanningView()->setVisible(scanning && files.isEmpty());
+    emptyView()->setTitle(L("%1$@ 파일이 없어요", threshold));
+    emptyView()->setVisible(!scanning && files.isEmpty());
     m_list->setVisible(!own.isEmpty());
     m_ownEmpty->setVisible(!files.isEmpty() && own.isEmpty());
     if (!own.isEmpty()) {
@@ -214,9 +207,9 @@ void LargeFilesView::refresh()
     qint64 chosenSize = 0;
     for (const LargeFile& file : chosen)
         chosenSize += file.size;
-    m_bar->setText(chosen.isEmpty() ? L("직접 만든 파일일 수 있어서 자동으로 고르지 않아요")
-                                    : L("%1$@개 선택 · %2$@", Count(chosen.size()), Fmt::size(chosenSize)));
-    m_clean->setEnabled(!chosen.isEmpty());
+    actionBar()->setText(chosen.isEmpty() ? L("직접 만든 파일일 수 있어서 자동으로 고르지 않아요")
+                                          : L("%1$@개 선택 · %2$@", Count(chosen.size()), Fmt::size(chosenSize)));
+    cleanButton()->setEnabled(!chosen.isEmpty());
     placeBar();
 }
 

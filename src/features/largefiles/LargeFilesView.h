@@ -10,24 +10,20 @@
 
 namespace tidora {
 
-class ActionBar;
 class AppModel;
 class AppOwnedCard;
 class BusyTag;
-class CleanButton;
 class EmptyStateView;
 class LargeFileList;
-class PageHeader;
 class PopUpPicker;
-class ScanningView;
 class SegmentedPicker;
 
 /// The large files pane: the user's own large files, which can be chosen and moved to the Trash
 /// in one clean request, and the large files applications own, listed by application in a card
 /// that opens and closes. The order of the list is the view's own and starts at "largest" each time
 /// the pane is built; the threshold lives in the store, and a new threshold scans at once. Scans
-/// when shown and the store has not scanned, and again after every restore. Main thread; reads the
-/// disk only through the store.
+/// when shown and the store has not scanned (a restore rescans the store wherever the pane is).
+/// Main thread; reads the disk only through the store.
 class LargeFilesView : public PanePage {
     Q_OBJECT
 
@@ -46,17 +42,12 @@ public:
     /// Shows a file in the file manager; Reveal::show unless a test hands in its own.
     void setRevealer(std::function<void(const QString&)> reveal);
 
-    PageHeader* header() const { return m_header; }
     SegmentedPicker* sortPicker() const { return m_sortPicker; }
     PopUpPicker* thresholdPicker() const { return m_thresholdPicker; }
     BusyTag* busyTag() const { return m_busy; }
-    ScanningView* scanningView() const { return m_scanning; }
-    EmptyStateView* emptyView() const { return m_empty; }
     EmptyStateView* ownEmptyView() const { return m_ownEmpty; }
     LargeFileList* list() const { return m_list; }
     AppOwnedCard* appOwnedCard() const { return m_card; }
-    ActionBar* actionBar() const { return m_bar; }
-    CleanButton* cleanButton() const { return m_clean; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,17 +60,12 @@ private:
     LargeSort m_sort = LargeSort::largest;
     bool m_showAppOwned = false;
     std::function<void(const QString&)> m_reveal;
-    PageHeader* m_header;
     SegmentedPicker* m_sortPicker;
     PopUpPicker* m_thresholdPicker;
     BusyTag* m_busy;
-    ScanningView* m_scanning;
-    EmptyStateView* m_empty;
     EmptyStateView* m_ownEmpty;
     LargeFileList* m_list;
     AppOwnedCard* m_card;
-    ActionBar* m_bar;
-    CleanButton* m_clean;
     /// Rows that come after the list was first shown slide in; the first ones rise with the card.
     bool m_listShown = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
+#include "features/PaneScans.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/leftovers/LeftoversCleaning.h"
 #include "features/leftovers/OrphanCard.h"
@@ -24,26 +25,25 @@ LeftoversView::LeftoversView(AppModel& model, QWidget* parent) : PanePage(parent
     // The hub's header sits above: less room at the top than a pane of its own.
     column->setContentsMargins(28, 16, 28, 80);
 
-    m_scanning = new ScanningView(L("지운 앱의 흔적을 찾는 중…"));
-    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("남은 찌꺼기가 없어요"),
-                                 L("지운 앱들의 흔적이 깨끗하게 정리돼 있어요."));
+    setScanningView(new ScanningView(L("지운 앱의 흔적을 찾는 중…")));
+    setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), L("남은 찌꺼기가 없어요"),
+                                    L("지운 앱들의 흔적이 깨끗하게 정리돼 있어요.")));
     m_unchecked = new EmptyStateView(QStringLiteral("questionmark.circle"),
                                      L("이 시스템에서는 지운 앱의 흔적을 확인할 수 없어요"));
     m_files = new OrphanCard(OrphanCard::Kind::files);
     m_data = new OrphanCard(OrphanCard::Kind::data);
     riseIn(m_files, 2);
     riseIn(m_data, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_scanning, m_empty, m_unchecked, m_files, m_data}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{scanningView(), emptyView(), m_unchecked, m_files, m_data}) {
         w->hide();
         column->addWidget(w);
     }
     column->addStretch(1);
 
-    m_clean = new CleanButton(QString(), QStringLiteral("trash"), false, true);
-    connect(m_clean, &CleanButton::clicked, this,
+    auto* clean = new CleanButton(QString(), QStringLiteral("trash"), false, true);
+    connect(clean, &CleanButton::clicked, this,
             [this] { request(LeftoversCleaning::chosen(m_model.orphans().items())); });
-    m_bar = new ActionBar(QString(), {m_clean});
-    setActionBar(m_bar);
+    setActionBar(new ActionBar(QString(), {clean}), clean);
 
     OrphanStore& store = m_model.orphans();
     connect(m_files, &OrphanCard::toggled, &store, &OrphanStore::toggleFiles);
@@ -53,24 +53,12 @@ LeftoversView::LeftoversView(AppModel& model, QWidget* parent) : PanePage(parent
     connect(&store, &OrphanStore::isScanningChanged, this, &LeftoversView::refresh);
     connect(&store, &OrphanStore::scannedChanged, this, &LeftoversView::refresh);
     connect(&store, &OrphanStore::couldCheckChanged, this, &LeftoversView::refresh);
-    // A hidden pane finds the store marked as not scanned (after a restore) when it is next shown.
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        if (isVisible())
-            startRescan();
-    });
     refresh();
 }
 
 QCoro::Task<> LeftoversView::rescan(Guarded<AppModel> model)
 {
-    if (model.lost())
-        co_return;
-    auto listing = model->installed().scanIfNeeded();
-    co_await listing;
-    if (model.lost())
-        co_return;
-    auto scan = model->orphans().scan(model->installed().apps());
-    co_await scan;
+    return PaneScans::afterApps(model, [](AppModel& m) { return m.orphans().scan(m.installed().apps()); });
 }
 
 void LeftoversView::startRescan()
@@ -106,10 +94,10 @@ void LeftoversView::refresh()
             withData << orphan;
     }
     const bool scanningEmpty = store.isScanning() && items.isEmpty();
-    m_scanning->setVisible(scanningEmpty);
+    scanningView()->setVisible(scanningEmpty);
     // Nothing found is tidy only when something could answer; otherwise the tab says it cannot tell.
     const bool none = !scanningEmpty && items.isEmpty();
-    m_empty->setVisible(none && store.couldCheck());
+    emptyView()->setVisible(none && store.couldCheck());
     m_unchecked->setVisible(none && !store.couldCheck());
     m_files->setVisible(!withFiles.isEmpty());
     m_data->setVisible(!withData.isEmpty());
@@ -118,10 +106,10 @@ void LeftoversView::refresh()
     m_listShown = m_listShown || !items.isEmpty();
 
     const QList<Orphan> chosen = LeftoversCleaning::chosen(items);
-    m_bar->setText(chosen.isEmpty() ? L("정리할 흔적을 골라 주세요")
-                                    : L("%1$@개 앱의 흔적 선택", Count(chosen.size())));
-    m_clean->setTitle(L("선택한 찌꺼기 정리 · %1$@", Fmt::size(LeftoversCleaning::chosenSize(chosen))));
-    m_clean->setEnabled(!chosen.isEmpty());
+    actionBar()->setText(chosen.isEmpty() ? L("정리할 흔적을 골라 주세요")
+                                          : L("%1$@개 앱의 흔적 선택", Count(chosen.size())));
+    cleanButton()->setTitle(L("선택한 찌꺼기 정리 · %1$@", Fmt::size(LeftoversCleaning::chosenSize(chosen))));
+    cleanButton()->setEnabled(!chosen.isEmpty());
     placeBar();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "ui/Accessible.h"
 #include "ui/CountingSize.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
@@ -92,6 +93,7 @@ StorageHero::StorageHero(QWidget* parent)
     m_row->addStretch(1);
 
     m_ring = new StorageRing({}, 13, kRing);
+    m_ring->setAccessibleName(L("사용 중"));
     auto* centre = new QVBoxLayout(m_ring);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->setSpacing(0);
@@ -160,6 +162,9 @@ void StorageHero::setFigures(const StorageInfo& storage, const OverviewFigures& 
                          {f.fraction(f.trash), trashStyle()},
                          {f.fraction(f.cleanable), cleanableStyle()}});
     m_percent->setText(Fmt::percent(f.percent));
+    // The ring is named "used": a reader hears the share written in its middle, not the arcs' share
+    // of the whole disk.
+    Accessible::setValue(m_ring, f.percent, 100);
     m_totals->setText(L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(storage.total), Fmt::size(f.used)));
     // The shares are whole bytes when shown; any fraction is dropped.
     const qint64 shown[4] = {qint64(f.other), qint64(f.trash), qint64(f.cleanable), storage.available};

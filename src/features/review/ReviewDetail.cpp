@@ -116,9 +116,7 @@ ReviewDetail::ReviewDetail(const ReviewGroup& group, QWidget* parent) : QWidget(
         if (LinkButton* link = static_cast<ReviewItemRow*>(row)->paneLink())
             link->click();
     };
-    keys.name = [](QWidget* row) { return static_cast<ReviewItemRow*>(row)->item().title; };
-    ListKeys::install(m_card, keys);
-    m_card->setAccessibleName(group.title);
+    ListKeys::install(m_card, group.title, keys);
 
     setGroup(group);
 }

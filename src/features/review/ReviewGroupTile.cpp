@@ -122,6 +122,10 @@ void ReviewGroupTile::setGroup(const ReviewGroup& group)
     m_title->setText(group.title);
     m_sub->setText(group.sub);
     m_total->setText(ReviewLook::groupTotalText(group));
+    // Read out as the group it opens, with what it found and what is chosen in it.
+    m_tile->setAccessibleName(group.title);
+    m_tile->setAccessibleDescription(m_total->text() + QStringLiteral(" · ") + ReviewLook::selectionLine(group));
+    m_box->setSubject(group.title);
     m_box->setVisible(!group.selectable().isEmpty());
     m_box->setState(group.allSelected(), group.anySelected());
     m_selection->setText(ReviewLook::selectionLine(group));

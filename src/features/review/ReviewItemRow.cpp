@@ -28,8 +28,12 @@ QColor systemRed()
 }
 } // namespace
 
-ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(parent), m_item(item)
+ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : Pressable(Kind::listItem, parent), m_item(item)
 {
+    // Its list is the stop of the Tab key.
+    setFocusPolicy(Qt::NoFocus);
+    unsetCursor();
+    connect(this, &QAbstractButton::pressed, this, [this] { Q_EMIT focusRequested(m_item.id); });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 13, 20, 13);
     row->setSpacing(14);
@@ -56,6 +60,7 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
         m_box = new SelectBox;
         // Space ticks the row from its list; the box is no stop of its own for the Tab key.
         m_box->setFocusPolicy(Qt::NoFocus);
+        m_box->setSubject(item.title);
         connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_item.id); });
         m_leading = m_box;
     }
@@ -96,6 +101,8 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : QWidget(
 void ReviewItemRow::setItem(const ReviewItem& item)
 {
     m_item = item;
+    setAccessibleName(item.title);
+    setAccessibleDescription(item.sub);
     m_title->setText(item.title);
     m_sub->setText(item.sub);
     m_size->setText(ReviewLook::sizeText(item));
@@ -108,14 +115,8 @@ void ReviewItemRow::setFocused(bool focused)
     if (m_focused == focused)
         return;
     m_focused = focused;
+    setSelected(focused);
     update();
-}
-
-void ReviewItemRow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT focusRequested(m_item.id);
-    QWidget::mousePressEvent(event);
 }
 
 void ReviewItemRow::paintEvent(QPaintEvent*)

@@ -3,7 +3,7 @@
 #include "core/Pane.h"
 #include "features/review/ReviewItem.h"
 
-#include <QWidget>
+#include "ui/Pressable.h"
 
 class QLabel;
 
@@ -16,8 +16,9 @@ class TintedButton;
 /// One item of an open review group: a check box for an item the user may choose, a raised hand
 /// for one only shown, the application's icon for an application; its name and description; the
 /// pane link and the remove button where they apply; its size. A click on the row focuses it; a
-/// click on a control acts on that control only. Main thread.
-class ReviewItemRow : public QWidget {
+/// click on a control acts on that control only. A screen reader reads it as an item of its list,
+/// selected while focused. Main thread.
+class ReviewItemRow : public Pressable {
     Q_OBJECT
 
 public:
@@ -43,7 +44,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     ReviewItem m_item;

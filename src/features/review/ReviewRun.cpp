@@ -275,4 +275,29 @@ QCoro::Task<> ReviewStore::finish(AppModel* modelPtr, std::shared_ptr<Run> token
     }
 }
 
+QCoro::Task<> ReviewStore::refreshAfterRestore(AppModel* modelPtr)
+{
+    if (m_phase != Phase::done)
+        co_return;
+    const Guarded self(this);
+    const Guarded model(modelPtr);
+    // Which applications run decides the quiet ones, as in a review; read off the main thread.
+    auto looking = Background::run(m_running);
+    const RunningApps running = co_await looking;
+    if (self.lost() || model.lost() || m_phase != Phase::done)
+        co_return;
+    QList<ReviewGroup> fresh =
+        ReviewGroups::build(*model, running, m_finishedAt.value_or(QDateTime::currentDateTime()));
+    // What was shown keeps the user's choice.
+    QHash<QString, bool> chosen;
+    for (const ReviewGroup& g : std::as_const(m_groups))
+        for (const ReviewItem& i : g.items)
+            chosen.insert(g.id + QLatin1Char('\n') + i.id, i.selected);
+    for (ReviewGroup& g : fresh)
+        for (ReviewItem& i : g.items)
+            if (const auto was = chosen.constFind(g.id + QLatin1Char('\n') + i.id); was != chosen.cend())
+                i.selected = *was;
+    setGroups(fresh);
+}
+
 } // namespace tidora

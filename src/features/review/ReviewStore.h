@@ -69,6 +69,10 @@ public:
     void remove(const QSet<QString>& paths);
     /// Removes every item with this id from every group; groups left empty go.
     void removeItem(const QString& id);
+    /// After a restore, once the category stores have scanned again: a finished review finds its
+    /// groups anew in what they hold, so what the restore brought back shows again. Items shown
+    /// before keep their choice; the others get the safe pre-selection. Nothing unless finished.
+    QCoro::Task<> refreshAfterRestore(AppModel* model);
 
     /// The nine steps every review starts with, all waiting, titles in the interface language.
     static QList<ReviewStep> plan();

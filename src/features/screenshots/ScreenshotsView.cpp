@@ -52,11 +52,11 @@ ScreenshotsView::ScreenshotsView(AppModel& model, QWidget* parent)
                                margins.bottom());
     column->setSpacing(22);
 
-    m_header = new PageHeader(L("스크린샷"), QString());
-    column->addWidget(inset(m_header));
+    setHeader(new PageHeader(L("스크린샷"), QString()));
+    column->addWidget(inset(header()));
 
-    m_scanning = new ScanningView(L("스크린샷을 모으는 중…"));
-    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("쌓인 스크린샷이 없어요"));
+    setScanningView(new ScanningView(L("스크린샷을 모으는 중…")));
+    setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), L("쌓인 스크린샷이 없어요")));
     m_access = new QWidget;
     auto* accessColumn = new QVBoxLayout(m_access);
     accessColumn->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ ScreenshotsView::ScreenshotsView(AppModel& model, QWidget* parent)
     auto* sectionColumn = new QVBoxLayout(m_sectionBox);
     sectionColumn->setContentsMargins(0, 0, 0, 0);
     sectionColumn->setSpacing(22);
-    for (QWidget* w : {inset(m_scanning), inset(m_empty), inset(m_access), m_sectionBox}) {
+    for (QWidget* w : {inset(scanningView()), inset(emptyView()), inset(m_access), m_sectionBox}) {
         w->hide();
         column->addWidget(w);
     }
@@ -81,22 +81,17 @@ ScreenshotsView::ScreenshotsView(AppModel& model, QWidget* parent)
                                  SystemColors::primary(), false);
     m_switch = new SwitchToggle(false);
     m_switch->setAccessibleName(m_switchLabel->text());
-    m_clean = new CleanButton(QString(), QStringLiteral("trash"), false, true);
-    m_bar = new ActionBar(QString(), {m_switchLabel, m_switch, m_clean});
-    setActionBar(m_bar);
+    auto* clean = new CleanButton(QString(), QStringLiteral("trash"), false, true);
+    setActionBar(new ActionBar(QString(), {m_switchLabel, m_switch, clean}), clean);
 
     ScreenshotsStore& store = m_model.screenshots();
     connect(m_switch, &SwitchToggle::toggled, this, &ScreenshotsView::setCollect);
-    connect(m_clean, &CleanButton::clicked, this, &ScreenshotsView::clean);
+    connect(cleanButton(), &CleanButton::clicked, this, &ScreenshotsView::clean);
     connect(m_rescan, &SecondaryButton::clicked, this, [this] { scan(&m_model, true); });
     connect(&store, &ScreenshotsStore::shotsChanged, this, &ScreenshotsView::refresh);
     connect(&store, &ScreenshotsStore::isScanningChanged, this, &ScreenshotsView::refresh);
     connect(&store, &ScreenshotsStore::locationListableChanged, this, &ScreenshotsView::refresh);
     connect(&store, &ScreenshotsStore::gatheringChanged, this, &ScreenshotsView::refresh);
-    connect(&m_model, &AppModel::restoreVersionChanged, this, [this] {
-        if (isVisible())
-            scan(&m_model, true);
-    });
     refresh();
 }
 
@@ -145,13 +140,13 @@ void ScreenshotsView::refresh()
     qint64 total = 0;
     for (const Shot& shot : shots)
         total += shot.size;
-    m_header->setSubtitle(
+    header()->setSubtitle(
         L("%1$@에 %2$@장 · %3$@", FS::tilde(store.location()), Count(shots.size()), Fmt::size(total)));
 
     const bool scanning = store.isScanning();
-    m_scanning->parentWidget()->setVisible(scanning && shots.isEmpty());
+    scanningView()->parentWidget()->setVisible(scanning && shots.isEmpty());
     m_sectionBox->setVisible(!shots.isEmpty());
-    m_empty->parentWidget()->setVisible(!scanning && shots.isEmpty() && store.locationListable());
+    emptyView()->parentWidget()->setVisible(!scanning && shots.isEmpty() && store.locationListable());
     m_access->parentWidget()->setVisible(!scanning && shots.isEmpty() && !store.locationListable());
     refreshSections();
 
@@ -160,11 +155,11 @@ void ScreenshotsView::refresh()
     for (const Shot& shot : chosen)
         chosenSize += shot.size;
     const Count count(chosen.size());
-    m_bar->setText(chosen.isEmpty() ? L("정리할 항목을 골라 주세요")
-                                    : L("%1$@장 선택 · %2$@", count, Fmt::size(chosenSize)));
-    m_clean->setTitle(m_collect ? L("%1$@장 모으기", count) : L("%1$@장 휴지통으로", count));
-    m_clean->setSymbol(m_collect ? QStringLiteral("folder") : QStringLiteral("trash"));
-    m_clean->setEnabled(!chosen.isEmpty() && !(m_collect && store.isGathering()));
+    actionBar()->setText(chosen.isEmpty() ? L("정리할 항목을 골라 주세요")
+                                          : L("%1$@장 선택 · %2$@", count, Fmt::size(chosenSize)));
+    cleanButton()->setTitle(m_collect ? L("%1$@장 모으기", count) : L("%1$@장 휴지통으로", count));
+    cleanButton()->setSymbol(m_collect ? QStringLiteral("folder") : QStringLiteral("trash"));
+    cleanButton()->setEnabled(!chosen.isEmpty() && !(m_collect && store.isGathering()));
     placeBar();
 }
 

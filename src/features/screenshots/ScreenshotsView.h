@@ -11,12 +11,7 @@ class QLabel;
 
 namespace tidora {
 
-class ActionBar;
 class AppModel;
-class CleanButton;
-class EmptyStateView;
-class PageHeader;
-class ScanningView;
 class SecondaryButton;
 class ShotSection;
 class SwitchToggle;
@@ -24,8 +19,8 @@ class SwitchToggle;
 /// The screenshots pane: the captures of the capture folder and the Desktop as picture tiles in date
 /// sections, chosen one by one or a section at a time, then moved to the Trash through a clean
 /// request or, with the collect switch on, gathered into month folders under Pictures. The switch
-/// starts off each time the pane is built. Scans when shown and the store has not scanned, after
-/// every restore while shown, and from the access prompt. Main thread; reads the disk only through
+/// starts off each time the pane is built. Scans when shown and the store has not scanned and
+/// from the access prompt (a restore rescans the store wherever the pane is). Main thread; reads the disk only through
 /// the store.
 class ScreenshotsView : public PanePage {
     Q_OBJECT
@@ -39,16 +34,11 @@ public:
     /// Shows a file in the file manager; Reveal::show unless a test hands in its own.
     void setRevealer(std::function<void(const QString&)> reveal);
 
-    PageHeader* header() const { return m_header; }
-    ScanningView* scanningView() const { return m_scanning; }
-    EmptyStateView* emptyView() const { return m_empty; }
     QWidget* accessPrompt() const { return m_access; }
     SecondaryButton* rescanButton() const { return m_rescan; }
     /// The date sections on screen, top to bottom.
     QList<ShotSection*> sections() const;
-    ActionBar* actionBar() const { return m_bar; }
     SwitchToggle* collectSwitch() const { return m_switch; }
-    CleanButton* cleanButton() const { return m_clean; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,18 +53,13 @@ private:
     bool m_collect = false;
     bool m_largeText;
     std::function<void(const QString&)> m_reveal;
-    PageHeader* m_header;
-    ScanningView* m_scanning;
-    EmptyStateView* m_empty;
     QWidget* m_access;
     SecondaryButton* m_rescan;
     QWidget* m_sectionBox;
     QHash<QString, ShotSection*> m_sections;
     QStringList m_order;
-    ActionBar* m_bar;
     QLabel* m_switchLabel;
     SwitchToggle* m_switch;
-    CleanButton* m_clean;
 };
 
 } // namespace tidora

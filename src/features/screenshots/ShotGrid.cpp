@@ -4,15 +4,15 @@
 #include "core/Localization.h"
 #include "features/screenshots/ScreenshotsStore.h"
 #include "features/screenshots/ShotTileDelegate.h"
-#include "ui/Fonts.h"
 #include "ui/FocusRing.h"
+#include "ui/Fonts.h"
+#include "ui/ListKeys.h"
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace tidora {
@@ -23,12 +23,19 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(shots.size()); }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.row() >= shots.size())
             return {};
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return shots[index.row()].url.section(QLatin1Char('/'), -1);
+        // A screen reader reads each tile as a check box: Space ticks it.
+        if (role == Qt::CheckStateRole)
+            return shots[index.row()].selected ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::UserRole)
             return shots[index.row()].url;
         return {};
@@ -241,20 +248,13 @@ void ShotGrid::placeCurrent()
     const int row = currentRow();
     if (row < 0 || row >= m_model->shots.size()) {
         m_current->hide();
-        setAccessibleName(QString());
         return;
     }
     const QRect tile = tileRect(row);
     m_current->setGeometry(tile);
     m_current->show();
-    setAccessibleName(m_model->shots[row].url.section(QLatin1Char('/'), -1));
-    if (!hasFocus())
-        return;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-            scroll->ensureWidgetVisible(m_current, 0, 24);
-            break;
-        }
+    if (hasFocus())
+        ListKeys::keepInView(m_current);
 }
 
 void ShotGrid::repaintPath(const QString& path)

@@ -22,15 +22,18 @@ constexpr int kHeaderGap = 10;
 ShotSection::ShotSection(ScreenshotsStore& store, const QString& title, bool largeText, QWidget* parent)
     : QWidget(parent), m_store(store), m_title(title)
 {
-    // Made first so the header, which the grid's top pad reaches under, stays on top for clicks.
-    m_grid = new ShotGrid(store, largeText, this);
+    // The heading with its box comes first, so the Tab key meets the box before the tiles below.
     m_header = new QWidget(this);
     auto* row = new QHBoxLayout(m_header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    m_box = new SelectBox;
-    m_box->setAccessibleName(title);
+    m_box = new SelectBox(m_header);
+    m_box->setSubject(title);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
+    m_grid = new ShotGrid(store, largeText, this);
+    m_grid->setAccessibleName(title);
+    // The header, which the grid's top pad reaches under, stays on top for clicks.
+    m_header->raise();
     m_titleLabel = Labels::make(title, Fonts::system(Fonts::scaled(15, largeText), QFont::DemiBold),
                                 SystemColors::primary(), false);
     row->addWidget(m_titleLabel, 0, Qt::AlignVCenter);

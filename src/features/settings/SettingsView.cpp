@@ -8,7 +8,6 @@
 #include "features/language/LanguageButton.h"
 #include "features/settings/AccessStore.h"
 #include "features/settings/Attention.h"
-#include "features/settings/ScrollColumn.h"
 #include "features/settings/SettingsParts.h"
 #include "features/settings/SwitchToggle.h"
 #include "features/settings/TextLines.h"
@@ -35,11 +34,11 @@ using SettingsParts::row;
 using SettingsParts::section;
 
 SettingsView::SettingsView(AppModel& model, Loc& loc, UpdateSource* updates, QWidget* parent)
-    : QWidget(parent), m_model(model), m_loc(loc), m_updates(updates)
+    : PanePage(parent), m_model(model), m_loc(loc), m_updates(updates)
 {
     const qreal scale = Fonts::textScale();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // The sections keep to a readable width on a wide window; the page's own margins are theirs.
+    PanePage::column()->setContentsMargins(0, 0, 0, 0);
     auto* page = new QWidget;
     auto* pageRow = new QHBoxLayout(page);
     pageRow->setContentsMargins(0, 0, 0, 0);
@@ -48,8 +47,7 @@ SettingsView::SettingsView(AppModel& model, Loc& loc, UpdateSource* updates, QWi
     m_column->setMaximumWidth(kMaxWidth);
     pageRow->addWidget(m_column, 1);
     pageRow->addStretch(0);
-    m_scroll = ScrollColumn::make(page);
-    outer->addWidget(m_scroll);
+    PanePage::column()->addWidget(page);
 
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(28, 28, 28, 28);
@@ -212,7 +210,7 @@ void SettingsView::refreshAccess()
 
 void SettingsView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    PanePage::showEvent(event);
     // The date of the last check is not announced; it is read again whenever the pane shows.
     refreshUpdates();
     // Probed after the pane is on screen; skipped if it has left again by then.

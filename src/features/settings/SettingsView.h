@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/PanePage.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
-class QScrollArea;
 
 namespace tidora {
 
@@ -23,7 +23,7 @@ class UpdateSource;
 /// The text-size switch writes "largeText" and then emits `textSizeChanged`; the window rebuilds its
 /// whole content on it (this view included), so the signal arrives after the click has been handled
 /// and the receiver may replace this view with `deleteLater`. Main thread.
-class SettingsView : public QWidget {
+class SettingsView : public PanePage {
     Q_OBJECT
 public:
     /// `updates` may be null (no update card actions); it must outlive the view otherwise.
@@ -32,8 +32,8 @@ public:
     static constexpr int kMaxWidth = 860;
 
     // Parts, for tests and screens.
-    QWidget* column() const { return m_column; }
-    QScrollArea* scrollArea() const { return m_scroll; }
+    /// The column of cards, no wider than `kMaxWidth`.
+    QWidget* cardColumn() const { return m_column; }
     LanguageButton* languageButton() const { return m_languageButton; }
     QLabel* languageSubtitle() const { return m_languageSubtitle; }
     SwitchToggle* largeTextSwitch() const { return m_largeText; }
@@ -68,7 +68,6 @@ private:
     Loc& m_loc;
     QPointer<UpdateSource> m_updates;
 
-    QScrollArea* m_scroll = nullptr;
     QWidget* m_column = nullptr;
     LanguageButton* m_languageButton = nullptr;
     QLabel* m_languageSubtitle = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/SystemColors.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tidora {
@@ -21,6 +22,14 @@ SheetHost::SheetHost(QWidget* content, QWidget* parent) : QDialog(parent), m_con
     body->setSizeConstraint(QLayout::SetNoConstraint);
     body->addWidget(content);
     content->installEventFilter(this);
+    // A screen reader names the sheet by what it shows: its content's name, else its heading.
+    QString name = content->accessibleName();
+    for (const QLabel* label : content->findChildren<QLabel*>()) {
+        if (!name.isEmpty())
+            break;
+        name = label->text();
+    }
+    setAccessibleName(name);
     fit();
 }
 

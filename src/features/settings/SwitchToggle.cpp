@@ -11,12 +11,12 @@
 namespace tidora {
 
 SwitchToggle::SwitchToggle(bool on, QWidget* parent)
-    : QAbstractButton(parent), m_knob(new AnimatedValue(on ? 1 : 0, this))
+    : Pressable(Kind::toggle, parent), m_knob(new AnimatedValue(on ? 1 : 0, this))
 {
     setCheckable(true);
     setChecked(on);
     setFixedSize(sizeHint());
-    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_knob, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
         m_knob->animateTo(checked ? 1 : 0, Spring{0.35, 0.75});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/Pressable.h"
 
 namespace tidora {
 
@@ -10,7 +10,7 @@ class AnimatedValue;
 /// springs across. Checkable; `toggled(bool)` reports a change made by the user or by `setChecked`.
 /// The access guide also uses it as a picture of the switch to look for (`setInteractive(false)`).
 /// Main thread.
-class SwitchToggle : public QAbstractButton {
+class SwitchToggle : public Pressable {
     Q_OBJECT
 public:
     explicit SwitchToggle(bool on = false, QWidget* parent = nullptr);

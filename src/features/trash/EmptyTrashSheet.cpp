@@ -63,6 +63,7 @@ EmptyTrashSheet::EmptyTrashSheet(AppModel& model, HistoryStore& history, QWidget
 {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(540);
+    setAccessibleName(L("휴지통을 비울까요?"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(kEmptyInset - kEmptyGlowRoom, kEmptyInset, kEmptyInset - kEmptyGlowRoom, kEmptyInset - kEmptyGlowRoom);
     m_column->setSpacing(18);

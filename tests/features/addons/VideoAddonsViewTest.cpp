@@ -18,6 +18,7 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,7 +329,10 @@ TEST(VideoAddonsView, ArrowsWalkTheCardsAcrossRebuilds)
     press(Qt::Key_Return);
     EXPECT_TRUE(view.expanded().contains(second));
     EXPECT_EQ(current(), second) << "the rebuilt card stays current";
-    EXPECT_EQ(list->accessibleName(), view.cards()[1]->findChild<QWidget*>(QStringLiteral("vendorHeader"))->accessibleName());
+    QWidget* header = view.cards()[1]->findChild<QWidget*>(QStringLiteral("vendorHeader"));
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(header);
+    EXPECT_TRUE(heard->state().focused && heard->state().expanded) << "a screen reader is on the open maker";
+    EXPECT_EQ(heard->text(QAccessible::Name), header->accessibleName());
     press(Qt::Key_Up);
     EXPECT_EQ(current(), first);
     press(Qt::Key_Space);

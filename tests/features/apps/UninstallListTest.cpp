@@ -5,6 +5,7 @@
 
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "ui/ClearButton.h"
 #include "ui/ElidedLabel.h"
 #include "ui/EmptyStateView.h"
 #include "ui/MeasuringDots.h"
@@ -197,8 +198,8 @@ TEST_F(UninstallListTest, RowsShowTheMeasuringDotsUntilTheSizeIsKnown)
     EXPECT_EQ(first->nameLabel()->text(), first->app().name);
 }
 
-// A restore rescans the list of a shown view and keeps the selection, even when the application
-// is gone; a view that is not on screen leaves the scan to its next showing.
+// A restore rescans the list once and the shown view keeps the selection, even when the application
+// is gone; the list is scanned again after a restore whether or not the view is on screen.
 TEST_F(UninstallListTest, RescansAfterARestore)
 {
     auto view = show();
@@ -217,7 +218,7 @@ TEST_F(UninstallListTest, RescansAfterARestore)
     view->hide();
     model.setRestoreVersion(model.restoreVersion() + 1);
     settle();
-    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(scans, 3);
 }
 
 // A long list is made a share of rows at a turn, top first; the selection, the arrow keys and a row
@@ -247,7 +248,6 @@ TEST_F(UninstallListTest, ALongListComesAShareAtATurnTopFirst)
     list.setApps(apps, last, false);
     EXPECT_EQ(names(), order.mid(0, AppList::kRowsPerTurn)) << "the top share, once per turn however often asked";
     EXPECT_TRUE(list.rowsPending());
-    EXPECT_EQ(list.accessibleName(), apps.last().name) << "named by the selection still to come";
     list.reveal(last);
 
     // The arrow keys walk the whole order, not only the rows made.

@@ -270,10 +270,11 @@ TEST_F(FinalCutViewTest, ProxiesAndOptimisedMediaAskFirst)
         EXPECT_TRUE(alert->message().startsWith(L("확인 필요 — %1$@", QString())));
         EXPECT_EQ(alert->keepOutButton()->text(), L("빼 둘게요"));
         EXPECT_EQ(alert->includeButton()->text(), L("포함하기"));
-        // Return answers with the default, wherever the focus is: leave it out.
-        alert->includeButton()->setFocus();
+        // Return answers with the default, leave it out, unless a button has the focus: then it
+        // presses that one.
+        alert->keepOutButton()->setFocus();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(alert->includeButton(), &enter);
+        QApplication::sendEvent(kind == FCPKind::proxy ? static_cast<QWidget*>(alert) : alert->keepOutButton(), &enter);
         ASSERT_TRUE(test::spinUntil([&] { return !view->includeAlert(); }));
         EXPECT_FALSE(model.fcp().enabled().contains(kind));
         EXPECT_FALSE(view->pending());
@@ -293,9 +294,12 @@ TEST_F(FinalCutViewTest, ProxiesAndOptimisedMediaAskFirst)
     EXPECT_FALSE(model.fcp().enabled().contains(FCPKind::optimized));
     EXPECT_FALSE(view->pending());
 
+    // Return on the focused "포함하기" includes them.
     view->kindCard(FCPKind::proxy)->click();
     ASSERT_TRUE(view->includeAlert());
-    view->includeAlert()->includeButton()->click();
+    view->includeAlert()->includeButton()->setFocus();
+    QKeyEvent include(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view->includeAlert()->includeButton(), &include);
     ASSERT_TRUE(test::spinUntil([&] { return !view->includeAlert(); }));
     EXPECT_TRUE(model.fcp().enabled().contains(FCPKind::proxy));
     EXPECT_TRUE(view->kindCard(FCPKind::proxy)->isOn());

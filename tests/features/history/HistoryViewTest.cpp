@@ -157,7 +157,7 @@ TEST(HistoryView, RowsShowEachEntrysStatusAndTheTilesSumThem)
     EXPECT_EQ(view.tile(1)->value(), Fmt::size(largeTotal + 4'200'000)) << "restorable: whole totals";
     EXPECT_EQ(view.tile(2)->value(), Fmt::size(largeTotal + 4'200'000 + 61'000'000)) << "restored ones count nowhere";
     EXPECT_EQ(view.tile(2)->caption(), QStringLiteral("%1부터").arg(Fmt::formatters().date(s.restored.date)));
-    EXPECT_FALSE(view.emptyState()->isVisible());
+    EXPECT_FALSE(view.emptyView()->isVisible());
 
     view.row(s.inTrash.id)->restoreButton()->click();
     EXPECT_EQ(undone, QList<QUuid>{s.inTrash.id});
@@ -251,7 +251,7 @@ TEST(HistoryView, AnEmptyHistoryShowsZeroTilesAndTheEmptyState)
     HistoryView view(history, trash, {});
     view.resize(900, 700);
     view.show();
-    EXPECT_TRUE(view.emptyState()->isVisible());
+    EXPECT_TRUE(view.emptyView()->isVisible());
     EXPECT_FALSE(view.list()->isVisible());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(view.tile(i)->value(), Fmt::size(0));

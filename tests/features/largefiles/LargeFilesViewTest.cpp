@@ -307,8 +307,8 @@ TEST_F(LargeFilesViewTest, TheCardOfAppOwnedFiles)
     EXPECT_TRUE(card->groupOwners().isEmpty());
 }
 
-// After an undo the shown pane scans again though it had scanned; a hidden one waits to be shown.
-TEST_F(LargeFilesViewTest, ARestoreRescansTheShownPane)
+// After an undo the store scans again though it had scanned, whether or not its pane is shown.
+TEST_F(LargeFilesViewTest, ARestoreRescansThePane)
 {
     publish({rowFile("/h/Movies/a.mov", 600 * MB)});
     int scans = 0;
@@ -325,7 +325,8 @@ TEST_F(LargeFilesViewTest, ARestoreRescansTheShownPane)
 
     view.hide();
     model.setRestoreVersion(model.restoreVersion() + 1);
+    ASSERT_TRUE(test::spinUntil([&] { return scans == 2 && idle(); }));
     model.largeFiles().setThreshold(SizeThreshold::five);
     test::spinUntil([] { return false; }, 100);
-    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(scans, 2) << "a new threshold while hidden waits for the pane";
 }

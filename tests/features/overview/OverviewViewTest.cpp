@@ -11,10 +11,12 @@
 #include "ui/LayerEffect.h"
 #include "ui/Motion.h"
 #include "ui/RollingLabel.h"
+#include "ui/StorageRing.h"
 #include "ui/ViewSwap.h"
 
 #include "support/Spin.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,13 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
         auto view = f.open(false);
         EXPECT_EQ(view->lowSpaceRow()->isVisibleTo(view.get()), c.row);
         EXPECT_EQ(view->hero()->percentLabel()->text(), c.percent);
+        // A reader hears the share written in the ring's middle.
+        QAccessibleInterface* ring = QAccessible::queryAccessibleInterface(view->hero()->ring());
+        ASSERT_TRUE(ring && ring->valueInterface());
+        EXPECT_EQ(QString::number(ring->valueInterface()->currentValue().toDouble() /
+                                  ring->valueInterface()->maximumValue().toDouble() * 100) +
+                      QLatin1Char('%'),
+                  c.percent);
         EXPECT_EQ(view->hero()->totalsLine()->text(),
                   L("전체 %1$@ 중 · %2$@ 사용 중", Fmt::size(c.disk.total), Fmt::size(c.disk.used())));
         if (c.row) {

@@ -17,6 +17,7 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -151,7 +152,11 @@ TEST(ScreenshotsView, ArrowsWalkTheTilesAndSpaceTicks)
     const int row = grid->currentRow();
     press(Qt::Key_Space);
     EXPECT_TRUE(grid->shots()[row].selected);
-    EXPECT_EQ(grid->accessibleName(), grid->shots()[row].url.section(QLatin1Char('/'), -1));
+    // A screen reader is on the current tile, a check box named by its file, now ticked.
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(grid)->focusChild();
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->text(QAccessible::Name), grid->shots()[row].url.section(QLatin1Char('/'), -1));
+    EXPECT_TRUE(tile->state().checkable && tile->state().checked);
     QWidget* ringed = FocusRing::shared()->ringed();
     ASSERT_TRUE(ringed);
     EXPECT_EQ(QRect(ringed->mapTo(grid->viewport(), QPoint(0, 0)), ringed->size()), grid->tileRect(row));

@@ -179,8 +179,8 @@ TEST_F(SettingsViewTest, ColumnNeverGrowsPastItsWidth)
     view->resize(2400, 1200);
     view->show();
     QCoreApplication::processEvents();
-    EXPECT_LE(view->column()->width(), SettingsView::kMaxWidth);
-    EXPECT_EQ(view->column()->x(), 0);
+    EXPECT_LE(view->cardColumn()->width(), SettingsView::kMaxWidth);
+    EXPECT_EQ(view->cardColumn()->x(), 0);
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+namespace tidora {
+
+class Pressable;
+
+/// What a screen reader reads of a pressable control: the role of its kind, its name (the
+/// accessible name, else its title, else its tooltip), its description, its states (pressed,
+/// checkable and checked or partly checked, selectable and selected, focused while it stands for
+/// its list's focus) and its action (press, or toggle for check boxes and switches). Everything is
+/// read from the control when asked. Owned by Qt's cache of interfaces; main thread.
+class PressableAccessible : public QAccessibleWidget {
+public:
+    explicit PressableAccessible(Pressable* control);
+
+    QAccessible::Role role() const override;
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString& actionName) const override;
+
+private:
+    Pressable* control() const;
+};
+
+} // namespace tidora
