@@ -179,6 +179,10 @@ QCoro::Task<> CleanRun::run()
             break;
         }
         if (index < chunks.size()) {
+            if (m_environment.beforeChunk) {
+                auto reached = m_environment.beforeChunk(index);
+                co_await reached;
+            }
             auto move = moveChunk(chunks[index]);
             co_await move;
             ++index;

@@ -81,6 +81,9 @@ public:
         /// One look at the running applications, taken once per run.
         std::function<RunningApps()> runningApps;
         Wait wait;
+        /// Awaited as each chunk is about to move, with its index: where tests hold a run half-way
+        /// whatever the guard keeps. Empty: the run goes straight on.
+        std::function<QCoro::Task<>(qsizetype chunk)> beforeChunk;
     };
 
     CleanRun(CleanRequest request, AppModel* model, QObject* parent = nullptr);

@@ -2,9 +2,11 @@
 
 #include "platform/TrashInfoFile.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
 #include <QUuid>
 #include <atomic>
 #include <fcntl.h>
@@ -51,6 +53,28 @@ QStringList trashedOrigins()
     return origins;
 }
 
+// Where a round of the race stands. The counters are shared with the swapper thread; the rest is
+// the main thread's.
+struct RaceHold {
+    qsizetype middle = 0;
+    qsizetype reached = 0;
+    std::atomic<bool> swapping{false};
+    std::atomic<bool> holding{false};
+    std::atomic<int> swapsWhileHeld{0};
+    QPromise<void> swapped; ///< finished by the swapper after its second swap while the run waits
+};
+
+QCoro::Task<> raceChunkReached(RaceHold* hold, qsizetype chunk)
+{
+    ++hold->reached;
+    hold->swapping = chunk > 0;
+    if (chunk != hold->middle)
+        co_return;
+    hold->holding = true;
+    auto swapped = hold->swapped.future();
+    co_await swapped;
+}
+
 } // namespace
 
 // Another user owns a folder on the way to the chosen caches and swaps it, over and over, for a link
@@ -67,7 +91,6 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
     fillFolder(outside, "victim");
     fillFolder(keys, "victim");
 
-    int movedInAll = 0;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         QDir(sub).removeRecursively();
@@ -83,19 +106,24 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
             targets << test::RunHarness::target(sub + QStringLiteral("/f%1").arg(i), 4096);
         targets = CleanRequest::recordReviewed(targets);
 
-        // Half-way the run waits until the swapper has swapped twice more, so whatever the timing every
-        // round has swaps between its first and its last chunk.
-        const qsizetype held = h.trash.batches().size() + kRaceTargets / CleanRun::chunkSize(kRaceTargets) / 2;
-        h.trash.holdAfter(int(held));
+        // The swapping starts once the first chunk has moved, and the run waits at its middle chunk
+        // until the swapper has swapped twice more: whatever the guard keeps and however the threads
+        // are scheduled, every round has swaps between a chunk that moved and the chunks after them.
+        const qsizetype chunks = kRaceTargets / CleanRun::chunkSize(kRaceTargets);
+        RaceHold hold;
+        hold.middle = chunks / 2;
+        hold.swapped.start();
+        h.beforeChunk = [&hold](qsizetype chunk) { return raceChunkReached(&hold, chunk); };
         std::atomic<bool> stop{false};
-        std::atomic<int> swapsWhileHeld{0};
         std::thread swapper([&] {
             const int dir = ::open(QFile::encodeName(shared).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             while (!stop.load()) {
-                const bool holding = swapsWhileHeld < 2 && h.trash.batches().size() >= held;
-                if (::renameat2(dir, "sub", dir, "swapped", RENAME_EXCHANGE) == 0 && holding &&
-                    ++swapsWhileHeld == 2)
-                    h.trash.release();
+                if (hold.swapping) {
+                    const bool holding = hold.holding && hold.swapsWhileHeld < 2;
+                    if (::renameat2(dir, "sub", dir, "swapped", RENAME_EXCHANGE) == 0 && holding &&
+                        ++hold.swapsWhileHeld == 2)
+                        hold.swapped.finish();
+                }
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
             ::close(dir);
@@ -103,8 +131,8 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
         const auto run = h.runToEnd(h.request(targets));
         stop = true;
         swapper.join();
-        EXPECT_EQ(swapsWhileHeld, 2) << "the folder was swapped while the run was moving";
-        EXPECT_GT(h.trash.batches().size(), held) << "the run went on after the swaps";
+        EXPECT_EQ(hold.swapsWhileHeld, 2) << "the folder was swapped while the run was moving";
+        EXPECT_EQ(hold.reached, chunks) << "the run went on after the swaps, to its last chunk";
         // The real folder back under its name, and the link gone, so tidying never follows it.
         if (QFileInfo(sub).isSymLink()) {
             ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(sub).constData(), AT_FDCWD,
@@ -126,10 +154,9 @@ TEST(CleanRace, AFolderSwappedForALinkNeverLeadsTheMoveElsewhere)
         // Every target is accounted for: moved, or listed with its reason.
         const qsizetype moved = h.completed.last().size();
         EXPECT_EQ(moved + run->failures().size(), kRaceTargets);
-        movedInAll += int(moved);
+        EXPECT_GE(moved, CleanRun::chunkSize(kRaceTargets)) << "the chunk before the swapping moved";
         QDir(trashFiles).removeRecursively();
         QDir(LinuxTrash::homeTrash() + QStringLiteral("/info")).removeRecursively();
     }
-    EXPECT_GT(movedInAll, 0) << "the real folder's items did move while it was in place";
     QDir(outside).removeRecursively();
 }

@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace tidora::test {
@@ -42,7 +43,10 @@ public:
     }
 
     /// A file of `bytes` under the home's caches, where the guard lets things go.
-    QString cache(const QString& rel, qint64 bytes = 4096) { return home.file(QStringLiteral("Library/Caches/") + rel, bytes); }
+    QString cache(const QString& rel, qint64 bytes = 4096)
+    {
+        return home.file(QStringLiteral("Library/Caches/") + rel, bytes);
+    }
 
     static CleanTarget target(const QString& path, qint64 size = 4096)
     {
@@ -76,6 +80,7 @@ public:
         };
         QStringList* sink = &log;
         env.wait = [sink](std::chrono::milliseconds d) { return recordWait(sink, d); };
+        env.beforeChunk = beforeChunk;
         auto run = std::make_shared<CleanRun>(std::move(r), &model, env);
         QObject::connect(run.get(), &CleanRun::dismissRequested, &model, [this] { log << QStringLiteral("dismiss"); });
         return run;
@@ -94,6 +99,8 @@ public:
     AppModel model{ticks};
     ScriptedTrash trash;
     RunningApps running;
+    /// Handed to the runs made from now on: awaited as each chunk is about to move.
+    std::function<QCoro::Task<>(qsizetype chunk)> beforeChunk;
     int snapshots = 0;
     QStringList log;
     QList<QSet<QString>> completed;
