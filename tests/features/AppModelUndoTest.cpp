@@ -1,4 +1,5 @@
 #include "features/AppModel.h"
+#include "features/apps/InstalledAppsStore.h"
 #include "features/caches/CacheStore.h"
 #include "features/trash/TrashStore.h"
 
@@ -9,11 +10,13 @@
 
 #include "support/GatedTrash.h"
 #include "support/ManualTicks.h"
+#include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
 #include <QFile>
 #include <QSignalSpy>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -82,6 +85,12 @@ TEST(AppModelUndo, PutsTheFilesBackAndMakesEveryPaneScanAgain)
     const QString file = home.file(QStringLiteral("Library/Caches/com.x/cache.db"), "cached");
     const HistoryEntry e = clean(model, {file});
     ASSERT_FALSE(QFile::exists(file));
+    auto cacheScans = std::make_shared<std::atomic<int>>(0);
+    model.installed().setScanner([] { return QList<InstalledApp>{}; });
+    model.caches().setScanner([cacheScans](const QList<InstalledApp>&) {
+        ++*cacheScans;
+        return QList<CacheItem>{};
+    });
     model.caches().setScanned(true);
     model.setLastScan(QDateTime::currentDateTime());
 
@@ -95,7 +104,8 @@ TEST(AppModelUndo, PutsTheFilesBackAndMakesEveryPaneScanAgain)
     EXPECT_EQ(readAll(file), "cached");
     EXPECT_EQ(model.restoreVersion(), 1);
     EXPECT_EQ(counts, (QList<qint64>{1, 0})) << "the restore counts as work in progress while it runs";
-    EXPECT_FALSE(model.caches().scanned());
+    // The pane that had shown results scans again by itself.
+    EXPECT_TRUE(test::spinUntil([&] { return *cacheScans == 1 && model.caches().scanned(); }));
     EXPECT_FALSE(model.lastScan().has_value());
     EXPECT_GE(model.trash().ignoreDropsUntil(), before.addSecs(15));
     EXPECT_LE(model.trash().ignoreDropsUntil(), after.addSecs(15));
@@ -131,7 +141,7 @@ TEST(AppModelUndo, TheResultNoticeTellsWhatWasLeftOrRenamed)
         SCOPED_TRACE(c.name);
         test::TestHome home;
         Model fixture;
-    AppModel& model = fixture.model;
+        AppModel& model = fixture.model;
         QStringList paths;
         for (int i = 0; i < 4; ++i)
             paths << home.file(QStringLiteral("Downloads/file %1.zip").arg(i), "zip");

@@ -112,8 +112,7 @@ TEST(CachesEndToEnd, ScanChooseCleanAndUndo)
     EXPECT_TRUE(test::trashList().isEmpty());
     EXPECT_TRUE(QDir(LinuxTrash::homeTrash() + QStringLiteral("/files")).isEmpty());
 
-    // The pane, shown again, lists them again.
-    EXPECT_FALSE(model.caches().scanned());
+    // The pane, shown again, lists them again (the restore may have scanned already).
     CachesView again(model);
     again.show();
     ASSERT_TRUE(test::spinUntil([&] { return model.caches().scanned() && !model.caches().isScanning(); }, 20000));
