@@ -43,12 +43,12 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	@$(MAKE) --no-print-directory test-asan
 
-# The core under address and undefined-behaviour sanitizers: the code that moves files.
+# The core and platform layers under address and undefined-behaviour sanitizers: the code that moves files.
 test-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DTIDORA_SANITIZE=ON -DTIDORA_WERROR=$(WERROR) -DTIDORA_BENCH=OFF \
 		-DTIDORA_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tidora_core_tests
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^core\.'
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target tidora_core_tests tidora_platform_tests
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) --timeout 300 -R '^(core|platform)\.'
 
 # The translation key check alone: what each table lacks, keeps needlessly or breaks.
 keys: configure

@@ -35,8 +35,18 @@ ToastView::ToastView(QWidget* parent) : QWidget(parent)
 
 QSize ToastView::sizeHint() const
 {
-    const QSize capsule = m_capsule ? m_capsule->sizeHint() : QSize(0, 40);
+    const QSize capsule =
+        m_capsule ? capsuleSize(m_capsule, parentWidget() ? parentWidget()->width() : 0) : QSize(0, 40);
     return QSize(capsule.width() + 2 * kSideRoom, capsule.height() + kTopRoom + kBottomRoom);
+}
+
+QSize ToastView::capsuleSize(const QWidget* capsule, int room)
+{
+    // A message longer than the room wraps onto more lines instead of being cut off.
+    const QSize s = capsule->sizeHint();
+    const int w = room > 0 ? std::min(s.width(), std::max(0, room - 2 * kSideRoom)) : s.width();
+    const int h = w < s.width() && capsule->hasHeightForWidth() ? capsule->heightForWidth(w) : s.height();
+    return {w, std::max(h, s.height())};
 }
 
 void ToastView::setToast(const std::optional<Toast>& toast)
@@ -115,8 +125,8 @@ QWidget* ToastView::makeCapsule(const Toast& toast)
         break;
     }
     }
-    auto* message =
-        Labels::make(toast.message, Fonts::system(13.5 * Fonts::textScale(), QFont::Medium), SystemColors::primary());
+    auto* message = Labels::make(toast.message, Fonts::system(13.5 * Fonts::textScale(), QFont::Medium),
+                                 SystemColors::primary(), true);
     row->addWidget(message, 1, Qt::AlignVCenter);
     if (toast.undoEntry) {
         auto* undo = new GlassButton(L("되돌리기"), QStringLiteral("arrow.uturn.backward"));
@@ -133,9 +143,8 @@ QWidget* ToastView::makeCapsule(const Toast& toast)
 
 void ToastView::place(QWidget* capsule)
 {
-    const QSize s = capsule->sizeHint();
-    const int w = std::min(s.width(), std::max(0, width() - 2 * kSideRoom));
-    capsule->setGeometry((width() - w) / 2, height() - kBottomRoom - s.height(), w, s.height());
+    const QSize s = capsuleSize(capsule, width());
+    capsule->setGeometry((width() - s.width()) / 2, height() - kBottomRoom - s.height(), s.width(), s.height());
     LayerEffect::of(capsule)->setShadows(
         {{QRectF(capsule->rect()), s.height() / 2.0, Shadow{QColor::fromRgbF(0, 0, 0, 0.12f), 16, QPointF(0, 8)}}});
 }

@@ -48,6 +48,8 @@ protected:
 private:
     QWidget* makeCapsule(const Toast& toast);
     void place(QWidget* capsule);
+    /// The capsule's size within `room` pixels of width (none: its own width).
+    static QSize capsuleSize(const QWidget* capsule, int room);
     void setHovered(bool pointer, bool focus);
 
     std::optional<Toast> m_toast;

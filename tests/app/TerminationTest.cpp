@@ -2,7 +2,7 @@
 #include "app/AppDelegate.h"
 #include "core/HistoryFile.h"
 
-#include "features/CleanRunHarness.h"
+#include "features/clean/CleanRunHarness.h"
 #include "support/Spin.h"
 
 #include <QDir>

@@ -161,7 +161,11 @@ void figures()
         {QStringLiteral("success without undo"), Toast::make(QStringLiteral("모두 되돌렸어요"), Toast::Style::success)},
         {QStringLiteral("warning with undo"),
          Toast::make(QStringLiteral("일부는 옮기지 못했어요"), Toast::Style::warning, entry)},
-        {QStringLiteral("progress"), Toast::make(QStringLiteral("되돌리는 중…"), Toast::Style::progress)}};
+        {QStringLiteral("progress"), Toast::make(QStringLiteral("되돌리는 중…"), Toast::Style::progress)},
+        {QStringLiteral("long warning"),
+         Toast::make(L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.") +
+                         QStringLiteral(" · ") + L("일부는 옮기지 못했어요"),
+                     Toast::Style::warning, entry)}};
     for (const auto& [name, toast] : notices) {
         auto* view = new ToastView;
         view->setToast(toast);

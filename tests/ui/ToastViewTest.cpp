@@ -6,6 +6,8 @@
 #include "ui/SymbolView.h"
 #include "ui/ToastView.h"
 
+#include "support/ClippedText.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
@@ -166,4 +168,27 @@ TEST_F(ToastViewTest, ReplacingOrHidingAHoveredNoticeEndsThePause)
         EXPECT_TRUE(hovered[0].first().toBool());
         EXPECT_FALSE(hovered[1].first().toBool());
     }
+}
+
+// A message longer than the window is wide wraps onto more lines in a taller capsule, cut nowhere.
+TEST_F(ToastViewTest, ALongMessageWrapsInsteadOfBeingCut)
+{
+    QWidget window;
+    window.resize(420, 300);
+    auto* view = new ToastView(&window);
+    window.show();
+    view->setToast(Toast::make(QStringLiteral("Moved"), Toast::Style::warning));
+    const int oneLine = view->sizeHint().height();
+    view->setToast(
+        Toast::make(QStringLiteral("The clean-up history could not be saved, so these items cannot be put back "
+                                   "from Tidora; they are still in the Trash, where the file manager can "
+                                   "restore them."),
+                    Toast::Style::warning));
+    view->setGeometry(QRect(QPoint(0, 0), view->sizeHint()));
+    QWidget* capsule = view->capsule();
+    ASSERT_TRUE(capsule);
+    EXPECT_LE(view->width(), window.width());
+    EXPECT_GT(view->height(), oneLine);
+    for (const test::ClippedText& clip : test::clippedText(view))
+        ADD_FAILURE() << test::describe(clip).toStdString();
 }

@@ -205,8 +205,8 @@ TEST(AppsEndToEnd, QuitRemoveAndUndo)
     EXPECT_EQ(readAll(agent), QByteArray(1'000, 'a'));
     EXPECT_TRUE(QDir(LinuxTrash::homeTrash() + QStringLiteral("/files")).isEmpty());
 
-    // Listed again once scanned again.
-    EXPECT_FALSE(f.model.installed().scanned());
+    // Listed again once scanned again: the restore starts that scan itself, and it may have ended
+    // already; a list kept from before the restore would still lack the application.
     QCoro::waitFor(f.model.installed().scanIfNeeded());
     EXPECT_TRUE(f.installed(quitter.bundle));
 }

@@ -6,7 +6,7 @@
 #include "features/overview/SafeClean.h"
 #include "features/review/ReviewCleaning.h"
 
-#include "features/CleanRunHarness.h"
+#include "features/clean/CleanRunHarness.h"
 #include "support/FakeProc.h"
 
 #include <QCoroTask>

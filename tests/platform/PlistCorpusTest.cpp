@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // reader again: under the sanitizer build too.
 TEST(PlistCorpus, EveryInputParsesOrIsRefused)
 {
-    const QDir corpus(QStringLiteral(TIDORA_SOURCE_DIR "/tests/core/corpus/plist"));
+    const QDir corpus(QStringLiteral(TIDORA_SOURCE_DIR "/tests/platform/corpus/plist"));
     const QStringList names = corpus.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {

@@ -1,8 +1,8 @@
 // The fuzz entry of the ZIP index reader: any bytes, read as an archive, must give a list or
-// nothing, never a crash, a hang or a runaway allocation. The core tests replay the corpus in
-// tests/core/corpus/zip through it (also under the sanitizers). To fuzz further (clang):
+// nothing, never a crash, a hang or a runaway allocation. The platform tests replay the corpus in
+// tests/platform/corpus/zip through it (also under the sanitizers). To fuzz further (clang):
 //   cmake --build build --target tidora-zip-fuzz
-//   build/tests/zip-fuzz -max_len=140000 -timeout=5 FINDINGS_DIR tests/core/corpus/zip
+//   build/tests/zip-fuzz -max_len=140000 -timeout=5 FINDINGS_DIR tests/platform/corpus/zip
 // and add what it keeps (and every crash, once fixed) to the corpus.
 #include "platform/ZipIndex.h"
 

@@ -1,4 +1,4 @@
-#include "CleanRunHarness.h"
+#include "features/clean/CleanRunHarness.h"
 #include "support/LoadedHistory.h"
 
 #include "core/FS.h"

@@ -10,7 +10,7 @@ int zipIndexOne(const uint8_t* data, size_t size);
 // goes through the reader again: under the sanitizer build too.
 TEST(ZipCorpus, EveryInputIsReadOrRefused)
 {
-    const QDir corpus(QStringLiteral(TIDORA_SOURCE_DIR "/tests/core/corpus/zip"));
+    const QDir corpus(QStringLiteral(TIDORA_SOURCE_DIR "/tests/platform/corpus/zip"));
     const QStringList names = corpus.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
     for (const QString& name : names) {

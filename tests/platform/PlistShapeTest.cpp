@@ -68,7 +68,7 @@ PlistShape::Shape built(plist_t root)
 
 QList<QByteArray> corpus()
 {
-    const QDir dir(QStringLiteral(TIDORA_SOURCE_DIR "/tests/core/corpus/plist"));
+    const QDir dir(QStringLiteral(TIDORA_SOURCE_DIR "/tests/platform/corpus/plist"));
     QList<QByteArray> inputs;
     for (const QString& name : dir.entryList(QDir::Files)) {
         QFile f(dir.filePath(name));

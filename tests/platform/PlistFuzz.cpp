@@ -1,12 +1,12 @@
 // The fuzz entry of the property-list reader: any bytes, parsed and converted, must come back as a
-// value or as nothing, never as a crash, a hang or a runaway allocation. The core tests replay the
-// corpus in tests/core/corpus/plist through it (also under the sanitizers); the long lists of
+// value or as nothing, never as a crash, a hang or a runaway allocation. The platform tests replay the
+// corpus in tests/platform/corpus/plist through it (also under the sanitizers); the long lists of
 // support/HostilePlists are in it at a small size, and read at full size by the Plist tests. To fuzz
 // further:
 //   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -Isrc $(pkg-config --cflags
-//     Qt6Core libplist-2.0) tests/core/PlistFuzz.cpp src/platform/Plist.cpp src/platform/PlistShape*.cpp
+//     Qt6Core libplist-2.0) tests/platform/PlistFuzz.cpp src/platform/Plist.cpp src/platform/PlistShape*.cpp
 //     src/platform/SafeRead.cpp
-//     $(pkg-config --libs Qt6Core libplist-2.0) -o plist-fuzz && ./plist-fuzz tests/core/corpus/plist
+//     $(pkg-config --libs Qt6Core libplist-2.0) -o plist-fuzz && ./plist-fuzz tests/platform/corpus/plist
 #include "platform/Plist.h"
 
 #include <cstddef>

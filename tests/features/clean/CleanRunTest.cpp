@@ -1,4 +1,4 @@
-#include "CleanRunHarness.h"
+#include "features/clean/CleanRunHarness.h"
 
 #include "core/FS.h"
 #include "core/Fmt.h"
