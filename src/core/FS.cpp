@@ -241,6 +241,20 @@ std::optional<quint64> fileNumber(const QString& path)
     return quint64(st.st_ino);
 }
 
+QStringList visibleNames(const QList<QByteArray>& listed)
+{
+    QStringList out;
+    out.reserve(listed.size());
+    for (const QByteArray& raw : listed) {
+        if (raw.startsWith('.'))
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        if (name.toUtf8() == raw)
+            out << name;
+    }
+    return out;
+}
+
 bool canList(const QString& path)
 {
     return canList(path, LinuxDirReader::instance());

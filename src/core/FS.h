@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QList>
@@ -66,6 +67,9 @@ bool wasDownloaded(const QString& path);
 bool wasDownloaded(const QString& path, const Metadata& metadata);
 /// The item's inode number (links not followed).
 std::optional<quint64> fileNumber(const QString& path);
+/// The names of a folder's listing a scan may offer, in listing order: no hidden ones, and none that is not
+/// valid UTF-8 (it would come back as another path).
+QStringList visibleNames(const QList<QByteArray>& listed);
 /// Whether the folder's contents can be listed.
 bool canList(const QString& path);
 bool canList(const QString& path, const DirReader& reader);

@@ -22,7 +22,6 @@ namespace {
 
 namespace od = JsonText::od;
 using JsonScalar = JsonText::Scalar;
-using JsonText::member;
 using JsonText::scalar;
 
 // 8-4-4-4-12 hexadecimal digits; either case is read, upper case is written. Checked on the bytes
@@ -128,6 +127,15 @@ private:
         fileID
     };
 
+    template <typename Fields, std::size_t N>
+    static Field* fieldFor(Fields& fields, const std::pair<Key, Field Fields::*> (&slots)[N], Key key)
+    {
+        for (const auto& [k, member] : slots)
+            if (k == key)
+                return &(fields.*member);
+        return nullptr;
+    }
+
     struct EntryFields {
         HistoryEntry value;
         Field id = Field::absent, date = Field::absent, symbol = Field::absent, title = Field::absent,
@@ -136,6 +144,17 @@ private:
         {
             return id == Field::valid && date == Field::valid && symbol == Field::valid && title == Field::valid &&
                    detail == Field::valid && files == Field::valid && restored == Field::valid;
+        }
+        // The state kept for `key`; none for a key this object does not hold.
+        Field* slot(Key key)
+        {
+            static constexpr std::pair<Key, Field EntryFields::*> slots[] = {
+                {Key::id, &EntryFields::id},         {Key::date, &EntryFields::date},
+                {Key::symbol, &EntryFields::symbol}, {Key::title, &EntryFields::title},
+                {Key::detail, &EntryFields::detail}, {Key::files, &EntryFields::files},
+                {Key::restored, &EntryFields::restored},
+            };
+            return fieldFor(*this, slots, key);
         }
     };
     struct FileFields {
@@ -146,6 +165,15 @@ private:
         {
             return original == Field::valid && trashed == Field::valid && size == Field::valid &&
                    fileID != Field::invalid && restored != Field::invalid;
+        }
+        Field* slot(Key key)
+        {
+            static constexpr std::pair<Key, Field FileFields::*> slots[] = {
+                {Key::original, &FileFields::original}, {Key::trashed, &FileFields::trashed},
+                {Key::size, &FileFields::size},         {Key::fileID, &FileFields::fileID},
+                {Key::restored, &FileFields::restored},
+            };
+            return fieldFor(*this, slots, key);
         }
     };
 
@@ -175,23 +203,29 @@ private:
         return Key::other;
     }
 
+    // A value not read as its key's scalar: skipped, and the key's field, if it has one, no longer whole.
+    // False only when the value is not well formed.
+    template <typename Fields> bool passOver(od::value& v, od::json_type type, Fields& fields, Key key)
+    {
+        if (!m_skipper.discard(v, type))
+            return false;
+        if (Field* spoilt = fields.slot(key))
+            *spoilt = Field::invalid;
+        return true;
+    }
+
     bool entry(od::object o, od::value& at)
     {
         EntryFields fields;
         HistoryEntry& e = fields.value;
-        for (auto item : o) {
-            std::string_view name;
-            od::value v;
-            od::json_type type;
-            if (!member(std::move(item), name, v, type))
-                return false;
+        const bool wellFormed = JsonText::eachMember(o, [&](std::string_view name, od::value& v, od::json_type type) {
             const Key key = entryKey(name);
             const bool container = type == od::json_type::array || type == od::json_type::object;
             if (key == Key::files && type == od::json_type::array) {
                 od::array a;
                 if (v.get_array().get(a) || !files(a, fields))
                     return false;
-                continue;
+                return true;
             }
             if (key == Key::titleText || key == Key::detailText) {
                 std::optional<LocText>& kept = key == Key::titleText ? e.titleText : e.detailText;
@@ -202,14 +236,12 @@ private:
                 } else if (!m_skipper.discard(v, type)) {
                     return false;
                 }
-                continue;
+                return true;
             }
             if (key == Key::other || container) {
-                if (!m_skipper.discard(v, type))
+                if (!passOver(v, type, fields, key))
                     return false;
-                if (key != Key::other)
-                    invalidate(fields, key);
-                continue;
+                return true;
             }
             JsonScalar s;
             if (!scalar(v, type, s))
@@ -251,12 +283,14 @@ private:
                 break;
             default:
                 // Files given as a scalar.
-                invalidate(fields, key);
+                if (Field* spoilt = fields.slot(key))
+                    *spoilt = Field::invalid;
                 break;
             }
-        }
+            return true;
+        });
         // An entry ends: one that is not whole rejects the file at once.
-        if (!fields.complete())
+        if (!wellFormed || !fields.complete())
             return false;
         share(e.titleText, m_lastTitleText);
         share(e.detailText, m_lastDetailText);
@@ -276,52 +310,14 @@ private:
             last = kept;
     }
 
-    static void invalidate(EntryFields& fields, Key key)
-    {
-        switch (key) {
-        case Key::id:
-            fields.id = Field::invalid;
-            break;
-        case Key::date:
-            fields.date = Field::invalid;
-            break;
-        case Key::symbol:
-            fields.symbol = Field::invalid;
-            break;
-        case Key::title:
-            fields.title = Field::invalid;
-            break;
-        case Key::detail:
-            fields.detail = Field::invalid;
-            break;
-        case Key::files:
-            fields.files = Field::invalid;
-            break;
-        case Key::restored:
-            fields.restored = Field::invalid;
-            break;
-        default:
-            break;
-        }
-    }
-
     // The items of one entry: the whole list counts only when every item in it is whole.
     bool files(od::array list, EntryFields& fields)
     {
         QList<TrashedFile>& into = fields.value.files;
         into.clear();
         fields.files = Field::valid;
-        for (auto item : list) {
-            od::value v;
-            od::json_type type;
-            if (item.get(v) || v.type().get(type))
-                return false;
-            if (type != od::json_type::object) {
-                fields.files = Field::invalid;
-                if (!m_skipper.discard(v, type))
-                    return false;
-                continue;
-            }
+        const auto spoil = [&] { fields.files = Field::invalid; };
+        return eachObject(list, spoil, [&](od::value& v) {
             od::object o;
             FileFields file;
             if (v.get_object().get(o) || !trashedFile(o, file))
@@ -329,7 +325,28 @@ private:
             if (file.complete())
                 into.push_back(std::move(file.value));
             else
-                fields.files = Field::invalid;
+                spoil();
+            return true;
+        });
+    }
+
+    // Calls `each(value)` for every object in `list`, and `other()` for every value of another type,
+    // which is skipped. False at the first value that is not well formed or for which `each` gives false.
+    template <typename Other, typename Each> bool eachObject(od::array list, Other&& other, Each&& each)
+    {
+        for (auto item : list) {
+            od::value v;
+            od::json_type type;
+            if (item.get(v) || v.type().get(type))
+                return false;
+            if (type == od::json_type::object) {
+                if (!each(v))
+                    return false;
+                continue;
+            }
+            other();
+            if (!m_skipper.discard(v, type))
+                return false;
         }
         return true;
     }
@@ -337,25 +354,12 @@ private:
     bool trashedFile(od::object o, FileFields& file)
     {
         TrashedFile& f = file.value;
-        for (auto item : o) {
-            std::string_view name;
-            od::value v;
-            od::json_type type;
-            if (!member(std::move(item), name, v, type))
-                return false;
+        return JsonText::eachMember(o, [&](std::string_view name, od::value& v, od::json_type type) {
             const Key key = fileKey(name);
             if (key == Key::other || type == od::json_type::array || type == od::json_type::object) {
-                if (!m_skipper.discard(v, type))
+                if (!passOver(v, type, file, key))
                     return false;
-                Field* spoilt = key == Key::original   ? &file.original
-                                : key == Key::trashed  ? &file.trashed
-                                : key == Key::size     ? &file.size
-                                : key == Key::fileID   ? &file.fileID
-                                : key == Key::restored ? &file.restored
-                                                       : nullptr;
-                if (spoilt)
-                    *spoilt = Field::invalid;
-                continue;
+                return true;
             }
             JsonScalar s;
             if (!scalar(v, type, s))
@@ -390,8 +394,8 @@ private:
             default:
                 break;
             }
-        }
-        return true;
+            return true;
+        });
     }
 
     // A kept text, or nothing in `kept` when any part is not as it is written (the stored words are
@@ -408,33 +412,30 @@ private:
             return false;
         LocText read;
         bool hasKey = false, hasArgs = false;
-        for (auto item : o) {
-            std::string_view name;
-            od::value value;
-            od::json_type type;
-            if (!member(std::move(item), name, value, type))
-                return false;
-            if (name == "args" && type == od::json_type::array) {
-                od::array a;
-                if (value.get_array().get(a) || !keptArgs(a, depth, read.args, hasArgs))
-                    return false;
-                continue;
-            }
-            if (name == "key" && type == od::json_type::string) {
-                std::string_view bytes;
-                if (!JsonText::text(value, bytes))
-                    return false;
-                read.key = keys.text(bytes);
-                hasKey = true;
-                continue;
-            }
-            if (name == "key")
-                hasKey = false;
-            else if (name == "args")
-                hasArgs = false;
-            if (!m_skipper.discard(value, type))
-                return false;
-        }
+        const bool wellFormed =
+            JsonText::eachMember(o, [&](std::string_view name, od::value& value, od::json_type type) {
+                if (name == "args" && type == od::json_type::array) {
+                    od::array a;
+                    if (value.get_array().get(a) || !keptArgs(a, depth, read.args, hasArgs))
+                        return false;
+                    return true;
+                }
+                if (name == "key" && type == od::json_type::string) {
+                    std::string_view bytes;
+                    if (!JsonText::text(value, bytes))
+                        return false;
+                    read.key = keys.text(bytes);
+                    hasKey = true;
+                    return true;
+                }
+                if (name == "key")
+                    hasKey = false;
+                else if (name == "args")
+                    hasArgs = false;
+                return m_skipper.discard(value, type);
+            });
+        if (!wellFormed)
+            return false;
         if (hasKey && hasArgs)
             kept = std::move(read);
         return true;
@@ -445,26 +446,18 @@ private:
     {
         args.clear();
         whole = true;
-        for (auto item : list) {
-            od::value v;
-            od::json_type type;
-            if (item.get(v) || v.type().get(type))
-                return false;
-            if (type != od::json_type::object) {
-                whole = false;
-                if (!m_skipper.discard(v, type))
+        return eachObject(
+            list, [&] { whole = false; },
+            [&](od::value& v) {
+                LocText::Arg arg;
+                bool made = false;
+                if (!keptArg(v, depth, arg, made))
                     return false;
-                continue;
-            }
-            LocText::Arg arg;
-            bool made = false;
-            if (!keptArg(v, depth, arg, made))
-                return false;
-            whole = whole && made;
-            if (whole)
-                args << std::move(arg);
-        }
-        return true;
+                whole = whole && made;
+                if (whole)
+                    args << std::move(arg);
+                return true;
+            });
     }
 
     bool keptArg(od::value& v, int depth, LocText::Arg& arg, bool& made)
@@ -481,70 +474,69 @@ private:
         od::object o;
         if (v.get_object().get(o))
             return false;
-        for (auto item : o) {
-            std::string_view name;
-            od::value value;
-            od::json_type type;
-            if (!member(std::move(item), name, value, type))
-                return false;
-            const bool container = type == od::json_type::array || type == od::json_type::object;
-            if (name == "list" && type == od::json_type::array) {
-                od::array a;
-                if (value.get_array().get(a))
-                    return false;
-                has[listSlot] = true;
-                listSpoilt = false;
-                names.clear();
-                for (auto n : a) {
-                    od::value each;
-                    od::json_type eachType;
-                    if (n.get(each) || each.type().get(eachType))
+        const bool wellFormed =
+            JsonText::eachMember(o, [&](std::string_view name, od::value& value, od::json_type type) {
+                const bool container = type == od::json_type::array || type == od::json_type::object;
+                if (name == "list" && type == od::json_type::array) {
+                    od::array a;
+                    if (value.get_array().get(a))
                         return false;
-                    JsonScalar s;
-                    if (eachType == od::json_type::string) {
-                        if (!scalar(each, eachType, s))
+                    has[listSlot] = true;
+                    listSpoilt = false;
+                    names.clear();
+                    for (auto n : a) {
+                        od::value each;
+                        od::json_type eachType;
+                        if (n.get(each) || each.type().get(eachType))
                             return false;
-                        names << utf8(s.text);
-                        continue;
+                        JsonScalar s;
+                        if (eachType == od::json_type::string) {
+                            if (!scalar(each, eachType, s))
+                                return false;
+                            names << utf8(s.text);
+                            continue;
+                        }
+                        listSpoilt = true;
+                        if (!m_skipper.discard(each, eachType))
+                            return false;
                     }
-                    listSpoilt = true;
-                    if (!m_skipper.discard(each, eachType))
-                        return false;
+                    return true;
                 }
-                continue;
-            }
-            if (name == "loc" && type == od::json_type::object) {
-                has[nestedSlot] = true;
-                if (!keptText(value, depth + 1, nestedText, m_nestedKeys))
+                if (name == "loc" && type == od::json_type::object) {
+                    has[nestedSlot] = true;
+                    if (!keptText(value, depth + 1, nestedText, m_nestedKeys))
+                        return false;
+                    return true;
+                }
+                const Slot slot = name == "text"    ? textSlot
+                                  : name == "count" ? countSlot
+                                  : name == "size"  ? sizeSlot
+                                  : name == "max"   ? maxSlot
+                                  : name == "list"  ? listSlot
+                                  : name == "loc"   ? nestedSlot
+                                                    : slots;
+                if (slot != slots)
+                    has[slot] = false;
+                if (container || slot == slots || slot == listSlot || slot == nestedSlot) {
+                    if (!m_skipper.discard(value, type))
+                        return false;
+                    return true;
+                }
+                JsonScalar s;
+                if (!scalar(value, type, s))
                     return false;
-                continue;
-            }
-            const Slot slot = name == "text"    ? textSlot
-                              : name == "count" ? countSlot
-                              : name == "size"  ? sizeSlot
-                              : name == "max"   ? maxSlot
-                              : name == "list"  ? listSlot
-                              : name == "loc"   ? nestedSlot
-                                                : slots;
-            if (slot != slots)
-                has[slot] = false;
-            if (container || slot == slots || slot == listSlot || slot == nestedSlot) {
-                if (!m_skipper.discard(value, type))
-                    return false;
-                continue;
-            }
-            JsonScalar s;
-            if (!scalar(value, type, s))
-                return false;
-            if (slot == textSlot) {
-                has[slot] = s.kind == JsonScalar::Kind::string;
-                if (has[slot])
-                    text = utf8(s.text);
-            } else {
-                has[slot] = s.isInteger();
-                numbers[slot] = s.asSigned();
-            }
-        }
+                if (slot == textSlot) {
+                    has[slot] = s.kind == JsonScalar::Kind::string;
+                    if (has[slot])
+                        text = utf8(s.text);
+                } else {
+                    has[slot] = s.isInteger();
+                    numbers[slot] = s.asSigned();
+                }
+                return true;
+            });
+        if (!wellFormed)
+            return false;
 
         made = true;
         if (has[textSlot]) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The parser's debug-build checks cap nesting at a depth of its own, which its optimized build does
@@ -73,6 +74,20 @@ inline bool member(simdjson::simdjson_result<od::field> item, std::string_view& 
         return false;
     value = field.value();
     return !value.type().get(type);
+}
+
+/// Calls `each(name, value, type)` for every member of `o` in order. False at the first member that is
+/// not well formed or for which `each` gives false.
+template <typename Each> bool eachMember(od::object o, Each&& each)
+{
+    for (auto item : o) {
+        std::string_view name;
+        od::value value;
+        od::json_type type;
+        if (!member(std::move(item), name, value, type) || !each(name, value, type))
+            return false;
+    }
+    return true;
 }
 
 /// A string's bytes: straight from the text when it holds no escape, so the parser copies only the

@@ -468,12 +468,15 @@ QCoro::Task<> AppModel::settle(QCoro::Task<> scan, Guarded<CategoryStore> store,
     // The store goes with the model, and `prune` holds the model.
     if (store.lost())
         co_return;
-    // The result was read from the disk before those clean-ups landed: it must not bring back what
-    // they moved, nor count as a scan after an invalidation.
-    if (!watch->cleaned.isEmpty())
-        prune(watch->cleaned);
-    if (watch->invalidated)
-        store->setScanned(false);
+    watch->settle(*store, prune);
+}
+
+void AppModel::ScanWatch::settle(CategoryStore& store, const std::function<void(const QSet<QString>&)>& prune) const
+{
+    if (!cleaned.isEmpty())
+        prune(cleaned);
+    if (invalidated)
+        store.setScanned(false);
 }
 
 } // namespace tidora

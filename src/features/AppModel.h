@@ -139,6 +139,10 @@ public:
     struct ScanWatch {
         QSet<QString> cleaned;
         bool invalidated = false;
+        /// Brings a result read from the disk before those clean-ups landed in line with them: it must
+        /// not bring back what they moved (`prune` takes it out), nor count as a scan after an
+        /// invalidation.
+        void settle(CategoryStore& store, const std::function<void(const QSet<QString>&)>& prune) const;
     };
     /// Starts recording clean-ups and invalidations for a scan; `unwatchScans` when it has landed.
     std::shared_ptr<ScanWatch> watchScans();

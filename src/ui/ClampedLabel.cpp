@@ -1,5 +1,7 @@
 #include "ui/ClampedLabel.h"
 
+#include "ui/Labels.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -34,10 +36,7 @@ void ClampedLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    setToolTip(text);
-    setAccessibleName(text);
-    updateGeometry();
-    update();
+    Labels::textChanged(this, text);
 }
 
 int ClampedLabel::lineCount(const QString& text, int width) const

@@ -1,6 +1,7 @@
 #include "ui/ElidedLabel.h"
 
 #include "ui/Fonts.h"
+#include "ui/Labels.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,10 +21,7 @@ void ElidedLabel::setText(const QString& text)
     if (text == m_text && !text.isEmpty())
         return;
     m_text = text;
-    setToolTip(text);
-    setAccessibleName(text);
-    updateGeometry();
-    update();
+    Labels::textChanged(this, text);
 }
 
 void ElidedLabel::setColor(const QColor& color)

@@ -1,5 +1,6 @@
 #include "ui/FocusRing.h"
 
+#include "ui/ListKeys.h"
 #include "ui/Palette.h"
 #include "ui/ShadowCaster.h"
 #include "ui/Shapes.h"
@@ -29,21 +30,8 @@ bool isTextInput(const QWidget* w)
 // Keys that move around the interface rather than type into it.
 bool isNavigationKey(int key)
 {
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
-    default:
-        return false;
-    }
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+           ListKeys::movesCurrent(key);
 }
 
 /// The line itself: over the control's branch, following it as it moves and scrolls.

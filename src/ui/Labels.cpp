@@ -26,6 +26,14 @@ QLabel* make(const QString& text, const QFont& font, const QColor& color, bool w
     return label;
 }
 
+void textChanged(QWidget* label, const QString& text)
+{
+    label->setToolTip(text);
+    label->setAccessibleName(text);
+    label->updateGeometry();
+    label->update();
+}
+
 void setColor(QLabel* label, const QColor& color)
 {
     QPalette pal = label->palette();

@@ -14,6 +14,9 @@ namespace tidora {
 namespace Labels {
 QLabel* make(const QString& text, const QFont& font, const QColor& color, bool wrap = false, QWidget* parent = nullptr);
 void setColor(QLabel* label, const QColor& color);
+/// A hand-drawn label that may cut its text short now shows `text`: the whole of it becomes the
+/// label's tooltip and its name for a screen reader, and the label is measured and drawn again.
+void textChanged(QWidget* label, const QString& text);
 /// Text with **bold** runs: escaped, then only those runs are made bold.
 QString boldMarkup(const QString& text);
 /// `icon` held so its middle lines up with the middle of the first line of a text in `textFont`

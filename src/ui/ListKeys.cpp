@@ -90,6 +90,21 @@ void ListKeys::setCurrent(QWidget* row)
         Accessible::focusMoved(row);
 }
 
+bool ListKeys::movesCurrent(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QWidget* ListKeys::step(int key) const
 {
     const QList<QWidget*> all = rows();
@@ -193,15 +208,11 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
         return false;
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    if (movesCurrent(key->key())) {
         moveTo(step(key->key()));
         return true; // the arrows never scroll the list by themselves
+    }
+    switch (key->key()) {
     case Qt::Key_Space:
         if (m_current) {
             if (m_hooks.toggle) {

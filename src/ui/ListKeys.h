@@ -36,6 +36,8 @@ public:
     QWidget* current() const { return m_current; }
     /// Makes `row` current without moving the focus (a click on a row).
     void setCurrent(QWidget* row);
+    /// Whether `key` moves the current row: the arrows, Home and End.
+    static bool movesCurrent(int key);
     /// The rows in reading order, as the keys walk them.
     QList<QWidget*> rows() const;
     /// Scrolls the page around `widget` until it shows whole (with a little room), clear of a bar

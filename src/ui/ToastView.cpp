@@ -9,6 +9,7 @@
 #include "ui/GlassButton.h"
 #include "ui/Labels.h"
 #include "ui/LayerEffect.h"
+#include "ui/PaintedBox.h"
 #include "ui/Palette.h"
 #include "ui/Shapes.h"
 #include "ui/SymbolView.h"
@@ -24,18 +25,6 @@ namespace tidora {
 namespace {
 const Spring kMove{0.4, 0.85};
 
-class Capsule : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        Glass::paint(p, Shapes::capsule(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
-    }
-};
 } // namespace
 
 ToastView::ToastView(QWidget* parent) : QWidget(parent)
@@ -111,7 +100,8 @@ void ToastView::setToast(const std::optional<Toast>& toast)
 
 QWidget* ToastView::makeCapsule(const Toast& toast)
 {
-    auto* capsule = new Capsule(this);
+    auto* capsule = new PaintedBox(
+        [](QPainter& p, const QRectF& r) { Glass::paint(p, Shapes::capsule(r.adjusted(0.5, 0.5, -0.5, -0.5))); }, this);
     capsule->setAttribute(Qt::WA_Hover);
     capsule->installEventFilter(this);
     Accessible::setRole(capsule, QAccessible::AlertMessage);

@@ -205,3 +205,19 @@ TEST(FSHelpers, StorageOfTheStartupVolume)
     EXPECT_LE(info.available, info.total);
     EXPECT_EQ(StorageInfo::of(QStringLiteral("/no/such/volume")), StorageInfo{});
 }
+
+// A name that is not UTF-8 would read back as another file's path, so it is never offered.
+TEST(FSHelpers, VisibleNamesLeaveOutHiddenAndUndecodableNames)
+{
+    const QList<QByteArray> listed = {
+        "Zeta.txt", ".hidden", "caf\xc3\xa9", "bad\xff", ".", "half\xc3", "Alpha", "\xe2\x80\x8bspace",
+    };
+    const QStringList expected = {
+        QStringLiteral("Zeta.txt"),
+        QStringLiteral("café"),
+        QStringLiteral("Alpha"),
+        QStringLiteral("\u200Bspace"),
+    };
+    EXPECT_EQ(FS::visibleNames(listed), expected) << "listing order kept";
+    EXPECT_TRUE(FS::visibleNames({}).isEmpty());
+}

@@ -1,5 +1,6 @@
 #include "features/addons/AddonFiles.h"
 
+#include "core/FS.h"
 #include "features/trash/TrashScan.h"
 #include "platform/LinuxDirReader.h"
 
@@ -35,17 +36,7 @@ std::optional<QStringList> names(const QString& folder, const DirReader& reader)
     const auto listed = TrashScan::list(QFile::encodeName(real), reader);
     if (!listed)
         return std::nullopt;
-    QStringList out;
-    out.reserve(listed->size());
-    for (const QByteArray& raw : *listed) {
-        if (raw.startsWith('.'))
-            continue;
-        const QString name = QString::fromUtf8(raw);
-        // A name that is not valid UTF-8 would come back as another path: never offer it.
-        if (name.toUtf8() == raw)
-            out << name;
-    }
-    return out;
+    return FS::visibleNames(*listed);
 }
 
 QStringList list(const QString& folder, const DirReader& reader)

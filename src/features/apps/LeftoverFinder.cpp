@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/FS.h"
+#include "core/Graphemes.h"
 #include "core/Localization.h"
 #include "core/SafetyGuard.h"
 #include "features/apps/AppScan.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <dirent.h>
 #include <mutex>
@@ -111,15 +111,6 @@ QString vendorOf(const QString& id)
 {
     const QStringList parts = id.toLower().split(QLatin1Char('.'), Qt::SkipEmptyParts);
     return parts.mid(0, 2).join(QLatin1Char('.'));
-}
-
-qsizetype characters(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 bool namedFor(const QString& name, const QString& bid)
@@ -326,7 +317,7 @@ QList<Leftover> find(const InstalledApp& app, const Places& places)
     const QString vendor = vendorOf(bid);
     bool vendorShared = false;
     const QString name = app.name.toLower();
-    bool useName = characters(app.name) >= 4 && !bid.startsWith(QLatin1String("com.apple."));
+    bool useName = Graphemes::count(app.name) >= 4 && !bid.startsWith(QLatin1String("com.apple."));
     for (const OtherApp& other : others) {
         otherIDs.insert(other.bid.toLower());
         vendorShared = vendorShared || vendorOf(other.bid) == vendor;

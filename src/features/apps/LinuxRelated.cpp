@@ -1,6 +1,7 @@
 #include "features/apps/LinuxRelated.h"
 
 #include "core/FS.h"
+#include "core/Graphemes.h"
 #include "core/Localization.h"
 #include "core/SafetyGuard.h"
 #include "features/apps/LeftoverFinder.h"
@@ -13,7 +14,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -61,15 +61,6 @@ Leftover make(const QString& path, Place place)
     return l;
 }
 
-qsizetype characters(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 // A file name an application's folder could have: no path, nothing hidden.
 bool usable(const QString& token)
 {
@@ -86,7 +77,7 @@ bool isReverseDomain(const QString& id)
 // or id begins with it, or it with theirs.
 bool distinctive(const QString& word, const QList<Other>& others)
 {
-    if (characters(word) < 4)
+    if (Graphemes::count(word) < 4)
         return false;
     const QString lower = word.toLower();
     for (const Other& o : others)

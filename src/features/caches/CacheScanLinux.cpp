@@ -44,6 +44,20 @@ QList<RunningOwner> guessedFrom(const QString& folderName)
     return {RunningOwner(folderName, match)};
 }
 
+// Who a folder of the cache or config home belongs to: the application the owners' table names,
+// else the installed one its name matches, else (with no application) the program named like it.
+// `fixed` is what the table says of it.
+LinuxOwners::Fixed cacheFolderOwner(const Collector& c, LinuxOwners::Fixed fixed, const QString& name)
+{
+    if (fixed.app)
+        return fixed;
+    LinuxOwners::Fixed matched;
+    matched.app = c.index().match(name);
+    if (!matched.app)
+        matched.processes = guessedFrom(name);
+    return matched;
+}
+
 RunningOwner flatpakOwner(const QString& id, const InstalledApp* app)
 {
     RunningApps::Match match;
@@ -87,10 +101,7 @@ void scanCacheHome(Collector& c, const LinuxPlaces& places, LinuxOwners& owners)
             continue;
         }
         const LinuxOwners::Fixed fixed = owners.ofFolder(name);
-        const InstalledApp* app = fixed.app ? fixed.app : c.index().match(name);
-        const QList<RunningOwner> processes = fixed.app ? fixed.processes
-                                              : app     ? QList<RunningOwner>{}
-                                                        : guessedFrom(name);
+        const auto [app, processes] = cacheFolderOwner(c, fixed, name);
         const QString label = app ? app->name : name;
         const FolderLogs logs = logsIn(entry);
         if (logs.onlyLogs) {
@@ -158,11 +169,7 @@ void scanConfigHome(Collector& c, const LinuxPlaces& places, LinuxOwners& owners
         const QString entry = join(root, name);
         if (!isFolder(entry) || isOwn(name))
             continue;
-        const LinuxOwners::Fixed fixed = owners.ofFolder(name);
-        const InstalledApp* app = fixed.app ? fixed.app : c.index().match(name);
-        const QList<RunningOwner> processes = fixed.app ? fixed.processes
-                                              : app     ? QList<RunningOwner>{}
-                                                        : guessedFrom(name);
+        const auto [app, processes] = cacheFolderOwner(c, owners.ofFolder(name), name);
         c.addInternalCaches(entry, name, app, LinuxPlaces::extraInternalCacheNames(), processes);
     }
 }

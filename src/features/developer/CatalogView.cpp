@@ -180,7 +180,7 @@ QCoro::Task<> CatalogView::poll()
         co_return;
     }
     const Guarded self(this);
-    const quint64 showing = m_showing;
+    const quint64 showing = m_poll.showing();
     const quint64 look = ++m_looks;
     ++m_looking;
     // /proc and the bundles' names are read off the window's thread.
@@ -189,7 +189,7 @@ QCoro::Task<> CatalogView::poll()
     if (self.lost())
         co_return;
     --m_looking;
-    if (look != m_looks || showing != m_showing)
+    if (look != m_looks || showing != m_poll.showing())
         co_return;
     // The selection changed meanwhile and asks about other applications: look again for those.
     if (ids != quitIDs()) {
@@ -321,12 +321,11 @@ void CatalogView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // A fresh showing: no warning until the first poll has looked.
-    ++m_showing;
+    m_poll.shown();
     setRunning(false, {});
     if (!m_store.scanned())
         m_store.scan();
     poll();
-    m_poll.start();
 }
 
 void CatalogView::hideEvent(QHideEvent* event)
@@ -334,8 +333,7 @@ void CatalogView::hideEvent(QHideEvent* event)
     PanePage::hideEvent(event);
     if (event->spontaneous())
         return;
-    ++m_showing;
-    m_poll.stop();
+    m_poll.hidden();
 }
 
 } // namespace tidora

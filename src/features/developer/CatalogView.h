@@ -5,10 +5,10 @@
 #include "features/developer/CatalogItem.h"
 #include "platform/RunningApps.h"
 #include "ui/PanePage.h"
+#include "ui/ShownPoll.h"
 
 #include <QCoroTask>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 
 class QHBoxLayout;
@@ -98,9 +98,7 @@ private:
     const CatalogConfig m_config;
     bool m_running = false;
     QStringList m_runningNames;
-    QTimer m_poll;
-    /// Counts the showings and hidings: an answer looked for in an earlier one is dropped.
-    quint64 m_showing = 0;
+    ShownPoll m_poll;
     /// Numbers the looks; only the newest one's answer is applied.
     quint64 m_looks = 0;
     /// Looks still on the pool: the timer does not pile up more behind a slow one.

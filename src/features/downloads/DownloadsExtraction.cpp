@@ -108,6 +108,19 @@ Verdict check(int folderFd, const QList<FileEntry>& entries)
     return unsized ? Verdict::unknown : Verdict::complete;
 }
 
+// The files the archive lists (its folders left out); nothing when it cannot be read or lists no file.
+std::optional<QList<FileEntry>> zipFileEntries(const QString& archive)
+{
+    QList<FileEntry> entries;
+    const bool readable = ZipIndex::visit(archive, [&](QStringView name, std::optional<quint64> size) {
+        if (isFileEntry(name))
+            entries.append({name.toString(), size});
+    });
+    if (!readable || entries.isEmpty())
+        return std::nullopt;
+    return entries;
+}
+
 std::optional<bool> answer(Verdict v)
 {
     if (v == Verdict::unknown)
@@ -119,15 +132,11 @@ std::optional<bool> answer(Verdict v)
 
 std::optional<QString> DownloadsStore::zipTopFolder(const QString& archive)
 {
-    QList<FileEntry> entries;
-    const bool readable = ZipIndex::visit(archive, [&](QStringView name, std::optional<quint64> size) {
-        if (isFileEntry(name))
-            entries.append({name.toString(), size});
-    });
-    if (!readable || entries.isEmpty())
+    const std::optional<QList<FileEntry>> entries = zipFileEntries(archive);
+    if (!entries)
         return std::nullopt;
     std::optional<QString> top;
-    for (const FileEntry& e : entries) {
+    for (const FileEntry& e : *entries) {
         const auto split = splitFirst(e.name);
         if (unsafeName(e.name) || !split || split->first == QLatin1String("."))
             return std::nullopt;
@@ -143,26 +152,22 @@ std::optional<bool> DownloadsStore::extractedCompletely(const QString& archive, 
 {
     if (extensionOf(archive.section(QLatin1Char('/'), -1)).toLower() != QLatin1String("zip"))
         return std::nullopt;
-    QList<FileEntry> entries;
-    const bool readable = ZipIndex::visit(archive, [&](QStringView name, std::optional<quint64> size) {
-        if (isFileEntry(name))
-            entries.append({name.toString(), size});
-    });
-    if (!readable || entries.isEmpty())
+    const std::optional<QList<FileEntry>> entries = zipFileEntries(archive);
+    if (!entries)
         return std::nullopt;
-    for (const FileEntry& e : entries)
+    for (const FileEntry& e : *entries)
         if (unsafeName(e.name))
             return std::nullopt;
 
     const int folderFd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return std::nullopt;
-    Verdict verdict = check(folderFd, entries);
+    Verdict verdict = check(folderFd, *entries);
     // Extracted without its top folder: tried only when every file shares that folder, and then
     // for every file, so a missing file is never matched by a same-named one a level up.
-    if (const auto top = splitFirst(entries.first().name); verdict == Verdict::incomplete && top) {
+    if (const auto top = splitFirst(entries->first().name); verdict == Verdict::incomplete && top) {
         QList<FileEntry> stripped;
-        for (const FileEntry& e : entries) {
+        for (const FileEntry& e : *entries) {
             const auto split = splitFirst(e.name);
             if (!split || Canonical::nfc(split->first) != Canonical::nfc(top->first)) {
                 stripped.clear();

@@ -65,17 +65,7 @@ QStringList names(const QString& path, const DirReader& reader)
     const auto listed = TrashScan::list(QFile::encodeName(real), reader);
     if (!listed)
         return {};
-    QStringList out;
-    out.reserve(listed->size());
-    for (const QByteArray& raw : *listed) {
-        if (raw.startsWith('.'))
-            continue;
-        const QString name = QString::fromUtf8(raw);
-        // A name that is not valid UTF-8 would come back as another path: never offer it.
-        if (name.toUtf8() == raw)
-            out << name;
-    }
-    return out;
+    return FS::visibleNames(*listed);
 }
 
 /// The keys of the source files in the folder's "Original Media": no link (a linked file is no

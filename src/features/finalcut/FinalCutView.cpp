@@ -132,10 +132,10 @@ QWidget* FinalCutView::tableCard() const
 QCoro::Task<> FinalCutView::check()
 {
     const Guarded self(this);
-    const quint64 showing = m_showing;
+    const quint64 showing = m_poll.showing();
     auto looking = Background::run([source = m_source] { return FCPStore::fcpRunning(source()); });
     const bool open = co_await looking;
-    if (!self.lost() && m_showing == showing && isVisible())
+    if (!self.lost() && m_poll.showing() == showing && isVisible())
         setRunning(open);
 }
 
@@ -260,13 +260,12 @@ void FinalCutView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Each showing starts afresh: no banner and no alert until this showing has looked.
-    ++m_showing;
+    m_poll.shown();
     m_pending.reset();
     setRunning(false);
     check();
     if (!m_model.fcp().scanned())
         m_model.fcp().scan();
-    m_poll.start();
 }
 
 void FinalCutView::hideEvent(QHideEvent* event)
@@ -274,8 +273,7 @@ void FinalCutView::hideEvent(QHideEvent* event)
     PanePage::hideEvent(event);
     if (event->spontaneous())
         return;
-    ++m_showing;
-    m_poll.stop();
+    m_poll.hidden();
 }
 
 } // namespace tidora

@@ -4,11 +4,11 @@
 #include "features/finalcut/FCPIncludeAlert.h"
 #include "features/finalcut/FCPKind.h"
 #include "ui/PanePage.h"
+#include "ui/ShownPoll.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -89,9 +89,7 @@ private:
     std::function<void(const QString&)> m_reveal;
     bool m_running = false;
     std::optional<FCPKind> m_pending;
-    /// Raised each time the pane is shown or hidden; a look begun in another showing is dropped.
-    quint64 m_showing = 0;
-    QTimer m_poll;
+    ShownPoll m_poll;
 
     GlassButton* m_rescan;
     RefreshLabel* m_rescanLabel;

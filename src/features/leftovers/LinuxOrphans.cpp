@@ -1,6 +1,6 @@
 #include "features/leftovers/LinuxOrphans.h"
 
-#include "core/FS.h"
+#include "core/Graphemes.h"
 #include "features/apps/LeftoverFinder.h"
 #include "features/apps/LinuxInstalled.h"
 #include "features/leftovers/OrphanStore.h"
@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace tidora::LinuxOrphans {
@@ -21,15 +20,6 @@ using Presence = LinuxInstalled::Presence;
 QString orphanStem(const QString& desktopId)
 {
     return desktopId.endsWith(QLatin1String(".desktop")) ? desktopId.chopped(8) : desktopId;
-}
-
-qsizetype orphanGraphemes(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 bool orphanIsReverseDomain(const QString& name)
@@ -120,7 +110,7 @@ struct OrphanGatherer {
             if (orphanIsReverseDomain(token)) {
                 if (!n.domains.contains(token.toLower()))
                     n.domains << token.toLower();
-            } else if (orphanGraphemes(token) >= 4 && !in.nameClashes(token)) {
+            } else if (Graphemes::count(token) >= 4 && !in.nameClashes(token)) {
                 const QString w = LinuxInstalled::normalized(token);
                 if (!w.isEmpty() && !n.words.contains(w))
                     n.words << w;
@@ -236,21 +226,9 @@ Result collect(const QSet<QString>& installed, const Options& options)
     for (const OrphanGroup& g : std::as_const(groups.list())) {
         QStringList paths = g.paths;
         paths << gatherer.gather(g, taken);
-        Orphan orphan;
-        for (const QString& path : std::as_const(paths)) {
-            const qint64 size = FS::size(path, options.sizes);
-            if (size <= 0)
-                continue;
-            CleanTarget target;
-            target.url = path;
-            target.size = size;
-            (!Orphan::isContainer(path) && Orphan::isDisposable(path) ? orphan.files : orphan.kept) << target;
-        }
+        Orphan orphan = Orphan::measured(paths, options.sizes);
         if (orphan.files.isEmpty() && orphan.kept.isEmpty())
             continue;
-        const auto bySize = [](const CleanTarget& a, const CleanTarget& b) { return a.size > b.size; };
-        std::stable_sort(orphan.files.begin(), orphan.files.end(), bySize);
-        std::stable_sort(orphan.kept.begin(), orphan.kept.end(), bySize);
         orphan.bundleID = g.key;
         orphan.name = g.name.isEmpty() ? OrphanStore::prettyName(g.key) : g.name;
         orphan.selected = !orphan.files.isEmpty();

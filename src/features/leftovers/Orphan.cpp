@@ -1,5 +1,6 @@
 #include "features/leftovers/Orphan.h"
 
+#include "core/FS.h"
 #include "core/Localization.h"
 #include "platform/AppSources.h"
 
@@ -53,6 +54,24 @@ qint64 sum(const QList<CleanTarget>& targets)
     return total;
 }
 } // namespace
+
+Orphan Orphan::measured(const QStringList& paths, ScanSizes* sizes)
+{
+    Orphan orphan;
+    for (const QString& path : paths) {
+        const qint64 size = FS::size(path, sizes);
+        if (size <= 0)
+            continue;
+        CleanTarget target;
+        target.url = path;
+        target.size = size;
+        (!isContainer(path) && isDisposable(path) ? orphan.files : orphan.kept) << target;
+    }
+    const auto bySize = [](const CleanTarget& a, const CleanTarget& b) { return a.size > b.size; };
+    std::stable_sort(orphan.files.begin(), orphan.files.end(), bySize);
+    std::stable_sort(orphan.kept.begin(), orphan.kept.end(), bySize);
+    return orphan;
+}
 
 bool Orphan::provesApp(const QString& path)
 {

@@ -4,8 +4,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tidora {
+
+class ScanSizes;
 
 /// The leftovers of one removed application; its identity is `bundleID`. Value type; the helpers
 /// are plain text tests on paths, any thread.
@@ -23,6 +26,10 @@ struct Orphan {
     bool dataSelected = false;
 
     bool operator==(const Orphan&) const = default;
+
+    /// The leftovers at `paths`, measured: each in `files` or `kept` as its place says, largest first;
+    /// a path that holds no blocks (or is gone) left out. Blocks on the folders it measures.
+    static Orphan measured(const QStringList& paths, ScanSizes* sizes);
 
     /// The labels of every path of `files` then `kept`, each once, sorted, joined with " · ".
     QString kinds() const;

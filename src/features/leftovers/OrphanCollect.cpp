@@ -3,7 +3,6 @@
 // for the survivors.
 #include "core/AppPaths.h"
 #include "core/Background.h"
-#include "core/FS.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/LeftoverFinder.h"
 #include "features/leftovers/LinuxOrphans.h"
@@ -114,13 +113,6 @@ private:
     std::optional<QSet<QString>> m_ids;
 };
 
-QList<CleanTarget> sortedBySize(QList<CleanTarget> targets)
-{
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const CleanTarget& a, const CleanTarget& b) { return a.size > b.size; });
-    return targets;
-}
-
 } // namespace
 
 OrphanStore::Places OrphanStore::Places::current()
@@ -205,22 +197,11 @@ QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places&
     auto judge = [limit = places.toolLimit, sizes = places.sizes](const Pending& p) -> std::optional<Orphan> {
         if (appExistsSomewhere(p.id, limit))
             return std::nullopt;
-        Orphan orphan;
-        for (const QString& path : p.paths) {
-            const qint64 size = FS::size(path, sizes);
-            if (size <= 0)
-                continue;
-            CleanTarget target;
-            target.url = path;
-            target.size = size;
-            (!Orphan::isContainer(path) && Orphan::isDisposable(path) ? orphan.files : orphan.kept) << target;
-        }
+        Orphan orphan = Orphan::measured(p.paths, sizes);
         if (orphan.files.isEmpty() && orphan.kept.isEmpty())
             return std::nullopt;
         orphan.bundleID = p.id;
         orphan.name = prettyName(p.id);
-        orphan.files = sortedBySize(orphan.files);
-        orphan.kept = sortedBySize(orphan.kept);
         orphan.selected = !orphan.files.isEmpty();
         return orphan;
     };

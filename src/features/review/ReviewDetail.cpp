@@ -10,6 +10,7 @@
 #include "ui/Labels.h"
 #include "ui/LinkButton.h"
 #include "ui/ListKeys.h"
+#include "ui/PaintedBox.h"
 #include "ui/Palette.h"
 #include "ui/RollingLabel.h"
 #include "ui/SelectBox.h"
@@ -26,30 +27,11 @@ namespace {
 constexpr qreal kCardRadius = 20;
 
 // The list card: the window's background in a rounded rectangle with a hairline inside its edge.
-class ListCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(Shapes::rounded(rect(), kCardRadius), SystemColors::background());
-        Shapes::strokeInside(p, rect(), kCardRadius, Palette::withOpacity(SystemColors::separator(), 0.6), 0.5);
-    }
-};
-
-class Tinted : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::withOpacity(SystemColors::primary(), 0.04));
-    }
-};
+void paintReviewListCard(QPainter& p, const QRectF& r)
+{
+    p.fillPath(Shapes::rounded(r, kCardRadius), SystemColors::background());
+    Shapes::strokeInside(p, r, kCardRadius, Palette::withOpacity(SystemColors::separator(), 0.6), 0.5);
+}
 } // namespace
 
 ReviewDetail::ReviewDetail(const ReviewGroup& group, QWidget* parent) : QWidget(parent), m_group(group)
@@ -80,11 +62,12 @@ ReviewDetail::ReviewDetail(const ReviewGroup& group, QWidget* parent) : QWidget(
     header->addWidget(m_total, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
-    m_card = new ListCard;
+    m_card = new PaintedBox(&paintReviewListCard);
     m_list = new QVBoxLayout(m_card);
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(0);
-    m_bar = new Tinted;
+    m_bar = new PaintedBox(
+        [](QPainter& p, const QRectF& r) { p.fillRect(r, Palette::withOpacity(SystemColors::primary(), 0.04)); });
     auto* bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(20, 12, 20, 12);
     bar->setSpacing(12);

@@ -59,10 +59,7 @@ QCoro::Task<> settle(QCoro::Task<> scan, Guarded<CategoryStore> store, std::func
     // The store goes with the model, and `prune` holds the model.
     if (store.lost())
         co_return;
-    if (!watch->cleaned.isEmpty())
-        prune(watch->cleaned);
-    if (watch->invalidated)
-        store->setScanned(false);
+    watch->settle(*store, prune);
 }
 
 struct Quiet {

@@ -22,6 +22,7 @@
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
 #include "ui/PageHeader.h"
+#include "ui/PaintedBox.h"
 #include "ui/Palette.h"
 #include "ui/PanePage.h"
 #include "ui/Reveal.h"
@@ -68,17 +69,6 @@ QScrollArea* scroller(QWidget* content)
     return area;
 }
 
-// The inspector's column: the primary colour at 2.5 % behind it.
-class InspectorBack : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), Palette::withOpacity(SystemColors::primary(), 0.025));
-    }
-};
 } // namespace
 
 ReviewView::ReviewView(AppModel& model, QWidget* parent)
@@ -196,7 +186,9 @@ QWidget* ReviewView::buildSplit()
     m_detailFill = new FillToScroll(m_detailScroll, [this] { return m_detail && m_detail->growRows(); });
     row->addWidget(m_detailScroll, 1);
     row->addWidget(new Divider(Qt::Vertical));
-    auto* back = new InspectorBack;
+    // The inspector's column: the primary colour at 2.5 % behind it.
+    auto* back = new PaintedBox(
+        [](QPainter& p, const QRectF& r) { p.fillRect(r, Palette::withOpacity(SystemColors::primary(), 0.025)); });
     back->setFixedWidth(kInspectorWidth);
     auto* backColumn = new QVBoxLayout(back);
     backColumn->setContentsMargins(0, 0, 0, 0);

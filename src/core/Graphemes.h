@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace tidora {
+
+/// Characters as a reader counts them. Stateless; any thread.
+namespace Graphemes {
+
+/// How many grapheme clusters `text` holds (an accented letter written in two code points is one).
+qsizetype count(const QString& text);
+
+} // namespace Graphemes
+
+} // namespace tidora
