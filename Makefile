@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tidora: `make run` starts the app on the sample home, `make test` runs every test.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Months.h"
 #include "core/SafetyGuard.h"
 #include "features/apps/AppScan.h"

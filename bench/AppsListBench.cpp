@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed applications and the leftovers of removed ones as the panes find them on a home,
 // dumped one a line with the time on standard error, and a generated Linux home to time them on:
 //   tidora-bench apps-home DIR   (2,000 desktop entries, 200 Flatpaks, AppImages, leftovers)

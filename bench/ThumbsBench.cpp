@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshot tiles: 300 screen-sized captures (2880 × 1800, PNG and JPEG) made into 336 × 208 tiles
 // (168 × 104 points at a pixel ratio of 2), the way the screenshots pane does it and the naive way:
 //   tidora-bench shots-home DIR            writes the captures once

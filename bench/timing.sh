@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process timing shared by the scripts that time Tidora against a peer tool (sourced; $out is
 # the caller's scratch folder). Each run of a name adds a line "wall cpu" (seconds; cpu is user +
 # sys) to $out/NAME.t; runs of the tools alternate, so load from elsewhere falls on all alike, and a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tidora as a Linux desktop application: the install layout, the desktop entry, the AppStream
 # metainfo, the icon in the hicolor theme, the Debian package and the tests that check them.
 # Included by the top-level CMakeLists.txt once the program and the tests are defined.
@@ -118,9 +119,9 @@ if(TIDORA_TESTS)
   set_tests_properties(install.prefix PROPERTIES TIMEOUT 120)
 endif()
 
-# Every source of ours names its licence in its first lines (scripts/spdx adds the line). Off until
-# the existing sources carry it: -DTIDORA_CHECK_SPDX=ON makes `make test` run `license.spdx`.
-option(TIDORA_CHECK_SPDX "Fail the tests while a source file lacks its SPDX licence line" OFF)
+# Every source of ours names its licence in its first lines (scripts/spdx adds the line); `make test`
+# runs `license.spdx`, which lists any source without it.
+option(TIDORA_CHECK_SPDX "Fail the tests while a source file lacks its SPDX licence line" ON)
 if(TIDORA_TESTS AND TIDORA_CHECK_SPDX)
   add_test(NAME license.spdx COMMAND ${CMAKE_SOURCE_DIR}/scripts/spdx --check WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()

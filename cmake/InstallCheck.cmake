@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks what a package would hold: the layout, the icon
 # sizes, the localised desktop entry, the release named in the metainfo, the copyright file and the
 # manual page, and a program that answers on the command line without a display.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by CPack from the install rules (`make package`). Its dependencies are
 # read from the libraries the program links (dpkg-shlibdeps), plus what it loads at run time.
 set(CPACK_GENERATOR DEB)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UpdateInstaller.h"
 
 #include "app/UpdateVerifier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LinuxPlaces: the owners of the cache home's folders and files that no installed application names.
 #include "platform/LinuxPlaces.h"
 

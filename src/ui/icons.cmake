@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the icons named in Symbols.tsv into a Qt resource: :/symbols/<weight>/<system name>.svg.
 # Included by the top-level CMakeLists.txt after tidora_ui exists.
 set(TIDORA_ICON_TABLE ${CMAKE_CURRENT_LIST_DIR}/Symbols.tsv)

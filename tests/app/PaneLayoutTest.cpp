@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In every interface language, with and without the larger text, the caches, developer caches,
 // Downloads and applications panes cut off none of their texts: a text that does not fit wraps,
 // is elided on purpose or gets the room it needs.

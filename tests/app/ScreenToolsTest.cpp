@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen tools draw a home the user points them at: they must leave it as they found it, and a
 // slip on the command line must never become a folder.
 #include "core/AppPaths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UpdateVerifier.h"
 
 #include "support/Ed25519TestKey.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Pane.h"
 #include "core/Place.h"
 #include "core/Risk.h"

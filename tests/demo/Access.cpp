@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DemoParts.h"
 
 // A Mail folder that cannot be listed, so the sample home shows what missing full disk access

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DemoParts.h"
 
 // What the review finds beyond the panes' own parts: a document kept in Documents with a copy in

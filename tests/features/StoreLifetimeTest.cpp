@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A store, or the model that owns the stores, destroyed while its scan waits for the pool: when the
 // work lands, the scan must not touch it. The memory it held is spoiled (Scrappable), so a scan
 // that does crashes here rather than reading what happened to be left there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/CategoryStore.h"
 #include "features/addons/AddonStore.h"
 #include "features/extras/ExtraStore.h"

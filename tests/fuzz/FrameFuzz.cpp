@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording frame reader under libFuzzer: any bytes, handed to the FFmpeg libraries as a .mov,
 // must give a picture or nothing within the deadline, never a crash, a hang or another file opened.
 // Built with clang on request:

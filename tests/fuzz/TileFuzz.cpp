@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screenshot tile decoders under libFuzzer: any bytes, read as a JPEG by libjpeg and as a PNG by
 // libspng through the code that shrinks their rows and reads its texts, must give a picture or nothing, never a crash,
 // a read or write outside a buffer, or a hang. Built with clang on request:

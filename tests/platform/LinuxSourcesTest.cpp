@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AppImages.h"
 #include "platform/AppSources.h"
 #include "platform/AppUsage.h"

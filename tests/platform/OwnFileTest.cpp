@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/OwnFile.h"
 
 #include "support/Impostors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz entry of the property-list reader: any bytes, parsed and converted, must come back as a
 // value or as nothing, never as a crash, a hang or a runaway allocation. The platform tests replay the
 // corpus in tests/platform/corpus/plist through it (also under the sanitizers); the long lists of

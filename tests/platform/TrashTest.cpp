@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ItemIdentity.h"
 #include "platform/LinuxTrash.h"
 #include "platform/TrashInfoFile.h"

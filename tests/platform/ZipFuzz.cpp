@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz entry of the ZIP index reader: any bytes, read as an archive, must give a list or
 // nothing, never a crash, a hang or a runaway allocation. The platform tests replay the corpus in
 // tests/platform/corpus/zip through it (also under the sanitizers). To fuzz further (clang):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sheets of the component gallery: palette, symbols, grades, selection and page furniture.
 #include "GalleryPages.h"
 

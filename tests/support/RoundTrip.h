@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A random tree moved to the Trash and put back through the history, compared before and after.

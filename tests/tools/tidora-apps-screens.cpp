@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the applications pane of the main window on a sample home to PNG, in Korean, English and
 // English with large text: as it opens, and with an application's related files open, one graded
 // check ticked, and a search typed:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the caches pane on a sample home to PNG, in Korean, English and English with large text,
 // with motion switched off; the whole list, not only what fits a window:
 //   scripts/demo-home DIR && tidora-caches-screens OUT_DIR DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the Downloads pane on a sample home to PNG, in Korean, English and English with large
 // text: the whole page as it opens, and the prompt shown when the folder cannot be listed (the
 // refusal injected, as root reads every folder):

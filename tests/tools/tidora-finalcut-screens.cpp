@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the Final Cut pane to PNG, in Korean, English and English with large text, motion off:
 //   scripts/demo-home DIR && tidora-finalcut-screens OUT_DIR DIR
 // finalcut-<v>.png        the sample home's libraries with Final Cut Pro shown as running (the banner)

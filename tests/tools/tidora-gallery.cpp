@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every shared interface component in each of its states to PNG sheets, in Korean and
 // English (and English with the larger text), with motion switched off:
 //   tidora-gallery OUT_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the large files pane on a sample home to PNG, in Korean, English and English with large
 // text, each as it opens and with the card of application-owned files open and a file chosen; the
 // whole page, not only what fits a window:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the overview on a sample home to PNG in Korean, English and English with the larger
 // text, as it opens and in injected states (low space without full disk access and an unreadable
 // Trash; the first quick scan with the Trash not yet measured; a Trash just emptied elsewhere and

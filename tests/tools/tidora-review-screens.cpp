@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the review pane on a sample home to PNG, in Korean, English and English with large text:
 // the start screen, the progress screen (steps set by hand, one of them running), the results of a
 // real review of the home, and the detail of a group with the inspector for each kind of item:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window on a given home, pane by pane, to PNG (motion off, 1240 × 800):
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the settings pane, the language sheet, the full-disk-access card and the access guide to
 // PNG, in Korean and English, with motion switched off:
 //   tidora-settings-screens OUT_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the confirmation sheet in each of its phases to PNG, driven by real clean-up runs on a
 // throw-away home, in Korean, English and English with the larger text:
 //   tidora-sheet-shots OUT_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the snapshot thinning sheet in each of its phases to PNG, driven by real runs against the
 // stand-in tmutil on a throw-away home, in Korean, English and English with the larger text:
 //   tidora-snapshot-shots OUT_DIR

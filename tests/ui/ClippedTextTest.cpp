@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check behind the layout tests in every language: it must see text cut by a label's width, by a
 // painter's clip or by the widget that paints it, and stay quiet about text that fits or is elided.
 #include "UiTest.h"

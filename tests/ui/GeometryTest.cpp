@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure measures behind the drawn components: ring arcs, bar widths, band travel, radii.
 #include "UiTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills the desktop entry and the AppStream metainfo with their texts in every interface language,
 // from the same translation tables the window reads (build time):
 //   tidora-desktop-texts IN OUT

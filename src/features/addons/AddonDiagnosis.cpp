@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Why Final Cut Pro may not show templates that are installed: the layout of the template folders.
 #include "features/addons/AddonScan.h"
 

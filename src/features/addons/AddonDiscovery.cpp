@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where add-ons are installed and how they are named and grouped.
 #include "features/addons/AddonScan.h"
 

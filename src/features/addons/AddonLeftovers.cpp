@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What removed plug-in managers leave in the Library folders.
 #include "features/addons/AddonScan.h"
 

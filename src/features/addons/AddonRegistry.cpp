@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in registry's FxPlug extensions, as its command-line tool lists them.
 #include "features/addons/AddonScan.h"
 

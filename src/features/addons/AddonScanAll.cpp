@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One add-on scan from start to end, as the store runs it in the background.
 #include "features/addons/AddonScan.h"
 

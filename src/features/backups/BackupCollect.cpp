@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding and describing the backups: the blocking half of BackupStore, run on the background pool.
 #include "features/backups/BackupStore.h"
 

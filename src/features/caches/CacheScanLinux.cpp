@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux sources of the caches scan: each place of the Linux table joins the source that finds
 // its Mac twin, graded and named the same way. $XDG_CACHE_HOME and a sandbox's cache hold nothing but
 // caches, whoever wrote them: a folder there whose owner is unknown may still be chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classification of the Downloads folder's top level into installers, archives and old files.
 #include "core/AppPaths.h"
 #include "core/FS.h"

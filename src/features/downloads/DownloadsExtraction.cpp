@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a ZIP archive was extracted completely into the folder beside it. An archive judged
 // complete is pre-selected for the Trash, so nothing in the archive may steer the verdict: names
 // are checked before any is looked up, and lookups stay below the folder.

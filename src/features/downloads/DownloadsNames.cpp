@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name rules of the Downloads classification: application keys, installer keys, release
 // channels and major versions.
 #include "features/downloads/Canonical.h"

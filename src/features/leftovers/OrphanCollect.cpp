@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the leftovers of removed applications in the user's Library: candidate names first, then
 // the tests that keep only applications that are really gone, from cheap to expensive; sizes only
 // for the survivors.

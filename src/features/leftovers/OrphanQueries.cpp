@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions a collection asks about one name, one launch agent or the system's registries;
 // some are shared with the related-file search of installed applications.
 #include "core/AppPaths.h"

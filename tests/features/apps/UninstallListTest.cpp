@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/apps/AppDetailCard.h"
 #include "features/apps/AppList.h"
 #include "features/apps/AppRow.h"

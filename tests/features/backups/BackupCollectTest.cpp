@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FS.h"
 #include "core/Localization.h"
 #include "features/backups/BackupStore.h"

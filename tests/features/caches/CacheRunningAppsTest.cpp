@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Localization.h"
 #include "features/apps/AppRemoval.h"
 #include "features/caches/CacheCleaning.h"

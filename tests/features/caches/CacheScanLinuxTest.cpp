@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SafetyGuard.h"
 #include "features/caches/CacheScan.h"
 #include "features/caches/CacheStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AppPaths.h"
 #include "features/clean/ConfirmViews.h"
 #include "ui/Fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/developer/DeveloperView.h"
 #include "features/AppModel.h"
 #include "features/developer/CatalogInfoCard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Downloads folder of a Linux home: AppImages kept and started there are applications, not
 // installers to clean; archives extracted the way Linux extracts them are recognised.
 #include "DownloadsFixture.h"

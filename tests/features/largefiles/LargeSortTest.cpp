@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/largefiles/LargeSort.h"
 #include "features/largefiles/SizeThreshold.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/leftovers/LinuxOrphans.h"
 #include "core/Localization.h"
 #include "features/leftovers/OrphanStore.h"

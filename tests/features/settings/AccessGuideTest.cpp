@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/settings/AccessGuide.h"
 #include "features/settings/PermissionPicture.h"
 #include "features/settings/SwitchToggle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real mounts, not a made-up mount table: the test binary starts itself again in a user and mount
 // namespace of its own (unshare -rm), mounts a file system there and runs the real clean-up and the
 // real emptier against it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/trash/EmptyTrashFlow.h"
 #include "features/trash/EmptyTrashSheet.h"
 #include "features/trash/TrashCan.h"
