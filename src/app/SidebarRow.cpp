@@ -32,7 +32,6 @@ SidebarRow::SidebarRow(Pane pane, bool largeText, QWidget* parent)
       m_spinner(new ActivityIndicator(ActivityIndicator::Size::mini, this)), m_busyShown(new AnimatedValue(0, this))
 {
     // The sidebar is the stop of the Tab key and its ring goes round the current row.
-    setFocusPolicy(Qt::NoFocus);
     setFocusRadius(kRadius);
     setCursor(Qt::ArrowCursor);
     const QString title = Panes::title(pane);

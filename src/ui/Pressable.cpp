@@ -19,7 +19,9 @@ Pressable::Pressable(Kind kind, QWidget* parent)
     Accessible::install();
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // A row of a list or a tab of a picker is no stop of its own: its list or picker is the stop of
+    // the Tab key, and the arrows move between its rows.
+    setFocusPolicy(kind == Kind::listItem || kind == Kind::tab ? Qt::NoFocus : Qt::TabFocus);
     connect(m_hover, &AnimatedValue::changed, this, &Pressable::pressStateChanged);
     connect(m_press, &AnimatedValue::changed, this, &Pressable::pressStateChanged);
     connect(this, &Pressable::pressStateChanged, this, qOverload<>(&QWidget::update));

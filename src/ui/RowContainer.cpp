@@ -59,7 +59,6 @@ RowContainer::RowContainer(QWidget* content, bool selected, QWidget* parent)
     : Pressable(Kind::listItem, parent), m_hover(new AnimatedValue(0, this)),
       m_selection(new AnimatedValue(selected ? 1 : 0, this))
 {
-    setFocusPolicy(Qt::NoFocus);
     unsetCursor();
     setFocusRadius(12);
     setSelected(selected);

@@ -31,7 +31,6 @@ public:
     SegmentTab(const QString& label, QWidget* parent) : Pressable(Kind::tab, parent)
     {
         setText(label);
-        setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 

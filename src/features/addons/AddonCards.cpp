@@ -39,11 +39,7 @@ QFont font(qreal points, qreal scale, QFont::Weight weight = QFont::Normal)
 /// the stop of the Tab key.
 class VendorHeader : public Pressable {
 public:
-    explicit VendorHeader(bool open) : Pressable(Kind::listItem)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setExpanded(open);
-    }
+    explicit VendorHeader(bool open) : Pressable(Kind::listItem) { setExpanded(open); }
 
 protected:
     void paintEvent(QPaintEvent*) override {}

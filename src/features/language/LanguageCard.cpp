@@ -26,8 +26,6 @@ LanguageCard::LanguageCard(AppLanguage language, QWidget* parent)
     : Pressable(Kind::listItem, parent), m_language(language), m_scale(Fonts::textScale()),
       m_badge(new LanguageBadge(language, this)), m_check(new AnimatedValue(0, this))
 {
-    // The list is the stop of the Tab key; the arrows move between its cards.
-    setFocusPolicy(Qt::NoFocus);
     setFocusRadius(12);
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

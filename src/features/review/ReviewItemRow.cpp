@@ -31,8 +31,6 @@ QColor systemRed()
 
 ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : Pressable(Kind::listItem, parent), m_item(item)
 {
-    // Its list is the stop of the Tab key.
-    setFocusPolicy(Qt::NoFocus);
     unsetCursor();
     connect(this, &QAbstractButton::pressed, this, [this] { Q_EMIT focusRequested(m_item.id); });
     auto* row = new QHBoxLayout(this);
