@@ -19,6 +19,10 @@ Pressable::Pressable(Kind kind, QWidget* parent)
     Accessible::install();
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    // Painted by hand: the roles of a button would hand every label inside (a row's texts, a card's
+    // figures) the button text colour instead of its own.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
     // A row of a list or a tab of a picker is no stop of its own: its list or picker is the stop of
     // the Tab key, and the arrows move between its rows.
     setFocusPolicy(kind == Kind::listItem || kind == Kind::tab ? Qt::NoFocus : Qt::TabFocus);

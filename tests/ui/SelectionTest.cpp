@@ -3,6 +3,8 @@
 
 #include "core/AppPaths.h"
 #include "core/Localization.h"
+#include "ui/Fonts.h"
+#include "ui/Labels.h"
 #include "ui/LayerEffect.h"
 #include "ui/PathLabel.h"
 #include "ui/RowContainer.h"
@@ -163,4 +165,24 @@ TEST_F(RowView, APathMovedIntoARowFollowsThatRow)
     (new QHBoxLayout(row.content()))->addWidget(path);
     path->show();
     EXPECT_TRUE(path->isShown());
+}
+
+TEST_F(RowView, LabelsInsideARowKeepTheirOwnInk)
+{
+    // A row is a button to screen readers; its labels must not take on the buttons' text colour.
+    const QColor ink(220, 30, 30);
+    auto* content = new QWidget;
+    auto* line = new QHBoxLayout(content);
+    line->addWidget(Labels::make(QStringLiteral("MMMM MMMM"), Fonts::system(20, QFont::Bold), ink));
+    RowContainer row(content);
+    row.resize(240, 60);
+    row.show();
+    const QImage shot = row.grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            inked += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(inked, 20);
 }
