@@ -9,7 +9,6 @@
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/Pill.h"
-#include "ui/SelectBox.h"
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 
@@ -19,19 +18,11 @@
 namespace tidora {
 
 BackupRow::BackupRow(const DeviceBackup& backup, const QDateTime& now, QWidget* parent)
-    : RowContainer(nullptr, backup.selected, parent), m_backup(backup)
+    : ChoosableRow(backup.url, backup.selected, false, parent), m_backup(backup)
 {
     const qreal scale = Fonts::textScale();
     auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    m_box = new SelectBox(backup.selected, false);
-    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
-    m_box->setFocusPolicy(Qt::NoFocus);
-    connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_backup.url); });
-    row->addWidget(m_box, 0, Qt::AlignVCenter);
+    QHBoxLayout* row = lineWithBox(content);
 
     auto* symbolBox = new QWidget;
     symbolBox->setFixedSize(30, 30);
@@ -76,8 +67,7 @@ BackupRow::BackupRow(const DeviceBackup& backup, const QDateTime& now, QWidget* 
 void BackupRow::update(const DeviceBackup& backup, const QDateTime& now)
 {
     m_backup = backup;
-    setSelected(backup.selected);
-    m_box->setState(backup.selected, false);
+    showChoice(backup.selected);
     m_symbol->setSymbol(BackupLabels::symbol(backup));
     m_name->setText(backup.deviceName);
     m_stale->setVisible(BackupLabels::isStale(backup, now));

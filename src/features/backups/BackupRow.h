@@ -2,7 +2,7 @@
 #pragma once
 
 #include "features/backups/DeviceBackup.h"
-#include "ui/RowContainer.h"
+#include "ui/ChoosableRow.h"
 
 #include <QDateTime>
 
@@ -12,13 +12,12 @@ namespace tidora {
 
 class ElidedLabel;
 class Pill;
-class SelectBox;
 class SymbolView;
 
 /// One device backup: selection box, device symbol, the name with the old-backup mark, the kind,
 /// version and date of the last backup below, and the size. Shows a backup; the store holds the
 /// choice. Main thread.
-class BackupRow : public RowContainer {
+class BackupRow : public ChoosableRow {
     Q_OBJECT
 
 public:
@@ -31,20 +30,14 @@ public:
     void update(const DeviceBackup& backup, const QDateTime& now);
     const DeviceBackup& backup() const { return m_backup; }
 
-    SelectBox* selectBox() const { return m_box; }
     SymbolView* symbolView() const { return m_symbol; }
     ElidedLabel* nameLabel() const { return m_name; }
     Pill* stalePill() const { return m_stale; }
     ElidedLabel* detailsLabel() const { return m_details; }
     QLabel* sizeLabel() const { return m_size; }
 
-Q_SIGNALS:
-    /// The box was pressed; the pane flips the backup's choice in the store.
-    void toggled(const QString& path);
-
 private:
     DeviceBackup m_backup;
-    SelectBox* m_box;
     SymbolView* m_symbol;
     ElidedLabel* m_name;
     Pill* m_stale;

@@ -38,7 +38,7 @@ QWidget* framed(QWidget* child, int width, int height, Qt::Alignment align = Qt:
 } // namespace
 
 CacheRow::CacheRow(const CacheItem& item, double largest, QWidget* parent)
-    : RowContainer(nullptr, item.selected, parent), m_item(item), m_textScale(Fonts::textScale())
+    : ChoosableRow(item.url, item.selected, item.running, parent), m_item(item), m_textScale(Fonts::textScale())
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -51,13 +51,9 @@ CacheRow::CacheRow(const CacheItem& item, double largest, QWidget* parent)
     selection->setFixedWidth(18);
     auto* selectionLayout = new QHBoxLayout(selection);
     selectionLayout->setContentsMargins(0, 0, 0, 0);
-    m_box = new SelectBox(item.selected, false, item.running);
-    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
-    m_box->setFocusPolicy(Qt::NoFocus);
     m_hand = new SymbolView(QStringLiteral("hand.raised"), 14 * m_textScale, SystemColors::secondary());
-    selectionLayout->addWidget(m_box, 0, Qt::AlignCenter);
+    selectionLayout->addWidget(selectBox(), 0, Qt::AlignCenter);
     selectionLayout->addWidget(m_hand, 0, Qt::AlignCenter);
-    connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_item.url); });
     row->addWidget(selection);
 
     // 2. Owner icon.
@@ -109,11 +105,10 @@ CacheRow::CacheRow(const CacheItem& item, double largest, QWidget* parent)
 void CacheRow::update(const CacheItem& item, double largest)
 {
     m_item = item;
-    setSelected(item.selected);
+    showChoice(item.selected);
     const bool choosable = item.isChoosable();
-    m_box->setVisible(choosable);
-    m_box->setState(item.selected, false);
-    m_box->setEnabled(!item.running);
+    selectBox()->setVisible(choosable);
+    selectBox()->setEnabled(!item.running);
     m_hand->setVisible(!choosable);
     showOwner();
 

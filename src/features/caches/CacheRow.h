@@ -2,7 +2,7 @@
 #pragma once
 
 #include "features/caches/CacheItem.h"
-#include "ui/RowContainer.h"
+#include "ui/ChoosableRow.h"
 
 class QLabel;
 
@@ -10,14 +10,13 @@ namespace tidora {
 
 class PathLabel;
 class Pill;
-class SelectBox;
 class SizeBar;
 class SymbolView;
 
 /// One cache folder in its section: selection box (or a raised hand for folders Tidora leaves to
 /// the user), owner icon, name and path, a size bar against the section's largest folder, the
 /// running mark and the size. Shows an item; the store holds the choice. Main thread.
-class CacheRow : public RowContainer {
+class CacheRow : public ChoosableRow {
     Q_OBJECT
 
 public:
@@ -27,7 +26,6 @@ public:
     void update(const CacheItem& item, double largest);
     const CacheItem& item() const { return m_item; }
 
-    SelectBox* selectBox() const { return m_box; }
     SymbolView* handSymbol() const { return m_hand; }
     SizeBar* sizeBar() const { return m_bar; }
     Pill* runningPill() const { return m_running; }
@@ -40,15 +38,10 @@ public:
     /// its layout first so the list closes up at once.
     void leave();
 
-Q_SIGNALS:
-    /// The box was pressed; the pane flips the item's choice in the store.
-    void toggled(const QString& path);
-
 private:
     void showOwner();
 
     CacheItem m_item;
-    SelectBox* m_box;
     SymbolView* m_hand;
     QWidget* m_iconFrame;
     QLabel* m_appIcon;

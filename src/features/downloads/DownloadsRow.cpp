@@ -8,7 +8,6 @@
 #include "ui/Icons.h"
 #include "ui/Labels.h"
 #include "ui/Pill.h"
-#include "ui/SelectBox.h"
 #include "ui/SystemColors.h"
 
 #include <QBoxLayout>
@@ -21,19 +20,12 @@ constexpr int kIcon = 30;
 constexpr int kSizeColumn = 72;
 } // namespace
 
-DownloadsRow::DownloadsRow(const DLItem& item, QWidget* parent) : RowContainer(nullptr, item.selected, parent)
+DownloadsRow::DownloadsRow(const DLItem& item, QWidget* parent)
+    : ChoosableRow(item.url, item.selected, false, parent)
 {
     const qreal scale = Fonts::textScale();
     auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    m_box = new SelectBox(item.selected, false);
-    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
-    m_box->setFocusPolicy(Qt::NoFocus);
-    connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_item.url); });
-    row->addWidget(m_box, 0, Qt::AlignVCenter);
+    QHBoxLayout* row = lineWithBox(content);
 
     m_icon = new QLabel;
     m_icon->setFixedSize(kIcon, kIcon);
@@ -66,8 +58,7 @@ DownloadsRow::DownloadsRow(const DLItem& item, QWidget* parent) : RowContainer(n
 void DownloadsRow::update(const DLItem& item)
 {
     m_item = item;
-    setSelected(item.selected);
-    m_box->setState(item.selected, false);
+    showChoice(item.selected);
     m_name->setText(item.url.section(QLatin1Char('/'), -1));
     m_date->setText(L("받은 날 %1$@", item.added ? Fmt::formatters().date(*item.added) : L("기록 없음")));
     m_badge->setText(item.badge);

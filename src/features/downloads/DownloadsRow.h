@@ -2,7 +2,7 @@
 #pragma once
 
 #include "features/downloads/DLItem.h"
-#include "ui/RowContainer.h"
+#include "ui/ChoosableRow.h"
 
 class QLabel;
 
@@ -10,11 +10,10 @@ namespace tidora {
 
 class ElidedLabel;
 class Pill;
-class SelectBox;
 
 /// One entry of the Downloads folder in its section: the box, the file's icon, its name over the
 /// day it arrived, the badge and the size. Shows an item; the store holds the choice. Main thread.
-class DownloadsRow : public RowContainer {
+class DownloadsRow : public ChoosableRow {
     Q_OBJECT
 
 public:
@@ -24,19 +23,13 @@ public:
     void update(const DLItem& item);
     const DLItem& item() const { return m_item; }
 
-    SelectBox* selectBox() const { return m_box; }
     ElidedLabel* nameLabel() const { return m_name; }
     QLabel* dateLabel() const { return m_date; }
     Pill* badgePill() const { return m_badge; }
     QLabel* sizeLabel() const { return m_size; }
 
-Q_SIGNALS:
-    /// The box was pressed; the pane flips the item's choice in the store.
-    void toggled(const QString& path);
-
 private:
     DLItem m_item;
-    SelectBox* m_box;
     QLabel* m_icon;
     ElidedLabel* m_name;
     QLabel* m_date;

@@ -10,7 +10,6 @@
 #include "ui/Labels.h"
 #include "ui/PathLabel.h"
 #include "ui/RowHoverOpacity.h"
-#include "ui/SelectBox.h"
 #include "ui/SizeBar.h"
 #include "ui/Symbols.h"
 #include "ui/SystemColors.h"
@@ -87,18 +86,10 @@ QToolButton* LargeFileRow::makeRevealButton(int width)
 }
 
 LargeFileRow::LargeFileRow(const LargeFile& file, double largest, QWidget* parent)
-    : RowContainer(nullptr, file.selected, parent), m_file(file), m_textScale(Fonts::textScale())
+    : ChoosableRow(file.url, file.selected, false, parent), m_file(file), m_textScale(Fonts::textScale())
 {
     auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    m_box = new SelectBox(file.selected, false);
-    // Space ticks the row from its list; the box is no stop of its own for the Tab key.
-    m_box->setFocusPolicy(Qt::NoFocus);
-    connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT toggled(m_file.url); });
-    row->addWidget(m_box, 0, Qt::AlignVCenter);
+    QHBoxLayout* row = lineWithBox(content);
 
     m_icon = new QLabel;
     m_icon->setFixedSize(32, 32);
@@ -152,8 +143,7 @@ LargeFileRow::LargeFileRow(const LargeFile& file, double largest, QWidget* paren
 void LargeFileRow::update(const LargeFile& file, double largest)
 {
     m_file = file;
-    setSelected(file.selected);
-    m_box->setState(file.selected, false);
+    showChoice(file.selected);
     m_name->setText(file.name());
     m_kind->setText(file.kind);
     m_kind->setToolTip(file.kind);

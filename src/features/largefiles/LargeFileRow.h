@@ -2,7 +2,7 @@
 #pragma once
 
 #include "features/largefiles/LargeFile.h"
-#include "ui/RowContainer.h"
+#include "ui/ChoosableRow.h"
 
 class QLabel;
 class QToolButton;
@@ -11,13 +11,12 @@ namespace tidora {
 
 class ElidedLabel;
 class PathLabel;
-class SelectBox;
 class SizeBar;
 
 /// One of the user's own large files: selection box, icon, name over its type (its folder while
 /// hovered), size with a bar against the largest own file, creation date, last use and a button
 /// that shows it in the file manager. Shows a file; the store holds the choice. Main thread.
-class LargeFileRow : public RowContainer {
+class LargeFileRow : public ChoosableRow {
     Q_OBJECT
 
 public:
@@ -40,7 +39,6 @@ public:
     void update(const LargeFile& file, double largest);
     const LargeFile& file() const { return m_file; }
 
-    SelectBox* selectBox() const { return m_box; }
     ElidedLabel* nameLabel() const { return m_name; }
     QLabel* kindLabel() const { return m_kind; }
     PathLabel* pathLabel() const { return m_path; }
@@ -55,14 +53,11 @@ public:
     static QToolButton* makeRevealButton(int width);
 
 Q_SIGNALS:
-    /// The box was pressed; the pane flips the file's choice in the store.
-    void toggled(const QString& path);
     void revealRequested(const QString& path);
 
 private:
     LargeFile m_file;
     qreal m_textScale;
-    SelectBox* m_box;
     QLabel* m_icon;
     ElidedLabel* m_name;
     QLabel* m_kind;
