@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ClampedLabel.h"
 
-#include "ui/Labels.h"
-
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QTextLayout>
 #include <cmath>
 
@@ -22,22 +19,8 @@ QTextOption wrapping()
 } // namespace
 
 ClampedLabel::ClampedLabel(const QString& text, int maxLines, const QFont& font, const QColor& color, QWidget* parent)
-    : QWidget(parent), m_text(text), m_maxLines(std::max(maxLines, 1)), m_color(color)
+    : WrappedText(text, font, color, true, parent), m_maxLines(std::max(maxLines, 1))
 {
-    setFont(font);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setToolTip(text);
-    setAccessibleName(text);
-}
-
-void ClampedLabel::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    Labels::textChanged(this, text);
 }
 
 int ClampedLabel::lineCount(const QString& text, int width) const
@@ -56,15 +39,15 @@ int ClampedLabel::lineCount(const QString& text, int width) const
 
 QString ClampedLabel::shownText(int width) const
 {
-    if (width <= 0 || lineCount(m_text, width) <= m_maxLines)
-        return m_text;
+    if (width <= 0 || lineCount(text(), width) <= m_maxLines)
+        return text();
     // The most characters, split evenly around the ellipsis, that still fit.
     const QChar ellipsis(0x2026);
     auto kept = [this, ellipsis](qsizetype n) -> QString {
-        return m_text.left(n - n / 2) + ellipsis + m_text.right(n / 2);
+        return text().left(n - n / 2) + ellipsis + text().right(n / 2);
     };
     qsizetype low = 0;
-    qsizetype high = m_text.size() - 1;
+    qsizetype high = text().size() - 1;
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
         if (lineCount(kept(mid), width) <= m_maxLines)
@@ -75,16 +58,10 @@ QString ClampedLabel::shownText(int width) const
     return kept(low);
 }
 
-int ClampedLabel::heightForWidth(int width) const
-{
-    const int lines = std::clamp(lineCount(shownText(width), width), 1, m_maxLines);
-    return int(std::ceil(QFontMetricsF(font()).lineSpacing() * lines));
-}
-
 QSize ClampedLabel::sizeHint() const
 {
     const QFontMetricsF fm(font());
-    return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.lineSpacing())));
+    return QSize(int(std::ceil(fm.horizontalAdvance(text()))) + 1, int(std::ceil(fm.lineSpacing())));
 }
 
 QSize ClampedLabel::minimumSizeHint() const
@@ -92,22 +69,21 @@ QSize ClampedLabel::minimumSizeHint() const
     return QSize(0, int(std::ceil(QFontMetricsF(font()).lineSpacing())));
 }
 
-void ClampedLabel::paintEvent(QPaintEvent*)
+qreal ClampedLabel::layOut(QTextLayout& layout, int width) const
 {
-    QPainter p(this);
-    p.setPen(m_color);
-    QTextLayout layout(shownText(width()), font());
+    const QString shown = shownText(width);
+    layout.setText(shown);
     layout.setTextOption(wrapping());
     const qreal spacing = QFontMetricsF(font()).lineSpacing();
-    qreal y = 0;
+    int lines = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width());
-        line.setPosition(QPointF(0, y));
-        y += spacing;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, spacing * lines));
+        ++lines;
     }
     layout.endLayout();
-    layout.draw(&p, QPointF(0, 0));
+    return spacing * std::clamp(lines, 1, m_maxLines);
 }
 
 } // namespace tidora
