@@ -19,7 +19,6 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -27,47 +26,23 @@ namespace tidora {
 
 namespace {
 
-constexpr int kInset = 28;
 constexpr int kWidth = 440;
 constexpr int kSpacing = 16;
-// Part of the inset lies inside each page, so the glow under a button is not cut off.
-constexpr int kSnapshotGlowRoom = 12;
 // A new phase: the height follows the new content while the old content cross-fades to it.
 const Spring kPhaseSpring{0.5, 1.0};
-
-QLabel* snapshotLabel(const QString& text, const QFont& font, const QColor& color)
-{
-    QLabel* label = Labels::make(text, font, color, true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
-
-QVBoxLayout* column(QWidget* page)
-{
-    auto* c = new QVBoxLayout(page);
-    c->setContentsMargins(kSnapshotGlowRoom, 0, kSnapshotGlowRoom, kSnapshotGlowRoom);
-    c->setSpacing(kSpacing);
-    return c;
-}
 
 } // namespace
 
 SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
-    : QDialog(parent), m_model(model), m_scale(Fonts::textScale())
+    : PhasedSheet(kWidth, L("Time Machine 임시 백업을 정리할까요?"), parent), m_model(model)
 {
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(kWidth);
-    setAccessibleName(L("Time Machine 임시 백업을 정리할까요?"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(kInset - kSnapshotGlowRoom, kInset, kInset - kSnapshotGlowRoom, kInset - kSnapshotGlowRoom);
-    m_column->setSpacing(0);
+    setReturnCancels(true);
     // The height comes from fit(): the layout's own minimum reckons wrapped texts at a narrower width.
-    m_column->setSizeConstraint(QLayout::SetNoConstraint);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&model.extras(), &ExtraStore::snapshotsChanged, this, &SnapshotSheet::updateMessage);
     m_height = new AnimatedValue(0, this);
     connect(m_height, &AnimatedValue::changed, this, [this](qreal h) { resize(kWidth, qRound(h)); });
-    m_current = buildConfirm();
-    m_column->addWidget(m_current);
+    showPage(buildConfirm());
     fit();
     m_cancel->setFocus();
 }
@@ -75,8 +50,8 @@ SnapshotSheet::SnapshotSheet(AppModel& model, QWidget* parent)
 void SnapshotSheet::fit()
 {
     // As high as the wrapped texts need at the sheet's width; a size hint guesses a narrower one.
-    m_column->activate();
-    const int height = m_column->totalHeightForWidth(kWidth);
+    layout()->activate();
+    const int height = layout()->totalHeightForWidth(kWidth);
     if (isVisible())
         m_height->animateTo(height, kPhaseSpring);
     else
@@ -86,13 +61,13 @@ void SnapshotSheet::fit()
 QWidget* SnapshotSheet::buildConfirm()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page);
+    QVBoxLayout* c = pageColumn(page, kSpacing);
     c->addWidget(new SymbolView(QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90"), 40 * m_scale,
                                 SystemColors::blue()),
                  0, Qt::AlignHCenter);
-    c->addWidget(snapshotLabel(L("Time Machine 임시 백업을 정리할까요?"), Fonts::system(15 * m_scale, QFont::Bold),
-                         SystemColors::primary()));
-    m_message = snapshotLabel(QString(), Fonts::system(13 * m_scale), SystemColors::secondary());
+    c->addWidget(centredLabel(L("Time Machine 임시 백업을 정리할까요?"), Fonts::system(15 * m_scale, QFont::Bold),
+                              SystemColors::primary()));
+    m_message = centredLabel(QString(), Fonts::system(13 * m_scale), SystemColors::secondary());
     c->addWidget(m_message);
     updateMessage();
 
@@ -130,21 +105,21 @@ QWidget* SnapshotSheet::buildConfirm()
 QWidget* SnapshotSheet::buildWorking()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page);
-    c->setContentsMargins(kSnapshotGlowRoom, 24, kSnapshotGlowRoom, 24 + kSnapshotGlowRoom);
+    QVBoxLayout* c = pageColumn(page, kSpacing, 24);
     c->addWidget(new ActivityIndicator(ActivityIndicator::Size::large), 0, Qt::AlignHCenter);
-    c->addWidget(snapshotLabel(L("정리하는 중…"), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary()));
+    c->addWidget(
+        centredLabel(L("정리하는 중…"), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary()));
     return page;
 }
 
 QWidget* SnapshotSheet::buildDone()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page);
+    QVBoxLayout* c = pageColumn(page, kSpacing);
     auto* mark = new SymbolView(QStringLiteral("checkmark.circle.fill"), 48 * m_scale, Palette::mint());
     c->addWidget(mark, 0, Qt::AlignHCenter);
     c->addWidget(
-        snapshotLabel(L("임시 백업을 정리했어요"), Fonts::system(15 * m_scale, QFont::Bold), SystemColors::primary()));
+        centredLabel(L("임시 백업을 정리했어요"), Fonts::system(15 * m_scale, QFont::Bold), SystemColors::primary()));
     auto* ok = new GradientButton(L("확인"), ButtonTone::primary, 36, true);
     connect(ok, &QAbstractButton::clicked, this, [this] { accept(); });
     c->addWidget(ok);
@@ -155,11 +130,11 @@ QWidget* SnapshotSheet::buildDone()
 QWidget* SnapshotSheet::buildFailed()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page);
+    QVBoxLayout* c = pageColumn(page, kSpacing);
     c->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 40 * m_scale, Palette::amber()), 0,
                  Qt::AlignHCenter);
-    c->addWidget(snapshotLabel(L("정리하지 못했어요. 잠시 뒤 다시 시도해 주세요."), Fonts::system(13 * m_scale),
-                         SystemColors::primary()));
+    c->addWidget(centredLabel(L("정리하지 못했어요. 잠시 뒤 다시 시도해 주세요."), Fonts::system(13 * m_scale),
+                              SystemColors::primary()));
     auto* close = new SecondaryButton(L("닫기"), 36, true);
     connect(close, &QAbstractButton::clicked, this, [this] { reject(); });
     c->addWidget(close);
@@ -218,40 +193,14 @@ void SnapshotSheet::setPhase(Phase phase)
         next = buildFailed();
         break;
     }
-    ViewSwap swap(m_current);
-    m_column->removeWidget(m_current);
-    m_current->hide();
-    m_current->deleteLater();
+    ViewSwap swap(currentPage());
     m_message = nullptr;
     m_cancel = nullptr;
     m_thin = nullptr;
-    m_current = next;
-    m_column->addWidget(next);
-    next->show();
+    showPage(next);
     fit();
     swap.play(next, kPhaseSpring);
     Q_EMIT phaseChanged(phase);
-}
-
-void SnapshotSheet::reject()
-{
-    // The tool is deleting snapshots: the sheet stays until it has answered.
-    if (m_phase == Phase::working)
-        return;
-    QDialog::reject();
-}
-
-void SnapshotSheet::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter) {
-        if (m_phase == Phase::confirm)
-            reject();
-        else if (m_phase == Phase::done)
-            accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace tidora

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/PhasedSheet.h"
+
 #include <QCoroTask>
-#include <QDialog>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace tidora {
 
@@ -18,15 +18,13 @@ class SecondaryButton;
 /// work, then how it went. Nothing passes through the Trash or the history. It cannot be dismissed
 /// while the tool runs; Return cancels the question and never thins. Main thread; the review
 /// presents it (window-modal), starting at the question each time.
-class SnapshotSheet : public QDialog {
+class SnapshotSheet : public PhasedSheet {
     Q_OBJECT
 public:
-    enum class Phase { confirm, working, done, failed };
-
     /// Uses the model's extras and review stores, which outlive the sheet.
     explicit SnapshotSheet(AppModel& model, QWidget* parent = nullptr);
 
-    Phase phase() const { return m_phase; }
+    Phase phase() const override { return m_phase; }
     /// Thins, then rescans the extras whatever the outcome, then shows the outcome; on success the
     /// review drops its "snapshots" item. The confirm button starts it.
     QCoro::Task<> run();
@@ -37,13 +35,8 @@ public:
     SecondaryButton* cancelButton() const { return m_cancel; }
     GradientButton* thinButton() const { return m_thin; }
 
-    void reject() override;
-
 Q_SIGNALS:
     void phaseChanged(SnapshotSheet::Phase phase);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* buildConfirm();
@@ -55,11 +48,8 @@ private:
     void updateMessage();
 
     AppModel& m_model;
-    qreal m_scale;
     Phase m_phase = Phase::confirm;
-    QVBoxLayout* m_column;
     AnimatedValue* m_height;
-    QWidget* m_current = nullptr;
     QLabel* m_message = nullptr;
     SecondaryButton* m_cancel = nullptr;
     GradientButton* m_thin = nullptr;

@@ -21,23 +21,12 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace tidora {
 
 namespace {
-
-constexpr int kEmptyInset = 28;
-constexpr int kEmptyGlowRoom = 12;
-
-QLabel* centred(const QString& text, const QFont& font, const QColor& color, bool wrap = true)
-{
-    QLabel* label = Labels::make(text, font, color, wrap);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return label;
-}
 
 QFont boldTitle()
 {
@@ -46,28 +35,11 @@ QFont boldTitle()
     return f;
 }
 
-// A centred column with `spacing` and `extra` points above and below.
-QVBoxLayout* column(QWidget* page, int spacing, int extra)
-{
-    auto* c = new QVBoxLayout(page);
-    // Part of the sheet's inset lies inside the page, so the glow under its buttons is not cut off.
-    c->setContentsMargins(kEmptyGlowRoom, extra, kEmptyGlowRoom, extra + kEmptyGlowRoom);
-    c->setSpacing(spacing);
-    c->setAlignment(Qt::AlignHCenter);
-    return c;
-}
-
 } // namespace
 
 EmptyTrashSheet::EmptyTrashSheet(AppModel& model, HistoryStore& history, QWidget* parent)
-    : QDialog(parent), m_flow(new EmptyTrashFlow(model, model.trash(), history, this)), m_scale(Fonts::textScale())
+    : PhasedSheet(540, L("휴지통을 비울까요?"), parent), m_flow(new EmptyTrashFlow(model, model.trash(), history, this))
 {
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(540);
-    setAccessibleName(L("휴지통을 비울까요?"));
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(kEmptyInset - kEmptyGlowRoom, kEmptyInset, kEmptyInset - kEmptyGlowRoom, kEmptyInset - kEmptyGlowRoom);
-    m_column->setSpacing(18);
     m_confirm = buildConfirm();
     connect(m_flow, &EmptyTrashFlow::changed, this, [this] {
         updateConfirm();
@@ -80,14 +52,14 @@ EmptyTrashSheet::EmptyTrashSheet(AppModel& model, HistoryStore& history, QWidget
 QWidget* EmptyTrashSheet::buildConfirm()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page, 16, 0);
+    QVBoxLayout* c = pageColumn(page, 16, 0, Qt::AlignHCenter);
 
     auto* record = new QVBoxLayout;
     record->setSpacing(10);
     m_can = new TrashCan(0.15, TrashTone::amber(), 58, false);
     record->addWidget(m_can, 0, Qt::AlignHCenter);
-    record->addWidget(centred(L("휴지통을 비울까요?"), boldTitle(), SystemColors::primary(), false));
-    m_description = centred(QString(), Fonts::system(14 * m_scale), SystemColors::secondary());
+    record->addWidget(centredLabel(L("휴지통을 비울까요?"), boldTitle(), SystemColors::primary(), false));
+    m_description = centredLabel(QString(), Fonts::system(14 * m_scale), SystemColors::secondary());
     record->addWidget(m_description);
     c->addLayout(record);
 
@@ -138,24 +110,24 @@ QWidget* EmptyTrashSheet::buildConfirm()
 QWidget* EmptyTrashSheet::buildWorking()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page, 14, 24);
+    QVBoxLayout* c = pageColumn(page, 14, 24, Qt::AlignHCenter);
     c->addWidget(new ActivityIndicator(ActivityIndicator::Size::large), 0, Qt::AlignHCenter);
-    c->addWidget(centred(L("휴지통을 비우는 중…"), Fonts::headline(), SystemColors::primary(), false));
-    c->addWidget(centred(L("Finder가 비우고 있어요. 휴지통이 크면 조금 걸릴 수 있어요."), Fonts::system(13 * m_scale),
-                         SystemColors::secondary()));
+    c->addWidget(centredLabel(L("휴지통을 비우는 중…"), Fonts::headline(), SystemColors::primary(), false));
+    c->addWidget(centredLabel(L("Finder가 비우고 있어요. 휴지통이 크면 조금 걸릴 수 있어요."),
+                              Fonts::system(13 * m_scale), SystemColors::secondary()));
     return page;
 }
 
 QWidget* EmptyTrashSheet::buildDone()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page, 12, 8);
+    QVBoxLayout* c = pageColumn(page, 12, 8, Qt::AlignHCenter);
     auto* mark = new SymbolView(QStringLiteral("checkmark.circle.fill"), 56 * m_scale, Palette::mint());
     c->addWidget(mark, 0, Qt::AlignHCenter);
-    c->addWidget(centred(L("휴지통을 비웠어요"), boldTitle(), SystemColors::primary(), false));
+    c->addWidget(centredLabel(L("휴지통을 비웠어요"), boldTitle(), SystemColors::primary(), false));
     if (m_flow->freed() >= 1)
-        c->addWidget(centred(L("%1$@를 확보했어요", Fmt::size(m_flow->freed())), Fonts::system(14 * m_scale),
-                             SystemColors::secondary()));
+        c->addWidget(centredLabel(L("%1$@를 확보했어요", Fmt::size(m_flow->freed())), Fonts::system(14 * m_scale),
+                                  SystemColors::secondary()));
     c->addSpacing(6);
     auto* ok = new GradientButton(L("확인"), ButtonTone::primary, 36, true);
     connect(ok, &QAbstractButton::clicked, this, [this] { accept(); });
@@ -167,16 +139,16 @@ QWidget* EmptyTrashSheet::buildDone()
 QWidget* EmptyTrashSheet::buildFailed()
 {
     auto* page = new QWidget;
-    QVBoxLayout* c = column(page, 14, 8);
+    QVBoxLayout* c = pageColumn(page, 14, 8, Qt::AlignHCenter);
     c->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 40 * m_scale, Palette::amber()), 0,
                  Qt::AlignHCenter);
-    c->addWidget(centred(L("휴지통을 다 비우지 못했어요"), boldTitle(), SystemColors::primary(), false));
-    c->addWidget(centred(L("사용 중인 파일이 있으면 비울 수 없어요. 그 파일을 쓰는 앱을 닫고 다시 시도해 주세요."),
-                         Fonts::system(13.5 * m_scale), SystemColors::secondary()));
+    c->addWidget(centredLabel(L("휴지통을 다 비우지 못했어요"), boldTitle(), SystemColors::primary(), false));
+    c->addWidget(centredLabel(L("사용 중인 파일이 있으면 비울 수 없어요. 그 파일을 쓰는 앱을 닫고 다시 시도해 주세요."),
+                              Fonts::system(13.5 * m_scale), SystemColors::secondary()));
     if (!m_flow->message().isEmpty()) {
         const QStringList lines = m_flow->message().split(u'\n');
         QLabel* message =
-            centred(lines.mid(0, 3).join(u'\n'), Fonts::monospaced(12 * m_scale), SystemColors::tertiary());
+            centredLabel(lines.mid(0, 3).join(u'\n'), Fonts::monospaced(12 * m_scale), SystemColors::tertiary());
         message->setMaximumHeight(3 * message->fontMetrics().lineSpacing() + 2);
         c->addWidget(message);
     }
@@ -224,15 +196,7 @@ void EmptyTrashSheet::showPhase()
         next = buildFailed();
         break;
     }
-    if (m_current) {
-        m_column->removeWidget(m_current);
-        m_current->hide();
-        if (m_current != m_confirm)
-            m_current->deleteLater();
-    }
-    m_current = next;
-    m_column->addWidget(next);
-    next->show();
+    showPage(next, m_confirm);
     adjustSize();
 }
 
@@ -242,24 +206,20 @@ void EmptyTrashSheet::showEvent(QShowEvent* event)
     m_flow->opened();
 }
 
-void EmptyTrashSheet::reject()
+PhasedSheet::Phase EmptyTrashSheet::phase() const
 {
-    // Files are being deleted: the sheet stays until that is over.
-    if (m_flow->phase() == EmptyTrashFlow::Phase::working)
-        return;
-    QDialog::reject();
-}
-
-void EmptyTrashSheet::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && m_flow->phase() == EmptyTrashFlow::Phase::done) {
-        accept();
-        return;
+    switch (m_flow->phase()) {
+    case EmptyTrashFlow::Phase::confirm:
+        return Phase::confirm;
+    case EmptyTrashFlow::Phase::working:
+        return Phase::working;
+    case EmptyTrashFlow::Phase::done:
+        return Phase::done;
+    case EmptyTrashFlow::Phase::failed:
+    case EmptyTrashFlow::Phase::notAllowed:
+        break;
     }
-    if (enter)
-        return; // Return never empties the Trash
-    QDialog::keyPressEvent(event);
+    return Phase::failed;
 }
 
 } // namespace tidora

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
+#include "ui/PhasedSheet.h"
 
 class QLabel;
-class QVBoxLayout;
 
 namespace tidora {
 
@@ -18,7 +17,7 @@ class TrashCan;
 /// The sheet that empties the Trash for good: what the Trash holds and that emptying cannot be
 /// undone, then the work, then how it went. It cannot be dismissed while files are being deleted.
 /// Main thread; the presenter opens it (window-modal) from the overview's Trash card.
-class EmptyTrashSheet : public QDialog {
+class EmptyTrashSheet : public PhasedSheet {
     Q_OBJECT
 public:
     /// Uses the model's Trash store and busy count; `history` is the model's history store. Both
@@ -30,12 +29,11 @@ public:
     /// The confirmation's description line.
     QString description() const;
     TrashCan* drawing() const { return m_can; }
-
-    void reject() override;
+    /// The flow's phase; a refusal shows as a failure.
+    Phase phase() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* buildConfirm();
@@ -46,9 +44,6 @@ private:
     void showPhase();
 
     EmptyTrashFlow* m_flow;
-    qreal m_scale;
-    QVBoxLayout* m_column;
-    QWidget* m_current = nullptr;
     QWidget* m_confirm = nullptr;
     TrashCan* m_can = nullptr;
     QLabel* m_description = nullptr;

@@ -17,8 +17,13 @@
 #include "support/TestHome.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -181,4 +186,65 @@ TEST(EmptyTrashSheet, WithoutAReadableTrashItSaysAllFilesAndAFailureShowsItsMess
     })) << texts.join(u'|').toStdString();
     settle(600);
     EXPECT_TRUE(test::renderToPng(&sheet, kTrashScreens + QStringLiteral("/empty-trash-failed.png")));
+}
+
+// The keys never delete: Return and Enter leave the question standing (only the empty button,
+// pressed as a button, empties), nothing closes the sheet while files are being deleted, and Return
+// closes the outcome.
+TEST(EmptyTrashSheet, ReturnNeverEmptiesAndNothingClosesItWhileDeleting)
+{
+    TestHome home;
+    AppModel model;
+    HistoryStore history(home.path(QStringLiteral("history.json")));
+    const test::FixtureTrash folders;
+    model.trash().setTrash(&folders);
+    const QString item = test::trashFile(home, test::homeTrashRel(), QStringLiteral("old.iso"), 300000);
+    // The measurement after the deletion waits here, holding the sheet in its working phase.
+    std::atomic<bool> holding{false};
+    QSemaphore gate;
+    model.trash().setMeasure([&](TrashSizeCache& cache) {
+        if (holding)
+            gate.acquire();
+        return TrashStore::Measurement{TrashStore::scan(cache, folders), 0};
+    });
+    const auto release = qScopeGuard([&] {
+        holding = false;
+        gate.release();
+    });
+    model.trash().refresh();
+    ASSERT_TRUE(spinUntil([&] { return model.trash().loaded() && !model.trash().running(); }));
+
+    EmptyTrashSheet sheet(model, history);
+    sheet.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(&sheet, key);
+        EXPECT_TRUE(sheet.isVisible()) << key;
+        EXPECT_EQ(sheet.flow().phase(), EmptyTrashFlow::Phase::confirm) << key;
+    }
+    EXPECT_TRUE(QFileInfo::exists(item));
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_TRUE(QFileInfo::exists(item));
+
+    sheet.show();
+    QObject::connect(&sheet.flow(), &EmptyTrashFlow::changed, &sheet, [&] {
+        if (sheet.flow().phase() == EmptyTrashFlow::Phase::working)
+            holding = true;
+    });
+    sheet.emptyButton()->click();
+    ASSERT_TRUE(spinUntil([&] { return !QFileInfo::exists(item) && model.trash().running(); }));
+    ASSERT_EQ(sheet.flow().phase(), EmptyTrashFlow::Phase::working);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    sheet.reject();
+    sheet.close();
+    EXPECT_TRUE(sheet.isVisible());
+
+    holding = false;
+    gate.release();
+    ASSERT_TRUE(spinUntil([&] { return sheet.flow().phase() == EmptyTrashFlow::Phase::done; }));
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
