@@ -2,6 +2,8 @@
 #include "ui/PanePage.h"
 
 #include "ui/ActionBar.h"
+#include "ui/EmptyStateView.h"
+#include "ui/ScanningView.h"
 #include "ui/SystemColors.h"
 
 #include <QBoxLayout>
@@ -10,7 +12,7 @@
 
 namespace tidora {
 
-PanePage::PanePage(QWidget* parent) : QWidget(parent)
+PanePage::PanePage(QWidget* parent, Body body) : QWidget(parent)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, SystemColors::windowBackground());
@@ -19,21 +21,44 @@ PanePage::PanePage(QWidget* parent) : QWidget(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(m_scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    m_column = new QVBoxLayout(page);
+    m_page = new QWidget;
+    m_page->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(m_page);
     m_column->setContentsMargins(28, 28, 28, 28 + 80);
     m_column->setSpacing(16);
-    m_scroll->setWidget(page);
+    if (body == Body::scrolling) {
+        m_scroll = new QScrollArea;
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->viewport()->setAutoFillBackground(false);
+        m_scroll->setWidget(m_page);
+        outer->addWidget(m_scroll);
+    } else {
+        outer->addWidget(m_page);
+    }
     // Sections made later join the Tab key's order after the bar; each new layout puts it last again.
-    page->installEventFilter(this);
+    m_page->installEventFilter(this);
+}
+
+ScanningView* PanePage::scanningView() const
+{
+    return m_scanning;
+}
+
+EmptyStateView* PanePage::emptyView() const
+{
+    return m_empty;
+}
+
+void PanePage::setScanningView(ScanningView* view)
+{
+    m_scanning = view;
+}
+
+void PanePage::setEmptyView(EmptyStateView* view)
+{
+    m_empty = view;
 }
 
 void PanePage::setActionBar(ActionBar* bar, CleanButton* clean)
@@ -62,7 +87,7 @@ void PanePage::showEvent(QShowEvent* event)
 
 bool PanePage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest && m_bar && !m_orderPending) {
+    if (watched == m_page && event->type() == QEvent::LayoutRequest && m_bar && !m_orderPending) {
         m_orderPending = true;
         QTimer::singleShot(0, this, [this] {
             m_orderPending = false;
@@ -77,14 +102,13 @@ void PanePage::orderBarLast()
     if (!m_bar)
         return;
     const auto tabStop = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
-    QWidget* page = m_scroll->widget();
     QWidget* lastOnPage = nullptr;
     QList<QWidget*> onBar;
     // One walk round the window's chain: the page's last stop, and the bar's stops in their order.
     for (QWidget* w = window()->nextInFocusChain(); w && w != window(); w = w->nextInFocusChain()) {
         if (!tabStop(w))
             continue;
-        if (page->isAncestorOf(w))
+        if (m_page->isAncestorOf(w))
             lastOnPage = w;
         else if (m_bar->isAncestorOf(w))
             onBar << w;

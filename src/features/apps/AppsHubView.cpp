@@ -54,9 +54,11 @@ AppsTab AppsTabs::stored()
 }
 
 AppsHubView::AppsHubView(AppModel& model, ToolbarSlot* toolbar, QWidget* parent)
-    : QWidget(parent), m_model(model), m_toolbar(toolbar), m_tab(AppsTabs::stored()), m_running(new RunningWatch(this))
+    : PanePage(parent, Body::fixed), m_model(model), m_toolbar(toolbar), m_tab(AppsTabs::stored()),
+      m_running(new RunningWatch(this))
 {
-    auto* column = new QVBoxLayout(this);
+    // The tab's pane spans the width and keeps its own margins; only the header is inset.
+    QVBoxLayout* column = this->column();
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
@@ -66,10 +68,10 @@ AppsHubView::AppsHubView(AppModel& model, ToolbarSlot* toolbar, QWidget* parent)
     m_picker = new SegmentedPicker(labels, indexOf(m_tab));
     // Its tabs are what the pane shows: it is named after the pane.
     m_picker->setAccessibleName(L("앱"));
-    m_header = new PageHeader(L("앱"), QString(), m_picker);
+    setHeader(new PageHeader(L("앱"), QString(), m_picker));
     auto* top = new QVBoxLayout;
     top->setContentsMargins(28, 28, 28, 0);
-    top->addWidget(m_header);
+    top->addWidget(header());
     column->addLayout(top);
 
     m_stage = new SwapStage(0, kSwapMs);
@@ -130,25 +132,25 @@ void AppsHubView::refreshSubtitle()
 {
     if (m_tab == AppsTab::installed) {
         const InstalledAppsStore& store = m_model.installed();
-        m_header->setSubtitle(L("%1$@개 설치됨 · 6개월 넘게 안 쓴 앱 %2$@개", Count(store.apps().size()),
+        header()->setSubtitle(L("%1$@개 설치됨 · 6개월 넘게 안 쓴 앱 %2$@개", Count(store.apps().size()),
                                 Count(store.staleApps(m_running->current()).size())));
     } else {
         const OrphanStore& orphans = m_model.orphans();
-        m_header->setSubtitle(L("지금 Mac에 없는 앱의 흔적 %1$@개 · %2$@", Count(orphans.items().size()),
-                                Fmt::size(orphans.total())));
+        header()->setSubtitle(
+            L("지금 Mac에 없는 앱의 흔적 %1$@개 · %2$@", Count(orphans.items().size()), Fmt::size(orphans.total())));
     }
 }
 
 void AppsHubView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    PanePage::showEvent(event);
     if (!event->spontaneous())
         m_running->start();
 }
 
 void AppsHubView::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    PanePage::hideEvent(event);
     if (!event->spontaneous())
         m_running->stop();
 }

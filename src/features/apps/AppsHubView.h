@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/PanePage.h"
+
 #include <QString>
-#include <QWidget>
 #include <array>
 #include <optional>
 
@@ -10,7 +11,6 @@ namespace tidora {
 
 class AppModel;
 class LeftoversView;
-class PageHeader;
 class RunningWatch;
 class SegmentedPicker;
 class SwapStage;
@@ -35,8 +35,8 @@ AppsTab stored();
 /// picks the tab, over the tab's pane. A new tab gets a fresh pane (its view state starts over) and
 /// is remembered across launches. The running applications the counts and the detail need are
 /// watched while the pane is shown. The hub itself scans and removes nothing. Main thread; the
-/// model outlives it.
-class AppsHubView : public QWidget {
+/// model outlives it. The tab's pane scrolls on its own, so the hub's body stays put.
+class AppsHubView : public PanePage {
     Q_OBJECT
 
 public:
@@ -47,7 +47,6 @@ public:
     /// Shows and stores `tab`.
     void setTab(AppsTab tab);
 
-    PageHeader* header() const { return m_header; }
     SegmentedPicker* tabPicker() const { return m_picker; }
     RunningWatch& running() const { return *m_running; }
     /// The tab's pane.
@@ -69,7 +68,6 @@ private:
     ToolbarSlot* m_toolbar;
     AppsTab m_tab;
     RunningWatch* m_running;
-    PageHeader* m_header;
     SegmentedPicker* m_picker;
     SwapStage* m_stage;
 };

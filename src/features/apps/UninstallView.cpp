@@ -47,12 +47,14 @@ QWidget* topCard(CardContainer* card)
 } // namespace
 
 UninstallView::UninstallView(AppModel& model, RunningWatch& running, ToolbarSlot* toolbar, QWidget* parent)
-    : QWidget(parent), m_model(model), m_running(running), m_toolbar(toolbar),
+    : PanePage(parent, Body::fixed), m_model(model), m_running(running), m_toolbar(toolbar),
       m_finder([](const InstalledApp& app) { return LeftoverFinder::find(app); }), m_reveal(&Reveal::show)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(28, 16, 28, 28);
+    // The hub's header sits above: less room at the top than a pane of its own, and no bar below.
+    column()->setContentsMargins(28, 16, 28, 28);
+    auto* row = new QHBoxLayout;
     row->setSpacing(14);
+    column()->addLayout(row, 1);
     m_list = new AppList(m_sort);
     m_list->setFixedWidth(kListWidth);
     row->addWidget(m_list);
@@ -102,7 +104,7 @@ void UninstallView::setRevealer(std::function<void(const QString&)> reveal)
 
 void UninstallView::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    PanePage::showEvent(event);
     if (event->spontaneous())
         return;
     if (m_toolbar)
@@ -113,7 +115,7 @@ void UninstallView::showEvent(QShowEvent* event)
 
 void UninstallView::hideEvent(QHideEvent* event)
 {
-    QWidget::hideEvent(event);
+    PanePage::hideEvent(event);
     if (!event->spontaneous() && m_toolbar)
         m_toolbar->takeBack(m_searchField);
 }
@@ -295,16 +297,6 @@ void UninstallView::refreshList(bool animate)
     m_rowsShown = m_rowsShown || !shown.isEmpty();
 }
 
-ScanningView* UninstallView::scanningPrompt() const
-{
-    return m_scanningPrompt;
-}
-
-EmptyStateView* UninstallView::pickPrompt() const
-{
-    return m_pickPrompt;
-}
-
 AppDetailCard* UninstallView::detailCard() const
 {
     return qobject_cast<AppDetailCard*>(m_detail->view());
@@ -315,25 +307,25 @@ void UninstallView::refreshDetail()
     const std::optional<InstalledApp> app = current();
     if (!app) {
         const bool scanned = m_model.installed().scanned();
-        if (scanned ? bool(m_pickPrompt) : bool(m_scanningPrompt))
+        if (scanned ? bool(emptyView()) : bool(scanningView()))
             return;
-        m_pickPrompt = nullptr;
-        m_scanningPrompt = nullptr;
+        setEmptyView(nullptr);
+        setScanningView(nullptr);
         auto* card = new CardContainer(18);
         if (scanned) {
-            m_pickPrompt = new EmptyStateView(QStringLiteral("checkmark.seal"), L("앱을 골라 주세요"));
-            card->setContent(m_pickPrompt);
+            setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), L("앱을 골라 주세요")));
+            card->setContent(emptyView());
         } else {
-            m_scanningPrompt = new ScanningView(L("살펴보는 중…"));
-            card->setContent(m_scanningPrompt);
+            setScanningView(new ScanningView(L("살펴보는 중…")));
+            card->setContent(scanningView());
         }
         m_detail->setView(topCard(card));
         return;
     }
     AppDetailCard* card = detailCard();
     if (!card || card->path() != app->url) {
-        m_pickPrompt = nullptr;
-        m_scanningPrompt = nullptr;
+        setEmptyView(nullptr);
+        setScanningView(nullptr);
         card = new AppDetailCard(*app);
         connect(card, &AppDetailCard::revealRequested, this, [this, path = app->url] { m_reveal(path); });
         connect(card, &AppDetailCard::fileToggled, this, &UninstallView::toggleLeftover);

@@ -4,11 +4,11 @@
 #include "features/apps/AppSort.h"
 #include "features/apps/InstalledApp.h"
 #include "features/apps/Leftover.h"
+#include "ui/PanePage.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -17,9 +17,7 @@ namespace tidora {
 class AppDetailCard;
 class AppList;
 class AppModel;
-class EmptyStateView;
 class RunningWatch;
-class ScanningView;
 class SearchField;
 class SwapStage;
 class ToolbarSlot;
@@ -30,8 +28,11 @@ class ToolbarSlot;
 /// built: order, search, selection, the related files of the selection. Each showing scans the list
 /// if it never was and selects the requested application, else the first one; a restore from the
 /// history rescans it wherever the pane is. The related files are searched on the background pool and applied only
-/// while the selection still names their application. Main thread; the model and the watch outlive it.
-class UninstallView : public QWidget {
+/// while the selection still names their application. While nothing is selected the card's place holds
+/// scanningView() before the first scan, else emptyView(), the prompt to pick an application; both are
+/// null while an application is shown. The list and the card scroll on their own; the page itself does
+/// not. Main thread; the model and the watch outlive it.
+class UninstallView : public PanePage {
     Q_OBJECT
 
 public:
@@ -77,10 +78,6 @@ public:
     SearchField* searchField() const;
     /// The card of the selected application; null while none is selected.
     AppDetailCard* detailCard() const;
-    /// The stand-in while nothing is selected: the scanning text before the first scan, else the
-    /// prompt to pick an application. Null while an application is shown.
-    ScanningView* scanningPrompt() const;
-    EmptyStateView* pickPrompt() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -111,8 +108,6 @@ private:
     QPointer<SearchField> m_searchField;
     AppList* m_list;
     SwapStage* m_detail;
-    QPointer<ScanningView> m_scanningPrompt;
-    QPointer<EmptyStateView> m_pickPrompt;
     bool m_rowsShown = false;
 };
 

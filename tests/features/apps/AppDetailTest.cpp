@@ -278,8 +278,8 @@ TEST_F(AppDetailTest, RemovalSelectsTheNextApplication)
     model.request()->onComplete({appPath("Solo")});
     EXPECT_EQ(view->selection(), std::nullopt);
     EXPECT_TRUE(model.installed().apps().isEmpty());
-    ASSERT_TRUE(view->pickPrompt());
-    EXPECT_EQ(view->pickPrompt()->titleLabel()->text(), L("앱을 골라 주세요"));
+    ASSERT_TRUE(view->emptyView());
+    EXPECT_EQ(view->emptyView()->titleLabel()->text(), L("앱을 골라 주세요"));
 }
 
 // An application its package manager removes: the line says so in place of the delete button; its

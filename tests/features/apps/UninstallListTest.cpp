@@ -63,8 +63,8 @@ TEST_F(UninstallListTest, FirstShowingScansThenSelectsTheFirst)
     EXPECT_TRUE(view->list()->scanningView()->isVisible());
     EXPECT_EQ(view->list()->scanningView()->textLabel()->text(), L("설치된 앱을 찾는 중…"));
     EXPECT_FALSE(view->list()->scrollArea()->isVisible());
-    ASSERT_TRUE(view->scanningPrompt());
-    EXPECT_EQ(view->scanningPrompt()->textLabel()->text(), L("살펴보는 중…"));
+    ASSERT_TRUE(view->scanningView());
+    EXPECT_EQ(view->scanningView()->textLabel()->text(), L("살펴보는 중…"));
 
     scanGate->open();
     ASSERT_TRUE(test::spinUntil([&] { return view->selection().has_value(); }));
@@ -93,9 +93,9 @@ TEST_F(UninstallListTest, AStoreWithoutApplicationsShowsNothingToPick)
     EXPECT_TRUE(view->list()->rows().isEmpty());
     EXPECT_FALSE(view->list()->scanningView()->isVisible());
     EXPECT_EQ(view->selection(), std::nullopt);
-    ASSERT_TRUE(view->pickPrompt());
-    EXPECT_EQ(view->pickPrompt()->titleLabel()->text(), L("앱을 골라 주세요"));
-    EXPECT_FALSE(view->pickPrompt()->messageLabel()->isVisible());
+    ASSERT_TRUE(view->emptyView());
+    EXPECT_EQ(view->emptyView()->titleLabel()->text(), L("앱을 골라 주세요"));
+    EXPECT_FALSE(view->emptyView()->messageLabel()->isVisible());
 }
 
 // A requested application is selected whatever the order and the search, and the request is
@@ -213,7 +213,7 @@ TEST_F(UninstallListTest, RescansAfterARestore)
     ASSERT_TRUE(test::spinUntil([&] { return scans == 2 && !model.installed().isScanning(); }));
     EXPECT_EQ(view->selection(), bundlePath("Zoom"));
     EXPECT_EQ(view->current(), std::nullopt);
-    ASSERT_TRUE(view->pickPrompt());
+    ASSERT_TRUE(view->emptyView());
     EXPECT_EQ(uninstallRowNames(*view).size(), 2);
 
     view->hide();
