@@ -87,14 +87,20 @@ void PanePage::showEvent(QShowEvent* event)
 
 bool PanePage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_page && event->type() == QEvent::LayoutRequest && m_bar && !m_orderPending) {
-        m_orderPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_orderPending = false;
-            orderBarLast();
-        });
-    }
+    if (watched == m_page && event->type() == QEvent::LayoutRequest)
+        keepBarLast();
     return QWidget::eventFilter(watched, event);
+}
+
+void PanePage::keepBarLast()
+{
+    if (!m_bar || m_orderPending)
+        return;
+    m_orderPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_orderPending = false;
+        orderBarLast();
+    });
 }
 
 void PanePage::orderBarLast()

@@ -44,6 +44,10 @@ public:
     CleanButton* cleanButton() const { return m_clean; }
     /// Lays the bar out again, after its content changed size.
     void placeBar();
+    /// Puts the bar's controls after the page's in the Tab key's order again, on the next turn. The
+    /// page sees sections added to its column itself; a pane calls this for controls it adds inside
+    /// a part that scrolls on its own.
+    void keepBarLast();
 
 protected:
     /// Keep what the pane made (it places them itself) so callers find them under one name. A pane

@@ -73,7 +73,7 @@ QScrollArea* scroller(QWidget* content)
 } // namespace
 
 ReviewView::ReviewView(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_files(new ReviewAppFiles(model.installed(), this)), m_reveal(&Reveal::show)
+    : PanePage(parent, Body::fixed), m_model(model), m_files(new ReviewAppFiles(model.installed(), this)), m_reveal(&Reveal::show)
 {
     // The sheet belongs to the window, so a pane change under it neither closes it nor stops the tool.
     m_openSnapshots = [this] {
@@ -87,7 +87,13 @@ ReviewView::ReviewView(AppModel& model, QWidget* parent)
         });
         SheetLayer::open(sheet);
     };
-    m_stack = new QStackedLayout(this);
+    // The start, progress and results screens scroll as one page; an open group brings its own
+    // scrolling list and inspector. The bar floats over both.
+    column()->setContentsMargins(0, 0, 0, 0);
+    column()->setSpacing(0);
+    auto* stage = new QWidget;
+    column()->addWidget(stage, 1);
+    m_stack = new QStackedLayout(stage);
 
     m_page = new PanePage;
     QVBoxLayout* column = m_page->column();
@@ -111,8 +117,7 @@ ReviewView::ReviewView(AppModel& model, QWidget* parent)
     m_split = buildSplit();
     m_stack->addWidget(m_split);
 
-    m_bar = static_cast<ActionBar*>(buildBar());
-    m_bar->setParent(this);
+    setActionBar(static_cast<ActionBar*>(buildBar()));
 
     ReviewStore& review = m_model.review();
     connect(&review, &ReviewStore::phaseChanged, this, &ReviewView::refresh);
@@ -150,9 +155,10 @@ QWidget* ReviewView::buildResults()
     row->addWidget(m_again, 0, Qt::AlignVCenter);
     m_resultsHeader = new PageHeader(L("검토 결과"), QString(), trailing);
     column->addWidget(m_resultsHeader);
-    m_empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("정리할 게 거의 없어요"),
+    auto* empty = new EmptyStateView(QStringLiteral("checkmark.seal"), L("정리할 게 거의 없어요"),
                                  L("다시 받을 수 있는 파일도, 쌓인 캐시도 거의 없어요."));
-    column->addWidget(m_empty);
+    setEmptyView(empty);
+    column->addWidget(empty);
     m_grid = new QWidget;
     m_gridLayout = new QGridLayout(m_grid);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -293,14 +299,14 @@ void ReviewView::refresh()
     m_finished->setVisible(review.finishedAt().has_value());
     if (review.finishedAt())
         m_finished->setText(L("방금 검토함 · %1$@", Fmt::time(*review.finishedAt())));
-    m_empty->setVisible(!found);
+    emptyView()->setVisible(!found);
     m_snapshotsUnknown->setVisible(review.phase() == Phase::done && !m_model.extras().snapshotsKnown());
     refreshTiles();
     refreshDetail();
 
     m_selected->setText(Fmt::size(review.selectedSize()));
     m_clean->setEnabled(!review.selectedItems().isEmpty());
-    m_bar->setVisible(review.phase() == Phase::done && found);
+    actionBar()->setVisible(review.phase() == Phase::done && found);
     placeBar();
 }
 
@@ -369,6 +375,7 @@ void ReviewView::refreshTiles()
     m_columns = 0; // the order may have changed: place them again
     layoutTiles();
     m_tileBudget.spent(share - budget, complete);
+    keepBarLast();
 }
 
 void ReviewView::layoutTiles()
@@ -415,6 +422,7 @@ void ReviewView::refreshDetail()
         connect(m_detail, &ReviewDetail::paneRequested, this, &ReviewView::openPane);
         static_cast<QVBoxLayout*>(m_detailScroll->widget()->layout())->addWidget(m_detail);
         m_detailFill->watch(m_detail);
+        keepBarLast();
     }
     refreshInspector();
 }
@@ -435,6 +443,7 @@ void ReviewView::refreshInspector()
         files.found = m_files->cached(*item->appURL);
     }
     m_inspector->show(item, files);
+    keepBarLast();
     if (other) {
         const QPoint edge(m_inspectorScroll->width(), 0);
         swap.play(m_inspectorScroll, kFocusSpring, edge, edge);
@@ -493,17 +502,9 @@ void ReviewView::openPane(Pane pane)
     m_model.setPane(pane);
 }
 
-void ReviewView::placeBar()
-{
-    const int h = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, height() - h, width(), h);
-    m_bar->raise();
-}
-
 void ReviewView::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
-    placeBar();
+    PanePage::resizeEvent(event);
     layoutTiles();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/Pane.h"
 #include "features/review/ReviewItem.h"
+#include "ui/PanePage.h"
 #include "ui/TurnBudget.h"
 
 #include <QHash>
@@ -25,7 +26,6 @@ class FillToScroll;
 class GlassButton;
 class GradientButton;
 class PageHeader;
-class PanePage;
 class ReviewAppFiles;
 class ReviewDetail;
 class ReviewGroupTile;
@@ -39,7 +39,7 @@ class RollingLabel;
 /// clean button. Its view state (the focused item, the related files of application items, whether
 /// the snapshot sheet shows) starts afresh with every visit. Main thread; the selection, totals and
 /// requests come from the review store and its clean request.
-class ReviewView : public QWidget {
+class ReviewView : public PanePage {
     Q_OBJECT
 
 public:
@@ -52,6 +52,8 @@ public:
     explicit ReviewView(AppModel& model, QWidget* parent = nullptr);
 
     Screen screen() const;
+    /// The screens' stack: the phase screens' page, or an open group with the inspector.
+    QStackedLayout* screens() const { return m_stack; }
     const std::optional<QString>& focusedItem() const { return m_focused; }
     void setFocusedItem(const std::optional<QString>& item);
     /// The open group, when the detail shows.
@@ -82,7 +84,6 @@ public:
     PageHeader* resultsHeader() const { return m_resultsHeader; }
     QLabel* finishedLabel() const { return m_finished; }
     GlassButton* againButton() const { return m_again; }
-    EmptyStateView* emptyView() const { return m_empty; }
     /// Says that the local snapshots could not be looked at on this system.
     QLabel* snapshotsUnknownLabel() const { return m_snapshotsUnknown; }
     ReviewGroupTile* tile(const QString& group) const { return m_tiles.value(group); }
@@ -92,8 +93,9 @@ public:
     ReviewDetail* detail() const { return m_detail; }
     QScrollArea* detailScroll() const { return m_detailScroll; }
     ReviewInspector* inspector() const { return m_inspector; }
-    ActionBar* bottomBar() const { return m_bar; }
+    ActionBar* bottomBar() const { return actionBar(); }
     RollingLabel* selectedLabel() const { return m_selected; }
+    /// The bar's button: larger than the other panes' clean button, so not the page's own.
     GradientButton* cleanButton() const { return m_clean; }
 
 protected:
@@ -112,7 +114,6 @@ private:
     void refreshInspector();
     void groupListChanged();
     void reviewGroupChanged();
-    void placeBar();
     void toggle(const QString& item);
     void openPane(Pane pane);
 
@@ -137,7 +138,6 @@ private:
     PageHeader* m_resultsHeader;
     QLabel* m_finished;
     GlassButton* m_again;
-    EmptyStateView* m_empty;
     QLabel* m_snapshotsUnknown;
     QWidget* m_grid;
     QGridLayout* m_gridLayout;
@@ -150,7 +150,6 @@ private:
     QScrollArea* m_inspectorScroll;
     ReviewDetail* m_detail = nullptr;
     ReviewInspector* m_inspector;
-    ActionBar* m_bar;
     RollingLabel* m_selected;
     GradientButton* m_clean;
 };

@@ -97,13 +97,14 @@ TEST_F(ReviewMotionTest, AGroupSlidesInFromTheTrailingEdgeAndBack)
     model.review().setPhase(ReviewStore::Phase::done);
     ReviewView view(model);
     show(view);
-    auto* stack = static_cast<QStackedLayout*>(view.layout());
+    QStackedLayout* stack = view.screens();
+    QWidget* stage = stack->parentWidget();
     QWidget* results = stack->currentWidget();
 
     model.setReviewGroup(QStringLiteral("a"));
     QWidget* split = stack->currentWidget();
     ASSERT_NE(split, results);
-    ASSERT_EQ(ViewSwap::leavingIn(&view), 1) << "the results' picture leaves";
+    ASSERT_EQ(ViewSwap::leavingIn(stage), 1) << "the results' picture leaves";
     ASSERT_TRUE(ViewSwap::isEntering(split));
     EXPECT_GT(layerOf(split)->offset().x(), 0);
     EXPECT_LT(layerOf(split)->opacity(), 1);
@@ -113,19 +114,19 @@ TEST_F(ReviewMotionTest, AGroupSlidesInFromTheTrailingEdgeAndBack)
     EXPECT_EQ(view.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).last(), view.bottomBar())
         << "nothing is laid over the bar";
 
-    ASSERT_TRUE(test::spinUntil([&] { return still(&view, split); }));
+    ASSERT_TRUE(test::spinUntil([&] { return still(stage, split); }));
     EXPECT_EQ(split->graphicsEffect(), nullptr);
-    EXPECT_EQ(split->geometry(), view.rect());
+    EXPECT_EQ(split->geometry(), view.rect()) << "the stage fills the view";
 
-    QList<QWidget*> before = visibleChildren(view);
+    QList<QWidget*> before = visibleChildren(*stage);
     view.goBack();
     ASSERT_EQ(stack->currentWidget(), results);
     ASSERT_TRUE(ViewSwap::isEntering(results));
     EXPECT_EQ(view.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).last(), view.bottomBar());
-    ASSERT_TRUE(test::spinUntil([&] { return still(&view, results); }));
+    ASSERT_TRUE(test::spinUntil([&] { return still(stage, results); }));
     EXPECT_EQ(results->graphicsEffect(), nullptr);
     EXPECT_EQ(results->geometry(), view.rect());
-    QList<QWidget*> shown = visibleChildren(view);
+    QList<QWidget*> shown = visibleChildren(*stage);
     shown.removeOne(results);
     before.removeOne(split);
     EXPECT_EQ(shown, before) << "no cover or picture is left";
@@ -140,8 +141,9 @@ TEST_F(ReviewMotionTest, AnotherItemSlidesTheInspectorAndTheSameOneUpdatesInPlac
     ReviewView view(model);
     show(view);
     model.setReviewGroup(QStringLiteral("a"));
-    QWidget* split = static_cast<QStackedLayout*>(view.layout())->currentWidget();
-    ASSERT_TRUE(test::spinUntil([&] { return still(&view, split); }));
+    QWidget* split = view.screens()->currentWidget();
+    QWidget* stage = view.screens()->parentWidget();
+    ASSERT_TRUE(test::spinUntil([&] { return still(stage, split); }));
     QWidget* scroll = view.inspector()->parentWidget()->parentWidget();
     ASSERT_TRUE(qobject_cast<QScrollArea*>(scroll));
 

@@ -709,3 +709,35 @@ TEST_F(ReviewViewTest, TilesComeAFewAtATurnInGroupOrder)
         EXPECT_TRUE(at.y() > before.y() || (at.y() == before.y() && at.x() > before.x())) << qPrintable(ids[i]);
     }
 }
+
+// The results come after the view is shown, a few tiles a turn; the Tab key still meets every tile
+// before the bar's button.
+TEST_F(ReviewViewTest, TheBarStaysTheLastTabStopAfterTilesArrive)
+{
+    ReviewView view(model);
+    show(view);
+    QList<ReviewGroup> groups;
+    for (int i = 0; i < 2 * ReviewView::kTilesPerTurn + 1; ++i)
+        groups << viewGroup(QStringLiteral("g%1").arg(i), {viewItem(QStringLiteral("i%1").arg(i), 100 + i)});
+    finish(groups);
+    ASSERT_TRUE(test::spinUntil([&] { return !view.tilesPending(); }));
+    test::spinUntil([] { return false; }, 20);
+    ASSERT_TRUE(view.cleanButton()->isVisible());
+
+    auto stops = [&view] {
+        QList<QWidget*> out;
+        for (QWidget* w = view.nextInFocusChain(); w && w != &view; w = w->nextInFocusChain())
+            if (view.isAncestorOf(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+                out << w;
+        return out;
+    };
+    ASSERT_GT(stops().size(), groups.size());
+    EXPECT_EQ(stops().last(), view.cleanButton());
+
+    // An open group's list and inspector are made as it opens, and come before the bar too.
+    model.setReviewGroup(QStringLiteral("g0"));
+    test::spinUntil([] { return false; }, 20);
+    ASSERT_EQ(view.screen(), ReviewView::Screen::detail);
+    ASSERT_GT(stops().size(), 1);
+    EXPECT_EQ(stops().last(), view.cleanButton());
+}
