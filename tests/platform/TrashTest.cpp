@@ -393,17 +393,33 @@ TEST(Trash, ForeignTrashFolderOnAVolumeIsNotUsed)
 
 TEST(Trash, LongNamesAreShortenedToFitTheRecord)
 {
-    test::TestHome home;
-    const QString name = QString(83, QChar(0xAC00)) + QStringLiteral(".txt"); // 253 bytes
-    ASSERT_EQ(name.toUtf8().size(), 253);
-    const QString original = home.file(name, "long");
-    const TrashMove m = LinuxTrash::instance().put(original);
-    ASSERT_TRUE(m.ok()) << m.message.toStdString();
-    const QByteArray trashedName = QFile::encodeName(QFileInfo(m.path).fileName());
-    EXPECT_LE(trashedName.size() + 10, 255);
-    EXPECT_TRUE(trashedName.endsWith(".txt"));
-    EXPECT_EQ(QString::fromUtf8(trashedName).toUtf8(), trashedName) << "cut between characters";
-    EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
+    struct Case {
+        const char* what;
+        QString name;
+        QByteArray ending; ///< what the name inside the Trash keeps at its end
+    };
+    const QList<Case> cases{
+        {"long stem", QString(83, QChar(0xAC00)) + QStringLiteral(".txt"), ".txt"},
+        // The extension alone is longer than the room left: the cut falls inside it.
+        {"long extension", QStringLiteral("a.") + QString(126, QChar(0xE9)), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        ASSERT_GT(c.name.toUtf8().size() + 10, 255);
+        // The second one takes a numbered name, which must fit as well.
+        for (int round = 0; round < 2; ++round) {
+            const QString original = home.file(c.name, "long");
+            const TrashMove m = LinuxTrash::instance().put(original);
+            ASSERT_TRUE(m.ok()) << m.message.toStdString();
+            const QByteArray trashedName = QFile::encodeName(QFileInfo(m.path).fileName());
+            EXPECT_LE(trashedName.size() + 10, 255);
+            EXPECT_TRUE(trashedName.endsWith(c.ending));
+            EXPECT_EQ(QString::fromUtf8(trashedName).toUtf8(), trashedName) << "cut between characters";
+            EXPECT_TRUE(QFileInfo::exists(m.path)) << "the path handed back names the item";
+            EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
+        }
+    }
 }
 
 TEST(Trash, PathEncodingRoundTripsEveryByte)
