@@ -420,10 +420,10 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
 QStringList LinuxTrash::folders() const
 {
     QStringList out;
+    // A Trash folder under this user's number that someone else made is not this user's Trash.
     auto add = [&out](const QByteArray& p) {
-        struct stat st {};
         const QString s = QFile::decodeName(p);
-        if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && !out.contains(s))
+        if (isOwnFolder(p) && !out.contains(s))
             out << s;
     };
     const auto home = realPath(dataHome() + "/Trash");

@@ -381,14 +381,30 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
 
 TEST(Trash, ForeignTrashFolderOnAVolumeIsNotUsed)
 {
-    test::TestHome home;
-    const QString volume = home.dir(QStringLiteral("Volumes/Disk"));
-    home.symlink(QStringLiteral("Volumes/Disk/.Trash-%1").arg(::getuid()), home.dir(QStringLiteral("trap")));
-    const QString original = home.file(QStringLiteral("Volumes/Disk/a.txt"));
-    const TrashMove m = VolumeTrash(volume).put(original);
-    EXPECT_FALSE(m.ok());
-    EXPECT_TRUE(QFileInfo::exists(original)) << "nothing moves, nothing is deleted";
-    EXPECT_TRUE(namesIn(home.path(QStringLiteral("trap"))).isEmpty());
+    enum class Foreign { link, otherOwner };
+    for (const Foreign foreign : {Foreign::link, Foreign::otherOwner}) {
+        SCOPED_TRACE(int(foreign));
+        test::TestHome home;
+        const QString volume = home.dir(QStringLiteral("Volumes/Disk"));
+        const QString rel = QStringLiteral("Volumes/Disk/.Trash-%1").arg(::getuid());
+        if (foreign == Foreign::link) {
+            home.symlink(rel, home.dir(QStringLiteral("trap")));
+        } else {
+            // Someone else made a folder under this user's name, with a record and an item in it.
+            home.file(rel + QStringLiteral("/files/theirs.txt"), "theirs");
+            home.file(rel + QStringLiteral("/info/theirs.txt.trashinfo"), "[Trash Info]\nPath=theirs.txt\n");
+            ASSERT_EQ(::chown(QFile::encodeName(home.path(rel)).constData(), 65534, 65534), 0);
+            home.dir(QStringLiteral("trap"));
+        }
+        const QString original = home.file(QStringLiteral("Volumes/Disk/a.txt"));
+        const VolumeTrash trash(volume);
+        const TrashMove m = trash.put(original);
+        EXPECT_FALSE(m.ok());
+        EXPECT_TRUE(QFileInfo::exists(original)) << "nothing moves, nothing is deleted";
+        EXPECT_TRUE(namesIn(home.path(QStringLiteral("trap"))).isEmpty());
+        // Not this user's Trash: not measured, emptied or searched for records.
+        EXPECT_FALSE(trash.folders().contains(home.path(rel)));
+    }
 }
 
 TEST(Trash, LongNamesAreShortenedToFitTheRecord)
