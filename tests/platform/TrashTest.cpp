@@ -384,6 +384,9 @@ TEST(Trash, ForeignTrashFolderOnAVolumeIsNotUsed)
     enum class Foreign { link, otherOwner };
     for (const Foreign foreign : {Foreign::link, Foreign::otherOwner}) {
         SCOPED_TRACE(int(foreign));
+        // Only root can make a folder that another user owns.
+        if (foreign == Foreign::otherOwner && ::geteuid() != 0)
+            continue;
         test::TestHome home;
         const QString volume = home.dir(QStringLiteral("Volumes/Disk"));
         const QString rel = QStringLiteral("Volumes/Disk/.Trash-%1").arg(::getuid());
