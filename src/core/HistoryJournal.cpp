@@ -269,11 +269,12 @@ QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>&
         bool added = false;
         for (const Intent& i : missing) {
             // The run's own move is the first one after it began: anything later came from elsewhere.
+            // Its records always carry the time; one without came from elsewhere too.
             std::optional<Candidate> best;
             for (const Candidate& c : found.value(i.judged)) {
-                if (alreadyTrashed.contains(c.trashed) || (c.deleted.isValid() && c.deleted < since))
+                if (alreadyTrashed.contains(c.trashed) || !c.deleted.isValid() || c.deleted < since)
                     continue;
-                if (!best || (c.deleted.isValid() && c.deleted < best->deleted))
+                if (!best || c.deleted < best->deleted)
                     best = c;
             }
             if (!best)

@@ -35,6 +35,18 @@ QString ownExecutable()
     return n > 0 ? QFile::decodeName(QByteArray(buffer, n)) : QString();
 }
 
+// Where the Trash and Tidora's data really are: a user may keep either behind a link (on another
+// disk, in a synced folder), and the real folder holds the same records and history.
+QStringList ownPlacesResolved()
+{
+    QStringList out;
+    for (const QString& p : {QFile::decodeName(LinuxTrash::resolvedHomeTrash()), AppPaths::dataDir()}) {
+        const QString real = QFileInfo(p).canonicalFilePath();
+        out << (real.isEmpty() ? normalized(p) : real);
+    }
+    return out;
+}
+
 // What a Linux home keeps where the Mac has the folders above: the desktop's own folders under the
 // names it gave them, application data and settings, Snap and Flatpak homes, and Tidora itself.
 QStringList linuxProtectedFolders(const QString& h)
@@ -61,6 +73,10 @@ QStringList linuxProtectedFolders(const QString& h)
     // The folders that hold mounted volumes, and the system folders above them.
     for (const QString& parent : volumeParents())
         add(parent);
+    // The folders holding the Trash and Tidora's data, wherever they really are: moving one would
+    // carry them off.
+    for (const QString& own : ownPlacesResolved())
+        add(QFileInfo(own).path());
     const QString exe = ownExecutable();
     if (!exe.isEmpty()) {
         add(QFileInfo(exe).path());
@@ -172,6 +188,10 @@ QStringList forbiddenZones(const QString& h)
     list << prefixed(h, suffixes, std::size(suffixes)) << QStringLiteral("/Users/Shared/adi");
     // On Linux the Trash and Tidora's own data (the history) live under $XDG_DATA_HOME.
     list << normalized(LinuxTrash::homeTrash()) << normalized(AppPaths::dataDir());
+    for (const QString& own : ownPlacesResolved()) {
+        if (!list.contains(own))
+            list << own;
+    }
     return list;
 }
 

@@ -135,6 +135,18 @@ QByteArray dataHome()
     return QFile::encodeName(QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share")));
 }
 
+// Cuts `s` to at most `size` bytes, never inside a UTF-8 sequence: a name cut there would not survive
+// the trip through the history's text and could not be found again to be put back.
+void cutTo(QByteArray& s, qsizetype size)
+{
+    if (s.size() <= size)
+        return;
+    qsizetype keep = size;
+    while (keep > 0 && (static_cast<unsigned char>(s[keep]) & 0xC0) == 0x80)
+        --keep;
+    s.truncate(keep);
+}
+
 // The name inside the Trash for try number `n` (1 = the item's own name), cut to fit.
 QByteArray candidateName(const QByteArray& name, int n)
 {
@@ -146,15 +158,12 @@ QByteArray candidateName(const QByteArray& name, int n)
         tag = '_' + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     else if (n > 1)
         tag = '_' + QByteArray::number(n);
-    if (stem.size() + tag.size() + ext.size() > kMaxName) {
-        qsizetype keep = std::max<qsizetype>(1, kMaxName - tag.size() - ext.size());
-        // Never cut a UTF-8 sequence in half.
-        while (keep > 1 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
-            --keep;
-        stem.truncate(keep);
-    }
+    if (stem.size() + tag.size() + ext.size() > kMaxName)
+        cutTo(stem, std::max<qsizetype>(1, kMaxName - tag.size() - ext.size()));
+    // An extension longer than the room left is cut too.
     QByteArray out = stem + tag + ext;
-    return out.left(kMaxName);
+    cutTo(out, kMaxName);
+    return out;
 }
 
 // Writes `text` to a new file in the folder open at `infoFd` under a hidden temporary name that no
@@ -411,10 +420,10 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
 QStringList LinuxTrash::folders() const
 {
     QStringList out;
+    // A Trash folder under this user's number that someone else made is not this user's Trash.
     auto add = [&out](const QByteArray& p) {
-        struct stat st {};
         const QString s = QFile::decodeName(p);
-        if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && !out.contains(s))
+        if (isOwnFolder(p) && !out.contains(s))
             out << s;
     };
     const auto home = realPath(dataHome() + "/Trash");

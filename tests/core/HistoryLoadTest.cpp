@@ -240,6 +240,11 @@ TEST(HistoryLoad, ItemsOfACrashedCleanUpAreRecoveredFromTheTrash)
     home.file(QDir(home.root()).relativeFilePath(earlier), "earlier");
     home.file(QDir(home.root()).relativeFilePath(LinuxTrash::homeTrash() + QStringLiteral("/info/b-earlier.trashinfo")),
               TrashInfoFile::text(QFile::encodeName(b), QDateTime::currentDateTime().addDays(-3)));
+    // Something trashed from c's place by a tool that dated nothing: nothing shows it is the run's.
+    const QString undated = LinuxTrash::homeTrash() + QStringLiteral("/files/c-undated");
+    home.file(QDir(home.root()).relativeFilePath(undated), "undated");
+    home.file(QDir(home.root()).relativeFilePath(LinuxTrash::homeTrash() + QStringLiteral("/info/c-undated.trashinfo")),
+              "[Trash Info]\nPath=" + TrashInfoFile::encodePath(QFile::encodeName(c)) + "\n");
 
     HistoryEntry recorded = historyEntry(QStringLiteral("recorded"));
     HistoryEntry unrecorded = historyEntry(QStringLiteral("unrecorded"));
@@ -275,6 +280,7 @@ TEST(HistoryLoad, ItemsOfACrashedCleanUpAreRecoveredFromTheTrash)
     EXPECT_EQ(readAll(c), "c");
     EXPECT_EQ(readAll(d), "d");
     EXPECT_EQ(readAll(earlier), "earlier") << "what was not the run's stays in the Trash";
+    EXPECT_EQ(readAll(undated), "undated");
 }
 
 // A run killed while it wrote a record can have left it empty or cut short (as records once were

@@ -148,6 +148,34 @@ TEST(SafetyGuard, LinuxTrashFoldersOwnDataAndBadNames)
     EXPECT_EQ(SafetyGuard::normalized(h + "/Library/Caches/./x/"), h + "/Library/Caches/x");
 }
 
+// Users who keep the Trash or an application's data on another disk or in a synced folder link them
+// there: the real folders hold the same records and the same history.
+TEST(SafetyGuard, TrashAndOwnDataKeptBehindALinkAreGuardedWhereTheyReallyAre)
+{
+    test::TestHome home;
+    const QString h = homeAsGuardSeesIt(home);
+    QDir(home.path(QStringLiteral(".local/share/Tidora"))).removeRecursively();
+    QDir(home.path(QStringLiteral(".local/share/Trash"))).removeRecursively();
+    home.dir(QStringLiteral("Sync/Tidora"));
+    home.dir(QStringLiteral("Sync/Trash/files"));
+    home.dir(QStringLiteral("Kept/Trash/files"));
+    home.symlink(QStringLiteral(".local/share/Tidora"), home.path(QStringLiteral("Sync/Tidora")));
+    home.symlink(QStringLiteral(".local/share/Trash"), home.path(QStringLiteral("Kept/Trash")));
+    const QString data = h + "/Sync/Tidora";
+    const QString trash = h + "/Kept/Trash";
+    expectTable({
+        {data + "/history.json", "forbidden zone " + data},
+        {data, "forbidden zone " + data},
+        {trash + "/files/x", "forbidden zone " + trash},
+        {trash, "forbidden zone " + trash},
+        // Moving the folder that holds them would carry them off too.
+        {h + "/Sync", "protected folder " + h + "/Sync"},
+        {h + "/Kept", "protected folder " + h + "/Kept"},
+        {h + "/Sync/notes.txt", ""},
+        {h + "/.local/share/Tidora/history.json", "forbidden zone " + data},
+    });
+}
+
 TEST(SafetyGuard, LinksAreJudgedWhereTheyLieAndFoldersOnTheWayWhereTheyLead)
 {
     test::TestHome home;

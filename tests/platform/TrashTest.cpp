@@ -381,29 +381,64 @@ TEST(Trash, OtherVolumesUseTheirOwnTrashWithRelativePaths)
 
 TEST(Trash, ForeignTrashFolderOnAVolumeIsNotUsed)
 {
-    test::TestHome home;
-    const QString volume = home.dir(QStringLiteral("Volumes/Disk"));
-    home.symlink(QStringLiteral("Volumes/Disk/.Trash-%1").arg(::getuid()), home.dir(QStringLiteral("trap")));
-    const QString original = home.file(QStringLiteral("Volumes/Disk/a.txt"));
-    const TrashMove m = VolumeTrash(volume).put(original);
-    EXPECT_FALSE(m.ok());
-    EXPECT_TRUE(QFileInfo::exists(original)) << "nothing moves, nothing is deleted";
-    EXPECT_TRUE(namesIn(home.path(QStringLiteral("trap"))).isEmpty());
+    enum class Foreign { link, otherOwner };
+    for (const Foreign foreign : {Foreign::link, Foreign::otherOwner}) {
+        SCOPED_TRACE(int(foreign));
+        // Only root can make a folder that another user owns.
+        if (foreign == Foreign::otherOwner && ::geteuid() != 0)
+            continue;
+        test::TestHome home;
+        const QString volume = home.dir(QStringLiteral("Volumes/Disk"));
+        const QString rel = QStringLiteral("Volumes/Disk/.Trash-%1").arg(::getuid());
+        if (foreign == Foreign::link) {
+            home.symlink(rel, home.dir(QStringLiteral("trap")));
+        } else {
+            // Someone else made a folder under this user's name, with a record and an item in it.
+            home.file(rel + QStringLiteral("/files/theirs.txt"), "theirs");
+            home.file(rel + QStringLiteral("/info/theirs.txt.trashinfo"), "[Trash Info]\nPath=theirs.txt\n");
+            ASSERT_EQ(::chown(QFile::encodeName(home.path(rel)).constData(), 65534, 65534), 0);
+            home.dir(QStringLiteral("trap"));
+        }
+        const QString original = home.file(QStringLiteral("Volumes/Disk/a.txt"));
+        const VolumeTrash trash(volume);
+        const TrashMove m = trash.put(original);
+        EXPECT_FALSE(m.ok());
+        EXPECT_TRUE(QFileInfo::exists(original)) << "nothing moves, nothing is deleted";
+        EXPECT_TRUE(namesIn(home.path(QStringLiteral("trap"))).isEmpty());
+        // Not this user's Trash: not measured, emptied or searched for records.
+        EXPECT_FALSE(trash.folders().contains(home.path(rel)));
+    }
 }
 
 TEST(Trash, LongNamesAreShortenedToFitTheRecord)
 {
-    test::TestHome home;
-    const QString name = QString(83, QChar(0xAC00)) + QStringLiteral(".txt"); // 253 bytes
-    ASSERT_EQ(name.toUtf8().size(), 253);
-    const QString original = home.file(name, "long");
-    const TrashMove m = LinuxTrash::instance().put(original);
-    ASSERT_TRUE(m.ok()) << m.message.toStdString();
-    const QByteArray trashedName = QFile::encodeName(QFileInfo(m.path).fileName());
-    EXPECT_LE(trashedName.size() + 10, 255);
-    EXPECT_TRUE(trashedName.endsWith(".txt"));
-    EXPECT_EQ(QString::fromUtf8(trashedName).toUtf8(), trashedName) << "cut between characters";
-    EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
+    struct Case {
+        const char* what;
+        QString name;
+        QByteArray ending; ///< what the name inside the Trash keeps at its end
+    };
+    const QList<Case> cases{
+        {"long stem", QString(83, QChar(0xAC00)) + QStringLiteral(".txt"), ".txt"},
+        // The extension alone is longer than the room left: the cut falls inside it.
+        {"long extension", QStringLiteral("a.") + QString(126, QChar(0xE9)), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        ASSERT_GT(c.name.toUtf8().size() + 10, 255);
+        // The second one takes a numbered name, which must fit as well.
+        for (int round = 0; round < 2; ++round) {
+            const QString original = home.file(c.name, "long");
+            const TrashMove m = LinuxTrash::instance().put(original);
+            ASSERT_TRUE(m.ok()) << m.message.toStdString();
+            const QByteArray trashedName = QFile::encodeName(QFileInfo(m.path).fileName());
+            EXPECT_LE(trashedName.size() + 10, 255);
+            EXPECT_TRUE(trashedName.endsWith(c.ending));
+            EXPECT_EQ(QString::fromUtf8(trashedName).toUtf8(), trashedName) << "cut between characters";
+            EXPECT_TRUE(QFileInfo::exists(m.path)) << "the path handed back names the item";
+            EXPECT_EQ(LinuxTrash::originalPath(m.path), original);
+        }
+    }
 }
 
 TEST(Trash, PathEncodingRoundTripsEveryByte)
