@@ -309,3 +309,31 @@ TEST(CacheRunningApps, AnotherProcessOfTheSameInterpreterIsNeitherMatchedNorSign
         }
     }
 }
+
+// A program no launcher or package names is still known by its executable's name, whichever of its
+// places it writes logs to: while it runs, its logs in the state folder stay unchosen as those in the
+// cache folder do; once it stops, both are chosen.
+TEST(CacheRunningApps, AnUnnamedProgramsLogsStayWhileItRunsWhereverTheyAre)
+{
+    test::TestHome h;
+    for (const char* f : {".cache/nvim/lsp.log", ".cache/nvim/luac/a", ".local/state/nvim/log",
+                          ".local/state/nvim/logs/b", ".local/state/nvim/shada/main.shada"})
+        h.file(QString::fromUtf8(f), kRunningCacheBytes);
+    const QString proc = test::fakeProcess(h, {601, "/usr/bin/nvim", {"nvim", "notes.md"}, {}, {}, {}, {}});
+
+    for (const bool runs : {true, false}) {
+        SCOPED_TRACE(runs ? "running" : "stopped");
+        const RunningApps running = runs ? RunningApps::snapshot(proc) : RunningApps();
+        CacheStore store;
+        store.setScanner([&h](const QList<InstalledApp>&) { return CacheScan::collect(h.root(), {}); });
+        store.setRunningProbe([running] { return running; });
+        QCoro::waitFor(store.scan({}));
+        const auto items = runningItemsByPath(h, store.items());
+        for (const char* log : {".cache/nvim/lsp.log", ".local/state/nvim/log", ".local/state/nvim/logs"}) {
+            SCOPED_TRACE(log);
+            ASSERT_TRUE(items.contains(QString::fromUtf8(log)));
+            EXPECT_EQ(items[QString::fromUtf8(log)].running, runs);
+            EXPECT_EQ(items[QString::fromUtf8(log)].selected, !runs);
+        }
+    }
+}
