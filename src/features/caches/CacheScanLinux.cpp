@@ -222,8 +222,12 @@ void scanLogs(Collector& c, const LinuxPlaces& places)
                 c.addFile(path, CacheKind::log, name, Risk::safe, app, processes);
         }
     }
-    for (const QString& file : places.sessionLogs())
-        c.addFile(file, CacheKind::log, file.section(QLatin1Char('/'), -1), Risk::safe);
+    for (const QString& file : places.sessionLogs()) {
+        // The user's X server writes Xorg.N.log while it runs; the ".old" one is a finished run's.
+        const QString name = file.section(QLatin1Char('/'), -1);
+        const bool xServer = name.startsWith(QLatin1String("Xorg.")) && name.endsWith(QLatin1String(".log"));
+        c.addFile(file, CacheKind::log, name, Risk::safe, nullptr, xServer ? guessedFrom(QStringLiteral("Xorg")) : QList<RunningOwner>{});
+    }
 }
 
 } // namespace
