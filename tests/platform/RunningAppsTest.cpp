@@ -184,9 +184,13 @@ TEST(RunningApps, AnAppImageIsKnownThroughTheLinksThatLeadToIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::TestHome procHome;
-        const QString proc = test::fakeProcess(
-            procHome, {411, "/tmp/.mount_ObsidiXyz/obsidian", {"/tmp/.mount_ObsidiXyz/obsidian"}, {},
-                       {"APPIMAGE=" + c.started}, {}, {}});
+        const QString proc = test::fakeProcess(procHome, {411,
+                                                          "/tmp/.mount_ObsidiXyz/obsidian",
+                                                          {"/tmp/.mount_ObsidiXyz/obsidian"},
+                                                          {},
+                                                          {"APPIMAGE=" + c.started},
+                                                          {},
+                                                          {}});
         RunningApps::Match match;
         match.appImage = c.known;
         EXPECT_EQ(RunningApps::snapshot(proc).runs(match), c.runs);

@@ -140,7 +140,12 @@ TEST(LinuxOrphans, WhatStillRunsIsNoLeftover)
         {"slack", [](TestHome& h) { h.file(QStringLiteral("snap/slack/12/.config/prefs"), 4 * KiB); },
          [](TestHome&) {
              return test::FakeProcess{
-                 402, "/var/lib/snapd/snap/slack/12/usr/lib/slack/slack", {"slack"}, {}, {}, {},
+                 402,
+                 "/var/lib/snapd/snap/slack/12/usr/lib/slack/slack",
+                 {"slack"},
+                 {},
+                 {},
+                 {},
                  "0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.slack.slack-3.scope"};
          }},
         {"com.gone.editor",
