@@ -185,9 +185,11 @@ RunningApps RunningApps::snapshot(const QString& procRoot)
             app.bundleId = *it;
         }
         // The AppImage runtime runs the program from its mount, named ".mount_<name>…", or from a
-        // folder it extracted itself to.
+        // folder it extracted itself to. Its file is kept as the kernel knows it, links resolved,
+        // whichever path the runtime passed on.
         if (exe.contains(QLatin1String("/.mount_")) || exe.contains(QLatin1String("/appimage_extracted_")))
-            app.appImage = appImageOf(dir);
+            if (const QString image = appImageOf(dir); !image.isEmpty())
+                app.appImage = resolvedPath(image);
         const QString info = dir + QStringLiteral("/root/.flatpak-info");
         if (QFileInfo::exists(info))
             if (const auto text = SafeRead::file(info, 64 * 1024))
@@ -245,6 +247,8 @@ QList<RunningApps::App> RunningApps::instances(const Match& match) const
         if (LaunchCommand::isInterpreter(program))
             program.clear();
     }
+    // An AppImage manager may keep the file behind a link; the process names the file itself.
+    const QString appImage = match.appImage.isEmpty() ? QString() : resolvedPath(match.appImage);
     const QString exeName = LaunchCommand::isInterpreter(match.exeName) ? QString() : match.exeName;
     const QStringList file = launchedFile(match.launch);
     const bool sandboxLaunch =
@@ -255,7 +259,7 @@ QList<RunningApps::App> RunningApps::instances(const Match& match) const
     for (const App& a : m_apps) {
         bool found = (!match.bundleId.isEmpty() && a.bundleId.compare(match.bundleId, Qt::CaseInsensitive) == 0) ||
                      (!match.flatpakId.isEmpty() && a.flatpakId == match.flatpakId) ||
-                     (!match.appImage.isEmpty() && a.appImage == match.appImage) ||
+                     (!appImage.isEmpty() && (a.appImage == appImage || a.appImage == match.appImage)) ||
                      (!program.isEmpty() && a.exe == program) || within(a.exe, match.folder) ||
                      (!match.snap.isEmpty() && a.snap == match.snap) ||
                      (!exeName.isEmpty() && fileName(a.exe).compare(exeName, Qt::CaseInsensitive) == 0);

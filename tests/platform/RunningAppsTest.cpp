@@ -156,3 +156,43 @@ TEST(RunningApps, ProcessesAreKnownByWhatTheyStartNotByTheirInterpreter)
         EXPECT_EQ(c.match.distinct(), c.distinct);
     }
 }
+
+// The AppImage runtime names its file by the path the kernel gives it, links resolved, while an
+// AppImage manager may keep it behind a linked folder or a link of its own; and another runtime may
+// hand on the path it was started by. Either way the running AppImage is the same file.
+TEST(RunningApps, AnAppImageIsKnownThroughTheLinksThatLeadToIt)
+{
+    test::TestHome home;
+    const QString real = home.file(QStringLiteral("data/apps/Obsidian-1.5.3.AppImage"));
+    const QString linkedFolder = home.symlink(QStringLiteral("Applications"), home.path(QStringLiteral("data/apps")));
+    const QString viaFolder = linkedFolder + QStringLiteral("/Obsidian-1.5.3.AppImage");
+    const QString viaLink = home.symlink(QStringLiteral(".local/bin/obsidian.AppImage"), real);
+    const QString other = home.file(QStringLiteral("data/apps/Other-2.0.AppImage"));
+
+    const struct {
+        const char* what;
+        QString started; // what the process's APPIMAGE says
+        QString known;   // where the installed application was found
+        bool runs;
+    } cases[] = {
+        {"same path", real, real, true},
+        {"found through a linked folder, started from its real place", real, viaFolder, true},
+        {"found as a link, started from its real place", real, viaLink, true},
+        {"started through a linked folder, found at its real place", viaFolder, real, true},
+        {"another AppImage of the same folder", real, other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome procHome;
+        const QString proc = test::fakeProcess(procHome, {411,
+                                                          "/tmp/.mount_ObsidiXyz/obsidian",
+                                                          {"/tmp/.mount_ObsidiXyz/obsidian"},
+                                                          {},
+                                                          {"APPIMAGE=" + c.started},
+                                                          {},
+                                                          {}});
+        RunningApps::Match match;
+        match.appImage = c.known;
+        EXPECT_EQ(RunningApps::snapshot(proc).runs(match), c.runs);
+    }
+}

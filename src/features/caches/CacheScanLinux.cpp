@@ -212,16 +212,22 @@ void scanLogs(Collector& c, const LinuxPlaces& places)
         if (!isFolder(folder) || isOwn(name))
             continue;
         const InstalledApp* app = c.index().match(name);
+        // A program with no application of its own writes here as it does in the cache home.
+        const QList<RunningOwner> processes = app ? QList<RunningOwner>{} : guessedFrom(name);
         for (const QString& child : listNames(folder)) {
             const QString path = join(folder, child);
             if (child.toLower().startsWith(QLatin1String("log")) && isFolder(path))
-                c.add(path, CacheKind::log, name, app, idOf(app), Risk::safe);
+                c.add(path, CacheKind::log, name, app, idOf(app), Risk::safe, {}, processes);
             else if (child.toLower().startsWith(QLatin1String("log")) || isLogName(child))
-                c.addFile(path, CacheKind::log, name, Risk::safe, app);
+                c.addFile(path, CacheKind::log, name, Risk::safe, app, processes);
         }
     }
-    for (const QString& file : places.sessionLogs())
-        c.addFile(file, CacheKind::log, file.section(QLatin1Char('/'), -1), Risk::safe);
+    for (const QString& file : places.sessionLogs()) {
+        // The user's X server writes Xorg.N.log while it runs; the ".old" one is a finished run's.
+        const QString name = file.section(QLatin1Char('/'), -1);
+        const bool xServer = name.startsWith(QLatin1String("Xorg.")) && name.endsWith(QLatin1String(".log"));
+        c.addFile(file, CacheKind::log, name, Risk::safe, nullptr, xServer ? guessedFrom(QStringLiteral("Xorg")) : QList<RunningOwner>{});
+    }
 }
 
 } // namespace

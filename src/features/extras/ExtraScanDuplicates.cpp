@@ -3,6 +3,7 @@
 
 #include "core/Background.h"
 #include "core/FS.h"
+#include "features/downloads/ApplicationFiles.h"
 #include "features/extras/FileDigest.h"
 #include "features/extras/ParallelFor.h"
 #include "platform/CreationDate.h"
@@ -348,6 +349,8 @@ QList<DuplicateSet> duplicateSets(const QList<IdenticalGroup>& groups)
 {
     QList<DuplicateSet> sets;
     const UserFolders folders = UserFolders::current();
+    // A file a launcher starts or that runs (an AppImage) is that application, not a spare copy of it.
+    const ApplicationFiles applications;
     for (const IdenticalGroup& group : groups) {
         std::vector<std::pair<KeepKey, QString>> keyed;
         for (const QString& path : group.paths)
@@ -358,7 +361,7 @@ QList<DuplicateSet> duplicateSets(const QList<IdenticalGroup>& groups)
         if (FS::isCloud(set.keep))
             continue;
         for (std::size_t i = 1; i < keyed.size(); ++i)
-            if (keyed[i].first.loose)
+            if (keyed[i].first.loose && !applications.applicationAt(keyed[i].second))
                 set.extras << keyed[i].second;
         if (set.extras.isEmpty())
             continue;

@@ -178,6 +178,16 @@ Result collect(const QSet<QString>& installed, const Options& options)
     const QStringList snaps =
         QDir(s.home + QStringLiteral("/snap")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     const LinuxInstalled in = LinuxInstalled::read(s, options.packages);
+    // A sandbox or program still running was at most removed under it, and its files are in use.
+    // The processes are read once, when the first candidate needs them.
+    std::optional<RunningApps> running;
+    const auto runs = [&](auto field, const auto& value) {
+        if (!running)
+            running = options.running ? options.running() : RunningApps();
+        RunningApps::Match m;
+        m.*field = value;
+        return running->runs(m);
+    };
 
     for (const QString& id : sandboxes) {
         if (!LeftoverFinder::isPlausibleBundleID(id))
@@ -185,14 +195,14 @@ Result collect(const QSet<QString>& installed, const Options& options)
         const Presence p = in.flatpak(id);
         if (p == Presence::unknown)
             result.answered = false;
-        if (p == Presence::absent)
+        if (p == Presence::absent && !runs(&RunningApps::Match::flatpakId, id))
             groups.prove(id, OrphanStore::prettyName(id.toLower()), s.home + QStringLiteral("/.var/app/") + id, {});
     }
     for (const QString& name : snaps) {
         const Presence p = in.snap(name);
         if (p == Presence::unknown)
             result.answered = false;
-        if (p == Presence::absent)
+        if (p == Presence::absent && !runs(&RunningApps::Match::snap, name))
             groups.prove(name, name, s.home + QStringLiteral("/snap/") + name, {});
     }
 
@@ -208,7 +218,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
         if (l.presence == Presence::unknown && l.launch.kind != LaunchCommand::Kind::Unknown &&
             l.launch.kind != LaunchCommand::Kind::Module && l.launch.kind != LaunchCommand::Kind::Steam)
             result.answered = false;
-        if (l.presence == Presence::absent)
+        if (l.presence == Presence::absent && !runs(&RunningApps::Match::launch, l.launch))
             groups.prove(orphanStem(l.file.id), l.entry.name, l.file.path, LinuxInstalled::namesOf(l));
     }
     // A package removed with its configuration kept.

@@ -5,6 +5,7 @@
 #include "features/leftovers/Orphan.h"
 #include "platform/AppSources.h"
 #include "platform/PackageDatabase.h"
+#include "platform/RunningApps.h"
 
 #include <QList>
 #include <QSet>
@@ -40,6 +41,8 @@ struct Options {
     };
     /// What the scan under way already measured (FS::size).
     ScanSizes* sizes = nullptr;
+    /// What runs now: an application still running is not gone, whatever its installation says.
+    std::function<RunningApps()> running = [] { return RunningApps::snapshot(); };
 };
 
 /// The orphans for the installed applications' lower-cased ids `installed`, by the size of their

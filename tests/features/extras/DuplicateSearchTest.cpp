@@ -2,6 +2,7 @@
 #include "features/extras/ExtraScan.h"
 
 #include "support/ChildProcess.h"
+#include "support/LinuxFixtures.h"
 #include "support/TestHome.h"
 
 #include <QDateTime>
@@ -220,6 +221,40 @@ TEST(DuplicateSearch, ProjectFoldersStayOut)
     home.hardlink(QStringLiteral("Downloads/a.pdf"), QStringLiteral("Desktop/site/a.pdf"));
     home.file(QStringLiteral("Documents/a.pdf"), a);
     EXPECT_TRUE(describe(home, ExtraScan::duplicates(std::nullopt, 1)).isEmpty());
+}
+
+// An AppImage is an application in one file: the copy a launcher starts is that application, never a
+// spare copy to remove, wherever it lies; an identical copy nothing starts still is one.
+TEST(DuplicateSearch, TheCopyALauncherStartsIsTheApplication)
+{
+    const QByteArray image = numberedContent(9);
+    const struct {
+        const char* what;
+        QStringList copies;
+        const char* started;
+        QStringList sets;
+    } cases[] = {
+        {"the loose copy is the application",
+         {"Desktop/Tool.AppImage", "Downloads/Tool.AppImage"},
+         "Downloads/Tool.AppImage",
+         {}},
+        {"the kept copy is the application", {"Desktop/Tool.AppImage", "Downloads/Tool.AppImage"},
+         "Desktop/Tool.AppImage", {"Desktop/Tool.AppImage > Downloads/Tool.AppImage"}},
+        {"one of two loose copies is the application",
+         {"Documents/apps/Tool.AppImage", "Desktop/Tool.AppImage", "Downloads/Tool.AppImage"},
+         "Downloads/Tool.AppImage",
+         {"Documents/apps/Tool.AppImage > Desktop/Tool.AppImage"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome home;
+        for (const QString& copy : c.copies)
+            home.file(copy, image);
+        test::LinuxFixtures::desktopEntry(home, QStringLiteral(".local/share/applications/tool.desktop"),
+                                          {{QStringLiteral("Name"), QStringLiteral("Tool")},
+                                           {QStringLiteral("Exec"), home.path(QString::fromUtf8(c.started))}});
+        EXPECT_EQ(describe(home, ExtraScan::duplicates(std::nullopt, 1)), c.sets);
+    }
 }
 
 TEST(DuplicateSearch, SizeBoundsAndTheExtrasScanMinimum)

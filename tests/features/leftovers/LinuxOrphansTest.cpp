@@ -4,6 +4,7 @@
 #include "features/leftovers/OrphanStore.h"
 
 #include "LeftoversFixture.h"
+#include "support/FakeProc.h"
 #include "support/LinuxFixtures.h"
 #include "support/TestHome.h"
 
@@ -120,6 +121,62 @@ TEST(LinuxOrphans, EachRuleAndItsNearMiss)
     for (const Orphan& o : installed.orphans)
         EXPECT_NE(o.bundleID, QStringLiteral("com.gone.editor"));
     EXPECT_EQ(installed.orphans.size(), r.orphans.size() - 2);
+}
+
+// An application removed while it runs is not gone yet: its sandbox or program still has processes,
+// and its files are in use. Each kind is a leftover once nothing of it runs.
+TEST(LinuxOrphans, WhatStillRunsIsNoLeftover)
+{
+    const struct {
+        const char* key;
+        std::function<void(TestHome&)> build;
+        std::function<test::FakeProcess(TestHome&)> process;
+    } cases[] = {
+        {"org.kde.kdenlive",
+         [](TestHome& h) { h.file(QStringLiteral(".var/app/org.kde.kdenlive/cache/thumbs"), 8 * KiB); },
+         [](TestHome&) {
+             return test::FakeProcess{401, "/app/bin/kdenlive", {"kdenlive"}, {}, {}, "org.kde.kdenlive", {}};
+         }},
+        {"slack", [](TestHome& h) { h.file(QStringLiteral("snap/slack/12/.config/prefs"), 4 * KiB); },
+         [](TestHome&) {
+             return test::FakeProcess{
+                 402,
+                 "/var/lib/snapd/snap/slack/12/usr/lib/slack/slack",
+                 {"slack"},
+                 {},
+                 {},
+                 {},
+                 "0::/user.slice/user-1000.slice/user@1000.service/app.slice/snap.slack.slack-3.scope"};
+         }},
+        {"com.gone.editor",
+         [](TestHome& h) {
+             h.file(QStringLiteral(".cache/com.gone.Editor/blob"), 16 * KiB);
+             fx::desktopEntry(h, QStringLiteral(".local/share/applications/com.gone.Editor.desktop"),
+                              {{QStringLiteral("Name"), QStringLiteral("Editor")},
+                               {QStringLiteral("Exec"), h.path(QStringLiteral("opt/gone-editor/editor"))}});
+         },
+         [](TestHome& h) {
+             // Its program was deleted under it.
+             const QString program = h.path(QStringLiteral("opt/gone-editor/editor"));
+             return test::FakeProcess{403, program + QStringLiteral(" (deleted)"), {program}, {}, {}, {}, {}};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TestHome h;
+        c.build(h);
+        const RunningApps running = RunningApps::snapshot(test::fakeProcess(h, c.process(h)));
+        const auto keys = [&](const RunningApps& now) {
+            LinuxOrphans::Options o = options();
+            o.running = [now] { return now; };
+            QStringList out;
+            for (const Orphan& orphan : LinuxOrphans::collect({}, o).orphans)
+                out << orphan.bundleID;
+            return out;
+        };
+        EXPECT_EQ(keys(RunningApps()), QStringList{QString::fromLatin1(c.key)});
+        EXPECT_EQ(keys(running), QStringList{});
+    }
 }
 
 // A launcher whose program is found nowhere is dead only when the search was whole (the login
