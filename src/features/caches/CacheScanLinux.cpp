@@ -223,10 +223,13 @@ void scanLogs(Collector& c, const LinuxPlaces& places)
         }
     }
     for (const QString& file : places.sessionLogs()) {
-        // The user's X server writes Xorg.N.log while it runs; the ".old" one is a finished run's.
+        // The user's X server writes Xorg.N.log while it runs, and the X session it hosts writes
+        // .xsession-errors; the ".old" ones are a finished run's.
         const QString name = file.section(QLatin1Char('/'), -1);
-        const bool xServer = name.startsWith(QLatin1String("Xorg.")) && name.endsWith(QLatin1String(".log"));
-        c.addFile(file, CacheKind::log, name, Risk::safe, nullptr, xServer ? guessedFrom(QStringLiteral("Xorg")) : QList<RunningOwner>{});
+        const bool xServer = (name.startsWith(QLatin1String("Xorg.")) && name.endsWith(QLatin1String(".log"))) ||
+                             name == QLatin1String(".xsession-errors");
+        c.addFile(file, CacheKind::log, name, Risk::safe, nullptr,
+                  xServer ? guessedFrom(QStringLiteral("Xorg")) : QList<RunningOwner>{});
     }
 }
 

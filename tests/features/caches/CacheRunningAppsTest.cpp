@@ -312,26 +312,31 @@ TEST(CacheRunningApps, AnotherProcessOfTheSameInterpreterIsNeitherMatchedNorSign
 
 // A program no launcher or package names is still known by its executable's name, whichever of its
 // places it writes logs to: while it runs, its logs in the state and data folders stay unchosen as
-// those in the cache folder do; once it stops, they are chosen. The log of an earlier run is never in
-// use.
+// those in the cache folder do; once it stops, they are chosen. The X session's error log goes with the
+// X server's. The log of an earlier run is never in use.
 TEST(CacheRunningApps, AnUnnamedProgramsLogsStayWhileItRunsWhereverTheyAre)
 {
     test::TestHome h;
-    for (const char* f : {".cache/nvim/lsp.log", ".cache/nvim/luac/a", ".local/state/nvim/log",
-                          ".local/state/nvim/logs/b", ".local/state/nvim/shada/main.shada",
-                          ".local/share/xorg/Xorg.0.log", ".local/share/xorg/Xorg.0.log.old"})
+    for (const char* f :
+         {".cache/nvim/lsp.log", ".cache/nvim/luac/a", ".local/state/nvim/log", ".local/state/nvim/logs/b",
+          ".local/state/nvim/shada/main.shada", ".local/share/xorg/Xorg.0.log", ".local/share/xorg/Xorg.0.log.old",
+          ".xsession-errors", ".xsession-errors.old"})
         h.file(QString::fromUtf8(f), kRunningCacheBytes);
     test::fakeProcess(h, {601, "/usr/bin/nvim", {"nvim", "notes.md"}, {}, {}, {}, {}});
-    const QString proc =
-        test::fakeProcess(h, {602, "/usr/lib/xorg/Xorg", {"/usr/lib/xorg/Xorg", "vt2", "-displayfd", "3"}, {}, {}, {}, {}});
+    const QString proc = test::fakeProcess(
+        h, {602, "/usr/lib/xorg/Xorg", {"/usr/lib/xorg/Xorg", "vt2", "-displayfd", "3"}, {}, {}, {}, {}});
 
     const struct {
         const char* log;
         bool inUse;
     } logs[] = {
-        {".cache/nvim/lsp.log", true},          {".local/state/nvim/log", true},
-        {".local/state/nvim/logs", true},       {".local/share/xorg/Xorg.0.log", true},
+        {".cache/nvim/lsp.log", true},
+        {".local/state/nvim/log", true},
+        {".local/state/nvim/logs", true},
+        {".local/share/xorg/Xorg.0.log", true},
         {".local/share/xorg/Xorg.0.log.old", false},
+        {".xsession-errors", true},
+        {".xsession-errors.old", false},
     };
     for (const bool runs : {true, false}) {
         SCOPED_TRACE(runs ? "running" : "stopped");
