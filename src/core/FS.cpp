@@ -125,9 +125,19 @@ QString uniqueURL(const QString& path)
     const QString base = ext.isEmpty() ? name : name.left(name.size() - ext.size() - 1);
     const QString suffix = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
     const QString dir = parent == QLatin1String("/") ? QString() : parent;
+    // A name near the file system's limit still takes its number: the base gives way, a whole
+    // character at a time, and the extension stays.
+    const auto fitted = [&base, &suffix](const QString& tag) -> QString {
+        QString b = base;
+        while (!b.isEmpty() && QFile::encodeName(b + tag + suffix).size() > 255) {
+            const qsizetype n = b.size();
+            b.chop(n > 1 && b.at(n - 1).isLowSurrogate() && b.at(n - 2).isHighSurrogate() ? 2 : 1);
+        }
+        return b + tag + suffix;
+    };
     for (int n = 2; n <= 999; ++n) {
         const QString candidate =
-            dir + QLatin1Char('/') + base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + suffix;
+            dir + QLatin1Char('/') + fitted(QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
         if (!exists(candidate))
             return candidate;
     }

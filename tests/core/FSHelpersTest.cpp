@@ -53,6 +53,39 @@ TEST(FSHelpers, UniqueURLCountsUpAndKeepsTheRightExtension)
     EXPECT_FALSE(QFileInfo::exists(fallback));
 }
 
+// A name already at the file system's 255 bytes still gets a free numbered name that fits: the
+// base gives way, cut between characters, and the extension stays.
+TEST(FSHelpers, UniqueURLOfANameAtTheLimitStillFits)
+{
+    const struct {
+        const char* what;
+        QString name;
+        QString suffix;
+    } cases[] = {
+        {"ascii", QString(251, QLatin1Char('a')) + QStringLiteral(".txt"), QStringLiteral(".txt")},
+        {"three-byte characters", QString(83, QChar(0xAC00)) + QStringLiteral(".md"), QStringLiteral(".md")},
+        {"four-byte characters", QString::fromUcs4(std::u32string(62, U'\U0001F600').c_str()) + QStringLiteral(".png"),
+         QStringLiteral(".png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        ASSERT_GE(QFile::encodeName(c.name).size(), 250);
+        ASSERT_LE(QFile::encodeName(c.name).size(), 255);
+        home.file(c.name, "taken");
+        for (int n = 2; n <= 3; ++n) {
+            const QString free = FS::uniqueURL(home.path(c.name));
+            const QString name = free.section(QLatin1Char('/'), -1);
+            const QByteArray bytes = QFile::encodeName(name);
+            EXPECT_LE(bytes.size(), 255);
+            EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "cut between characters";
+            EXPECT_TRUE(name.endsWith(QStringLiteral(" (%1)").arg(n) + c.suffix)) << name.toStdString();
+            QFile made(free);
+            ASSERT_TRUE(made.open(QIODevice::NewOnly)) << "the name can be made: " << made.errorString().toStdString();
+        }
+    }
+}
+
 TEST(FSHelpers, OutermostAndIsInside)
 {
     EXPECT_EQ(FS::outermost(QStringList{"/a/b", "/a", "/c", "/a"}), (QStringList{"/a", "/c"}));
