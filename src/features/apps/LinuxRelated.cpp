@@ -355,8 +355,10 @@ QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const Q
         search.add(sources.home + QStringLiteral("/snap/") + id, Place::sandbox);
     for (const QString& path : entriesStarting(app, sources.userAutostart(), sources))
         search.add(path, Place::autostart);
-    for (const QString& path : entriesStarting(app, sources.userApplications(), sources))
-        search.add(path, Place::launcher);
+    // A launcher's program stays where it is: another launcher of it still works and is a row of its own.
+    if (app.kind != AppKind::launcher)
+        for (const QString& path : entriesStarting(app, sources.userApplications(), sources))
+            search.add(path, Place::launcher);
     if (app.kind == AppKind::appImage)
         for (const Leftover& icon : integrationIcons(app, sources))
             search.add(icon.url, Place::launcher);
