@@ -338,3 +338,27 @@ TEST(LinuxRelated, AnotherListedLauncherStays)
         EXPECT_EQ(found.contains(second), c.secondGoes);
     }
 }
+
+// Programs keep their folders under their maker's name (~/.config/<Organization>/<App>): a folder
+// named for a maker that another installed application has is not one application's to take.
+TEST(LinuxRelated, AMakersFolderSharedWithAnotherApplication)
+{
+    TestHome h;
+    const QString image = fx::appImage(h, QStringLiteral("Applications/Acme-3.1.AppImage"));
+    fx::flatpak(h, QStringLiteral(".local/share/flatpak"), QStringLiteral("com.acme.Viewer"), QStringLiteral("Viewer"),
+                QStringLiteral("1"));
+    h.file(QStringLiteral(".cache/Acme/Viewer/thumbs"), 8 * KB);
+    h.file(QStringLiteral(".config/Acme/Viewer.conf"), 4 * KB);
+    h.file(QStringLiteral(".local/share/com.acme.common/state"), 4 * KB);
+    const AppSources sources = AppSources::current();
+    InstalledApp app;
+    app.kind = AppKind::appImage;
+    app.url = image;
+    app.name = QStringLiteral("Acme");
+    app.bundleID = QStringLiteral("Acme");
+    app.program = image;
+    QStringList found;
+    for (const Leftover& l : LinuxRelated::find(app, sources, LinuxRelated::others(app, sources)))
+        found << l.url.mid(h.root().size() + 1);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char(' ')).toStdString();
+}
