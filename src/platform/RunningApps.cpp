@@ -48,8 +48,9 @@ QString appImageOf(const QString& procDir)
 }
 
 // The snap a process runs in. snapd puts every process of a snap in a "snap.NAME.…" control group,
-// which also names the snap of a program run from its base snap (/snap/core22/…); a process whose
-// executable lies in no snap mount is no snap's.
+// which also names the snap of a program run from its base snap (/snap/core22/…) and the instance
+// ("discord_work") of a snap installed twice, whose mount it sees where the first one's lies; a
+// process whose executable lies in no snap mount is no snap's.
 QString snapOf(const QString& procDir, const QString& exe)
 {
     QString mounted;
@@ -59,8 +60,9 @@ QString snapOf(const QString& procDir, const QString& exe)
     if (mounted.isEmpty())
         return {};
     if (const auto groups = procFile(procDir, "cgroup", 64 * 1024)) {
-        static const QRegularExpression re(QStringLiteral("/snap\\.([a-z0-9][a-z0-9-]*)\\.[^/\\n]*$"),
-                                           QRegularExpression::MultilineOption);
+        static const QRegularExpression re(
+            QStringLiteral("/snap\\.([a-z0-9][a-z0-9-]*(?:_[a-z0-9]{1,10})?)\\.[^/\\n]*$"),
+            QRegularExpression::MultilineOption);
         if (const auto m = re.match(QString::fromUtf8(*groups)); m.hasMatch())
             return m.captured(1);
     }
@@ -257,10 +259,12 @@ QList<RunningApps::App> RunningApps::instances(const Match& match) const
 
     QList<App> out;
     for (const App& a : m_apps) {
+        // A snap's folder also holds what another instance of it and the snaps built on it run.
+        const bool anotherSnap = !match.snap.isEmpty() && !a.snap.isEmpty() && a.snap != match.snap;
         bool found = (!match.bundleId.isEmpty() && a.bundleId.compare(match.bundleId, Qt::CaseInsensitive) == 0) ||
                      (!match.flatpakId.isEmpty() && a.flatpakId == match.flatpakId) ||
                      (!appImage.isEmpty() && (a.appImage == appImage || a.appImage == match.appImage)) ||
-                     (!program.isEmpty() && a.exe == program) || within(a.exe, match.folder) ||
+                     (!program.isEmpty() && a.exe == program) || (!anotherSnap && within(a.exe, match.folder)) ||
                      (!match.snap.isEmpty() && a.snap == match.snap) ||
                      (!exeName.isEmpty() && fileName(a.exe).compare(exeName, Qt::CaseInsensitive) == 0);
         // The same script or program, by what the process started or by its executable; both

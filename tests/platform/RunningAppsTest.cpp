@@ -67,11 +67,14 @@ TEST(RunningApps, ProcessesAreKnownByWhatTheyStartNotByTheirInterpreter)
               {}, {"HOME=/h", "APPIMAGE=/h/Applications/Obsidian-1.5.3.AppImage"}, {}, {}},
              {312, "/opt/editor/editor (deleted)", {"editor"}, {}, {}, {}, {}},
              {313, python, {"python3", "-m", "http.server"}, {}, {}, {}, {}},
+             // A second instance of a snap sees its own mount where the first one's lies.
+             {314, "/snap/discord/150/usr/share/discord/Discord", {"/snap/discord/150/usr/share/discord/Discord"},
+              {}, {}, {}, "0::/user.slice/app.slice/snap.discord_work.discord-2.scope"},
          })
         proc = test::fakeProcess(home, p);
     // clang-format on
     const RunningApps running = RunningApps::snapshot(proc);
-    ASSERT_EQ(running.apps().size(), 13);
+    ASSERT_EQ(running.apps().size(), 14);
 
     const auto launching = [](QStringList argv) {
         RunningApps::Match m;
@@ -140,6 +143,19 @@ TEST(RunningApps, ProcessesAreKnownByWhatTheyStartNotByTheirInterpreter)
          {310},
          true},
         {"a snap by its launcher", launching({"/snap/bin/spotify"}), {310}, true},
+        {"a second instance of a snap, by its own name",
+         with(&RunningApps::Match::snap, QStringLiteral("discord_work")),
+         {314},
+         true},
+        {"a second instance of a snap is not the first, though it runs from the first one's folder",
+         [] {
+             RunningApps::Match m;
+             m.snap = QStringLiteral("discord");
+             m.folder = QStringLiteral("/snap/discord");
+             return m;
+         }(),
+         {},
+         true},
         {"an AppImage",
          with(&RunningApps::Match::appImage, QStringLiteral("/h/Applications/Obsidian-1.5.3.AppImage")),
          {311},

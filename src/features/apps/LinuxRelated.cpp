@@ -74,15 +74,22 @@ bool isReverseDomain(const QString& id)
     return id.count(QLatin1Char('.')) >= 2;
 }
 
-// A plain word is this application's only while it is long enough and no other application's name
-// or id begins with it, or it with theirs.
+// The maker in a reverse-domain id ("acme" of com.acme.Viewer): programs keep folders shared between
+// a maker's applications under its name (~/.config/<Organization>/).
+QString makerOf(const QString& id)
+{
+    return isReverseDomain(id) ? id.section(QLatin1Char('.'), 1, 1).toLower() : QString();
+}
+
+// A plain word is this application's only while it is long enough and no other application's name,
+// id or maker begins with it, or it with theirs.
 bool distinctive(const QString& word, const QList<Other>& others)
 {
     if (Graphemes::count(word) < 4)
         return false;
     const QString lower = word.toLower();
     for (const Other& o : others)
-        for (const QString& theirs : {o.name.toLower(), o.id.toLower()})
+        for (const QString& theirs : {o.name.toLower(), o.id.toLower(), makerOf(o.id)})
             if (!theirs.isEmpty() && (theirs.startsWith(lower) || lower.startsWith(theirs)))
                 return false;
     return true;
@@ -330,6 +337,8 @@ QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const Q
     for (const Other& o : others) {
         theirWords.insert(LinuxInstalled::normalized(o.name));
         theirWords.insert(LinuxInstalled::normalized(o.id.section(QLatin1Char('.'), -1)));
+        if (const QString maker = makerOf(o.id); !maker.isEmpty())
+            theirWords.insert(LinuxInstalled::normalized(maker));
     }
     QSet<QString> byWord;
     for (const auto& [base, place] : bases) {
@@ -355,8 +364,10 @@ QList<Leftover> find(const InstalledApp& app, const AppSources& sources, const Q
         search.add(sources.home + QStringLiteral("/snap/") + id, Place::sandbox);
     for (const QString& path : entriesStarting(app, sources.userAutostart(), sources))
         search.add(path, Place::autostart);
-    for (const QString& path : entriesStarting(app, sources.userApplications(), sources))
-        search.add(path, Place::launcher);
+    // A launcher's program stays where it is: another launcher of it still works and is a row of its own.
+    if (app.kind != AppKind::launcher)
+        for (const QString& path : entriesStarting(app, sources.userApplications(), sources))
+            search.add(path, Place::launcher);
     if (app.kind == AppKind::appImage)
         for (const Leftover& icon : integrationIcons(app, sources))
             search.add(icon.url, Place::launcher);

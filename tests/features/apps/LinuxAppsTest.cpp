@@ -299,3 +299,66 @@ TEST(LinuxAppsEndToEnd, AppImageRemovalAndUndo)
     }
     Motion::setEnabled(true);
 }
+
+// Deleting one application never takes another application of the list with it. A launcher's
+// program stays where it is, so a second launcher of the same program (its own row in the list)
+// still works and stays; an AppImage goes, so every launcher of it would be dead and goes with it.
+TEST(LinuxRelated, AnotherListedLauncherStays)
+{
+    struct Case {
+        const char* name;
+        AppKind kind;
+        bool secondGoes;
+    };
+    for (const Case& c : {Case{"launcher", AppKind::launcher, false}, Case{"AppImage", AppKind::appImage, true}}) {
+        SCOPED_TRACE(c.name);
+        TestHome h;
+        const bool image = c.kind == AppKind::appImage;
+        const QString program = image ? fx::appImage(h, QStringLiteral("Applications/Zettel-2.0.AppImage"))
+                                      : fx::program(h, QStringLiteral("opt/zettel/zettel"));
+        const QStringList launchers{fx::desktopEntry(h, QStringLiteral(".local/share/applications/zettel.desktop"),
+                                                     {{QStringLiteral("Name"), QStringLiteral("Zettel")},
+                                                      {QStringLiteral("Exec"), program + QStringLiteral(" %U")}}),
+                                    fx::desktopEntry(h, QStringLiteral(".local/share/applications/zettel-safe.desktop"),
+                                                     {{QStringLiteral("Name"), QStringLiteral("Zettel Safe Mode")},
+                                                      {QStringLiteral("Exec"), program + QStringLiteral(" --safe")}})};
+
+        const QList<InstalledApp> apps = LinuxAppScan::enumerate(scanOptions(), LinuxMetadata::instance());
+        const auto it = std::find_if(apps.cbegin(), apps.cend(), [&](const InstalledApp& a) {
+            return a.kind == c.kind && (image || a.url == launchers[0]);
+        });
+        ASSERT_NE(it, apps.cend());
+        const InstalledApp app = *it;
+        const QString second = app.entry == launchers[0] ? launchers[1] : launchers[0];
+        ASSERT_TRUE(std::any_of(apps.cbegin(), apps.cend(), [&](const InstalledApp& a) { return a.url == second; }))
+            << "the second launcher is a row of its own";
+        QStringList found;
+        for (const Leftover& l : LeftoverFinder::find(app))
+            found << l.url;
+        EXPECT_EQ(found.contains(second), c.secondGoes);
+    }
+}
+
+// Programs keep their folders under their maker's name (~/.config/<Organization>/<App>): a folder
+// named for a maker that another installed application has is not one application's to take.
+TEST(LinuxRelated, AMakersFolderSharedWithAnotherApplication)
+{
+    TestHome h;
+    const QString image = fx::appImage(h, QStringLiteral("Applications/Acme-3.1.AppImage"));
+    fx::flatpak(h, QStringLiteral(".local/share/flatpak"), QStringLiteral("com.acme.Viewer"), QStringLiteral("Viewer"),
+                QStringLiteral("1"));
+    h.file(QStringLiteral(".cache/Acme/Viewer/thumbs"), 8 * KB);
+    h.file(QStringLiteral(".config/Acme/Viewer.conf"), 4 * KB);
+    h.file(QStringLiteral(".local/share/com.acme.common/state"), 4 * KB);
+    const AppSources sources = AppSources::current();
+    InstalledApp app;
+    app.kind = AppKind::appImage;
+    app.url = image;
+    app.name = QStringLiteral("Acme");
+    app.bundleID = QStringLiteral("Acme");
+    app.program = image;
+    QStringList found;
+    for (const Leftover& l : LinuxRelated::find(app, sources, LinuxRelated::others(app, sources)))
+        found << l.url.mid(h.root().size() + 1);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char(' ')).toStdString();
+}
