@@ -159,7 +159,7 @@ QString folderFor(const QString& historyFile)
 
 bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>& intents)
 {
-    if (!QDir().mkpath(folder))
+    if (!OwnFile::makeFolder(folder))
         return false;
     const QString file = fileFor(folder, header.id);
     const QByteArray path = QFile::encodeName(file);
@@ -213,6 +213,8 @@ void close(const QString& folder, const QUuid& id)
 QList<Note> read(const QString& folder)
 {
     QList<Note> notes;
+    if (!OwnFile::keepFolder(folder))
+        return notes;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files)) {
         const QString file = folder + QLatin1Char('/') + name;
         const auto text = OwnFile::read(file, kMaxNoteBytes);
