@@ -86,6 +86,11 @@ public:
 
     /// Where clean-ups note what they are about to move (HistoryJournal).
     QString journalFolder() const;
+    /// Adds `intents` to the note of the running clean-up `header`, and syncs it, before they move.
+    /// The store holds the note (HistoryJournal::LiveNote) from the run's first chunk until
+    /// closeJournal has seen it removed, so no read of the history, here or in another process,
+    /// takes it for a crashed run's. False when it could not be written.
+    QCoro::Task<bool> note(HistoryEntry header, QList<HistoryJournal::Intent> intents);
     /// The run `id` has ended: queues a write of the history, and its note goes once the file holds
     /// everything it recorded.
     void closeJournal(const QUuid& id);
@@ -148,6 +153,8 @@ private:
     quint64 m_countSerial = 0;
     quint64 m_latestFullCount = 0;
     QHash<QUuid, quint64> m_latestEntryCount;
+    /// Notes of the runs under way, held until closeJournal hands them to the save queue.
+    QHash<QUuid, std::shared_ptr<HistoryJournal::LiveNote>> m_liveNotes;
     const Trash* m_trash;
     std::shared_ptr<SaveSlot> m_slot;
 };
