@@ -435,11 +435,17 @@ void HistoryStore::setProblem(const QString& problem)
 
 void HistoryStore::setSaveFailed(bool failed)
 {
-    if (failed == m_saveFailed)
+    if (!failed && !m_saveFailed)
         return;
     m_saveFailed = failed;
-    setProblem(failed ? L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.")
-                      : QString());
+    const QString words =
+        failed ? L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.")
+               : QString();
+    // Told again with the same words: the clean-up whose save failed now is owed its warning too.
+    if (failed && words == m_problem)
+        Q_EMIT problemChanged();
+    else
+        setProblem(words);
 }
 
 void HistoryStore::setLastRenamed(int renamed)

@@ -43,8 +43,9 @@ public:
     /// True once the file has been read (or found missing).
     bool isLoaded() const { return m_loaded; }
     /// Words for the user when the history file could not be used as it was (set aside, or not
-    /// written to protect it) or the last save of it failed; empty when all is well. A failed save
-    /// sets it once, however many saves fail after it, and the next save that lands clears it.
+    /// written to protect it) or the last save of it failed; empty when all is well. Every failed
+    /// save tells problemChanged, the second in a row too though the words stay the same, so each is
+    /// said; the next save that lands clears it.
     const QString& problem() const { return m_problem; }
     /// Entry identifier → restorable items, as of the last finished count. Entries marked restored
     /// have no key.
@@ -105,6 +106,7 @@ public:
 
 Q_SIGNALS:
     void loaded();
+    /// The problem changed, or a save failed again.
     void problemChanged();
     void entriesChanged();
     void restorableCountsChanged();
