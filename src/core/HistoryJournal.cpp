@@ -133,9 +133,22 @@ bool lock(int fd, int how)
     return r == 0;
 }
 
-UniqueFd openFolder(const QString& folder)
+// What every run holds shared while it lives, and a read removing a crashed run's stray records
+// holds alone. A file as private as the notes: a folder other users may open, they could lock.
+UniqueFd openRunsLock(const QString& folder)
 {
-    return UniqueFd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(QFile::encodeName(folder + QStringLiteral("/.runs.lock")).constData(),
+                       O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
+    struct stat st {};
+    if (fd.get() >= 0 && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return UniqueFd();
+    return fd;
+}
+
+bool syncFolder(const QString& folder)
+{
+    const UniqueFd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
 }
 
 // Whether nothing at all is at `path`, not even a dangling link; false when that cannot be told.
@@ -179,8 +192,8 @@ std::unique_ptr<LiveNote> LiveNote::open(const QString& folder, const HistoryEnt
         return nullptr;
     // Shared by every run; a start-up read removing a crashed run's stray Trash records takes it
     // alone, so no run is half-way through a move meanwhile.
-    UniqueFd dir = openFolder(folder);
-    if (dir.get() < 0 || !lock(dir.get(), LOCK_SH))
+    UniqueFd runs = openRunsLock(folder);
+    if (runs.get() < 0 || !lock(runs.get(), LOCK_SH))
         return nullptr;
     const QString file = fileFor(folder, header.id);
     const QByteArray path = QFile::encodeName(file);
@@ -195,7 +208,7 @@ std::unique_ptr<LiveNote> LiveNote::open(const QString& folder, const HistoryEnt
     // A reader may have it for a moment; it lets go at once when it sees the run.
     if (!lock(fd.get(), LOCK_EX) || ::fstat(fd.get(), &st) != 0)
         return nullptr;
-    std::unique_ptr<LiveNote> live(new LiveNote(path, std::move(dir), std::move(fd)));
+    std::unique_ptr<LiveNote> live(new LiveNote(path, std::move(runs), std::move(fd)));
     if (st.st_size > 0)
         return live;
     HistoryEntry bare = header;
@@ -203,7 +216,7 @@ std::unique_ptr<LiveNote> LiveNote::open(const QString& folder, const HistoryEnt
     const QByteArray encoded = HistoryFile::encode({bare});
     // The new name itself must survive a crash too.
     if (!FileIo::writeAll(live->m_note.get(), encoded.mid(1, encoded.size() - 2) + '\n') ||
-        ::fdatasync(live->m_note.get()) != 0 || ::fsync(live->m_folder.get()) != 0)
+        ::fdatasync(live->m_note.get()) != 0 || !syncFolder(folder))
         return nullptr;
     return live;
 }
@@ -266,10 +279,10 @@ QList<Note> read(const QString& folder)
 
 UniqueFd holdIdle(const QString& folder)
 {
-    UniqueFd dir = openFolder(folder);
-    if (dir.get() < 0 || !lock(dir.get(), LOCK_EX | LOCK_NB))
+    UniqueFd runs = openRunsLock(folder);
+    if (runs.get() < 0 || !lock(runs.get(), LOCK_EX | LOCK_NB))
         return UniqueFd();
-    return dir;
+    return runs;
 }
 
 QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>& history, const Trash& trash)

@@ -19,8 +19,8 @@ class Trash;
 /// the note, looks for its items in the Trash by their .trashinfo records and puts them into the
 /// history, so undo can still bring them back.
 ///
-/// A running clean-up holds a lock on its note (and a shared one on the folder) for as long as the
-/// note may still gain items; the kernel lets go of both when the process dies, whatever process
+/// A running clean-up holds a lock on its note (and a shared one on the folder's lock file) for as
+/// long as the note may still gain items; the kernel lets go of both when the process dies, whatever process
 /// later gets its number. Only a note nobody holds is taken for a crashed run's: a reader that
 /// cannot lock it leaves it alone. Blocking functions; any thread.
 namespace HistoryJournal {
@@ -60,13 +60,13 @@ public:
     bool add(const QList<Intent>& intents);
 
 private:
-    LiveNote(QByteArray path, UniqueFd folder, UniqueFd note)
-        : m_path(std::move(path)), m_folder(std::move(folder)), m_note(std::move(note))
+    LiveNote(QByteArray path, UniqueFd runs, UniqueFd note)
+        : m_path(std::move(path)), m_runs(std::move(runs)), m_note(std::move(note))
     {
     }
 
     QByteArray m_path;
-    UniqueFd m_folder;
+    UniqueFd m_runs;
     UniqueFd m_note;
 };
 
@@ -80,8 +80,8 @@ void close(const QString& folder, const QUuid& id);
 /// one, still has is left out. A line cut short by a crash is skipped; a note without a readable
 /// header is skipped too.
 QList<Note> read(const QString& folder);
-/// An exclusive hold on `folder` while no run holds any note in it, so none can start meanwhile;
-/// none (-1) when a run is under way or the folder cannot be locked.
+/// An exclusive hold on the lock file of `folder` while no run holds a note in it, so none can start
+/// meanwhile; none (-1) when a run is under way or the lock cannot be had.
 UniqueFd holdIdle(const QString& folder);
 
 /// The entries that `notes` add to `history`: for each run, the items it noted but did not record,
