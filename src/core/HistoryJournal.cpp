@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +123,34 @@ QHash<QString, QList<Candidate>> trashedFrom(const QSet<QString>& wanted, const 
     return found;
 }
 
+// flock, going on after interruptions.
+bool lock(int fd, int how)
+{
+    int r = 0;
+    do
+        r = ::flock(fd, how);
+    while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+// What every run holds shared while it lives, and a read removing a crashed run's stray records
+// holds alone. A file as private as the notes: a folder other users may open, they could lock.
+UniqueFd openRunsLock(const QString& folder)
+{
+    UniqueFd fd(::open(QFile::encodeName(folder + QStringLiteral("/.runs.lock")).constData(),
+                       O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
+    struct stat st {};
+    if (fd.get() >= 0 && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return UniqueFd();
+    return fd;
+}
+
+bool syncFolder(const QString& folder)
+{
+    const UniqueFd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+}
+
 // Whether nothing at all is at `path`, not even a dangling link; false when that cannot be told.
 bool nothingAt(const QString& path)
 {
@@ -157,35 +186,50 @@ QString folderFor(const QString& historyFile)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pending"));
 }
 
-bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>& intents)
+std::unique_ptr<LiveNote> LiveNote::open(const QString& folder, const HistoryEntry& header)
 {
     if (!OwnFile::makeFolder(folder))
-        return false;
+        return nullptr;
+    // Shared by every run; a start-up read removing a crashed run's stray Trash records takes it
+    // alone, so no run is half-way through a move meanwhile.
+    UniqueFd runs = openRunsLock(folder);
+    if (runs.get() < 0 || !lock(runs.get(), LOCK_SH))
+        return nullptr;
     const QString file = fileFor(folder, header.id);
     const QByteArray path = QFile::encodeName(file);
     // Only a regular file is written to, never waited on: whatever else took the note's name goes
     // aside and the note starts afresh.
     OwnFile::clearWay(file, kMaxNoteBytes);
-    bool fresh = true;
-    int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        fresh = false;
-        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-            ::close(fd);
-            return false;
-        }
-    }
-    if (fd < 0)
+    UniqueFd fd(
+        ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    // A reader may have it for a moment; it lets go at once when it sees the run.
+    if (!lock(fd.get(), LOCK_EX) || ::fstat(fd.get(), &st) != 0)
+        return nullptr;
+    std::unique_ptr<LiveNote> live(new LiveNote(path, std::move(runs), std::move(fd)));
+    if (st.st_size > 0)
+        return live;
+    HistoryEntry bare = header;
+    bare.files.clear();
+    const QByteArray encoded = HistoryFile::encode({bare});
+    // The new name itself must survive a crash too.
+    if (!FileIo::writeAll(live->m_note.get(), encoded.mid(1, encoded.size() - 2) + '\n') ||
+        ::fdatasync(live->m_note.get()) != 0 || !syncFolder(folder))
+        return nullptr;
+    return live;
+}
+
+bool LiveNote::add(const QList<Intent>& intents)
+{
+    // Lines written to a note that is no longer under its name would never be found.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(m_note.get(), &held) != 0 || ::lstat(m_path.constData(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino)
         return false;
     QByteArray data;
-    if (fresh) {
-        HistoryEntry bare = header;
-        bare.files.clear();
-        const QByteArray encoded = HistoryFile::encode({bare});
-        data += encoded.mid(1, encoded.size() - 2) + '\n';
-    }
     for (const Intent& i : intents) {
         Json o = Json::object();
         o["original"] = utf8(i.original);
@@ -193,16 +237,13 @@ bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>
         o["size"] = static_cast<std::int64_t>(i.size);
         data += line(o);
     }
-    bool ok = FileIo::writeAll(fd, data) && ::fdatasync(fd) == 0;
-    ::close(fd);
-    if (ok && fresh) {
-        // The new name itself must survive a crash too.
-        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ok = dir >= 0 && ::fsync(dir) == 0;
-        if (dir >= 0)
-            ::close(dir);
-    }
-    return ok;
+    return FileIo::writeAll(m_note.get(), data) && ::fdatasync(m_note.get()) == 0;
+}
+
+bool note(const QString& folder, const HistoryEntry& header, const QList<Intent>& intents)
+{
+    const auto live = LiveNote::open(folder, header);
+    return live && live->add(intents);
 }
 
 void close(const QString& folder, const QUuid& id)
@@ -217,6 +258,11 @@ QList<Note> read(const QString& folder)
         return notes;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files)) {
         const QString file = folder + QLatin1Char('/') + name;
+        const OwnFile::Opened opened = OwnFile::openOrClear(file, kMaxNoteBytes);
+        // Locked: its run is under way, here or in another process, and the note is its own. Held
+        // while it is read, so a run cannot start adding to it meanwhile.
+        if (opened.found != OwnFile::Found::file || !lock(opened.fd.get(), LOCK_SH | LOCK_NB))
+            continue;
         const auto text = OwnFile::read(file, kMaxNoteBytes);
         if (!text)
             continue;
@@ -231,6 +277,14 @@ QList<Note> read(const QString& folder)
         notes << n;
     }
     return notes;
+}
+
+UniqueFd holdIdle(const QString& folder)
+{
+    UniqueFd runs = openRunsLock(folder);
+    if (runs.get() < 0 || !lock(runs.get(), LOCK_EX | LOCK_NB))
+        return UniqueFd();
+    return runs;
 }
 
 QList<HistoryEntry> recover(const QList<Note>& notes, const QList<HistoryEntry>& history, const Trash& trash)

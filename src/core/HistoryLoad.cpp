@@ -166,7 +166,10 @@ Result run(const QString& file, const Trash& trash)
         r.entries = fresh + r.entries;
         r.positions = positionsOf(r.entries);
     }
-    HistoryJournal::removeStrayRecords(pending, trash);
+    // A run under way leaves records that look like strays half-way through each move: they are
+    // looked for only while no run can be under way.
+    if (const UniqueFd idle = HistoryJournal::holdIdle(notes); idle.get() >= 0)
+        HistoryJournal::removeStrayRecords(pending, trash);
     for (const HistoryJournal::Note& n : pending)
         r.settledNotes << n.file;
     return r;

@@ -139,9 +139,10 @@ Result run(const QList<TrashedFile>& files, const QString& home, const Trash& tr
             continue;
         }
         if (!existsItself(trashed)) {
-            // Put back by other means counts as back, but only for an item no restore has tried yet:
-            // after a failed attempt something else may have taken its place.
-            if (!f.restored.has_value() && existsItself(original))
+            // Put back by other means counts as back, but only for an item no restore has tried yet
+            // (after a failed attempt something else may have taken its place), and only when what
+            // is there is the very item that was moved: an application makes its folders again.
+            if (!f.restored.has_value() && f.fileID && FS::fileNumber(original) == *f.fileID)
                 result.back << true;
             else
                 fail();

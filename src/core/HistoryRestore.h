@@ -28,8 +28,10 @@ struct Result {
 
 /// Puts back every item of `files` not yet marked restored, through `trash` (which also drops the
 /// item's record in the Trash). Missing parent folders are made, unless one of them would be a
-/// package or an application's container. Afterwards folders under ~/Pictures that the moves left
-/// empty are removed (collected screenshots live there). `home` is the user's home folder.
+/// package or an application's container. An item gone from the Trash counts as already back only
+/// when no restore has tried it and the item at its original path has its recorded file number.
+/// Afterwards folders under ~/Pictures that the moves left empty are removed (collected screenshots
+/// live there). `home` is the user's home folder.
 Result run(const QList<TrashedFile>& files, const QString& home, const Trash& trash);
 
 /// Whether a folder with this name is a package the restore must not create (case-insensitive).

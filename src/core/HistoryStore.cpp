@@ -24,11 +24,16 @@
 namespace tidora {
 
 /// What the main thread hands to the save queue: the newest list not yet written and the notes to
-/// drop once a write has landed. Shared with the queue under its lock.
+/// drop once a write has landed, a running clean-up's still held until it is gone. Shared with the
+/// queue under its lock.
 struct HistoryStore::SaveSlot {
+    struct Note {
+        QString file;
+        std::shared_ptr<HistoryJournal::LiveNote> held;
+    };
     QMutex lock;
     std::optional<QList<HistoryEntry>> pending;
-    QStringList notesToDrop;
+    QList<Note> notesToDrop;
     bool scheduled = false;
     bool lastWriteLanded = false;
     /// Hears how each write ended; read on the main thread only.
@@ -95,7 +100,8 @@ QCoro::Task<> HistoryStore::load()
 
     if (m_writable && !result.settledNotes.isEmpty()) {
         QMutexLocker lock(&m_slot->lock);
-        m_slot->notesToDrop << result.settledNotes;
+        for (const QString& note : std::as_const(result.settledNotes))
+            m_slot->notesToDrop << SaveSlot::Note{note, nullptr};
     }
     // Notes of crashed clean-ups go once the file holds what they said.
     if (result.changed || recordedMeanwhile || !result.settledNotes.isEmpty())
@@ -248,17 +254,46 @@ QString HistoryStore::journalFolder() const
     return HistoryJournal::folderFor(m_url);
 }
 
+QCoro::Task<bool> HistoryStore::note(HistoryEntry header, QList<HistoryJournal::Intent> intents)
+{
+    struct Noted {
+        std::shared_ptr<HistoryJournal::LiveNote> held;
+        bool written = false;
+    };
+    const Guarded self(this);
+    // Named, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+    QFuture<Noted> noting =
+        Background::run([held = m_liveNotes.value(header.id), folder = journalFolder(), header, intents]() mutable {
+            if (!held)
+                held = HistoryJournal::LiveNote::open(folder, header);
+            const bool written = held && held->add(intents);
+            return Noted{std::move(held), written};
+        });
+    Noted noted = co_await noting;
+    // A store gone lets its notes go; the next start reads them as a crashed run's.
+    if (self.lost())
+        co_return false;
+    // Kept even when this chunk's lines failed: the note still holds the earlier ones.
+    if (noted.held)
+        m_liveNotes.insert(header.id, std::move(noted.held));
+    co_return noted.written;
+}
+
 void HistoryStore::closeJournal(const QUuid& id)
 {
     const QString folder = journalFolder();
+    std::shared_ptr<HistoryJournal::LiveNote> held = m_liveNotes.take(id);
     if (!entryIndex(id)) {
-        // The run recorded nothing, so its note protects nothing.
-        savePool()->start([folder, id] { HistoryJournal::close(folder, id); });
+        // The run recorded nothing, so its note protects nothing. Let go once it is gone.
+        savePool()->start([folder, id, held]() mutable {
+            HistoryJournal::close(folder, id);
+            held.reset();
+        });
         return;
     }
     {
         QMutexLocker lock(&m_slot->lock);
-        m_slot->notesToDrop << HistoryJournal::fileFor(folder, id);
+        m_slot->notesToDrop << SaveSlot::Note{HistoryJournal::fileFor(folder, id), std::move(held)};
     }
     // The run's chunks may not have been written yet; the note goes only with a write that has them.
     if (m_loaded && m_writable)
@@ -308,7 +343,7 @@ void HistoryStore::scheduleWrite()
 void HistoryStore::write(const std::shared_ptr<SaveSlot>& slot, const QString& url)
 {
     std::optional<QList<HistoryEntry>> entries;
-    QStringList notes;
+    QList<SaveSlot::Note> notes;
     {
         QMutexLocker lock(&slot->lock);
         entries = std::move(slot->pending);
@@ -338,8 +373,10 @@ void HistoryStore::write(const std::shared_ptr<SaveSlot>& slot, const QString& u
         return;
     }
     lock.unlock();
-    for (const QString& note : notes)
-        QFile::remove(note);
+    // Removed before a running clean-up's hold goes with the list: never a moment when a reader could
+    // take it for a crashed run's.
+    for (const SaveSlot::Note& note : std::as_const(notes))
+        QFile::remove(note.file);
 }
 
 void HistoryStore::flushSaves()
@@ -398,11 +435,17 @@ void HistoryStore::setProblem(const QString& problem)
 
 void HistoryStore::setSaveFailed(bool failed)
 {
-    if (failed == m_saveFailed)
+    if (!failed && !m_saveFailed)
         return;
     m_saveFailed = failed;
-    setProblem(failed ? L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.")
-                      : QString());
+    const QString words =
+        failed ? L("정리 기록을 저장하지 못했어요. 앱을 다시 열면 방금 정리한 항목을 되돌리지 못할 수도 있어요.")
+               : QString();
+    // Told again with the same words: the clean-up whose save failed now is owed its warning too.
+    if (failed && words == m_problem)
+        Q_EMIT problemChanged();
+    else
+        setProblem(words);
 }
 
 void HistoryStore::setLastRenamed(int renamed)

@@ -43,8 +43,9 @@ public:
     /// True once the file has been read (or found missing).
     bool isLoaded() const { return m_loaded; }
     /// Words for the user when the history file could not be used as it was (set aside, or not
-    /// written to protect it) or the last save of it failed; empty when all is well. A failed save
-    /// sets it once, however many saves fail after it, and the next save that lands clears it.
+    /// written to protect it) or the last save of it failed; empty when all is well. Every failed
+    /// save tells problemChanged, the second in a row too though the words stay the same, so each is
+    /// said; the next save that lands clears it.
     const QString& problem() const { return m_problem; }
     /// Entry identifier → restorable items, as of the last finished count. Entries marked restored
     /// have no key.
@@ -86,6 +87,11 @@ public:
 
     /// Where clean-ups note what they are about to move (HistoryJournal).
     QString journalFolder() const;
+    /// Adds `intents` to the note of the running clean-up `header`, and syncs it, before they move.
+    /// The store holds the note (HistoryJournal::LiveNote) from the run's first chunk until
+    /// closeJournal has seen it removed, so no read of the history, here or in another process,
+    /// takes it for a crashed run's. False when it could not be written.
+    QCoro::Task<bool> note(HistoryEntry header, QList<HistoryJournal::Intent> intents);
     /// The run `id` has ended: queues a write of the history, and its note goes once the file holds
     /// everything it recorded.
     void closeJournal(const QUuid& id);
@@ -100,6 +106,7 @@ public:
 
 Q_SIGNALS:
     void loaded();
+    /// The problem changed, or a save failed again.
     void problemChanged();
     void entriesChanged();
     void restorableCountsChanged();
@@ -148,6 +155,8 @@ private:
     quint64 m_countSerial = 0;
     quint64 m_latestFullCount = 0;
     QHash<QUuid, quint64> m_latestEntryCount;
+    /// Notes of the runs under way, held until closeJournal hands them to the save queue.
+    QHash<QUuid, std::shared_ptr<HistoryJournal::LiveNote>> m_liveNotes;
     const Trash* m_trash;
     std::shared_ptr<SaveSlot> m_slot;
 };

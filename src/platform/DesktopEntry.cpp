@@ -8,11 +8,7 @@
 
 namespace tidora {
 
-namespace {
-
-// The locale keys to try for a name, most specific first: lang_COUNTRY@MODIFIER, lang_COUNTRY,
-// lang@MODIFIER, lang.
-QStringList localeKeys(const QString& language)
+QStringList DesktopEntry::localeKeys(const QString& language)
 {
     QString lang = language.section(QLatin1Char('.'), 0, 0);
     QString modifier;
@@ -34,6 +30,8 @@ QStringList localeKeys(const QString& language)
         keys << base;
     return keys;
 }
+
+namespace {
 
 // A field code alone in an argument drops the argument; inside one it drops just itself.
 bool isFieldCode(QChar c)

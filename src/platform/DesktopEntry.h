@@ -56,6 +56,9 @@ struct DesktopEntry {
     static QString resolveProgram(const QString& program, const QStringList& searchPath);
     /// The desktop file ID of `path` found below `applicationsDir`: the relative path with "/" made "-".
     static QString fileId(const QString& applicationsDir, const QString& path);
+    /// The locale keys a translation of `language` ("pt_BR.UTF-8", "sr@latin", "ko") is looked up
+    /// by, most specific first: lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang.
+    static QStringList localeKeys(const QString& language);
 };
 
 } // namespace tidora

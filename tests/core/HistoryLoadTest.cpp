@@ -283,6 +283,52 @@ TEST(HistoryLoad, ItemsOfACrashedCleanUpAreRecoveredFromTheTrash)
     EXPECT_EQ(readAll(undated), "undated");
 }
 
+// A note whose run is under way (the run holds it) is that run's alone: a read of the history
+// neither recovers, settles nor removes it, and leaves alone a record that looks like a crashed run's
+// stray, which the running one could be half-way through writing. A note whose run is gone is
+// settled as ever, and once the run is gone too, so is its note.
+TEST(HistoryLoad, ARunningCleanUpsNoteIsLeftToItsRun)
+{
+    test::TestHome home;
+    const QString a = home.file(QStringLiteral("Library/Caches/x/a"), "a");
+    const QString b = home.file(QStringLiteral("Library/Caches/x/b"), "b");
+    const QString notes = HistoryJournal::folderFor(historyFile(home));
+    const HistoryEntry crashed = historyEntry(QStringLiteral("crashed"));
+    ASSERT_TRUE(HistoryJournal::note(notes, crashed, {{a, a, 1}}));
+    trashNow(a);
+    const HistoryEntry running = historyEntry(QStringLiteral("running"));
+    auto live = HistoryJournal::LiveNote::open(notes, running);
+    ASSERT_TRUE(live && live->add({{b, b, 2}}));
+    trashNow(b);
+    const QString runningNote = HistoryJournal::fileFor(notes, running.id);
+    const QByteArray noted = readAll(runningNote);
+    // Empty, with nothing under its name in the Trash.
+    const QString stray = LinuxTrash::homeTrash() + QStringLiteral("/info/c.trashinfo");
+    home.file(QDir(home.root()).relativeFilePath(stray), QByteArray());
+
+    {
+        HistoryStore store;
+        test::loaded(store);
+        ASSERT_EQ(store.entries().size(), 1);
+        EXPECT_EQ(store.entries()[0].id, crashed.id);
+        HistoryStore::flushSaves();
+        EXPECT_FALSE(QFileInfo::exists(HistoryJournal::fileFor(notes, crashed.id))) << "the crashed run's is settled";
+        EXPECT_EQ(readAll(runningNote), noted) << "the running one's is left as it was";
+        EXPECT_TRUE(QFileInfo::exists(stray)) << "not looked for while a run is under way";
+    }
+
+    live.reset(); // its process is gone
+    HistoryStore store;
+    test::loaded(store);
+    ASSERT_EQ(store.entries().size(), 2);
+    EXPECT_EQ(store.entries()[0].id, running.id);
+    ASSERT_EQ(store.entries()[0].files.size(), 1);
+    EXPECT_EQ(store.entries()[0].files[0].original, b);
+    HistoryStore::flushSaves();
+    EXPECT_FALSE(QFileInfo::exists(runningNote));
+    EXPECT_FALSE(QFileInfo::exists(stray));
+}
+
 // A run killed while it wrote a record can have left it empty or cut short (as records once were
 // written in place), or left the record it was writing under its temporary name. At the next start
 // each of them goes when it was written since the run began and nothing is under its name in the

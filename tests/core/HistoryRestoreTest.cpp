@@ -189,43 +189,56 @@ TEST(HistoryRestore, TheUsersOwnLinkOnTheWayBackIsTheWayItCame)
     EXPECT_EQ(readAll(real + QStringLiteral("/old/a.txt")), "x");
 }
 
+// An item gone from the Trash counts as already back only for a record no restore has tried, and only
+// when what is at its original path is the very item that was moved (its file number); whatever an
+// application made there again is not it.
 TEST(HistoryRestore, ItemsGoneFromTheTrashOrReplacedThere)
 {
     enum class AtTrashed { item, nothing, otherFile };
+    enum class AtHome { nothing, theItem, madeAgain };
     const struct {
         const char* name;
         AtTrashed atTrashed;
         std::optional<bool> flag;
-        bool originalTaken; // something is at the original path before the restore
+        AtHome atHome; // what is at the original path before the restore
         bool recordNumber;
         bool back;
     } cases[] = {
-        {"in the Trash", AtTrashed::item, false, false, true, true},
-        {"no number recorded", AtTrashed::item, std::nullopt, false, false, true},
-        {"Trash emptied", AtTrashed::nothing, false, false, true, false},
-        {"put back by hand, never tried", AtTrashed::nothing, std::nullopt, true, true, true},
-        {"gone, never tried, nothing at home", AtTrashed::nothing, std::nullopt, false, true, false},
+        {"in the Trash", AtTrashed::item, false, AtHome::nothing, true, true},
+        {"no number recorded", AtTrashed::item, std::nullopt, AtHome::nothing, false, true},
+        {"Trash emptied", AtTrashed::nothing, false, AtHome::nothing, true, false},
+        {"put back by hand, never tried", AtTrashed::nothing, std::nullopt, AtHome::theItem, true, true},
+        {"made again by an application, never tried", AtTrashed::nothing, std::nullopt, AtHome::madeAgain, true, false},
+        // Nothing tells that what is at home is the item.
+        {"put back by hand, never tried, no number recorded", AtTrashed::nothing, std::nullopt, AtHome::theItem, false,
+         false},
+        {"gone, never tried, nothing at home", AtTrashed::nothing, std::nullopt, AtHome::nothing, true, false},
         // After a failed attempt whatever is at home may be something else.
-        {"put back by hand after a failed attempt", AtTrashed::nothing, false, true, true, false},
-        {"another file in its place", AtTrashed::otherFile, false, false, true, false},
-        {"already restored", AtTrashed::nothing, true, false, true, true},
+        {"put back by hand after a failed attempt", AtTrashed::nothing, false, AtHome::theItem, true, false},
+        {"another file in its place", AtTrashed::otherFile, false, AtHome::nothing, true, false},
+        {"already restored", AtTrashed::nothing, true, AtHome::nothing, true, true},
     };
     test::TestHome home;
     QList<TrashedFile> files;
+    qsizetype stranger = -1;
     for (const auto& c : cases) {
         const QString original = home.file(QStringLiteral("Documents/") + QString::fromUtf8(c.name), "original");
         TrashedFile f = trashAsCleanUp(original);
         f.restored = c.flag;
         if (!c.recordNumber)
             f.fileID.reset();
-        // The stranger is made while the item still exists, or it could get the freed file number.
-        const QString stranger = home.file(QStringLiteral("stranger"), "stranger");
-        if (c.atTrashed != AtTrashed::item)
+        // Anything new is made while the item still exists, or it could get the freed file number.
+        const QString other = home.file(QStringLiteral("stranger"), "stranger");
+        if (c.atHome == AtHome::madeAgain)
+            home.file(QDir(home.root()).relativeFilePath(original), "made again");
+        if (c.atHome == AtHome::theItem)
+            QFile::rename(f.trashed, original);
+        else if (c.atTrashed != AtTrashed::item)
             QFile::remove(f.trashed);
-        if (c.atTrashed == AtTrashed::otherFile)
-            QFile::rename(stranger, f.trashed);
-        if (c.originalTaken)
-            home.file(QDir(home.root()).relativeFilePath(original), "at home");
+        if (c.atTrashed == AtTrashed::otherFile) {
+            QFile::rename(other, f.trashed);
+            stranger = files.size();
+        }
         files << f;
     }
 
@@ -237,8 +250,9 @@ TEST(HistoryRestore, ItemsGoneFromTheTrashOrReplacedThere)
     }
     EXPECT_EQ(result.failed, failed);
     EXPECT_EQ(result.renamed, 0);
-    EXPECT_EQ(readAll(files[6].trashed), "stranger") << "a stranger is never moved";
-    EXPECT_FALSE(there(files[6].original));
+    EXPECT_EQ(readAll(files[stranger].trashed), "stranger") << "a stranger is never moved";
+    EXPECT_FALSE(there(files[stranger].original));
+    EXPECT_EQ(readAll(files[4].original), "made again") << "what an application made is left as it is";
 }
 
 TEST(HistoryRestore, EmptiedCollectionFoldersUnderPicturesGoAndNothingElse)

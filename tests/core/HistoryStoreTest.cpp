@@ -154,9 +154,10 @@ TEST(HistoryStore, LoadingKeepsOrAsidesTheFile)
     }
 }
 
-// A save that cannot be written is said once, however many follow it, and no longer once a save
-// lands. The write fails here because the history's folder has become a file, which stops root too.
-TEST(HistoryStore, AFailedSaveIsSaidOnce)
+// Every save that cannot be written is told, the second in a row too, and the problem is no longer
+// there once a save lands. The write fails here because the history's folder has become a file,
+// which stops root too.
+TEST(HistoryStore, EveryFailedSaveIsTold)
 {
     test::TestHome home;
     const QString folder = home.dir(QStringLiteral("data"));
@@ -171,17 +172,18 @@ TEST(HistoryStore, AFailedSaveIsSaidOnce)
     store.upsert(storedEntry("first"));
     HistoryStore::flushSaves();
     EXPECT_TRUE(test::spinUntil([&] { return store.problem() == failed; }));
+    EXPECT_EQ(told.count(), 1);
     store.upsert(storedEntry("second"));
     HistoryStore::flushSaves();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(told.count(), 1);
+    EXPECT_TRUE(test::spinUntil([&] { return told.count() == 2; })) << "told again";
+    EXPECT_EQ(store.problem(), failed);
 
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QDir().rename(home.path(QStringLiteral("data-away")), folder));
     store.upsert(storedEntry("third"));
     HistoryStore::flushSaves();
     EXPECT_TRUE(test::spinUntil([&] { return store.problem().isEmpty(); }));
-    EXPECT_EQ(told.count(), 2);
+    EXPECT_EQ(told.count(), 3);
     EXPECT_EQ(HistoryFile::decode(read(folder + QStringLiteral("/history.json")))->size(), 3)
         << "the save that lands holds every entry";
 }

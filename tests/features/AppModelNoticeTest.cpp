@@ -153,7 +153,7 @@ TEST(AppModelNotice, ANewNoticeOrNoneEndsThePause)
 // A history save that failed is not hidden by the notice that follows: until a notice saying it has
 // run its whole time with no confirmation sheet over the window, every notice carries it on a line
 // of its own as a warning, and one with undo keeps its undo. Once it has been seen, notices are
-// plain again.
+// plain again, until the next save fails: that one is said anew.
 TEST(AppModelNotice, AFailedHistorySaveIsCarriedUntilItHasBeenSeen)
 {
     test::TestHome home;
@@ -198,8 +198,20 @@ TEST(AppModelNotice, AFailedHistorySaveIsCarriedUntilItHasBeenSeen)
     // Seen once it has run its time in view; the next notice is plain.
     ticks->advance(12);
     EXPECT_FALSE(model->toast());
+    const Toast b = Toast::make(QStringLiteral("b"), Toast::Style::success);
+    model->show(b);
+    EXPECT_EQ(model->toast(), b);
+
+    // Another save fails, with the same words: said again and carried by the result that follows.
+    ticks->advance(12);
+    HistoryEntry again;
+    again.id = QUuid::createUuid();
+    model->history().upsert(again);
+    HistoryStore::flushSaves();
+    ASSERT_TRUE(test::spinUntil([&] { return model->toast() && model->toast()->message == failed; }));
     model->show(moved);
-    EXPECT_EQ(model->toast(), moved);
+    EXPECT_EQ(model->toast()->message, moved.message + QLatin1Char('\n') + failed);
+    EXPECT_EQ(model->toast()->undoEntry, entry);
     finish(model, *ticks);
 }
 

@@ -15,6 +15,7 @@
 #include "support/TestHome.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <atomic>
@@ -156,6 +157,55 @@ TEST(AppModelUndo, TheResultNoticeTellsWhatWasLeftOrRenamed)
         ASSERT_TRUE(model.toast().has_value());
         EXPECT_EQ(model.toast()->message, c.message);
         EXPECT_EQ(model.toast()->style, c.style);
+    }
+}
+
+// A record from an older version (no flag saying whether a restore tried it) whose item is gone from
+// the Trash: "back" only when the item at its place is the one that was moved. A cache folder its
+// application made again is not, and the undo says what it could not bring back.
+TEST(AppModelUndo, AnItemGoneFromTheTrashIsBackOnlyWhenItIsTheMovedOne)
+{
+    enum class AtHome { theItem, madeAgain };
+    const struct {
+        const char* name;
+        AtHome atHome;
+        bool recordNumber;
+        QString message;
+        Toast::Style style;
+    } cases[] = {
+        {"put back by hand", AtHome::theItem, true, L("되돌렸어요. 원래 있던 자리로 옮겼어요"), Toast::Style::success},
+        {"made again by its application", AtHome::madeAgain, true,
+         L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QStringLiteral("1")),
+         Toast::Style::warning},
+        {"put back by hand, recorded without a file number", AtHome::theItem, false,
+         L("%1$@개는 되돌리지 못했어요 · 정리 이력에서 다시 시도할 수 있어요", QStringLiteral("1")),
+         Toast::Style::warning},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestHome home;
+        Model fixture;
+        AppModel& model = fixture.model;
+        const QString folder = home.path(QStringLiteral("Library/Caches/com.example.app"));
+        home.file(QStringLiteral("Library/Caches/com.example.app/data.bin"), "cached");
+        HistoryEntry e = clean(model, {folder});
+        e.files[0].restored.reset();
+        if (!c.recordNumber)
+            e.files[0].fileID.reset();
+        model.history().upsert(e);
+        if (c.atHome == AtHome::madeAgain) {
+            // Made while the moved folder still exists, so it cannot get the same file number.
+            home.file(QStringLiteral("Library/Caches/com.example.app/fresh.bin"), "fresh");
+            ASSERT_TRUE(QDir(e.files[0].trashed).removeRecursively());
+        } else {
+            ASSERT_TRUE(QDir().rename(e.files[0].trashed, folder));
+        }
+
+        QCoro::waitFor(model.undo(e.id));
+        ASSERT_TRUE(model.toast().has_value());
+        EXPECT_EQ(model.toast()->message, c.message);
+        EXPECT_EQ(model.toast()->style, c.style);
+        EXPECT_EQ(model.history().entries().first().restored, c.style == Toast::Style::success);
     }
 }
 

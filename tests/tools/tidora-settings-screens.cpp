@@ -93,9 +93,9 @@ void renderLanguage(AppLanguage language, const QString& suffix, bool large)
         guide->clock()->stop();
         guide->setReveal([](const QString&) {});
         guide->openSettings();
-        for (int i = 0; i < AccessGuide::kReopenAfter; ++i)
+        for (int i = 0; i < 30; ++i)
             guide->tick();
-        save(guide, QStringLiteral("guide-reopen-") + suffix);
+        save(guide, QStringLiteral("guide-waiting-") + suffix);
     }
 
     {

@@ -249,9 +249,7 @@ QCoro::Task<> CleanRun::moveChunk(QList<CleanTarget> chunk)
         QList<HistoryJournal::Intent> intents;
         for (const CleanTarget& t : chunk)
             intents << HistoryJournal::Intent{t.url, Revalidation::judgedPath(t), t.size};
-        auto noting = Background::run([folder = m_model->history().journalFolder(), header = m_entry, intents] {
-            return HistoryJournal::note(folder, header, intents);
-        });
+        auto noting = m_model->history().note(m_entry, intents);
         if (!co_await noting) {
             // Moved without its note, a crash before the history write would leave these out of undo.
             const QString unnoted = L("되돌리기 기록을 남길 수 없어서 옮기지 않았어요");

@@ -16,10 +16,9 @@ namespace tidora {
 /// Which files are themselves an installed application rather than its installer: an AppImage the
 /// applications scan counted, the program a launcher (desktop or autostart entry) starts, directly
 /// or through the wrappers `LaunchCommand` looks through, and what runs (an AppImage's process, an
-/// executable, a script). The Downloads folder keeps such files out of what it calls safe, and the
-/// duplicate search out of the spare copies it offers. The
-/// entries and processes are read on the first question only, once. Not thread-safe; one thread at a
-/// time (the classification's).
+/// executable, a script). The Downloads folder keeps such files out of its candidates, and the
+/// duplicate search out of the spare copies it offers. The entries and processes are read on the
+/// first question only, once. Not thread-safe; one thread at a time (the classification's).
 class ApplicationFiles {
 public:
     struct Sources {

@@ -68,16 +68,12 @@ struct Context {
     const ApplicationFiles& applications;
 };
 
-DLItem installer(const Context& c, const QString& path, const QString& name)
+std::optional<DLItem> installer(const Context& c, const QString& path, const QString& name)
 {
-    // An AppImage kept here and started from here is the application, not its installer: moving it
-    // would remove the application. Never safe, never chosen.
-    if (const auto application = c.applications.applicationAt(path)) {
-        DLItem item = row(DLGroup::installer, L("설치됨 · %1$@", *application), DLTone::amber, Risk::check,
-                          L("이 파일이 바로 설치된 앱이에요. 지우면 앱을 더 이상 열 수 없어요."));
-        item.size = FS::size(path, c.reader, c.sizes);
-        return item;
-    }
+    // An AppImage kept here and started from here is the application, not its installer: nothing
+    // to reclaim, so no candidate at all. Removing it is the applications pane's business.
+    if (c.applications.applicationAt(path))
+        return std::nullopt;
     std::optional<DownloadsStore::AppKey> match;
     std::optional<QString> matchedVersion;
     // A file copied from a disk says nothing about where it came from: only downloads are matched.

@@ -6,6 +6,7 @@
 #include "features/apps/LinuxInstalled.h"
 #include "features/leftovers/OrphanStore.h"
 #include "platform/AppImages.h"
+#include "platform/AppNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,7 +178,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
         QDir(s.home + QStringLiteral("/.var/app")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     const QStringList snaps =
         QDir(s.home + QStringLiteral("/snap")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    const LinuxInstalled in = LinuxInstalled::read(s, options.packages);
+    const LinuxInstalled in = LinuxInstalled::read(s, options.packages, options.language);
     // A sandbox or program still running was at most removed under it, and its files are in use.
     // The processes are read once, when the first candidate needs them.
     std::optional<RunningApps> running;
@@ -196,14 +197,14 @@ Result collect(const QSet<QString>& installed, const Options& options)
         if (p == Presence::unknown)
             result.answered = false;
         if (p == Presence::absent && !runs(&RunningApps::Match::flatpakId, id))
-            groups.prove(id, OrphanStore::prettyName(id.toLower()), s.home + QStringLiteral("/.var/app/") + id, {});
+            groups.prove(id, AppNames::of(id, s, options.language), s.home + QStringLiteral("/.var/app/") + id, {});
     }
     for (const QString& name : snaps) {
         const Presence p = in.snap(name);
         if (p == Presence::unknown)
             result.answered = false;
         if (p == Presence::absent && !runs(&RunningApps::Match::snap, name))
-            groups.prove(name, name, s.home + QStringLiteral("/snap/") + name, {});
+            groups.prove(name, AppNames::of(name, s, options.language), s.home + QStringLiteral("/snap/") + name, {});
     }
 
     // The user's launchers and autostart entries that start something gone; a copy of an entry the
@@ -241,7 +242,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
         if (orphan.files.isEmpty() && orphan.kept.isEmpty())
             continue;
         orphan.bundleID = g.key;
-        orphan.name = g.name.isEmpty() ? OrphanStore::prettyName(g.key) : g.name;
+        orphan.name = g.name.isEmpty() ? AppNames::fromId(g.key) : g.name;
         orphan.selected = !orphan.files.isEmpty();
         result.orphans << orphan;
     }

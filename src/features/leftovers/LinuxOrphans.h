@@ -22,7 +22,7 @@ namespace tidora {
 /// folders and files in the cache, config, data and state folders and the home's dot-folder named
 /// after it join its group, by its ids and its distinctive names; never one an installed application
 /// could own. A name alone proves nothing: a reverse-domain folder with nothing else is no leftover.
-/// Stateless and blocking; any thread.
+/// Each is named as the application named itself (`AppNames`). Stateless and blocking; any thread.
 class ScanSizes;
 
 namespace LinuxOrphans {
@@ -43,6 +43,8 @@ struct Options {
     ScanSizes* sizes = nullptr;
     /// What runs now: an application still running is not gone, whatever its installation says.
     std::function<RunningApps()> running = [] { return RunningApps::snapshot(); };
+    /// The interface language ("ko", "pt_BR"), for the names applications give themselves in it.
+    QString language;
 };
 
 /// The orphans for the installed applications' lower-cased ids `installed`, by the size of their

@@ -4,6 +4,7 @@
 // for the survivors.
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Localization.h"
 #include "features/apps/AppScan.h"
 #include "features/apps/LeftoverFinder.h"
 #include "features/leftovers/LinuxOrphans.h"
@@ -136,6 +137,7 @@ OrphanStore::Scan OrphanStore::collectAll(const QSet<QString>& installed, ScanSi
     Scan scan(collect(installed, places, &answered), answered);
     LinuxOrphans::Options linuxOptions;
     linuxOptions.sizes = sizes;
+    linuxOptions.language = LocState::locale().name();
     LinuxOrphans::Result linux = LinuxOrphans::collect(installed, linuxOptions);
     scan.answered = scan.answered && linux.answered;
     scan.orphans << linux.orphans;

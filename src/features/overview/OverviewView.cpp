@@ -216,7 +216,6 @@ void OverviewView::refresh()
     clean.finalCut = finalCut;
     clean.smartScanning = model.isSmartScanning();
     clean.firstScan = scanning();
-    clean.reviewDone = model.review().phase() == ReviewStore::Phase::done;
     clean.reviewScanning = reviewScanning;
     m_clean->setState(clean);
     m_trash->setState({trash.info(), trash.loaded(), trash.freed(), model.cleaningCount() > 0});

@@ -156,7 +156,8 @@ void SafeCleanCard::setState(const State& state)
     ViewSwap button(busyChanged && !first ? m_button : nullptr);
     const qint64 all = state.safeTotal + state.finalCut;
 
-    setLabel(state.reviewDone ? L("지난 검토에서 찾은 것") : L("지금 정리할 수 있어요"));
+    // The figure is what the quick-scan stores hold now, whether or not a review ran since.
+    setLabel(L("지금 정리할 수 있어요"));
     setValue(state.firstScan ? L("계산 중…") : Fmt::size(all));
     setDescription(state.safeTotal == 0
                        ? L("지금은 바로 지워도 되는 항목이 없어요. 아래 목록에서 하나씩 살펴볼 수 있어요.")

@@ -24,7 +24,6 @@ public:
         bool smartScanning = false;
         /// The quick scan runs and none has finished since start-up or the last clean-up.
         bool firstScan = false;
-        bool reviewDone = false;
         bool reviewScanning = false;
     };
 

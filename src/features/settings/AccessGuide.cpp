@@ -9,7 +9,6 @@
 #include "features/settings/AccessStore.h"
 #include "features/settings/Attention.h"
 #include "features/settings/PermissionPicture.h"
-#include "features/settings/TextLines.h"
 #include "features/trash/TrashStore.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/Divider.h"
@@ -31,8 +30,7 @@
 namespace tidora {
 
 AccessGuide::AccessGuide(AppModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model), m_reveal(&Reveal::show), m_relaunch(&AccessStore::relaunch),
-      m_clock(new QTimer(this))
+    : QWidget(parent), m_model(model), m_reveal(&Reveal::show), m_clock(new QTimer(this))
 {
     const qreal scale = Fonts::textScale();
     setFixedWidth(kWidth);
@@ -50,7 +48,6 @@ AccessGuide::AccessGuide(AppModel& model, QWidget* parent)
     m_clock->setInterval(kTickMs);
     connect(m_clock, &QTimer::timeout, this, &AccessGuide::tick);
     m_clock->start();
-    refreshBottomBar();
 }
 
 QWidget* AccessGuide::buildSteps(qreal scale)
@@ -110,34 +107,9 @@ QWidget* AccessGuide::buildBottomBar(qreal scale)
     // Wraps: beside "나중에" some languages need two lines to say what is being waited for.
     waitRow->addWidget(
         Labels::make(L("켜면 자동으로 알아채요"), Fonts::system(13 * scale), SystemColors::secondary(), true), 1);
+    // No offer to reopen Tidora ever replaces it: a folder's permission is read afresh by every
+    // probe, so the next tick notices the change and reopening could not help.
     row->addWidget(m_waiting, 1);
-
-    m_reopen = new QWidget;
-    auto* reopenRow = new QHBoxLayout(m_reopen);
-    reopenRow->setContentsMargins(0, 0, 0, 0);
-    reopenRow->setSpacing(10);
-    // The symbol stands at the note's first line; the note as a whole is centred on the button.
-    const QFont reopenFont = Fonts::system(13 * scale);
-    auto* note = new QWidget;
-    auto* noteRow = new QHBoxLayout(note);
-    noteRow->setContentsMargins(0, 0, 0, 0);
-    noteRow->setSpacing(10);
-    noteRow->addWidget(
-        Labels::alignedToFirstLine(
-            new SymbolView(QStringLiteral("arrow.clockwise.circle.fill"), 13 * scale, Palette::amber()), reopenFont),
-        0, Qt::AlignTop);
-    noteRow->addWidget(
-        TextLines::clamped(L("켰는데도 그대로라면 Tidora를 다시 열어 주세요."), reopenFont, SystemColors::primary(), 2),
-        1, Qt::AlignTop);
-    reopenRow->addWidget(note, 1, Qt::AlignVCenter);
-    reopenRow->addSpacing(8);
-    m_reopenButton = new GradientButton(L("다시 열기"), ButtonTone::warning, 34);
-    connect(m_reopenButton, &QAbstractButton::clicked, this, [this] {
-        if (m_relaunch)
-            m_relaunch();
-    });
-    reopenRow->addWidget(m_reopenButton);
-    row->addWidget(m_reopen, 1);
 
     m_laterButton = new SecondaryButton(L("나중에"), 34);
     connect(m_laterButton, &QAbstractButton::clicked, this, &AccessGuide::dismissRequested);
@@ -176,24 +148,14 @@ QSize AccessGuide::minimumSizeHint() const
     return sizeHint();
 }
 
-void AccessGuide::setRelaunch(std::function<void()> relaunch)
-{
-    m_relaunch = std::move(relaunch);
-}
-
 QString AccessGuide::folderToOpen()
 {
-    return Permissions::refusedFolder().value_or(AppPaths::home() + QStringLiteral("/Library"));
+    return Permissions::refusedFolder().value_or(AppPaths::home());
 }
 
 void AccessGuide::setReveal(std::function<void(const QString&)> reveal)
 {
     m_reveal = std::move(reveal);
-}
-
-bool AccessGuide::reopenOffered() const
-{
-    return m_openedSettings && m_waited >= kReopenAfter;
 }
 
 void AccessGuide::openSettings()
@@ -204,7 +166,6 @@ void AccessGuide::openSettings()
     m_openedSettings = true;
     m_waited = 0;
     Attention::apply(m_settingsButton, false);
-    refreshBottomBar();
 }
 
 void AccessGuide::tick()
@@ -218,7 +179,6 @@ void AccessGuide::tick()
     const bool gained = m_model.access().refresh();
     if (gained || (m_model.access().granted() && !m_done))
         finish();
-    refreshBottomBar();
 }
 
 void AccessGuide::finish()
@@ -234,13 +194,6 @@ void AccessGuide::finish()
     m_model.trash().refresh();
     m_confirmButton->setFocus();
     updateGeometry();
-}
-
-void AccessGuide::refreshBottomBar()
-{
-    const bool offer = reopenOffered();
-    m_reopen->setVisible(offer);
-    m_waiting->setVisible(!offer);
 }
 
 void AccessGuide::keyPressEvent(QKeyEvent* event)

@@ -16,9 +16,10 @@ class PermissionPicture;
 class SymbolView;
 
 /// The sheet that walks the user through letting Tidora read a folder it cannot list (the Linux form
-/// of granting full disk access): three numbered steps, a waiting line, and after 20 ticks without success an offer to
-/// reopen Tidora. It probes once a second; once access is there it shows a confirmation and makes every pane scan
-/// again, at most once per presentation. 560 points wide, as tall as its content.
+/// of granting full disk access): three numbered steps and a waiting line. It probes once a second;
+/// once access is there it shows a confirmation and makes every pane scan again, at most once per
+/// presentation. A changed folder permission counts at the next probe, so there is no reopening to
+/// offer. 560 points wide, as tall as its content.
 ///
 /// The presenter shows one new guide per presentation while `AccessStore::showGuide` is true, closes
 /// it on `dismissRequested()`, and clears `showGuide` when it is gone. The confirmation is shorter
@@ -31,20 +32,16 @@ public:
 
     static constexpr int kWidth = 560;
     static constexpr int kTickMs = 1000;
-    /// Ticks after the settings button before the reopen offer appears.
-    static constexpr int kReopenAfter = 20;
 
     /// The one-second beat; tests stop it and call `tick()` themselves.
     QTimer* clock() const { return m_clock; }
     /// One beat: flips the permissions picture, counts, probes, and finishes when access is there.
     void tick();
-    /// The action of step 1: shows the folder that refuses (else ~/Library) in the file manager,
-    /// stops the highlight and starts the reopen count over.
+    /// The action of step 1: shows the folder that refuses (else the home) in the file manager,
+    /// stops the highlight and starts the count of ticks since over.
     void openSettings();
-    /// Replaces what "다시 열기" does (tests); by default `AccessStore::relaunch`.
-    void setRelaunch(std::function<void()> relaunch);
     /// The folder a user gives read permission to: the first protected folder that refuses a
-    /// listing, else the home's Library folder.
+    /// listing, else the home folder (nothing refuses there, and it is a folder that exists).
     static QString folderToOpen();
     /// Replaces how a folder is shown (tests, screen tools); by default `Reveal::show`.
     void setReveal(std::function<void(const QString&)> reveal);
@@ -54,10 +51,10 @@ public:
     bool isDone() const { return m_done; }
     bool toggleDemo() const { return m_toggleDemo; }
     PermissionPicture* permissionsPicture() const { return m_permissions; }
-    bool reopenOffered() const;
 
     GradientButton* settingsButton() const { return m_settingsButton; }
-    GradientButton* reopenButton() const { return m_reopenButton; }
+    /// The spinner and "켜면 자동으로 알아채요" beside "나중에".
+    QWidget* waitingLine() const { return m_waiting; }
     SecondaryButton* laterButton() const { return m_laterButton; }
     GradientButton* confirmButton() const { return m_confirmButton; }
     QWidget* stepsView() const { return m_steps; }
@@ -80,7 +77,6 @@ private:
     QWidget* buildConfirmation(qreal scale);
     QWidget* buildBottomBar(qreal scale);
     void finish();
-    void refreshBottomBar();
 
     AppModel& m_model;
     std::function<void(const QString&)> m_reveal;
@@ -88,7 +84,6 @@ private:
     int m_waited = 0;
     bool m_done = false;
     bool m_toggleDemo = false;
-    std::function<void()> m_relaunch;
 
     QTimer* m_clock;
     QWidget* m_steps = nullptr;
@@ -96,8 +91,6 @@ private:
     GradientButton* m_settingsButton = nullptr;
     PermissionPicture* m_permissions = nullptr;
     QWidget* m_waiting = nullptr;
-    QWidget* m_reopen = nullptr;
-    GradientButton* m_reopenButton = nullptr;
     SecondaryButton* m_laterButton = nullptr;
     GradientButton* m_confirmButton = nullptr;
     SymbolView* m_doneSymbol = nullptr;

@@ -15,6 +15,7 @@ public:
 
     void setGranted(bool granted);
     bool granted() const { return m_granted; }
+    const QString& folderName() const { return m_folder; }
 
     static constexpr int kWidth = 300;
 

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QSet>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -48,17 +50,43 @@ QString targetPath(const test::TestHome& home, int i)
 // record it: what kill -9 or a power cut does at the worst moment.
 class DyingTrash final : public LinuxTrash {
 public:
+    explicit DyingTrash(int diesAfter = kDiesAfter) : m_diesAfter(diesAfter) {}
+
     TrashMove putReviewed(const QString& path, const ItemIdentity& reviewed) const override
     {
         const TrashMove m = LinuxTrash::putReviewed(path, reviewed);
-        if (m.ok() && ++m_moves == kDiesAfter)
+        if (m.ok() && ++m_moves == m_diesAfter)
             ::kill(::getpid(), SIGKILL);
         return m;
     }
 
 private:
+    const int m_diesAfter;
     mutable std::atomic<int> m_moves{0};
 };
+
+// The real Trash, except that a read of the history that comes to look into the Trash folders
+// waits there until the test lets it go on.
+class HeldAtTheFolders final : public LinuxTrash {
+public:
+    ~HeldAtTheFolders() override { open(); }
+
+    QStringList folders() const override
+    {
+        m_reached = true;
+        m_gate.acquire();
+        m_gate.release();
+        return LinuxTrash::folders();
+    }
+    bool reached() const { return m_reached; }
+    void open() { m_gate.release(1 << 20); }
+
+private:
+    mutable std::atomic<bool> m_reached{false};
+    mutable QSemaphore m_gate;
+};
+
+constexpr int kManyTargets = 200; // ten to a chunk
 
 // The real Trash, until the process is killed with the third item's record written and the item
 // itself not yet renamed into the Trash.
@@ -144,6 +172,78 @@ int cleanThenDie(const QStringList& args)
 }
 const test::ChildRegistration dies("clean-then-die", &cleanThenDie);
 
+// Cleans kManyTargets items and is killed right after the move of the item numbered args[1]. With
+// "reader", a second read of the history (as another Tidora starting would make) begins while the
+// third chunk is about to be noted, and finishes, saving what it found, just before the fourth. With
+// "starting", the run begins while the model is still reading its own history.
+int cleanThenDieAt(const QStringList& args)
+{
+    test::TestHome home(args.value(0), true);
+    const int diesAfter = args.value(1).toInt();
+    const bool reader = args.value(2) == QLatin1String("reader");
+    AppModel model;
+    if (reader)
+        test::loaded(model.history());
+    CleanRequest request;
+    for (int i = 0; i < kManyTargets; ++i)
+        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
+    request.historyTitle = QStringLiteral("Caches");
+    const DyingTrash trash(diesAfter);
+    HeldAtTheFolders held;
+    std::unique_ptr<HistoryStore> second;
+    CleanRun::Environment env;
+    env.trash = &trash;
+    if (reader) {
+        env.beforeChunk = [&](qsizetype chunk) -> QCoro::Task<> {
+            if (chunk == 2) {
+                second = std::make_unique<HistoryStore>(model.history().url(), &held);
+                test::spinUntil([&] { return held.reached() || second->isLoaded(); });
+            } else if (chunk == 3) {
+                held.open();
+                test::loaded(*second);
+                HistoryStore::flushSaves();
+            }
+            co_return;
+        };
+    }
+    auto run = std::make_shared<CleanRun>(request, &model, env);
+    QCoro::waitFor(run->run());
+    return 3; // never reached
+}
+const test::ChildRegistration diesAt("clean-then-die-at", &cleanThenDieAt);
+
+// Reads the history of the home given, as another Tidora starting would, and waits for what it writes.
+int readTheHistory(const QStringList& args)
+{
+    test::TestHome home(args.value(0), true);
+    HistoryStore store;
+    test::loaded(store);
+    HistoryStore::flushSaves();
+    return 0;
+}
+const test::ChildRegistration reads("read-the-history", &readTheHistory);
+
+// A history of `count` past clean-ups of three items each.
+QList<HistoryEntry> longHistory(int count)
+{
+    QList<HistoryEntry> entries;
+    entries.reserve(count);
+    const QDateTime first = QDateTime::currentDateTimeUtc().addDays(-400);
+    for (int i = 0; i < count; ++i) {
+        HistoryEntry e;
+        e.id = QUuid::createUuid();
+        e.date = first.addSecs(qint64(count - i) * 600);
+        e.symbol = QStringLiteral("trash");
+        e.title = QStringLiteral("Old %1").arg(i);
+        for (int j = 0; j < 3; ++j)
+            e.files << TrashedFile{QStringLiteral("/home/u/old/%1/%2").arg(i).arg(j),
+                                   QStringLiteral("/home/u/.local/share/Trash/files/o%1-%2").arg(i).arg(j), 4096,
+                                   quint64(i * 3 + j + 1), false};
+        entries << e;
+    }
+    return entries;
+}
+
 } // namespace
 
 // Killed in the middle of a clean-up, between a move and its history write: at the next start every
@@ -171,6 +271,98 @@ TEST(CleanCrash, EveryMovedItemIsRestorableAfterAKill)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << i;
         EXPECT_EQ(f.readAll(), QByteArray::number(i));
     }
+}
+
+// Killed at any record of a long run, with a long history, while a read of the history meets the
+// run's note half-way (another Tidora starting, or the run's own start-up read still under way): at
+// the next start every item in the Trash is in the history, and undo brings every one of them back.
+TEST(CleanCrash, AKillAtAnyRecordLeavesEveryTrashedItemInTheHistory)
+{
+    const struct {
+        const char* what;
+        int history;
+        int diesAfter;
+        const char* reader;
+    } cases[] = {
+        {"a second read, killed in the next chunk", 5000, 35, "reader"},
+        {"a second read, killed mid-run", 5000, 118, "reader"},
+        {"a second read, killed in the last chunk", 5000, 199, "reader"},
+        {"a second read, short history", 3, 64, "reader"},
+        {"a second read, very long history", 40000, 57, "reader"},
+        {"the start-up read under way, killed mid-run", 5000, 120, "starting"},
+        {"the start-up read under way, killed late", 5000, 190, "starting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode(longHistory(c.history)));
+        for (int i = 0; i < kManyTargets; ++i)
+            home.file(QStringLiteral("Library/Caches/com.example/f%1").arg(i), QByteArray::number(i));
+        QString errors;
+        ASSERT_EQ(
+            test::runChild("clean-then-die-at", {home.root(), QString::number(c.diesAfter), c.reader}, false, &errors),
+            -1)
+            << errors.toStdString();
+        const QStringList inTrash = QDir(LinuxTrash::homeTrash() + QStringLiteral("/files")).entryList(QDir::Files);
+        ASSERT_EQ(inTrash.size(), c.diesAfter);
+
+        HistoryStore history;
+        test::loaded(history);
+        ASSERT_EQ(history.entries().size(), c.history + 1);
+        const HistoryEntry run = history.entries().first();
+        ASSERT_EQ(run.title, QStringLiteral("Caches"));
+        QSet<QString> recorded;
+        for (const TrashedFile& f : run.files)
+            recorded.insert(QFileInfo(f.trashed).fileName());
+        QStringList lost;
+        for (const QString& name : inTrash)
+            if (!recorded.contains(name))
+                lost << name;
+        EXPECT_EQ(lost.size(), 0) << "in the Trash, not in the history: " << lost.join(u' ').toStdString();
+        EXPECT_EQ(recorded.size(), inTrash.size());
+
+        EXPECT_EQ(QCoro::waitFor(history.restore(run.id)), 0);
+        int back = 0;
+        for (int i = 0; i < kManyTargets; ++i)
+            back += fileContent(targetPath(home, i)) == QByteArray::number(i) ? 1 : 0;
+        EXPECT_EQ(back, kManyTargets);
+        HistoryStore::flushSaves();
+    }
+}
+
+// Another Tidora that starts while a clean-up runs leaves the run's note as it is: it neither takes
+// it for a crashed run's nor removes it, and the run ends with all its items in the history.
+TEST(CleanCrash, AnotherTidoraStartingMidRunLeavesTheRunsNoteAlone)
+{
+    test::RunHarness h;
+    HistoryStore& history = h.model.history();
+    QList<CleanTarget> targets;
+    for (int i = 0; i < 40; ++i) // two to a chunk
+        targets << test::RunHarness::target(h.cache(QStringLiteral("com.example/f%1").arg(i), 100), 100);
+    h.trash.holdAfter(3);
+    const auto run = h.make(h.request(targets));
+    run->confirm();
+    QString note;
+    // Three chunks moved, the fourth noted and waiting to move.
+    ASSERT_TRUE(test::spinUntil([&] {
+        if (history.entries().isEmpty())
+            return false;
+        note = HistoryJournal::fileFor(history.journalFolder(), history.entries().first().id);
+        return h.trash.batches().size() == 3 && fileContent(note).count('\n') == 1 + 8;
+    }));
+    const QByteArray noted = fileContent(note);
+
+    QString errors;
+    ASSERT_EQ(test::runChild("read-the-history", {h.home.root()}, false, &errors), 0) << errors.toStdString();
+    EXPECT_EQ(fileContent(note), noted) << "the live run's note is left as it was";
+
+    h.trash.release();
+    ASSERT_TRUE(test::spinUntil([&] { return run->phase().kind == CleanRun::Phase::Kind::done; }));
+    HistoryStore::flushSaves();
+    const auto after = HistoryFile::decode(fileContent(history.url()));
+    ASSERT_TRUE(after && after->size() == 1);
+    EXPECT_EQ(after->first().files.size(), 40);
+    EXPECT_FALSE(QFileInfo::exists(note));
 }
 
 // Mid-run, the history file waits for the run's end only while the run's note can stand in for it

@@ -146,7 +146,9 @@ TEST(CleanRun, OnlyCloudItemsSayTheCloudReason)
 // A clean-up whose history cannot be saved still ends with its notice and undo, and that notice says
 // the save failed, in whichever order the failure and the notice arrive: the failure is never said
 // first and then covered by the success.
-TEST(CleanRun, AFailedHistorySaveIsSaidWithTheResult)
+// Every clean-up whose history save fails says so with its result, the second in a row as much as
+// the first, even after the first notice has run its whole time.
+TEST(CleanRun, EveryFailedHistorySaveIsSaidWithItsResult)
 {
     RunHarness h;
     HistoryEntry earlier;
@@ -160,21 +162,29 @@ TEST(CleanRun, AFailedHistorySaveIsSaidWithTheResult)
     }
     h.model.history().upsert(earlier);
     HistoryStore::flushSaves();
-    const QString a = h.cache(QStringLiteral("com.example.a"));
-    std::shared_ptr<CleanRun> run;
-    {
-        const FileSizeLimit diskFullForTheHistory(16 * 1024);
-        run = h.runToEnd(h.request({RunHarness::target(a)}));
-        HistoryStore::flushSaves();
-        ASSERT_TRUE(test::spinUntil([&] { return !h.model.history().problem().isEmpty(); }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first clean-up" : "second clean-up");
+        h.log.clear();
+        const QString a = h.cache(QStringLiteral("com.example.a%1").arg(round));
+        std::shared_ptr<CleanRun> run;
+        {
+            const FileSizeLimit diskFullForTheHistory(16 * 1024);
+            run = h.runToEnd(h.request({RunHarness::target(a)}));
+            HistoryStore::flushSaves();
+            ASSERT_TRUE(test::spinUntil([&] { return !h.model.history().problem().isEmpty(); }));
+        }
+        ASSERT_EQ(run->phase(), CleanRun::Phase::done(4096, 0));
+        const QString result = L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", Count(1), Fmt::size(4096));
+        ASSERT_TRUE(test::spinUntil([&] {
+            return h.model.toast() &&
+                   h.model.toast()->message == result + QLatin1Char('\n') + h.model.history().problem();
+        })) << h.log.join(u'|').toStdString();
+        EXPECT_EQ(h.model.toast()->style, Toast::Style::warning);
+        EXPECT_EQ(h.model.toast()->undoEntry, h.model.history().entries().first().id);
+        // Run out in view: seen.
+        h.ticks->advance(48);
+        EXPECT_FALSE(h.model.toast());
     }
-    ASSERT_EQ(run->phase(), CleanRun::Phase::done(4096, 0));
-    const Toast* notice = h.model.toast() ? &*h.model.toast() : nullptr;
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->message, L("%1$@개 항목, %2$@를 휴지통으로 옮겼어요", Count(1), Fmt::size(4096)) +
-                                   QLatin1Char('\n') + h.model.history().problem());
-    EXPECT_EQ(notice->style, Toast::Style::warning);
-    EXPECT_EQ(notice->undoEntry, h.model.history().entries().first().id);
 }
 
 // A cloud item is never moved; among items that do move it is reported with the rest that stayed,

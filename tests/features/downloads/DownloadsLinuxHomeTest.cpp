@@ -62,14 +62,13 @@ protected:
     }
 };
 
-const QString kItself = QStringLiteral("이 파일이 바로 설치된 앱이에요. 지우면 앱을 더 이상 열 수 없어요.");
-
 } // namespace
 
 // Each way a file of Downloads is an application, beside AppImages that are only installers: the
-// application itself is listed, named, graded check and never chosen, so neither the overview's
-// one-step clean nor the review's safe selection can move it.
-TEST_F(DownloadsLinuxHomeTest, AnApplicationKeptInDownloadsIsNeverSafe)
+// application itself is no installer and frees nothing, so it is no candidate at all. It is not
+// listed, so neither the pane's and the sidebar's figures nor the overview's one-step clean or the
+// review's safe selection can count or move it.
+TEST_F(DownloadsLinuxHomeTest, AnApplicationKeptInDownloadsIsNoCandidate)
 {
     // Integrated where it was downloaded: its launcher starts it from Downloads.
     const QString pot = image(QStringLiteral("Pot-2.7.4-x86_64.AppImage"));
@@ -128,41 +127,41 @@ TEST_F(DownloadsLinuxHomeTest, AnApplicationKeptInDownloadsIsNeverSafe)
     const QList<DLItem> items =
         DownloadsStore::collect(DownloadsStore::appKeys(apps), DownloadsStore::versions(apps), collect);
 
-    const auto itself = [](const char* name) {
-        return Row{Risk::check, DLTone::amber, L("설치됨 · %1$@", QString::fromUtf8(name)), L(kItself)};
-    };
     const struct {
         QString path;
-        Row row;
+        std::optional<Row> row; // none: not listed
     } cases[] = {
-        {pot, itself("Pot")},
-        // The applications list counts it by its file: an autostart entry names no menu item.
-        {tray, itself("SyncTray")},
-        {tool, itself("Tool")},
-        {running, itself("Runner")},
-        {counted, itself("Counted")},
-        {copy, {Risk::safe, DLTone::green, L("설치됨 · %1$@", QStringLiteral("Kdenlive")), {}}},
-        {other,
-         {Risk::check, DLTone::amber, L("설치 여부 모름"),
-          L("설치한 앱을 찾지 못했어요. 아직 설치 전이라면 지운 뒤 다시 내려받아야 해요.")}},
+        {pot, std::nullopt},
+        {tray, std::nullopt},
+        {tool, std::nullopt},
+        {running, std::nullopt},
+        {counted, std::nullopt},
+        {copy, Row{Risk::safe, DLTone::green, L("설치됨 · %1$@", QStringLiteral("Kdenlive")), {}}},
+        {other, Row{Risk::check, DLTone::amber, L("설치 여부 모름"),
+                    L("설치한 앱을 찾지 못했어요. 아직 설치 전이라면 지운 뒤 다시 내려받아야 해요.")}},
     };
-    ASSERT_EQ(items.size(), qsizetype(std::size(cases)));
     for (const auto& c : cases) {
         const DLItem* item = find(items, c.path);
-        ASSERT_TRUE(item) << c.path.toStdString();
         const std::string name = c.path.section(QLatin1Char('/'), -1).toStdString();
+        if (!c.row) {
+            EXPECT_FALSE(item) << name << " is the installed application";
+            continue;
+        }
+        ASSERT_TRUE(item) << name;
         EXPECT_EQ(item->group, DLGroup::installer) << name;
-        EXPECT_EQ(item->risk, c.row.risk) << name;
-        EXPECT_EQ(item->badgeTone, c.row.tone) << name;
-        EXPECT_EQ(item->badge, c.row.badge) << name;
-        EXPECT_EQ(item->warn, c.row.warn) << name;
-        EXPECT_EQ(item->selected, c.row.risk == Risk::safe) << name;
+        EXPECT_EQ(item->risk, c.row->risk) << name;
+        EXPECT_EQ(item->badgeTone, c.row->tone) << name;
+        EXPECT_EQ(item->badge, c.row->badge) << name;
+        EXPECT_EQ(item->warn, c.row->warn) << name;
+        EXPECT_EQ(item->selected, c.row->risk == Risk::safe) << name;
     }
+    EXPECT_EQ(items.size(), 2);
 }
 
 // The store's own scan knows the applications it is handed and the launchers of the home: what the
-// overview's one-step clean and the review take (its safe items) holds no application.
-TEST_F(DownloadsLinuxHomeTest, TheStoresSafeItemsHoldNoApplication)
+// pane lists and counts, and what the overview's one-step clean and the review take (its safe
+// items), holds no application.
+TEST_F(DownloadsLinuxHomeTest, TheStoresItemsHoldNoApplication)
 {
     const QString pot = image(QStringLiteral("Pot-2.7.4-x86_64.AppImage"));
     fx::desktopEntry(home, QStringLiteral(".local/share/applications/pot.desktop"),
@@ -177,12 +176,10 @@ TEST_F(DownloadsLinuxHomeTest, TheStoresSafeItemsHoldNoApplication)
 
     DownloadsStore store;
     QCoro::waitFor(store.scan(installedApps()));
-    ASSERT_EQ(store.items().size(), 2);
-    const QList<DLItem> safe = store.safe();
-    ASSERT_EQ(safe.size(), 1);
-    EXPECT_EQ(safe.first().url, copy);
-    for (const DLItem& item : store.items())
-        EXPECT_EQ(item.selected, item.url == copy) << item.url.toStdString();
+    ASSERT_EQ(store.items().size(), 1);
+    EXPECT_EQ(store.items().first().url, copy);
+    EXPECT_TRUE(store.items().first().selected);
+    EXPECT_EQ(store.safe(), store.items());
 }
 
 // Archives as Linux extracts them: a compressed tar into its name without both extensions or into

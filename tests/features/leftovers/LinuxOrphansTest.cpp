@@ -8,6 +8,7 @@
 #include "support/LinuxFixtures.h"
 #include "support/TestHome.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -176,6 +177,45 @@ TEST(LinuxOrphans, WhatStillRunsIsNoLeftover)
         };
         EXPECT_EQ(keys(RunningApps()), QStringList{QString::fromLatin1(c.key)});
         EXPECT_EQ(keys(running), QStringList{});
+    }
+}
+
+// A removed application is named as it named itself, not by its id's parts: what a desktop entry or
+// AppStream data of that id still says (in the interface language), else the id's last part.
+TEST(LinuxOrphans, LeftoversCarryTheApplicationsOwnNames)
+{
+    TestHome h;
+    h.file(QStringLiteral(".var/app/org.kde.kdenlive/cache/thumbs"), 8 * KiB);
+    h.file(QStringLiteral(".var/app/org.gimp.GIMP/config/gimprc"), 4 * KiB);
+    h.file(QStringLiteral("snap/slack/12/.config/prefs"), 4 * KiB);
+    // The application's description is still in the system's AppStream data.
+    h.file(QStringLiteral(".var/app/org.gnome.Podcasts/data/db"), 8 * KiB);
+    h.file(QStringLiteral(".system/usr/share/metainfo/org.gnome.Podcasts.metainfo.xml"),
+           QByteArray("<component><id>org.gnome.Podcasts</id><developer><name>GNOME</name></developer>"
+                      "<name>Podcasts</name><name xml:lang=\"de\">Podcasts DE</name></component>"));
+    // A launcher's name in the interface language.
+    fx::desktopEntry(h, QStringLiteral(".local/share/applications/bluetail-notes.desktop"),
+                     {{QStringLiteral("Name"), QStringLiteral("BlueTail Notes")},
+                      {QStringLiteral("Name[de]"), QStringLiteral("BlueTail Notizen")},
+                      {QStringLiteral("Exec"), h.path(QStringLiteral("Applications/BlueTail-Notes-2.0.AppImage"))}});
+
+    for (const char* language : {"", "de_DE"}) {
+        SCOPED_TRACE(language);
+        const bool de = *language;
+        LinuxOrphans::Options o = options();
+        o.language = QString::fromLatin1(language);
+        QMap<QString, QString> names;
+        for (const Orphan& orphan : LinuxOrphans::collect({}, o).orphans)
+            names.insert(orphan.bundleID, orphan.name);
+        EXPECT_EQ(names, (QMap<QString, QString>{
+                             {QStringLiteral("bluetail-notes"),
+                              de ? QStringLiteral("BlueTail Notizen") : QStringLiteral("BlueTail Notes")},
+                             {QStringLiteral("org.gimp.gimp"), QStringLiteral("GIMP")},
+                             {QStringLiteral("org.gnome.podcasts"),
+                              de ? QStringLiteral("Podcasts DE") : QStringLiteral("Podcasts")},
+                             {QStringLiteral("org.kde.kdenlive"), QStringLiteral("Kdenlive")},
+                             {QStringLiteral("slack"), QStringLiteral("Slack")},
+                         }));
     }
 }
 

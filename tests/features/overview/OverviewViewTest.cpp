@@ -3,6 +3,7 @@
 
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "features/overview/SafeCleanCard.h"
 #include "features/overview/StorageHero.h"
 #include "features/overview/TrashCard.h"
 #include "features/review/ReviewStore.h"
@@ -115,6 +116,20 @@ TEST(OverviewView, ReviewButtonLastReviewLineAndAccessCard)
     f.access = false;
     f.model.access().refresh();
     EXPECT_TRUE(view->accessCard()->isVisibleTo(view.get()));
+}
+
+// The safe-clean card's figure is what the quick scan chose, never the review's total: after a
+// review its label still says that this is what can be cleaned now.
+TEST(OverviewView, TheSafeCardsLabelSaysWhatItsFigureIsAfterAReview)
+{
+    test::OverviewFixture f;
+    auto view = f.open();
+    ASSERT_TRUE(spinUntil([&] { return view->startedUp(); }, 20000));
+    for (const ReviewStore::Phase phase :
+         {ReviewStore::Phase::idle, ReviewStore::Phase::scanning, ReviewStore::Phase::done}) {
+        f.model.review().setPhase(phase);
+        EXPECT_EQ(view->cleanCard()->labelView()->text(), L("지금 정리할 수 있어요")) << int(phase);
+    }
 }
 
 TEST(OverviewView, ATrashOfAnotherSizeReadsTheDiskAgain)

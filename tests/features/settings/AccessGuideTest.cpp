@@ -13,6 +13,7 @@
 #include "support/Spin.h"
 #include "ui/GradientButton.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +29,6 @@ protected:
     {
         auto guide = std::make_unique<AccessGuide>(model);
         guide->clock()->stop();
-        guide->setRelaunch([this] { ++relaunches; });
         guide->setReveal([this](const QString& path) { revealed << path; });
         return guide;
     }
@@ -41,7 +41,6 @@ protected:
         model.setLastScan(QDateTime::currentDateTime());
     }
 
-    int relaunches = 0;
     QStringList revealed;
 };
 
@@ -119,43 +118,51 @@ TEST_F(AccessGuideTest, AccessRevokedOnTheConfirmationChangesNothing)
     EXPECT_FALSE(guide->confirmationView()->isHidden());
 }
 
-// The reopen offer counts ticks from the latest press of the settings button.
-TEST_F(AccessGuideTest, ReopenOfferComesTwentyTicksAfterTheLastPress)
+// A folder's permission counts at the very next probe, so waiting long never turns into an offer to
+// reopen Tidora: the waiting line stays, and the only buttons are the folder's and "나중에".
+TEST_F(AccessGuideTest, TheWaitingLineStaysHoweverLongItWaits)
 {
     struct Case {
         const char* what;
         std::vector<int> pressesAt; // tick numbers before which the button is pressed
         int ticks;
-        int firstOfferAt; // the tick after which the offer first shows; 0 for never
     };
     const Case cases[] = {
-        {"never pressed", {}, 60, 0},
-        {"pressed at the start", {0}, 30, 20},
-        {"pressed after a while", {7}, 40, 27},
-        {"pressed twice, 15 ticks apart", {0, 15}, 50, 35},
+        {"never pressed", {}, 60},
+        {"pressed at the start", {0}, 60},
+        {"pressed twice, 15 ticks apart", {0, 15}, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto guide = makeGuide();
-        int firstOffer = 0;
         for (int tick = 0; tick < c.ticks; ++tick) {
             if (std::find(c.pressesAt.begin(), c.pressesAt.end(), tick) != c.pressesAt.end())
                 guide->settingsButton()->click();
             guide->tick();
-            const bool shown = guide->reopenButton()->isVisibleTo(guide.get());
-            EXPECT_EQ(shown, guide->reopenOffered()) << "tick " << tick + 1;
-            if (shown && firstOffer == 0)
-                firstOffer = tick + 1;
-            if (firstOffer != 0) {
-                EXPECT_TRUE(shown) << "the offer stays, tick " << tick + 1;
-            }
+            ASSERT_TRUE(guide->waitingLine()->isVisibleTo(guide.get())) << "tick " << tick + 1;
         }
-        EXPECT_EQ(firstOffer, c.firstOfferAt);
         EXPECT_FALSE(guide->isDone());
+        QList<QAbstractButton*> buttons;
+        for (QAbstractButton* b : guide->stepsView()->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(guide.get()))
+                buttons << b;
+        EXPECT_EQ(buttons, (QList<QAbstractButton*>{guide->settingsButton(), guide->laterButton()}));
     }
 }
 
-TEST_F(AccessGuideTest, PressingSettingsStopsTheHighlightAndReopenRelaunches)
+// With no folder refusing, the guide points at the home folder, which exists, never at a Library
+// folder a Linux home does not have.
+TEST_F(AccessGuideTest, NothingRefusingPointsAtTheHome)
+{
+    ASSERT_FALSE(QFileInfo::exists(home.path(QStringLiteral("Library"))));
+    EXPECT_EQ(AccessGuide::folderToOpen(), home.root());
+    auto guide = makeGuide();
+    EXPECT_EQ(guide->permissionsPicture()->folderName(), QFileInfo(home.root()).fileName());
+    guide->settingsButton()->click();
+    EXPECT_EQ(revealed, QStringList{home.root()});
+}
+
+TEST_F(AccessGuideTest, PressingSettingsStopsTheHighlightAndShowsTheFolder)
 {
     auto guide = makeGuide();
     GradientButton* settings = guide->settingsButton();
@@ -166,20 +173,16 @@ TEST_F(AccessGuideTest, PressingSettingsStopsTheHighlightAndReopenRelaunches)
     settings->click();
     EXPECT_TRUE(guide->openedSettings());
     // No privacy setting to open: the folder to give read permission is shown instead.
-    ASSERT_EQ(revealed.size(), 1);
-    EXPECT_TRUE(revealed.first().endsWith(QStringLiteral("/Library"))) << revealed.first().toStdString();
+    EXPECT_EQ(revealed, QStringList{AccessGuide::folderToOpen()});
     EXPECT_FALSE(Attention::of(settings)->isOn());
     EXPECT_FALSE(Attention::of(settings)->ring());
 
-    for (int i = 0; i < AccessGuide::kReopenAfter; ++i)
-        guide->tick();
-    ASSERT_TRUE(guide->reopenOffered());
-    guide->reopenButton()->click();
-    EXPECT_EQ(relaunches, 1);
-    // A new press takes the offer away again.
+    // A new press starts the count over.
+    guide->tick();
+    guide->tick();
     settings->click();
-    EXPECT_FALSE(guide->reopenOffered());
-    EXPECT_FALSE(guide->reopenButton()->isVisibleTo(guide.get()));
+    EXPECT_EQ(guide->waited(), 0);
+    EXPECT_EQ(revealed.size(), 2);
 }
 
 // The picture is of the folder's permissions, flipping between no access and reading its files;
