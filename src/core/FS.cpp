@@ -3,6 +3,7 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Graphemes.h"
 #include "core/ScanSizes.h"
 #include "platform/FileWalk.h"
 #include "platform/LinuxDirReader.h"
@@ -10,6 +11,7 @@
 #include "platform/Packages.h"
 
 #include <QFile>
+#include <QHash>
 #include <QUuid>
 #include <algorithm>
 #include <fcntl.h>
@@ -49,6 +51,42 @@ bool isPlainPath(std::string_view path)
         start = end + 1;
     }
     return true;
+}
+
+qsizetype bytesOf(const QString& name)
+{
+    return QFile::encodeName(name).size();
+}
+
+// A name's stem and extension cut to fit the file system's 255 bytes beside a tag of `tagBytes`.
+struct NameFit {
+    QString stem;
+    QString ext;
+    QString with(const QString& tag) const { return stem + tag + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext); }
+};
+
+// A name near the limit still takes its number: the stem gives way first, a whole character at a
+// time, down to its first `keep` characters; then the extension, down to nothing; then the rest of
+// the stem.
+NameFit fitName(const QString& stem, qsizetype tagBytes, const QString& ext, qsizetype keep)
+{
+    constexpr qsizetype kNameMax = 255;
+    const QList<qsizetype> stemCuts = Graphemes::boundaries(stem);
+    const QList<qsizetype> extCuts = Graphemes::boundaries(ext);
+    qsizetype s = stemCuts.size() - 1;
+    qsizetype e = extCuts.size() - 1;
+    const auto tooLong = [&] {
+        const qsizetype extBytes = e > 0 ? 1 + bytesOf(ext.left(extCuts[e])) : 0;
+        return bytesOf(stem.left(stemCuts[s])) + tagBytes + extBytes > kNameMax;
+    };
+    const qsizetype floor = std::min(keep, s);
+    while (tooLong() && s > floor)
+        --s;
+    while (tooLong() && e > 0)
+        --e;
+    while (tooLong() && s > 0)
+        --s;
+    return NameFit{stem.left(stemCuts[s]), ext.left(extCuts[e])};
 }
 
 QString parentOf(const QString& path)
@@ -123,25 +161,20 @@ QString uniqueURL(const QString& path)
     if (lstatPath(path, &st) && S_ISDIR(st.st_mode) && !Packages::isPackage(path))
         ext.clear();
     const QString base = ext.isEmpty() ? name : name.left(name.size() - ext.size() - 1);
-    const QString suffix = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
     const QString dir = parent == QLatin1String("/") ? QString() : parent;
-    // A name near the file system's limit still takes its number: the base gives way, a whole
-    // character at a time, and the extension stays.
-    const auto fitted = [&base, &suffix](const QString& tag) -> QString {
-        QString b = base;
-        while (!b.isEmpty() && QFile::encodeName(b + tag + suffix).size() > 255) {
-            const qsizetype n = b.size();
-            b.chop(n > 1 && b.at(n - 1).isLowSurrogate() && b.at(n - 2).isHighSurrogate() ? 2 : 1);
-        }
-        return b + tag + suffix;
-    };
+    // Numbers of as many digits fit alike: the cuts are found once per width.
+    QHash<qsizetype, NameFit> byWidth;
     for (int n = 2; n <= 999; ++n) {
-        const QString candidate =
-            dir + QLatin1Char('/') + fitted(QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+        const QString tag = QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+        auto fit = byWidth.constFind(tag.size());
+        if (fit == byWidth.cend())
+            fit = byWidth.insert(tag.size(), fitName(base, tag.size(), ext, 1));
+        const QString candidate = dir + QLatin1Char('/') + fit->with(tag);
         if (!exists(candidate))
             return candidate;
     }
-    return dir + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + suffix;
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return dir + QLatin1Char('/') + fitName(uuid, 0, ext, uuid.size()).with({});
 }
 
 bool isInside(const QString& path, const QSet<QString>& set)
