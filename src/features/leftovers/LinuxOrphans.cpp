@@ -178,6 +178,9 @@ Result collect(const QSet<QString>& installed, const Options& options)
     const QStringList snaps =
         QDir(s.home + QStringLiteral("/snap")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     const LinuxInstalled in = LinuxInstalled::read(s, options.packages);
+    // Any name may be an installed package's: what is gathered by name waits until it can be told.
+    if (in.packagesUnknown())
+        result.answered = false;
     // A sandbox or program still running was at most removed under it, and its files are in use.
     // The processes are read once, when the first candidate needs them.
     std::optional<RunningApps> running;
