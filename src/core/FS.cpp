@@ -4,7 +4,9 @@
 #include "core/AppPaths.h"
 #include "core/Background.h"
 #include "core/Graphemes.h"
+#include "core/SafetyGuard.h"
 #include "core/ScanSizes.h"
+#include "platform/CloudFolders.h"
 #include "platform/FileWalk.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxMetadata.h"
@@ -12,6 +14,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
 #include <fcntl.h>
@@ -87,6 +90,25 @@ NameFit fitName(const QString& stem, qsizetype tagBytes, const QString& ext, qsi
     while (tooLong() && s > 0)
         --s;
     return NameFit{stem.left(stemCuts[s]), ext.left(extCuts[e])};
+}
+
+// The Mac's sync folders and the ones Linux clients make in the home, as they name them.
+bool isSyncFolderName(const QString& name)
+{
+    static const QSet<QString> names{
+        QStringLiteral("Dropbox"), QStringLiteral("Google Drive"), QStringLiteral("구글 드라이브"),
+        QStringLiteral("Box"),     QStringLiteral("Box Sync"),     QStringLiteral("pCloudDrive"),
+        QStringLiteral("MEGA"),    QStringLiteral("MEGAsync"),     QStringLiteral("Insync"),
+        QStringLiteral("Seafile"), QStringLiteral("SeaDrive"),     QStringLiteral("SynologyDrive")};
+    if (names.contains(name) || name.startsWith(QLatin1String("OneDrive")) ||
+        name.startsWith(QLatin1String("google-drive:")))
+        return true;
+    // A second Dropbox account's folder, and Maestral's: "Dropbox (Personal)", "Dropbox (Maestral)".
+    if (name.startsWith(QLatin1String("Dropbox (")) && name.endsWith(QLatin1Char(')')))
+        return true;
+    // Nextcloud and ownCloud number the folder of each further account: "Nextcloud2", "ownCloud (2)".
+    static const QRegularExpression numbered(QStringLiteral("^(Nextcloud|ownCloud)(\\d+| \\(\\d+\\))?$"));
+    return numbered.match(name).hasMatch();
 }
 
 QString parentOf(const QString& path)
@@ -234,20 +256,25 @@ QString tilde(const QString& path)
     return path;
 }
 
-bool isCloud(const QString& path)
+bool isCloud(const QString& path, const CloudFolders& cloud)
 {
     if (path.contains(QLatin1String("/Library/Mobile Documents/")) ||
         path.contains(QLatin1String("/Library/CloudStorage/")))
         return true;
-    // The Mac's sync folders and the ones Linux clients make in the home. Names compare under canonical
-    // equivalence: "구글 드라이브" written decomposed is the same folder.
-    static const QStringList names{QStringLiteral("Dropbox"),       QStringLiteral("Google Drive"),
-                                   QStringLiteral("구글 드라이브"), QStringLiteral("Box"),
-                                   QStringLiteral("Nextcloud"),     QStringLiteral("pCloudDrive"),
-                                   QStringLiteral("MEGA"),          QStringLiteral("Insync")};
+    // Names compare under canonical equivalence: "구글 드라이브" written decomposed is the same folder.
     const QStringList parts = path.normalized(QString::NormalizationForm_C).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(),
-                       [](const QString& c) { return names.contains(c) || c.startsWith(QLatin1String("OneDrive")); });
+    return std::any_of(parts.begin(), parts.end(), isSyncFolderName) || cloud.contains(path);
+}
+
+bool isCloud(const QString& path)
+{
+    return isCloud(path, CloudFolders::read());
+}
+
+bool liesInCloud(const QString& path, const CloudFolders& cloud)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    return isCloud(cleaned, cloud) || isCloud(SafetyGuard::normalized(cleaned), cloud);
 }
 
 bool insidePackage(const QString& path)

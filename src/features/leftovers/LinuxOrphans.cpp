@@ -6,6 +6,7 @@
 #include "features/apps/LinuxInstalled.h"
 #include "features/leftovers/OrphanStore.h"
 #include "platform/AppImages.h"
+#include "platform/CloudFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -233,6 +234,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
         }
 
     const OrphanGatherer gatherer(in);
+    const CloudFolders cloud = CloudFolders::read();
     QSet<QString> taken;
     for (const OrphanGroup& g : std::as_const(groups.list()))
         for (const QString& p : g.paths)
@@ -240,7 +242,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
     for (const OrphanGroup& g : std::as_const(groups.list())) {
         QStringList paths = g.paths;
         paths << gatherer.gather(g, taken);
-        Orphan orphan = Orphan::measured(paths, options.sizes);
+        Orphan orphan = Orphan::measured(paths, options.sizes, cloud);
         if (orphan.files.isEmpty() && orphan.kept.isEmpty())
             continue;
         orphan.bundleID = g.key;
