@@ -20,11 +20,11 @@ namespace {
 constexpr qint64 kSettingsLimit = 1024 * 1024;
 constexpr qint64 kDatabaseLimit = 32 * 1024 * 1024;
 
-// The file systems that are a cloud's storage wherever they are mounted.
+// The file systems that are a cloud's storage wherever they are mounted, by FUSE subtype.
 bool isCloudFileSystem(const QByteArray& type)
 {
-    return type == "fuse.rclone" || type == "rclone" || type == "fuse.onedriver" ||
-           type == "fuse.google-drive-ocamlfuse";
+    static const QList<QByteArray> subtypes{"rclone", "onedriver", "google-drive-ocamlfuse"};
+    return type.startsWith("fuse.") && subtypes.contains(type.mid(5));
 }
 
 // A value as QSettings writes it into an INI file: quotes around text with special characters,
