@@ -28,7 +28,7 @@ bool isCloudFileSystem(const QByteArray& type)
 }
 
 // A value as QSettings writes it into an INI file: quotes around text with special characters,
-// backslash escapes (\xHHHH for a character outside Latin-1), "@@" for a leading "@".
+// backslash escapes (a Qt 5 client writes \xHHHH for a character outside ASCII), "@@" for a leading "@".
 QString iniText(const QString& raw)
 {
     QString out;
