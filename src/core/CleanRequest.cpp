@@ -4,6 +4,7 @@
 #include "core/FS.h"
 #include "core/SafetyGuard.h"
 #include "platform/BundleInfo.h"
+#include "platform/CloudFolders.h"
 
 #include <QDir>
 
@@ -17,13 +18,6 @@ bool isAppBundleName(const QString& path)
     const QString name = path.section(QLatin1Char('/'), -1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 && QStringView(name).mid(dot + 1) == QLatin1String("app");
-}
-
-// Judged where the item really is too: a folder on the way may be a link into a synced folder.
-bool inCloud(const CleanTarget& t)
-{
-    const QString cleaned = QDir::cleanPath(t.url);
-    return FS::isCloud(cleaned) || FS::isCloud(SafetyGuard::normalized(cleaned));
 }
 
 QList<CleanTarget> outermostOf(const QList<CleanTarget>& targets)
@@ -65,9 +59,11 @@ QList<CleanTarget> CleanRequest::uniqueTargets(const QList<CleanTarget>& targets
 {
     const QSet<QString> apps = removingApps(targets);
     const SafetyGuard::Places places = SafetyGuard::Places::current();
+    const CloudFolders cloud = CloudFolders::read();
     QList<CleanTarget> kept;
     for (const CleanTarget& t : outermostOf(targets)) {
-        if (inCloud(t))
+        // Judged where the item really is too: a folder on the way may be a link into a synced folder.
+        if (FS::liesInCloud(t.url, cloud))
             continue;
         if (const auto reason = SafetyGuard::blockReason(t.url, apps, places)) {
             SafetyGuard::logKept(t.url, *reason);
@@ -82,9 +78,10 @@ QList<CleanTarget> CleanRequest::guardedTargets(const QList<CleanTarget>& target
 {
     const QSet<QString> apps = removingApps(targets);
     const SafetyGuard::Places places = SafetyGuard::Places::current();
+    const CloudFolders cloud = CloudFolders::read();
     QList<CleanTarget> refused;
     for (const CleanTarget& t : outermostOf(targets)) {
-        if (!inCloud(t) && SafetyGuard::blockReason(t.url, apps, places))
+        if (!FS::liesInCloud(t.url, cloud) && SafetyGuard::blockReason(t.url, apps, places))
             refused << t;
     }
     return refused;

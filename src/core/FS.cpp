@@ -3,13 +3,18 @@
 
 #include "core/AppPaths.h"
 #include "core/Background.h"
+#include "core/Graphemes.h"
+#include "core/SafetyGuard.h"
 #include "core/ScanSizes.h"
+#include "platform/CloudFolders.h"
 #include "platform/FileWalk.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxMetadata.h"
 #include "platform/Packages.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QUuid>
 #include <algorithm>
 #include <fcntl.h>
@@ -49,6 +54,61 @@ bool isPlainPath(std::string_view path)
         start = end + 1;
     }
     return true;
+}
+
+qsizetype bytesOf(const QString& name)
+{
+    return QFile::encodeName(name).size();
+}
+
+// A name's stem and extension cut to fit the file system's 255 bytes beside a tag of `tagBytes`.
+struct NameFit {
+    QString stem;
+    QString ext;
+    QString with(const QString& tag) const { return stem + tag + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext); }
+};
+
+// A name near the limit still takes its number: the stem gives way first, a whole character at a
+// time, down to its first `keep` characters; then the extension, down to nothing; then the rest of
+// the stem.
+NameFit fitName(const QString& stem, qsizetype tagBytes, const QString& ext, qsizetype keep)
+{
+    constexpr qsizetype kNameMax = 255;
+    const QList<qsizetype> stemCuts = Graphemes::boundaries(stem);
+    const QList<qsizetype> extCuts = Graphemes::boundaries(ext);
+    qsizetype s = stemCuts.size() - 1;
+    qsizetype e = extCuts.size() - 1;
+    const auto tooLong = [&] {
+        const qsizetype extBytes = e > 0 ? 1 + bytesOf(ext.left(extCuts[e])) : 0;
+        return bytesOf(stem.left(stemCuts[s])) + tagBytes + extBytes > kNameMax;
+    };
+    const qsizetype floor = std::min(keep, s);
+    while (tooLong() && s > floor)
+        --s;
+    while (tooLong() && e > 0)
+        --e;
+    while (tooLong() && s > 0)
+        --s;
+    return NameFit{stem.left(stemCuts[s]), ext.left(extCuts[e])};
+}
+
+// The Mac's sync folders and the ones Linux clients make in the home, as they name them.
+bool isSyncFolderName(const QString& name)
+{
+    static const QSet<QString> names{
+        QStringLiteral("Dropbox"), QStringLiteral("Google Drive"), QStringLiteral("구글 드라이브"),
+        QStringLiteral("Box"),     QStringLiteral("Box Sync"),     QStringLiteral("pCloudDrive"),
+        QStringLiteral("MEGA"),    QStringLiteral("MEGAsync"),     QStringLiteral("Insync"),
+        QStringLiteral("Seafile"), QStringLiteral("SeaDrive"),     QStringLiteral("SynologyDrive")};
+    if (names.contains(name) || name.startsWith(QLatin1String("OneDrive")) ||
+        name.startsWith(QLatin1String("google-drive:")))
+        return true;
+    // A second Dropbox account's folder, and Maestral's: "Dropbox (Personal)", "Dropbox (Maestral)".
+    if (name.startsWith(QLatin1String("Dropbox (")) && name.endsWith(QLatin1Char(')')))
+        return true;
+    // Nextcloud and ownCloud number the folder of each further account: "Nextcloud2", "ownCloud (2)".
+    static const QRegularExpression numbered(QStringLiteral("^(Nextcloud|ownCloud)(\\d+| \\(\\d+\\))?$"));
+    return numbered.match(name).hasMatch();
 }
 
 QString parentOf(const QString& path)
@@ -123,25 +183,20 @@ QString uniqueURL(const QString& path)
     if (lstatPath(path, &st) && S_ISDIR(st.st_mode) && !Packages::isPackage(path))
         ext.clear();
     const QString base = ext.isEmpty() ? name : name.left(name.size() - ext.size() - 1);
-    const QString suffix = ext.isEmpty() ? QString() : QLatin1Char('.') + ext;
     const QString dir = parent == QLatin1String("/") ? QString() : parent;
-    // A name near the file system's limit still takes its number: the base gives way, a whole
-    // character at a time, and the extension stays.
-    const auto fitted = [&base, &suffix](const QString& tag) -> QString {
-        QString b = base;
-        while (!b.isEmpty() && QFile::encodeName(b + tag + suffix).size() > 255) {
-            const qsizetype n = b.size();
-            b.chop(n > 1 && b.at(n - 1).isLowSurrogate() && b.at(n - 2).isHighSurrogate() ? 2 : 1);
-        }
-        return b + tag + suffix;
-    };
+    // Numbers of as many digits fit alike: the cuts are found once per width.
+    QHash<qsizetype, NameFit> byWidth;
     for (int n = 2; n <= 999; ++n) {
-        const QString candidate =
-            dir + QLatin1Char('/') + fitted(QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+        const QString tag = QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+        auto fit = byWidth.constFind(tag.size());
+        if (fit == byWidth.cend())
+            fit = byWidth.insert(tag.size(), fitName(base, tag.size(), ext, 1));
+        const QString candidate = dir + QLatin1Char('/') + fit->with(tag);
         if (!exists(candidate))
             return candidate;
     }
-    return dir + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + suffix;
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return dir + QLatin1Char('/') + fitName(uuid, 0, ext, uuid.size()).with({});
 }
 
 bool isInside(const QString& path, const QSet<QString>& set)
@@ -201,20 +256,25 @@ QString tilde(const QString& path)
     return path;
 }
 
-bool isCloud(const QString& path)
+bool isCloud(const QString& path, const CloudFolders& cloud)
 {
     if (path.contains(QLatin1String("/Library/Mobile Documents/")) ||
         path.contains(QLatin1String("/Library/CloudStorage/")))
         return true;
-    // The Mac's sync folders and the ones Linux clients make in the home. Names compare under canonical
-    // equivalence: "구글 드라이브" written decomposed is the same folder.
-    static const QStringList names{QStringLiteral("Dropbox"),       QStringLiteral("Google Drive"),
-                                   QStringLiteral("구글 드라이브"), QStringLiteral("Box"),
-                                   QStringLiteral("Nextcloud"),     QStringLiteral("pCloudDrive"),
-                                   QStringLiteral("MEGA"),          QStringLiteral("Insync")};
+    // Names compare under canonical equivalence: "구글 드라이브" written decomposed is the same folder.
     const QStringList parts = path.normalized(QString::NormalizationForm_C).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(),
-                       [](const QString& c) { return names.contains(c) || c.startsWith(QLatin1String("OneDrive")); });
+    return std::any_of(parts.begin(), parts.end(), isSyncFolderName) || cloud.contains(path);
+}
+
+bool isCloud(const QString& path)
+{
+    return isCloud(path, CloudFolders::read());
+}
+
+bool liesInCloud(const QString& path, const CloudFolders& cloud)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    return isCloud(cleaned, cloud) || isCloud(SafetyGuard::normalized(cleaned), cloud);
 }
 
 bool insidePackage(const QString& path)

@@ -13,6 +13,7 @@
 
 namespace tidora {
 
+class CloudFolders;
 class DirReader;
 class Metadata;
 class ScanSizes;
@@ -57,10 +58,17 @@ bool isSymlink(const QString& path);
 /// The path with the home folder shown as "~".
 QString tilde(const QString& path);
 /// Whether the item lives in cloud-synchronised storage (by its path; Linux has no per-file flag): the
-/// Mac's cloud folders, or a folder on the way named after a sync service (Dropbox, Google Drive,
-/// Box, OneDrive…, and Linux's Nextcloud, pCloudDrive, MEGA, Insync), compared under canonical
-/// equivalence.
+/// Mac's cloud folders; a folder on the way named as sync clients name theirs (Dropbox and the
+/// "Dropbox (…)" of a second account or Maestral, Google Drive, Box, OneDrive…, Nextcloud and ownCloud
+/// with the numbered folders of further accounts, Seafile, SeaDrive, SynologyDrive, pCloudDrive, MEGA,
+/// Insync, GNOME's google-drive: mounts), compared under canonical equivalence; or a folder the sync
+/// clients' own settings or the mount table name (`cloud`, read once per scan).
+bool isCloud(const QString& path, const CloudFolders& cloud);
+/// The same with the clients' settings read now, for a single question.
 bool isCloud(const QString& path);
+/// Whether the item lies in cloud storage as written or where it really is, the folders on its way
+/// with their links resolved; the item itself is not followed (a link moves, not what it leads to).
+bool liesInCloud(const QString& path, const CloudFolders& cloud);
 /// Whether a folder above the item, below the home folder, is a package.
 bool insidePackage(const QString& path);
 /// Whether the file carries download provenance: a quarantine mark or a where-from address.

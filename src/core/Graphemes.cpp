@@ -14,4 +14,14 @@ qsizetype count(const QString& text)
     return count;
 }
 
+QList<qsizetype> boundaries(const QString& text)
+{
+    QList<qsizetype> out{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary())
+        if (at > 0)
+            out << at;
+    return out;
+}
+
 } // namespace tidora::Graphemes

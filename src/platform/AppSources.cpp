@@ -137,15 +137,19 @@ AppSources AppSources::current()
     const QString declared = sys + QStringLiteral("/etc/flatpak/installations.d");
     for (const QString& name : QDir(declared).entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
         if (const auto conf = SafeRead::file(declared + QLatin1Char('/') + name, kConfLimit))
-            for (const QString& path : installationPaths(*conf))
+            for (const QString& path : installationPaths(*conf)) {
                 addOnce(s.flatpakInstallations, sys + path);
+                addOnce(s.declared, sys + path);
+            }
 
     s.snapd = sys + QStringLiteral("/var/lib/snapd");
     const QString units = sys + QStringLiteral("/etc/systemd/system");
     for (const QString& name : QDir(units).entryList({QStringLiteral("snap-*.mount")}, QDir::Files, QDir::Name))
         if (const auto unit = SafeRead::file(units + QLatin1Char('/') + name, kConfLimit))
-            if (const QString mount = snapMountOf(*unit); !mount.isEmpty())
+            if (const QString mount = snapMountOf(*unit); !mount.isEmpty()) {
                 addOnce(s.snapMounts, sys + mount);
+                addOnce(s.declared, sys + mount);
+            }
     if (s.snapMounts.isEmpty())
         s.snapMounts = {sys + QStringLiteral("/snap"), s.snapd + QStringLiteral("/snap")};
     s.snapRoot = s.snapMounts.first();

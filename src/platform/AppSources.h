@@ -34,6 +34,10 @@ struct AppSources {
     /// (/snap on Debian and Ubuntu, /var/lib/snapd/snap on Fedora and Arch). `snapRoot` is the first.
     QStringList snapMounts;
     QString snapRoot;
+    /// The installations installations.d declares and the mount folders snapd's units name: each is
+    /// meant to be there, so one that is not (on a disk not mounted) cannot say its applications are
+    /// gone.
+    QStringList declared;
     /// Where snapd keeps its files (/var/lib/snapd).
     QString snapd;
     /// The folders AppImage managers keep AppImages in: ~/Applications, ~/AppImages, ~/.local/bin.

@@ -2,6 +2,7 @@
 #include "platform/AppUsage.h"
 
 #include "platform/SafeRead.h"
+#include "platform/SqliteCopy.h"
 
 #include <QXmlStreamReader>
 #include <sqlite3.h>
@@ -53,38 +54,20 @@ AppUsage AppUsage::parseGnome(const QByteArray& xml)
 AppUsage AppUsage::parseKde(QByteArray database)
 {
     AppUsage usage;
-    // The daemon keeps its database in WAL mode; an in-memory copy reads only as a rollback-journal
-    // file. Uses still only in its log are missed until the daemon folds them in: months count here.
-    if (database.size() > 19 && database.startsWith("SQLite format 3")) {
-        database[18] = 1;
-        database[19] = 1;
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return usage;
-    }
-    // The copy stays alive until the connection closes; the library never writes or frees it.
-    const int loaded = sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(database.data()),
-                                           database.size(), database.size(), SQLITE_DESERIALIZE_READONLY);
-    sqlite3_stmt* query = nullptr;
-    if (loaded == SQLITE_OK &&
-        sqlite3_prepare_v2(db,
-                           "SELECT targettedResource, MAX(lastUpdate) FROM ResourceScoreCache "
-                           "WHERE targettedResource LIKE 'applications:%' GROUP BY targettedResource",
-                           -1, &query, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-            if (!text)
-                continue;
-            QString id = QString::fromUtf8(text, sqlite3_column_bytes(query, 0)).mid(qstrlen("applications:"));
-            if (!id.endsWith(QLatin1String(".desktop")))
-                id += QLatin1String(".desktop");
-            usage.note(id, sqlite3_column_int64(query, 1), Source::kde);
-        }
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(db);
+    // Uses still only in the daemon's log are missed until it folds them in: months count here.
+    SqliteCopy::query(std::move(database),
+                      "SELECT targettedResource, MAX(lastUpdate) FROM ResourceScoreCache "
+                      "WHERE targettedResource LIKE 'applications:%' GROUP BY targettedResource",
+                      [&usage](sqlite3_stmt* row) {
+                          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+                          if (!text)
+                              return;
+                          QString id =
+                              QString::fromUtf8(text, sqlite3_column_bytes(row, 0)).mid(qstrlen("applications:"));
+                          if (!id.endsWith(QLatin1String(".desktop")))
+                              id += QLatin1String(".desktop");
+                          usage.note(id, sqlite3_column_int64(row, 1), Source::kde);
+                      });
     return usage;
 }
 

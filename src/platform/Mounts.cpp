@@ -43,6 +43,24 @@ QList<Mount> parse(const QByteArray& mountinfo)
     return mounts;
 }
 
+QList<QByteArray> fstabPoints(const QByteArray& fstab)
+{
+    QList<QByteArray> points;
+    for (const QByteArray& line : fstab.split('\n')) {
+        const QByteArray trimmed = line.simplified();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        // source point type options [dump [pass]]
+        const QList<QByteArray> fields = trimmed.split(' ');
+        if (fields.size() < 3 || !fields[1].startsWith('/') || fields[2] == "swap")
+            continue;
+        const QByteArray point = unescape(fields[1]);
+        if (!points.contains(point))
+            points << point;
+    }
+    return points;
+}
+
 QList<Mount> read()
 {
     QFile f(QStringLiteral("/proc/self/mountinfo"));

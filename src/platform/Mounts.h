@@ -17,6 +17,8 @@ struct Mount {
 QList<Mount> read();
 /// Parses mountinfo text; lines it cannot read are skipped.
 QList<Mount> parse(const QByteArray& mountinfo);
+/// The mount points an fstab text names (swap left out), unescaped, each once.
+QList<QByteArray> fstabPoints(const QByteArray& fstab);
 /// Whether the type names a kernel pseudo file system that holds no user files.
 bool isPseudo(const QByteArray& fsType);
 /// The mount point holding `resolvedPath` (a path without links): the longest one that equals it or

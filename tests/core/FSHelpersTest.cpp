@@ -86,6 +86,53 @@ TEST(FSHelpers, UniqueURLOfANameAtTheLimitStillFits)
     }
 }
 
+// A name at the limit whose extension alone leaves no room for the number still gets a numbered name
+// that fits, also once every number is taken: the extension gives way too, a whole character at a
+// time (an accent written as its own code point goes with its letter).
+TEST(FSHelpers, UniqueURLShortensALongExtensionToFit)
+{
+    const QString precomposed = QString(126, QChar(0xE9));
+    QString decomposed;
+    for (int i = 0; i < 84; ++i)
+        decomposed += QStringLiteral("e\u0301");
+    const struct {
+        const char* what;
+        QString extension;
+    } cases[] = {
+        {"two-byte characters", precomposed + QLatin1Char('x')},
+        {"letters with a combining accent", decomposed + QLatin1Char('x')},
+    };
+    // The part of `name` after its first dot, which must begin the original extension and end between
+    // two whole characters.
+    const auto wholeStart = [](const QString& name, const QString& extension) {
+        const QString kept = name.mid(name.indexOf(QLatin1Char('.')) + 1);
+        return extension.startsWith(kept) && (kept.isEmpty() || kept.back() != QLatin1Char('e'));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        const QString name = QStringLiteral("a.") + c.extension;
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        home.file(name, "taken");
+
+        const QString numbered = FS::uniqueURL(home.path(name)).section(QLatin1Char('/'), -1);
+        EXPECT_LE(QFile::encodeName(numbered).size(), 255);
+        EXPECT_TRUE(numbered.startsWith(QStringLiteral("a (2)."))) << numbered.toStdString();
+        EXPECT_TRUE(wholeStart(numbered, c.extension)) << numbered.toStdString();
+
+        // Every numbered name taken: the fallback's name fits as well.
+        QString free;
+        for (int n = 2; n <= 1000; ++n) {
+            free = FS::uniqueURL(home.path(name));
+            QFile made(free);
+            ASSERT_TRUE(made.open(QIODevice::NewOnly)) << n << ": " << made.errorString().toStdString();
+        }
+        const QString fallback = free.section(QLatin1Char('/'), -1);
+        EXPECT_EQ(fallback.indexOf(QLatin1Char('.')), 36) << "a UUID name: " << fallback.toStdString();
+        EXPECT_TRUE(wholeStart(fallback, c.extension)) << fallback.toStdString();
+    }
+}
+
 TEST(FSHelpers, OutermostAndIsInside)
 {
     EXPECT_EQ(FS::outermost(QStringList{"/a/b", "/a", "/c", "/a"}), (QStringList{"/a", "/c"}));
@@ -145,8 +192,19 @@ TEST(FSHelpers, TildeCloudAndPackages)
         {h + "/pCloudDrive/a", true},
         {h + "/MEGA/a", true},
         {h + "/Insync/me@example.com/a", true},
+        {h + "/Dropbox (Personal)/Downloads/a", true},
+        {h + "/Dropbox (Maestral)/a", true},
+        {h + "/Nextcloud2/a", true},
+        {h + "/ownCloud/a", true},
+        {h + "/ownCloud (2)/a", true},
+        {h + "/Seafile/My Library/a", true},
+        {h + "/SynologyDrive/a", true},
+        {"/run/user/1000/gvfs/google-drive:host=gmail.com,user=ann/a", true},
         {h + "/Boxes/a", false},
         {h + "/Nextcloud-old.tar", false},
+        {h + "/Dropbox-old/a", false},
+        {h + "/ownCloud backup/a", false},
+        {h + "/Seafiles/a", false},
         {h + "/Documents/a", false},
     };
     for (const auto& c : cloud)

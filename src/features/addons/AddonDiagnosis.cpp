@@ -5,6 +5,7 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "platform/CloudFolders.h"
 
 #include <QMap>
 #include <QSet>
@@ -121,7 +122,7 @@ void diagnoseKind(const TemplateKindFolder& d, QList<TemplateIssue>& out)
 void diagnoseLocation(const TemplateTree& tree, QList<TemplateIssue>& out)
 {
     const QString& l = tree.root;
-    if (FS::isCloud(l))
+    if (FS::liesInCloud(l, CloudFolders::read()))
         out << issue(Level::warning, L("템플릿 폴더가 클라우드에 있어요"), FS::tilde(l),
                      L("동기화가 끝나기 전에는 템플릿이 비어 보일 수 있어요. 동기화 대상에서 빼 주세요."), {l});
     for (const TemplateStray& e : tree.strays) {

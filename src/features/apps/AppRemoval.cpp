@@ -89,6 +89,10 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
     bundle.size = app.size.value_or(0);
     r.targets << bundle;
     qint64 total = bundle.size;
+    // A launcher's program stays where it is: deleting the launcher quits nothing, and the program's
+    // own files chosen with it stay while it runs, whichever launcher started it.
+    const bool programStays = app.kind == AppKind::launcher;
+    const RunningApps::Match match = app.runningMatch();
     for (const Leftover& file : chosen) {
         CleanTarget target;
         target.url = file.url;
@@ -96,6 +100,8 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
         target.dependsOn = app.url;
         r.targets << target;
         total += file.size;
+        if (programStays && match.distinct())
+            r.skipWhileRunning.insert(file.url, {RunningOwner(app.name, match)});
     }
     const Count count(chosen.size());
     r.title = L("%1$@ 앱을 삭제할까요?", app.name);
@@ -107,9 +113,14 @@ CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsi
     r.setHistoryTitle(Lt("앱 삭제 · %1$@", app.name));
     r.setHistoryDetail(Lt("앱과 관련 파일 %1$@개", count));
     r.confirmLabel = L("휴지통으로 이동");
-    askToQuitWhenIndistinct(r, app);
-    r.preflight = [app, steps = std::move(steps)]() { return quit(app, steps); };
-    r.preflightQuits = true;
+    if (programStays) {
+        if (!chosen.isEmpty())
+            askToQuitWhenIndistinct(r, app);
+    } else {
+        askToQuitWhenIndistinct(r, app);
+        r.preflight = [app, steps = std::move(steps)]() { return quit(app, steps); };
+        r.preflightQuits = true;
+    }
     if (onComplete)
         r.onComplete = std::move(onComplete);
     return r;

@@ -19,7 +19,7 @@ namespace tidora {
 /// related files depend on the bundle, so they move only once it has moved; and instead of skipping
 /// a running application, the pre-flight asks it to quit and waits up to about 8 s for it to go.
 /// Only processes recognised as the application itself are asked, never one that merely runs the
-/// same interpreter. Main thread.
+/// same interpreter, and never for a launcher, whose program stays. Main thread.
 namespace AppRemoval {
 
 /// Checks 0.2 s apart, the first at once: about 8 s in all.
@@ -36,8 +36,10 @@ struct QuitSteps {
 };
 
 /// The request: the bundle first, then each chosen file depending on the bundle's path, in the order
-/// given; the pre-flight quits the application. `kept` (the files left unchosen) changes nothing in
-/// it. `onComplete` receives the former paths of what moved. Builds only: nothing moves or quits yet.
+/// given; the pre-flight quits the application. A launcher's program stays, so deleting a launcher
+/// quits nothing: the chosen files stay while the program runs instead. `kept` (the files left
+/// unchosen) changes nothing in it. `onComplete` receives the former paths of what moved. Builds only:
+/// nothing moves or quits yet.
 CleanRequest request(const InstalledApp& app, const QList<Leftover>& chosen, qsizetype kept,
                      std::function<void(const QSet<QString>&)> onComplete, QuitSteps steps = {});
 

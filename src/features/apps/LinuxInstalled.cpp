@@ -5,6 +5,8 @@
 #include "features/apps/LinuxRelated.h"
 #include "platform/AppImages.h"
 #include "platform/Flatpaks.h"
+#include "platform/Mounts.h"
+#include "platform/SafeRead.h"
 #include "platform/XdgUserDirs.h"
 
 #include <QDir>
@@ -53,6 +55,27 @@ bool isReverseDomainName(const QString& name)
 QStringList installedChildFolders(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// fstab's mount points that nothing is mounted at now, as written and under the stand-in root.
+QStringList unmountedDisks(const QString& sys)
+{
+    const auto fstab = SafeRead::file(sys + QStringLiteral("/etc/fstab"), 1024 * 1024);
+    if (!fstab)
+        return {};
+    QSet<QByteArray> mounted;
+    for (const Mounts::Mount& m : Mounts::read())
+        mounted.insert(m.point);
+    QStringList out;
+    for (const QByteArray& point : Mounts::fstabPoints(*fstab)) {
+        const QString p = QDir::cleanPath(QFile::decodeName(point));
+        if (p == QLatin1String("/") || mounted.contains(point) || mounted.contains(QFile::encodeName(sys + p)))
+            continue;
+        out << p;
+        if (!sys.isEmpty())
+            out << sys + p;
+    }
+    return out;
 }
 
 } // namespace
@@ -141,6 +164,7 @@ LinuxInstalled LinuxInstalled::read(const AppSources& sources,
     LinuxInstalled in;
     in.m_sources = sources;
     const AppSources& s = in.m_sources;
+    in.m_unmounted = unmountedDisks(s.systemRoot);
     const QString userApps = QDir::cleanPath(s.userApplications());
     const QString userAutostart = QDir::cleanPath(s.userAutostart());
     QStringList folders = s.applicationFolders();
@@ -214,8 +238,12 @@ LinuxInstalled LinuxInstalled::read(const AppSources& sources,
             in.m_ids.insert(installedStem(l.file.id).toLower());
         }
     }
-    if (packages)
+    if (packages) {
         in.m_packages = packages();
+        in.m_packagesUnknown =
+            !in.m_packages &&
+            installedStat(s.system(QString::fromLatin1(PackageDatabase::kStatusFile))) != Presence::absent;
+    }
     if (in.m_packages)
         for (const QString& name : in.m_packages->names())
             if (const QString n = normalized(name.section(QLatin1Char(':'), 0, 0)); n.size() >= 2)
@@ -231,12 +259,41 @@ LinuxInstalled::Presence LinuxInstalled::path(const QString& absolute) const
     for (const char* mounts : {"/media/", "/mnt/", "/run/media/", "/Volumes/"})
         if (absolute.startsWith(QLatin1String(mounts)))
             return Presence::unknown;
-    const Presence here = installedStat(absolute);
+    const auto at = [this](const QString& p) {
+        const Presence answer = installedStat(p);
+        return answer == Presence::absent && outOfReach(p) ? Presence::unknown : answer;
+    };
+    const Presence here = at(absolute);
     const QString& sys = m_sources.systemRoot;
     if (sys.isEmpty() || absolute.startsWith(sys + QLatin1Char('/')) ||
         absolute.startsWith(m_sources.home + QLatin1Char('/')))
         return here;
-    return presenceOfAny({here, installedStat(sys + absolute)});
+    return presenceOfAny({here, at(sys + absolute)});
+}
+
+bool LinuxInstalled::outOfReach(const QString& absolute) const
+{
+    for (const QString& disk : m_unmounted)
+        if (absolute.startsWith(disk + QLatin1Char('/')))
+            return true;
+    // The nearest folder on the way that is there: a link to nothing is a volume that is not there.
+    for (QString up = QFileInfo(absolute).path(); up.size() > 1; up = QFileInfo(up).path()) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(up).constData(), &st) != 0)
+            continue;
+        return S_ISLNK(st.st_mode) && installedStat(up) == Presence::absent;
+    }
+    return false;
+}
+
+LinuxInstalled::Presence LinuxInstalled::from(const QString& source, Presence answer) const
+{
+    if (answer != Presence::absent || !m_sources.declared.contains(source))
+        return answer;
+    const QDir folder(source);
+    return folder.isReadable() && !folder.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+               ? answer
+               : Presence::unknown;
 }
 
 LaunchCommand LinuxInstalled::resolve(const LaunchCommand& launch, const AppSources& sources)
@@ -313,7 +370,8 @@ LinuxInstalled::Presence LinuxInstalled::flatpak(const QString& id) const
     bool unknown = false;
     for (const QString& installation : m_sources.flatpakInstallations) {
         const Presence p =
-            installedStat(installation + QStringLiteral("/app/") + id + QStringLiteral("/current/active"), true);
+            from(installation,
+                 installedStat(installation + QStringLiteral("/app/") + id + QStringLiteral("/current/active"), true));
         if (p == Presence::present)
             return p;
         unknown = unknown || p == Presence::unknown;
@@ -327,7 +385,7 @@ LinuxInstalled::Presence LinuxInstalled::snap(const QString& name) const
         return Presence::unknown;
     bool unknown = false;
     for (const QString& mount : m_sources.snapMounts) {
-        const Presence p = installedStat(mount + QLatin1Char('/') + name + QStringLiteral("/current"));
+        const Presence p = from(mount, installedStat(mount + QLatin1Char('/') + name + QStringLiteral("/current")));
         if (p == Presence::present)
             return p;
         unknown = unknown || p == Presence::unknown;
@@ -338,7 +396,7 @@ LinuxInstalled::Presence LinuxInstalled::snap(const QString& name) const
 bool LinuxInstalled::mayOwn(const QString& name) const
 {
     const QString lower = name.toLower();
-    if (lower.isEmpty() || LinuxRelated::isSharedName(lower))
+    if (lower.isEmpty() || LinuxRelated::isSharedName(lower) || m_packagesUnknown)
         return true;
     if (isReverseDomainName(lower)) {
         for (const QString& id : m_ids)

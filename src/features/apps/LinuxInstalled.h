@@ -54,6 +54,9 @@ public:
     /// started files count).
     const QStringList& appImageFolders() const { return m_appImageFolders; }
     const std::optional<PackageDatabase>& packages() const { return m_packages; }
+    /// Whether the system keeps a package database that could not be read: then any name may be an
+    /// installed package's.
+    bool packagesUnknown() const { return m_packagesUnknown; }
 
     /// Whether any installation has the Flatpak `id` deployed.
     Presence flatpak(const QString& id) const;
@@ -71,13 +74,15 @@ public:
     /// or snap, whatever runs it; never two that only share an interpreter, never unknown ones.
     static bool sameTarget(const LaunchCommand& a, const LaunchCommand& b);
     /// Whether a file's presence at an absolute path: there, not there, or unknown (no access, a
-    /// removable volume that may only be unplugged). Under a stand-in root both places are asked.
+    /// removable volume that may only be unplugged, a link on the way to a place that is not there, a
+    /// disk fstab mounts that is not mounted). Under a stand-in root both places are asked.
     Presence path(const QString& absolute) const;
 
     /// Whether an installed application could own a file or folder of this name in the XDG folders
     /// or the home ("~/.config/NAME", "~/.NAME" given as "NAME"): a name it is known by, a
     /// reverse-domain name one of its ids (or a word of it) leads to, a package's name, a program of
-    /// that name on the search path, or a name the desktop shares between applications.
+    /// that name on the search path, or a name the desktop shares between applications. Any name,
+    /// while the package database cannot be read.
     bool mayOwn(const QString& name) const;
     /// Whether a plain word is an installed application's name or id, or begins one, or one begins it:
     /// then a folder named by it may be that application's.
@@ -98,12 +103,21 @@ public:
 
 private:
     void know(const QString& name);
+    /// `answer` as a source gives it: "not there" from a source the system declares that cannot
+    /// answer now (missing, unreadable or empty: a disk not mounted there) is no answer.
+    Presence from(const QString& source, Presence answer) const;
+    /// Whether `absolute`, not there, may only be out of reach: behind a link to a place that is not
+    /// there, or on a disk fstab mounts that is not mounted.
+    bool outOfReach(const QString& absolute) const;
 
     AppSources m_sources;
     QList<Launcher> m_launchers;
     QStringList m_appImages;
     QStringList m_appImageFolders;
     std::optional<PackageDatabase> m_packages;
+    bool m_packagesUnknown = false;
+    /// The mount points fstab names that nothing is mounted at now (also under the stand-in root).
+    QStringList m_unmounted;
     /// Normalized names every installed application is known by, packages' names included.
     QSet<QString> m_names;
     /// The same without the packages: what a plain word's clash is tested against.

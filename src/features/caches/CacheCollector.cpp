@@ -91,6 +91,9 @@ std::optional<QString> idOf(const InstalledApp* app)
 
 void Collector::append(Candidate candidate)
 {
+    // Judged where it really is: ~/.cache may be a link into a synced folder.
+    if (FS::liesInCloud(candidate.path, m_cloud))
+        return;
     candidate.unsureOwner = m_unsureChoosable && !candidate.app && candidate.risk == Risk::check;
     m_found.append(std::move(candidate));
 }

@@ -6,6 +6,7 @@
 #include "features/apps/InstalledApp.h"
 #include "features/caches/CacheAppIndex.h"
 #include "features/caches/CacheKind.h"
+#include "platform/CloudFolders.h"
 
 #include <QList>
 #include <QSet>
@@ -50,7 +51,8 @@ std::optional<QString> idOf(const InstalledApp* app);
 
 class Collector {
 public:
-    explicit Collector(const CacheAppIndex& index) : m_index(index) {}
+    /// Reads where the sync clients keep their folders: nothing in one is a candidate.
+    explicit Collector(const CacheAppIndex& index) : m_index(index), m_cloud(CloudFolders::read()) {}
 
     QList<Candidate> take() { return std::move(m_found); }
     const CacheAppIndex& index() const { return m_index; }
@@ -85,6 +87,7 @@ private:
     void append(Candidate candidate);
 
     const CacheAppIndex& m_index;
+    const CloudFolders m_cloud;
     QList<Candidate> m_found;
     bool m_unsureChoosable = false;
 };

@@ -4,6 +4,7 @@
 #include "core/FS.h"
 #include "core/SafetyGuard.h"
 #include "features/extras/ExtraScan.h"
+#include "platform/CloudFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ Revalidation Revalidation::of(const QList<CleanTarget>& requested)
     // target in neither list, neither moved nor reported.
     QList<CleanTarget> unique;
     const SafetyGuard::Places places = SafetyGuard::Places::current();
+    const CloudFolders cloud = CloudFolders::read();
     QSet<QString> leaving;
     for (const CleanTarget& t : FS::outermost(targets, [](const CleanTarget& c) { return c.url; })) {
         // The place the review found the item at; with nothing found, the path as it resolves now
@@ -84,7 +86,7 @@ Revalidation Revalidation::of(const QList<CleanTarget>& requested)
         // of place judges it there, the cloud's included: ~/Downloads may be a link into a synced
         // folder, which the path's text does not show.
         const QString judged = t.reviewed->item ? t.reviewed->where : SafetyGuard::normalized(t.url);
-        if (FS::isCloud(t.url) || FS::isCloud(judged)) {
+        if (FS::isCloud(t.url, cloud) || FS::isCloud(judged, cloud)) {
             r.cloud << t;
             continue;
         }

@@ -9,6 +9,7 @@
 #include "features/downloads/DownloadsStore.h"
 #include "features/trash/TrashScan.h"
 #include "platform/AppImages.h"
+#include "platform/CloudFolders.h"
 #include "platform/CreationDate.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxMetadata.h"
@@ -227,6 +228,10 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
     // Listed where a linked Downloads folder leads; the items keep the path as the user knows it.
     const QFileInfo info(c.folder);
     const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;
+    // A folder kept in step with a cloud is not scanned: moving a file there removes it everywhere.
+    const CloudFolders cloud = CloudFolders::read();
+    if (FS::isCloud(c.folder, cloud) || FS::isCloud(info.canonicalFilePath(), cloud))
+        return {};
     const auto names = TrashScan::list(QFile::encodeName(listed), c.reader);
     if (!names)
         return {};
@@ -254,6 +259,8 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
         if (QFile::encodeName(name) != raw)
             continue;
         const QString path = c.folder + QLatin1Char('/') + name;
+        if (FS::isCloud(path, cloud))
+            continue;
         std::optional<QDateTime> added = c.metadata.dateAdded(path);
         if (!added)
             added = CreationDate::of(path);

@@ -6,6 +6,7 @@
 #include "features/downloads/ApplicationFiles.h"
 #include "features/extras/FileDigest.h"
 #include "features/extras/ParallelFor.h"
+#include "platform/CloudFolders.h"
 #include "platform/CreationDate.h"
 #include "platform/FileWalk.h"
 #include "platform/Packages.h"
@@ -178,14 +179,15 @@ Candidates candidates(const QStringList& roots, qint64 minSize)
 {
     Candidates out;
     std::unordered_set<std::pair<dev_t, ino_t>, StorageHash> seen;
+    const CloudFolders cloud = CloudFolders::read();
     for (const QString& given : roots) {
         const QString spelled = QDir::cleanPath(given);
         const QFileInfo info(spelled);
-        if (!info.isDir() || FS::isCloud(spelled))
+        if (!info.isDir() || FS::isCloud(spelled, cloud))
             continue;
         // A root that is a link is walked where it leads, its files spelled under the root as given.
         const QString real = info.canonicalFilePath();
-        if (real.isEmpty() || FS::isCloud(real))
+        if (real.isEmpty() || FS::isCloud(real, cloud))
             continue;
         const std::string realRoot = QFile::encodeName(real).toStdString();
         UniqueFd fd(::open(realRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -351,6 +353,7 @@ QList<DuplicateSet> duplicateSets(const QList<IdenticalGroup>& groups)
     const UserFolders folders = UserFolders::current();
     // A file a launcher starts or that runs (an AppImage) is that application, not a spare copy of it.
     const ApplicationFiles applications;
+    const CloudFolders cloud = CloudFolders::read();
     for (const IdenticalGroup& group : groups) {
         std::vector<std::pair<KeepKey, QString>> keyed;
         for (const QString& path : group.paths)
@@ -358,7 +361,7 @@ QList<DuplicateSet> duplicateSets(const QList<IdenticalGroup>& groups)
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         DuplicateSet set;
         set.keep = keyed.front().second;
-        if (FS::isCloud(set.keep))
+        if (FS::liesInCloud(set.keep, cloud))
             continue;
         for (std::size_t i = 1; i < keyed.size(); ++i)
             if (keyed[i].first.loose && !applications.applicationAt(keyed[i].second))

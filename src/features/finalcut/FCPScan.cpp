@@ -6,6 +6,7 @@
 #include "core/Localization.h"
 #include "core/PathSpelling.h"
 #include "features/trash/TrashScan.h"
+#include "platform/CloudFolders.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxPlaces.h"
 #include "platform/LinuxTrash.h"
@@ -187,6 +188,7 @@ QStringList keep(const QStringList& candidates)
 {
     const QString homeTrash = QDir::cleanPath(LinuxTrash::homeTrash());
     const QString realTrash = QDir::cleanPath(QFile::decodeName(LinuxTrash::resolvedHomeTrash()));
+    const CloudFolders cloud = CloudFolders::read();
     QSet<QString> seen;
     QStringList out;
     for (const QString& path : candidates) {
@@ -198,7 +200,7 @@ QStringList keep(const QStringList& candidates)
         // The home Trash lies wherever $XDG_DATA_HOME does, hidden or not.
         if (inside(path, homeTrash) || inside(path, realTrash))
             continue;
-        if (FS::isCloud(path))
+        if (FS::liesInCloud(path, cloud))
             continue;
         const QString cleaned = QDir::cleanPath(path);
         if (seen.contains(cleaned))

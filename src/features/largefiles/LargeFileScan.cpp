@@ -262,7 +262,7 @@ std::optional<LargeFile> make(const QString& path, qint64 min, const Context& co
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return std::nullopt;
-    if (FS::isCloud(path) || FS::insidePackage(path))
+    if (FS::liesInCloud(path, context.cloud) || FS::insidePackage(path))
         return std::nullopt;
     LargeFile file;
     file.url = path;
@@ -308,6 +308,7 @@ Context contextFor(const QString& home, const AppIndex& apps)
     context.metadata = &LinuxMetadata::instance();
     context.locale = LocState::locale();
     context.places = LinuxPlaces::read(context.home);
+    context.cloud = CloudFolders::read();
     return context;
 }
 

@@ -3,6 +3,7 @@
 
 #include "features/apps/InstalledApp.h"
 #include "features/largefiles/LargeFile.h"
+#include "platform/CloudFolders.h"
 #include "platform/LinuxPlaces.h"
 
 #include <QList>
@@ -63,15 +64,17 @@ struct Context {
     QLocale locale;
     /// Where the Linux applications' data lies; none: only the Library has owners.
     std::optional<LinuxPlaces> places;
+    /// The folders the sync clients' settings name.
+    CloudFolders cloud;
 };
 
 /// What a scan of `home` reads: its Trash, the file system's metadata, the interface language, its
-/// Linux places, and `apps` (kept by reference).
+/// Linux places, the sync clients' folders, and `apps` (kept by reference).
 Context contextFor(const QString& home, const AppIndex& apps);
 
-/// The record of one candidate, or none when it is excluded, a folder, in a cloud folder or inside a
-/// package, or when its allocated size is below `min` (a sparse file, a link, a file gone since). A
-/// file in a hidden folder of the home or an XDG folder is a Linux application's data, graded and
+/// The record of one candidate, or none when it is excluded, a folder, in a cloud folder (as written
+/// or where it really lies) or inside a package, or when its allocated size is below `min` (a sparse file, a link, a
+/// file gone since). A file in a hidden folder of the home or an XDG folder is a Linux application's data, graded and
 /// owned as a Library file is: its owner named from the folder (the installed application it
 /// names, where one does), `danger`, or `check` for a cache.
 std::optional<LargeFile> make(const QString& path, qint64 min, const Context& context);

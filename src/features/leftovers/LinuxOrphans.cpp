@@ -7,6 +7,7 @@
 #include "features/leftovers/OrphanStore.h"
 #include "platform/AppImages.h"
 #include "platform/AppNames.h"
+#include "platform/CloudFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -179,6 +180,9 @@ Result collect(const QSet<QString>& installed, const Options& options)
     const QStringList snaps =
         QDir(s.home + QStringLiteral("/snap")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     const LinuxInstalled in = LinuxInstalled::read(s, options.packages, options.language);
+    // Any name may be an installed package's: what is gathered by name waits until it can be told.
+    if (in.packagesUnknown())
+        result.answered = false;
     // A sandbox or program still running was at most removed under it, and its files are in use.
     // The processes are read once, when the first candidate needs them.
     std::optional<RunningApps> running;
@@ -231,6 +235,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
         }
 
     const OrphanGatherer gatherer(in);
+    const CloudFolders cloud = CloudFolders::read();
     QSet<QString> taken;
     for (const OrphanGroup& g : std::as_const(groups.list()))
         for (const QString& p : g.paths)
@@ -238,7 +243,7 @@ Result collect(const QSet<QString>& installed, const Options& options)
     for (const OrphanGroup& g : std::as_const(groups.list())) {
         QStringList paths = g.paths;
         paths << gatherer.gather(g, taken);
-        Orphan orphan = Orphan::measured(paths, options.sizes);
+        Orphan orphan = Orphan::measured(paths, options.sizes, cloud);
         if (orphan.files.isEmpty() && orphan.kept.isEmpty())
             continue;
         orphan.bundleID = g.key;

@@ -22,7 +22,10 @@ namespace tidora {
 /// folders and files in the cache, config, data and state folders and the home's dot-folder named
 /// after it join its group, by its ids and its distinctive names; never one an installed application
 /// could own. A name alone proves nothing: a reverse-domain folder with nothing else is no leftover.
-/// Each is named as the application named itself (`AppNames`). Stateless and blocking; any thread.
+/// Each is named as the application named itself (`AppNames`).
+/// A source that cannot answer now (an installation or mount folder on a disk that is not mounted, a
+/// package database that cannot be read) leaves its applications unjudged, and nothing that lies in
+/// a synced folder is offered. Stateless and blocking; any thread.
 class ScanSizes;
 
 namespace LinuxOrphans {

@@ -56,10 +56,12 @@ qint64 sum(const QList<CleanTarget>& targets)
 }
 } // namespace
 
-Orphan Orphan::measured(const QStringList& paths, ScanSizes* sizes)
+Orphan Orphan::measured(const QStringList& paths, ScanSizes* sizes, const CloudFolders& cloud)
 {
     Orphan orphan;
     for (const QString& path : paths) {
+        if (FS::liesInCloud(path, cloud))
+            continue;
         const qint64 size = FS::size(path, sizes);
         if (size <= 0)
             continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CleanRequest.h"
+#include "platform/CloudFolders.h"
 
 #include <QList>
 #include <QString>
@@ -29,8 +30,9 @@ struct Orphan {
     bool operator==(const Orphan&) const = default;
 
     /// The leftovers at `paths`, measured: each in `files` or `kept` as its place says, largest first;
-    /// a path that holds no blocks (or is gone) left out. Blocks on the folders it measures.
-    static Orphan measured(const QStringList& paths, ScanSizes* sizes);
+    /// a path that holds no blocks (or is gone), or that lies in a folder of `cloud` where it really
+    /// is, left out. Blocks on the folders it measures.
+    static Orphan measured(const QStringList& paths, ScanSizes* sizes, const CloudFolders& cloud);
 
     /// The labels of every path of `files` then `kept`, each once, sorted, joined with " · ".
     QString kinds() const;

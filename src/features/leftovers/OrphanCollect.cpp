@@ -9,6 +9,7 @@
 #include "features/apps/LeftoverFinder.h"
 #include "features/leftovers/LinuxOrphans.h"
 #include "features/leftovers/OrphanStore.h"
+#include "platform/CloudFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,10 +198,11 @@ QList<Orphan> OrphanStore::collect(const QSet<QString>& installed, const Places&
     }
     // The candidates left are judged side by side: asking Spotlight is a run of its tool each, and
     // measuring walks their folders.
-    auto judge = [limit = places.toolLimit, sizes = places.sizes](const Pending& p) -> std::optional<Orphan> {
+    const CloudFolders cloud = CloudFolders::read();
+    auto judge = [limit = places.toolLimit, sizes = places.sizes, &cloud](const Pending& p) -> std::optional<Orphan> {
         if (appExistsSomewhere(p.id, limit))
             return std::nullopt;
-        Orphan orphan = Orphan::measured(p.paths, sizes);
+        Orphan orphan = Orphan::measured(p.paths, sizes, cloud);
         if (orphan.files.isEmpty() && orphan.kept.isEmpty())
             return std::nullopt;
         orphan.bundleID = p.id;

@@ -3,6 +3,7 @@
 
 #include "core/FS.h"
 #include "features/screenshots/DesktopCaptureNames.h"
+#include "platform/CloudFolders.h"
 #include "platform/CreationDate.h"
 #include "platform/DirReader.h"
 #include "platform/LinuxDirReader.h"
@@ -163,9 +164,10 @@ QList<Shot> scan(const QStringList& folders, const Options& options)
 {
     const DirReader& reader = options.reader ? *options.reader : LinuxDirReader::instance();
     const Metadata& metadata = options.metadata ? *options.metadata : LinuxMetadata::instance();
+    const CloudFolders cloud = CloudFolders::read();
     QList<Shot> shots;
     for (const QString& folder : folders) {
-        if (FS::isCloud(folder))
+        if (FS::isCloud(folder, cloud))
             continue;
         for (const QByteArray& raw : listNames(folder, reader)) {
             const QString name = QFile::decodeName(raw);
@@ -173,7 +175,8 @@ QList<Shot> scan(const QStringList& folders, const Options& options)
             if (QFile::encodeName(name) != raw || !hasCaptureExtension(name))
                 continue;
             const QString path = folder + QLatin1Char('/') + name;
-            if (FS::isCloud(path))
+            // Judged where it really is: the Desktop may be a link into a synced folder.
+            if (FS::liesInCloud(path, cloud))
                 continue;
             if (metadata.isScreenCapture(path) != true && !hasCaptureName(name))
                 continue;

@@ -180,3 +180,56 @@ TEST(AppRemoval, RelatedFilesOfARunningPackagedAppWaitForItToQuit)
         EXPECT_EQ(terminated, QList<pid_t>{31});
     }
 }
+
+// Deleting a launcher leaves its program in place: nothing is asked to quit, neither what this
+// launcher started nor what another launcher of the same script started (`tool.py --debug`). The
+// program's own files chosen with it stay while the program runs, as any file of a running
+// application does.
+TEST(AppRemoval, DeletingALauncherAsksNothingToQuit)
+{
+    const QString script = QStringLiteral("/h/bin/tool.py");
+    InstalledApp launcher =
+        test::appRecord(QStringLiteral("/h/.local/share/applications/tool.desktop"), QStringLiteral("tool"));
+    launcher.name = QStringLiteral("Tool");
+    launcher.kind = AppKind::launcher;
+    launcher.program = script;
+    launcher.launch = LaunchCommand::of({QStringLiteral("python3"), script});
+    ASSERT_TRUE(launcher.runningMatch().distinct());
+    const QString settings = QStringLiteral("/h/.config/tool");
+
+    int looks = 0;
+    QList<pid_t> terminated;
+    AppRemoval::QuitSteps steps;
+    steps.running = [&looks, script] {
+        ++looks;
+        RunningApps::App debug(41, {}, {});
+        debug.exe = QStringLiteral("/usr/bin/python3.11");
+        debug.launch = LaunchCommand::of({QStringLiteral("python3"), script, QStringLiteral("--debug")});
+        RunningApps::App plain(42, {}, {});
+        plain.exe = debug.exe;
+        plain.launch = LaunchCommand::of({QStringLiteral("python3"), script});
+        return RunningApps::fromList({debug, plain});
+    };
+    steps.terminate = [&terminated](const RunningApps::App& app) {
+        terminated << app.pid;
+        return true;
+    };
+    steps.pause = []() -> QCoro::Task<> { co_return; };
+
+    for (const QList<Leftover>& chosen : {QList<Leftover>{}, QList<Leftover>{sizedLeftover(settings, 10)}}) {
+        SCOPED_TRACE(chosen.size());
+        const CleanRequest r = AppRemoval::request(launcher, chosen, 0, nullptr, steps);
+        EXPECT_FALSE(r.preflightQuits);
+        if (r.preflight) {
+            EXPECT_EQ(QCoro::waitFor(r.preflight()), std::nullopt);
+        }
+        EXPECT_TRUE(terminated.isEmpty());
+        EXPECT_FALSE(r.skipWhileRunning.contains(launcher.url)) << "the launcher itself goes";
+        if (chosen.isEmpty())
+            continue;
+        const QList<RunningOwner> owners = r.skipWhileRunning.value(settings);
+        ASSERT_EQ(owners.size(), 1);
+        EXPECT_EQ(owners[0].name, QStringLiteral("Tool"));
+        EXPECT_EQ(steps.running().instances(owners[0].match).size(), 2) << "either launcher's process keeps them";
+    }
+}

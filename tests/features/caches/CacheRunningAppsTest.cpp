@@ -219,8 +219,9 @@ TEST(CacheRunningApps, ApplicationsStartedAfterTheScanKeepTheirCachesAtCleanTime
 
 // Only python3 runs, for another script and on its own: the tools' caches are neither marked nor kept
 // back, and moving their files signals no process. The tool known by its script is asked to quit only
-// when that script runs; the one run as a module cannot be told from other Python processes, so its
-// requests ask the user to quit it and signal nothing even while it runs.
+// when that script runs and its own files move without its launcher; deleting the launcher leaves the
+// script in place and signals nothing. The one run as a module cannot be told from other Python
+// processes, so its requests ask the user to quit it and signal nothing even while it runs.
 TEST(CacheRunningApps, AnotherProcessOfTheSameInterpreterIsNeitherMatchedNorSignalled)
 {
     test::RunHarness run;
@@ -300,8 +301,10 @@ TEST(CacheRunningApps, AnotherProcessOfTheSameInterpreterIsNeitherMatchedNorSign
             steps.pause = []() -> QCoro::Task<> { co_return; };
             const CleanRequest request = removal ? AppRemoval::request(c.app, {settings}, 0, {}, steps)
                                                  : AppRemoval::relatedRequest(c.app, {settings}, {}, steps);
-            EXPECT_EQ(QCoro::waitFor(request.preflight()), std::nullopt);
-            EXPECT_EQ(signalled, c.signalled);
+            if (request.preflight) {
+                EXPECT_EQ(QCoro::waitFor(request.preflight()), std::nullopt);
+            }
+            EXPECT_EQ(signalled, removal ? QList<pid_t>{} : c.signalled);
             const QString ask = askFor(c.app.name);
             EXPECT_EQ(std::any_of(request.consequences.cbegin(), request.consequences.cend(),
                                   [&](const Consequence& q) { return q.risk == Risk::check && q.text == ask; }),

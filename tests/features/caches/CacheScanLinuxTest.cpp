@@ -3,9 +3,11 @@
 #include "features/caches/CacheScan.h"
 #include "features/caches/CacheStore.h"
 
+#include "support/CloudFixtures.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QHash>
 #include <gtest/gtest.h>
 
@@ -211,4 +213,32 @@ TEST(CacheScanLinux, AFlatpaksOwnFilesStayOut)
     EXPECT_EQ(offered, QStringList{".var/app/org.gimp.GIMP/cache"});
     for (const char* kept : {".var/app", ".var", ".cache", ".config", ".local/share", ".local/state", ".steam"})
         EXPECT_TRUE(SafetyGuard::blockReason(h.path(QString::fromUtf8(kept)))) << kept;
+}
+
+// Caches kept in step with a cloud are not offered: ~/.cache may be a link into a synced folder (dotfiles
+// shared between machines), known by its name or by the sync client's own settings.
+TEST(CacheScanLinux, NothingInASyncedFolderIsOffered)
+{
+    const struct {
+        const char* what;
+        QString folder;
+        bool configured;
+        bool offered;
+    } cases[] = {
+        {"a plain folder", QStringLiteral("Disk/dotfiles"), false, true},
+        {"Dropbox (Personal)", QStringLiteral("Dropbox (Personal)/dotfiles"), false, false},
+        {"a folder Maestral syncs", QStringLiteral("Sync/dotfiles"), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome h;
+        if (c.configured)
+            test::CloudFixtures::configure(h, test::CloudFixtures::Client::maestral, h.dir(QStringLiteral("Sync")));
+        h.file(c.folder + QStringLiteral("/cache/thumbnailer/blob"), kBigLinuxCache);
+        ASSERT_TRUE(QDir(h.path(QStringLiteral(".cache"))).removeRecursively());
+        h.symlink(QStringLiteral(".cache"), h.path(c.folder + QStringLiteral("/cache")));
+        const auto items = linuxItemsByPath(h, CacheScan::collect(h.root(), {}));
+        EXPECT_EQ(items.contains(QStringLiteral(".cache/thumbnailer")), c.offered)
+            << items.keys().join(' ').toStdString();
+    }
 }

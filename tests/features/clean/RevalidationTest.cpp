@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/clean/Revalidation.h"
 
+#include "support/CloudFixtures.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -28,17 +29,17 @@ TEST(Revalidation, HoldsBackWhatChangedOrWouldLoseItsOtherCopy)
     const QByteArray pdf(3000, 'p');
     const auto at = [&](const char* rel) { return home.path(QString::fromUtf8(rel)); };
     home.file(QStringLiteral("Documents/kept.pdf"), pdf);
-    home.file(QStringLiteral("Downloads/dup.pdf"), pdf);           // copy of kept.pdf: may go
-    home.file(QStringLiteral("Downloads/also.pdf"), pdf);          // copy of a file that goes too
-    home.file(QStringLiteral("Documents/Old/inside.pdf"), pdf);    // …inside a folder that goes
+    home.file(QStringLiteral("Downloads/dup.pdf"), pdf);        // copy of kept.pdf: may go
+    home.file(QStringLiteral("Downloads/also.pdf"), pdf);       // copy of a file that goes too
+    home.file(QStringLiteral("Documents/Old/inside.pdf"), pdf); // …inside a folder that goes
     home.file(QStringLiteral("Downloads/inDir.pdf"), pdf);
-    home.file(QStringLiteral("Downloads/x.pdf"), pdf);             // x and y name each other
+    home.file(QStringLiteral("Downloads/x.pdf"), pdf); // x and y name each other
     home.file(QStringLiteral("Downloads/y.pdf"), pdf);
     home.file(QStringLiteral("Downloads/edited.pdf"), QByteArray(3000, 'q'));
-    home.file(QStringLiteral("Downloads/kit.zip"));                // extracted into kit/, still there
+    home.file(QStringLiteral("Downloads/kit.zip")); // extracted into kit/, still there
     home.dir(QStringLiteral("Downloads/kit"));
-    home.file(QStringLiteral("Downloads/gone.zip"));               // its folder was deleted
-    home.file(QStringLiteral("Downloads/both.zip"));               // its folder goes in this request
+    home.file(QStringLiteral("Downloads/gone.zip")); // its folder was deleted
+    home.file(QStringLiteral("Downloads/both.zip")); // its folder goes in this request
     home.dir(QStringLiteral("Downloads/both"));
     home.file(QStringLiteral(".ssh/config"));
     home.file(QStringLiteral("Library/Mobile Documents/com~apple~CloudDocs/notes.txt"));
@@ -69,11 +70,11 @@ TEST(Revalidation, HoldsBackWhatChangedOrWouldLoseItsOtherCopy)
     };
 
     const Revalidation r = Revalidation::of(targets);
-    EXPECT_EQ(namesOf(r.movable), (QStringList{"Downloads/dup.pdf", "Documents/Old", "Downloads/kit.zip",
-                                               "Downloads/both"}));
-    EXPECT_EQ(namesOf(r.heldBack), (QStringList{"Downloads/also.pdf", "Downloads/inDir.pdf", "Downloads/x.pdf",
-                                                "Downloads/y.pdf", "Downloads/edited.pdf", "Downloads/gone.zip",
-                                                "Downloads/both.zip"}));
+    EXPECT_EQ(namesOf(r.movable),
+              (QStringList{"Downloads/dup.pdf", "Documents/Old", "Downloads/kit.zip", "Downloads/both"}));
+    EXPECT_EQ(namesOf(r.heldBack),
+              (QStringList{"Downloads/also.pdf", "Downloads/inDir.pdf", "Downloads/x.pdf", "Downloads/y.pdf",
+                           "Downloads/edited.pdf", "Downloads/gone.zip", "Downloads/both.zip"}));
     EXPECT_EQ(namesOf(r.guarded), QStringList{".ssh/config"});
     EXPECT_EQ(namesOf(r.cloud), QStringList{"com~apple~CloudDocs/notes.txt"});
 }
@@ -103,4 +104,38 @@ TEST(Revalidation, PlaceRulesJudgeWhereTheItemReallyIs)
     EXPECT_EQ(namesOf(r.cloud), QStringList{"Downloads/App 1.0.dmg"});
     EXPECT_EQ(namesOf(r.heldBack), QStringList{"Desktop/dup.pdf"}) << "its other copy leaves with Archive/Real";
     EXPECT_EQ(namesOf(r.movable), QStringList{"Archive/Real"});
+}
+
+// A folder a sync client's settings name, or one named as a second Dropbox account's, is cloud storage
+// at the move too, reached through ~/Downloads or not: such a target stays with the cloud reason.
+TEST(Revalidation, SyncClientsFoldersAreCloudAtTheMove)
+{
+    namespace cloud = test::CloudFixtures;
+    const struct {
+        const char* what;
+        QString folder;
+        std::optional<cloud::Client> client;
+    } cases[] = {
+        {"Dropbox (Personal)", QStringLiteral("Dropbox (Personal)"), std::nullopt},
+        {"Seafile", QStringLiteral("Team Files"), cloud::Client::seafile},
+        {"Synology Drive", QStringLiteral("Team Files"), cloud::Client::synology},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        const QString folder = home.dir(c.folder);
+        if (c.client)
+            cloud::configure(home, *c.client, folder);
+        home.file(c.folder + QStringLiteral("/Downloads/App 1.0.dmg"));
+        home.file(c.folder + QStringLiteral("/notes.txt"));
+        home.symlink(QStringLiteral("Downloads"), home.path(c.folder + QStringLiteral("/Downloads")));
+        CleanTarget linked;
+        linked.url = home.path(QStringLiteral("Downloads/App 1.0.dmg"));
+        CleanTarget direct;
+        direct.url = folder + QStringLiteral("/notes.txt");
+        const Revalidation r = Revalidation::of({linked, direct});
+        EXPECT_EQ(namesOf(r.cloud), (QStringList{"Downloads/App 1.0.dmg", c.folder.section(QLatin1Char('/'), -1) +
+                                                                              QStringLiteral("/notes.txt")}));
+        EXPECT_TRUE(r.movable.isEmpty());
+    }
 }

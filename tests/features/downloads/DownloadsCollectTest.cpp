@@ -8,6 +8,7 @@
 #include "platform/LinuxMetadata.h"
 #include "platform/PackageVersions.h"
 
+#include "support/CloudFixtures.h"
 #include "support/FaultyDirReader.h"
 #include "support/LinuxFixtures.h"
 
@@ -353,4 +354,41 @@ TEST_F(DownloadsCollectTest, NamesThatAreNotUtf8AreLeftOut)
     const QList<DLItem> items = collect({test::installed(QStringLiteral("Google Chrome"), QStringLiteral("1"))});
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].url, dl(QStringLiteral("GoogleChrome.dmg")));
+}
+
+// A Downloads folder that leads into a synced folder is not scanned: nothing in it is proposed,
+// whether the folder's name says it is a sync client's ("Dropbox (Personal)", a second account's)
+// or the client's own settings name it. One that leads into a plain folder is scanned as ever.
+TEST(DownloadsCloud, NothingInASyncedFolderIsProposed)
+{
+    namespace cloud = test::CloudFixtures;
+    struct Case {
+        std::string what;
+        QString folder;
+        std::optional<cloud::Client> client;
+        bool proposed;
+    };
+    QList<Case> cases{{"a plain folder", QStringLiteral("Disk/Files"), std::nullopt, true},
+                      {"Dropbox (Personal)", QStringLiteral("Dropbox (Personal)"), std::nullopt, false}};
+    for (const cloud::Client client : cloud::clients())
+        cases << Case{cloud::name(client), QStringLiteral("Work/Team Files"), client, false};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        test::DownloadsMetadata metadata;
+        const QString folder = home.dir(c.folder);
+        if (c.client)
+            cloud::configure(home, *c.client, folder);
+        const QString real = c.folder + QStringLiteral("/Downloads");
+        test::extracted(home, real + QStringLiteral("/photos.zip"), real + QStringLiteral("/photos"),
+                        {ZipEntry::file(QStringLiteral("a.jpg"), QByteArray(4000, 'a')),
+                         ZipEntry::file(QStringLiteral("b.jpg"), QByteArray(4000, 'b'))});
+        home.file(real + QStringLiteral("/Tool-1.0.deb"), 64 << 10);
+        home.symlink(QStringLiteral("Downloads"), home.path(real));
+
+        DownloadsStore::Sources sources;
+        sources.metadata = &metadata;
+        const QList<DLItem> items = DownloadsStore::collect({}, {}, sources);
+        EXPECT_EQ(!items.isEmpty(), c.proposed) << items.size();
+    }
 }

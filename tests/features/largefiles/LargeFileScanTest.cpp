@@ -186,9 +186,13 @@ TEST(LargeFileScan, MakeListsGradesAndOwns)
         {"OneDrive/a.mov", false},
         {"OneDrive - Work/a.mov", false}, // cloud by its folder name
         {"Box/a.mov", false},
+        {"Dropbox (Personal)/a.mov", false}, // a second Dropbox account's
+        {"Nextcloud2/a.mov", false},
+        {"Clips/a.mov", false}, // a link into a synced folder
         {"Bin/Trash/files/a.mov", false},
         {"Documents/Plugin.bundle/Contents/a", false}, // inside a package the markers do not name
     };
+    home.symlink(QStringLiteral("Clips"), home.dir(QStringLiteral("SeaDrive/Clips")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rel);
         const QString path = home.file(QString::fromUtf8(c.rel), kMin);

@@ -502,3 +502,101 @@ TEST(LinuxDistroHome, NoPaneOffersWhatInstalledOrRunningApplicationsUse)
         }
     }
 }
+
+// A source the system configures that cannot answer now says "cannot tell" for its applications,
+// never "removed": a Flatpak installation installations.d declares on a disk that is not mounted, a
+// snap mount folder snapd's units name that is not there, the package database dpkg keeps when it
+// cannot be read, the folder of an AppImage behind a link to a volume that is not there or on a disk
+// fstab mounts that is not mounted. Nothing of theirs is offered as a leftover, and the collection
+// says it could not check everything.
+TEST(LinuxDistroHome, ASourceThatCannotAnswerCannotTell)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LinuxDistroHome&)> build;
+        /// The package database cannot be read where the system keeps one.
+        bool databaseUnreadable = false;
+    };
+    const auto declare = [](LinuxDistroHome& d, const QString& path) {
+        d.home().file(QStringLiteral(".system/etc/flatpak/installations.d/disk.conf"),
+                      QStringLiteral("[Installation \"disk\"]\nPath=%1\nDisplayName=Disk\n").arg(path).toUtf8());
+        d.home().file(QStringLiteral(".var/app/org.disk.Viewer/data/viewer.db"), 8 * KiB);
+    };
+    const QList<Case> cases{
+        {"Flatpak installation declared on a disk that is not mounted",
+         [&](LinuxDistroHome& d) { declare(d, QStringLiteral("/mnt/disk/flatpak")); }},
+        {"Flatpak installation declared at an empty mount point",
+         [&](LinuxDistroHome& d) {
+             d.home().dir(QStringLiteral(".system/mnt/disk"));
+             declare(d, QStringLiteral("/mnt/disk"));
+         }},
+        {"snap mount folder snapd's units name, not there",
+         [](LinuxDistroHome& d) {
+             const QString where = d.snapMount().mid(qsizetype(qstrlen(".system"))) + QStringLiteral("/firefox/42");
+             d.home().file(
+                 QStringLiteral(".system/etc/systemd/system/snap-firefox-42.mount"),
+                 QStringLiteral("[Mount]\nWhat=/var/lib/snapd/snaps/firefox_42.snap\nWhere=%1\n").arg(where).toUtf8());
+             d.home().file(QStringLiteral("snap/firefox/common/.mozilla/places.sqlite"), 32 * KiB);
+         }},
+        {"package database that cannot be read",
+         [](LinuxDistroHome& d) {
+             if (d.hasDpkg())
+                 d.home().file(QStringLiteral(".system/var/lib/dpkg/status"), QByteArray("Package: notes\n"));
+             // A launcher whose program is gone is dead whatever the database says; the folder named
+             // like it may be an installed package's.
+             fx::desktopEntry(d.home(), QStringLiteral(".local/share/applications/notes.desktop"),
+                              {{QStringLiteral("Name"), QStringLiteral("Notes")},
+                               {QStringLiteral("Exec"), QStringLiteral("/opt/notes/notes")}});
+             d.home().file(QStringLiteral(".config/notes/notes.db"), 8 * KiB);
+         },
+         true},
+        {"AppImage behind a link to a volume that is not there",
+         [](LinuxDistroHome& d) {
+             TestHome& h = d.home();
+             h.symlink(QStringLiteral("Apps"), h.path(QStringLiteral(".system/media/disk/Apps")));
+             fx::desktopEntry(h, QStringLiteral(".local/share/applications/appimagekit_12ab-Sketch.desktop"),
+                              {{QStringLiteral("Name"), QStringLiteral("Sketch")},
+                               {QStringLiteral("Exec"), h.path(QStringLiteral("Apps/Sketch-2.0-x86_64.AppImage"))}});
+             h.file(QStringLiteral(".config/Sketch/prefs"), 4 * KiB);
+         }},
+        {"AppImage on a disk fstab mounts, not mounted",
+         [](LinuxDistroHome& d) {
+             TestHome& h = d.home();
+             h.file(QStringLiteral(".system/etc/fstab"),
+                    QByteArray("# <fs> <dir> <type> <options> <dump> <pass>\n"
+                               "UUID=1234 / ext4 defaults 0 1\n"
+                               "UUID=abcd /srv/tidora\\040disk ext4 defaults,nofail 0 2\n"));
+             h.dir(QStringLiteral(".system/srv/tidora disk"));
+             fx::desktopEntry(h, QStringLiteral(".local/share/applications/appimagekit_34cd-Board.desktop"),
+                              {{QStringLiteral("Name"), QStringLiteral("Board")},
+                               {QStringLiteral("Exec"), QStringLiteral("\"/srv/tidora disk/Apps/Board.AppImage\"")}});
+             h.file(QStringLiteral(".config/Board/prefs"), 4 * KiB);
+         }},
+    };
+    for (const Distro distro : {Distro::ubuntu, Distro::fedora, Distro::arch}) {
+        SCOPED_TRACE(LinuxDistroHome::name(distro));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TestHome h;
+            LinuxDistroHome d(h, distro);
+            c.build(d);
+            const auto db = c.databaseUnreadable ? std::nullopt : d.packages();
+            LinuxOrphans::Options options;
+            options.packages = [db] { return db; };
+            const LinuxOrphans::Result r = LinuxOrphans::collect({}, options);
+            const QStringList got = offered(r, h);
+            if (c.databaseUnreadable && !d.hasDpkg()) {
+                // Where no package database is kept there is none to ask: the launcher's folder is its.
+                EXPECT_EQ(got, (QStringList{QStringLiteral(".config/notes"),
+                                            QStringLiteral(".local/share/applications/notes.desktop")}));
+                continue;
+            }
+            if (c.databaseUnreadable) {
+                EXPECT_EQ(got, QStringList{QStringLiteral(".local/share/applications/notes.desktop")});
+            } else {
+                EXPECT_EQ(got, QStringList{});
+            }
+            EXPECT_FALSE(r.answered);
+        }
+    }
+}

@@ -4,10 +4,12 @@
 #include "features/leftovers/OrphanStore.h"
 
 #include "LeftoversFixture.h"
+#include "support/CloudFixtures.h"
 #include "support/FakeProc.h"
 #include "support/LinuxFixtures.h"
 #include "support/TestHome.h"
 
+#include <QDir>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -260,4 +262,44 @@ TEST(LinuxOrphans, LibraryWithoutToolsCannotCheck)
     TestHome empty;
     EXPECT_TRUE(OrphanStore::collect({}, test::placesOf(empty, std::nullopt), &answered).isEmpty());
     EXPECT_TRUE(answered);
+}
+
+// A removed application's files kept in step with a cloud are no leftovers to offer: ~/.config may be
+// a link into a synced folder (dotfiles shared between machines). What proves the removal outside it
+// is still offered.
+TEST(LinuxOrphans, NothingInASyncedFolderIsOffered)
+{
+    const struct {
+        const char* what;
+        QString folder;
+        bool configured;
+        QStringList offered;
+    } cases[] = {
+        {"a plain folder",
+         QStringLiteral("Disk/dotfiles"),
+         false,
+         {QStringLiteral("files .local/share/applications/gone-notes.desktop"),
+          QStringLiteral("kept .config/gone-notes")}},
+        {"Dropbox (Personal)",
+         QStringLiteral("Dropbox (Personal)/dotfiles"),
+         false,
+         {QStringLiteral("files .local/share/applications/gone-notes.desktop")}},
+        {"a folder Synology Drive syncs",
+         QStringLiteral("Sync/dotfiles"),
+         true,
+         {QStringLiteral("files .local/share/applications/gone-notes.desktop")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHome h;
+        if (c.configured)
+            test::CloudFixtures::configure(h, test::CloudFixtures::Client::synology, h.dir(QStringLiteral("Sync")));
+        fx::desktopEntry(h, QStringLiteral(".local/share/applications/gone-notes.desktop"),
+                         {{QStringLiteral("Name"), QStringLiteral("Gone Notes")},
+                          {QStringLiteral("Exec"), h.path(QStringLiteral("opt/gone-notes/notes"))}});
+        h.file(c.folder + QStringLiteral("/config/gone-notes/notes.db"), 8 * KiB);
+        ASSERT_TRUE(QDir(h.path(QStringLiteral(".config"))).removeRecursively());
+        h.symlink(QStringLiteral(".config"), h.path(c.folder + QStringLiteral("/config")));
+        EXPECT_EQ(paths(LinuxOrphans::collect({}, options()), h), c.offered);
+    }
 }

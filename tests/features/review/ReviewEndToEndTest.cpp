@@ -17,6 +17,8 @@
 #include "ui/GradientButton.h"
 
 #include "ReviewHome.h"
+#include "features/downloads/DownloadsFixture.h"
+#include "support/CloudFixtures.h"
 #include "support/EndToEnd.h"
 #include "support/OwnerIds.h"
 #include "support/Spin.h"
@@ -202,4 +204,67 @@ TEST(ReviewEndToEnd, LocalSnapshotsStayThroughACleanUpUntilThinned)
     EXPECT_EQ(modelGroupIds(h.model), (QStringList{"basic", "dups"}));
     EXPECT_TRUE(h.model.extras().snapshots().isEmpty());
     EXPECT_EQ(h.model.history().entries().size(), 1) << "thinning bypasses the Trash and the history";
+}
+
+// The review proposes nothing that lies in a synced folder, also when ~/Downloads leads into one:
+// not the extracted archive, not the spare copy of a document, not the old file. Into a plain
+// folder, the same Downloads is reviewed as ever.
+TEST(ReviewEndToEnd, NothingInASyncedFolderIsProposed)
+{
+    namespace cloud = test::CloudFixtures;
+    struct Case {
+        const char* what;
+        QString folder;
+        std::optional<cloud::Client> client;
+        bool proposed;
+    };
+    const Case cases[] = {
+        {"a plain folder", QStringLiteral("Disk"), std::nullopt, true},
+        {"Dropbox (Personal)", QStringLiteral("Dropbox (Personal)"), std::nullopt, false},
+        {"Synology Drive", QStringLiteral("Team Files"), cloud::Client::synology, false},
+        {"ownCloud", QStringLiteral("Team Files"), cloud::Client::owncloud, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EndToEndModel e2e;
+        test::TestHome& h = e2e.home;
+        AppModel& m = e2e.model;
+        const QString folder = h.dir(c.folder);
+        if (c.client)
+            cloud::configure(h, *c.client, folder);
+        const QString real = c.folder + QStringLiteral("/Downloads");
+        test::extracted(h, real + QStringLiteral("/photos.zip"), real + QStringLiteral("/photos"),
+                        {test::ZipEntry::file(QStringLiteral("a.jpg"), QByteArray(4000, 'a'))});
+        const QByteArray report(kCopy, 'r');
+        h.file(QStringLiteral("Documents/Report.pdf"), report);
+        h.file(real + QStringLiteral("/Report.pdf"), report);
+        h.file(real + QStringLiteral("/old-backup.iso"), kCopy);
+        const QDateTime longAgo = QDateTime::currentDateTime().addYears(-1);
+        h.setTimes(real + QStringLiteral("/old-backup.iso"), longAgo, longAgo);
+        h.symlink(QStringLiteral("Downloads"), h.path(real));
+
+        m.installed().setScanner([] { return QList<InstalledApp>{}; });
+        m.orphans().setScanner([](const QSet<QString>&) { return QList<Orphan>{}; });
+        m.caches().setRunningProbe([] { return RunningApps(); });
+        m.review().setRunningSource([] { return RunningApps(); });
+        m.fcp().setSearch([]() -> QCoro::Task<QStringList> { co_return QStringList{}; });
+        m.fcp().setScanner([](const QStringList&) { return QList<FCPLibrary>{}; });
+        m.review().start(m);
+        ASSERT_TRUE(test::spinUntil([&] { return m.review().phase() == ReviewStore::Phase::done; }, 60000));
+
+        QStringList inside;
+        for (const ReviewGroup& g : m.review().groups())
+            for (const ReviewItem& item : g.items)
+                for (const CleanTarget& t : item.targets)
+                    if (t.url.startsWith(h.path(QStringLiteral("Downloads/"))) ||
+                        t.url.startsWith(folder + QLatin1Char('/')))
+                        inside << t.url.mid(h.root().size() + 1);
+        inside.sort();
+        if (c.proposed) {
+            EXPECT_EQ(inside,
+                      (QStringList{QStringLiteral("Downloads/Report.pdf"), QStringLiteral("Downloads/photos.zip")}));
+        } else {
+            EXPECT_EQ(inside, QStringList{});
+        }
+    }
 }
