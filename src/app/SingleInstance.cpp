@@ -12,6 +12,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tidora {
 
@@ -85,27 +90,63 @@ bool SingleInstance::acquire()
         return true;
     m_contacted = false;
     m_cannotWrite = false;
-    if (!QDir().mkpath(m_dir)) {
+    // A folder Tidora cannot write is the trouble whatever lies in it: what a process that ended left
+    // there cannot be cleared, and no Tidora could keep its history there.
+    const QByteArray dir = QFile::encodeName(m_dir);
+    if (!OwnFile::makeFolder(m_dir) || ::faccessat(AT_FDCWD, dir.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         m_cannotWrite = true;
         return false;
     }
-    // QLockFile reads a lock it did not make by name: a FIFO there would hold it for ever.
-    OwnFile::clearWay(lockPath(), AppPaths::kMaxLockBytes);
-    auto lock = std::make_unique<QLockFile>(lockPath());
-    // The lock of a process that is gone is taken over; a live one is never stale.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(100)) {
-        // Only a lock held by a live Tidora means one runs; any other refusal is the folder's.
-        if (lock->error() != QLockFile::LockFailedError) {
-            m_cannotWrite = true;
+    for (int round = 0; round < 3; ++round) {
+        // QLockFile reads a lock it did not make by name: a FIFO there would hold it for ever.
+        OwnFile::clearWay(lockPath(), AppPaths::kMaxLockBytes);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(lockPath()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            break; // it could not be set aside
+        auto lock = std::make_unique<QLockFile>(lockPath());
+        // The lock of a process that is gone is taken over; a live one is never stale.
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(100)) {
+            // Made as the umask allows; only this user's processes have any business with it.
+            ::chmod(QFile::encodeName(lockPath()).constData(), 0600);
+            m_lock = std::move(lock);
+            listen();
+            return true;
+        }
+        if (lock->error() != QLockFile::LockFailedError)
+            break;
+        const Holder held = holder();
+        if (held == Holder::live) {
+            m_contacted = askRunningToActivate();
             return false;
         }
-        m_contacted = askRunningToActivate();
-        return false;
+        if (held == Holder::unknown)
+            break;
+        // Nobody held it: it has been set aside, and the next round takes the lock.
     }
-    m_lock = std::move(lock);
-    listen();
-    return true;
+    // Only a lock held by a live Tidora means one runs; any other refusal is the folder's.
+    m_cannotWrite = true;
+    return false;
+}
+
+SingleInstance::Holder SingleInstance::holder() const
+{
+    // QLockFile keeps the lock file flock()ed for as long as it holds the lock: a file that can be
+    // locked is held by no live process, whatever it says (empty, cut short, a process that ended).
+    const OwnFile::Opened opened = OwnFile::open(lockPath(), AppPaths::kMaxLockBytes);
+    if (opened.found != OwnFile::Found::file)
+        return opened.found == OwnFile::Found::nothing ? Holder::none : Holder::unknown;
+    if (::flock(opened.fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? Holder::live : Holder::unknown;
+    // Set aside while locked, and only while the name is still that file's: a start that meets it now
+    // takes it for a live one rather than clearing a lock just taken.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(opened.fd.get(), &held) != 0 || ::lstat(QFile::encodeName(lockPath()).constData(), &named) != 0)
+        return Holder::none;
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+        return Holder::none;
+    return OwnFile::setAside(lockPath(), "a lock no process holds") ? Holder::none : Holder::unknown;
 }
 
 void SingleInstance::listen()

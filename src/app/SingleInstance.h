@@ -22,10 +22,13 @@ public:
     explicit SingleInstance(const QString& dataDir = {}, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    /// Takes the lock. False when another Tidora holds it, which is then asked to come forward
+    /// Takes the lock. False when a live Tidora holds it, which is then asked to come forward
     /// (`contacted()` says whether it could be reached); or when the data folder cannot take a lock
-    /// at all (`cannotWrite()`): it cannot be made or written, as when it belongs to someone else.
-    /// A link, FIFO or device in the lock file's place is set aside first (OwnFile), never read.
+    /// at all (`cannotWrite()`): it cannot be made or written, as when it belongs to someone else or
+    /// lies on a read-only volume, whatever lies in it. In a folder that can, whatever else stands in
+    /// the lock file's place is set aside (OwnFile): a link, FIFO, device or folder without being
+    /// opened, another user's file, and a lock no live process holds (empty, garbage, or naming a
+    /// process that ended).
     bool acquire();
     bool contacted() const { return m_contacted; }
     /// Set by a failed `acquire` that was no other Tidora's doing; nobody was contacted then.
@@ -44,6 +47,13 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
+    /// Who holds the lock file that QLockFile refused to take over.
+    enum class Holder {
+        live,   ///< a live process: a Tidora runs
+        none,   ///< nobody: the file has been set aside (or is gone)
+        unknown ///< cannot be told, or the file could not be set aside
+    };
+    Holder holder() const;
     void listen();
     bool askRunningToActivate();
 

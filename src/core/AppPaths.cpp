@@ -2,9 +2,12 @@
 #include "core/AppPaths.h"
 
 #include "platform/OwnFile.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <fcntl.h>
 
 namespace tidora::AppPaths {
 
@@ -36,7 +39,7 @@ QString dataDir()
     const QString base = ownFiles().isEmpty() ? xdg("XDG_DATA_HOME", QStringLiteral(".local/share"))
                                               : ownFiles() + QStringLiteral("/data");
     const QString dir = base + QStringLiteral("/Tidora");
-    QDir().mkpath(dir);
+    OwnFile::makeFolder(dir);
     return dir;
 }
 
@@ -51,11 +54,25 @@ std::unique_ptr<QSettings> defaults()
 {
     const QString base = ownFiles().isEmpty() ? xdg("XDG_CONFIG_HOME", QStringLiteral(".config"))
                                               : ownFiles() + QStringLiteral("/config");
-    const QString file = base + QStringLiteral("/Tidora/Tidora.conf");
+    QString folder = base + QStringLiteral("/Tidora");
+    if (!OwnFile::makeFolder(folder)) {
+        // Another user's folder that cannot be set aside is never read: the settings last for this
+        // session, in the runtime folder; where there is none either, for this object alone (no
+        // folder can be made inside /dev/null).
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        folder = runtime.isEmpty() ? QString() : runtime + QStringLiteral("/Tidora");
+        if (folder.isEmpty() || !OwnFile::makeFolder(folder))
+            folder = QStringLiteral("/dev/null");
+    }
+    const QString file = folder + QStringLiteral("/Tidora.conf");
     // QSettings reads its file and its lock by name and writes through a link in their place: only a
-    // regular file of a settings file's size, or nothing, is left for it to open.
+    // regular file of the user's alone and of a settings file's size, or nothing, is left for it to open.
     OwnFile::clearWay(file, kMaxDefaultsBytes);
     OwnFile::clearWay(file + QStringLiteral(".lock"), kMaxLockBytes);
+    // QSettings makes a new file as the umask allows but keeps the mode of one that exists: made here
+    // first, the settings are private from their first write.
+    const UniqueFd made(
+        ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 

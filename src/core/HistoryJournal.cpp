@@ -188,7 +188,7 @@ QString folderFor(const QString& historyFile)
 
 std::unique_ptr<LiveNote> LiveNote::open(const QString& folder, const HistoryEntry& header)
 {
-    if (!QDir().mkpath(folder))
+    if (!OwnFile::makeFolder(folder))
         return nullptr;
     // Shared by every run; a start-up read removing a crashed run's stray Trash records takes it
     // alone, so no run is half-way through a move meanwhile.
@@ -254,6 +254,8 @@ void close(const QString& folder, const QUuid& id)
 QList<Note> read(const QString& folder)
 {
     QList<Note> notes;
+    if (!OwnFile::keepFolder(folder))
+        return notes;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.jsonl")}, QDir::Files)) {
         const QString file = folder + QLatin1Char('/') + name;
         const OwnFile::Opened opened = OwnFile::openOrClear(file, kMaxNoteBytes);

@@ -123,6 +123,9 @@ Result run(const QString& file, const Trash& trash)
     case OwnFile::Found::special:
         readError = EINVAL;
         break;
+    case OwnFile::Found::notOwn:
+        readError = EPERM;
+        break;
     case OwnFile::Found::tooLarge:
         readError = EFBIG;
         break;

@@ -28,6 +28,8 @@ QString reason(const TrashMove& move)
         return L("접근 권한이 없어서 옮기지 못했어요");
     case Kind::noTrashFolder:
         return L("이 볼륨에 휴지통 폴더를 만들 수 없어요: %1$@", errorWords(move.error));
+    case Kind::notUsersTrash:
+        return L("휴지통 폴더가 다른 사용자의 것이거나 다른 사용자도 쓸 수 있어서 옮기지 않았어요");
     case Kind::holdsMount:
         return L("다른 볼륨이 연결된 폴더라 옮기지 않았어요");
     case Kind::inTrash:

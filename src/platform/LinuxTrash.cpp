@@ -4,6 +4,7 @@
 #include "platform/FileIo.h"
 #include "platform/LinkFree.h"
 #include "platform/NoReplace.h"
+#include "platform/OwnFile.h"
 #include "platform/TrashInfoFile.h"
 #include "platform/UniqueFd.h"
 
@@ -119,6 +120,15 @@ bool isOwnFolder(const QByteArray& p)
     return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
+// Whether `p` is a folder the user owns and no other user can write, taken as it stands (a link is
+// no such folder) unless `resolved` says its links are already followed.
+bool isUsersAlone(const QByteArray& p, bool resolved)
+{
+    struct stat st {};
+    const int got = resolved ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st);
+    return got == 0 && S_ISDIR(st.st_mode) && OwnFile::isUsersAlone(st);
+}
+
 // Makes a private folder if it is missing; 0 or the errno of mkdir.
 int makePrivate(const QByteArray& p)
 {
@@ -213,9 +223,10 @@ QByteArray LinuxTrash::resolvedHomeTrash()
 }
 
 std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QList<Mounts::Mount>& table, const QByteArray& realParent,
-                                                      int& error, QString& message) const
+                                                      TrashMove::Kind& kind, int& error, QString& message) const
 {
     const QByteArray itemMount = Mounts::pointOf(table, realParent);
+    kind = TrashMove::Kind::noTrashFolder;
 
     const QByteArray home = dataHome();
     QDir().mkpath(QFile::decodeName(home));
@@ -223,8 +234,21 @@ std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QList<Mounts::Mount>
     if (makePrivate(homeTrashDir) == 0) {
         const auto real = realPath(homeTrashDir);
         if (real && Mounts::pointOf(table, *real) == itemMount) {
+            // Another user who owns the Trash, or may write in it, could read, take or swap what goes
+            // there, wherever the link to it was made; the item stays where it is, and nothing is made
+            // in their folder.
+            const auto notUsers = [&] {
+                kind = TrashMove::Kind::notUsersTrash;
+                error = EPERM;
+                message = QStringLiteral("The Trash folder belongs to another user, or other users can write in it");
+                return std::nullopt;
+            };
+            if (!isUsersAlone(*real, true))
+                return notUsers();
             if ((error = makePrivate(*real + "/files")) || (error = makePrivate(*real + "/info")))
                 return std::nullopt;
+            if (!isUsersAlone(*real + "/files", false) || !isUsersAlone(*real + "/info", false))
+                return notUsers();
             return Place{*real, {}};
         }
     }
@@ -245,6 +269,7 @@ std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QList<Mounts::Mount>
         return std::nullopt;
     }
     if (!isOwnFolder(own)) {
+        kind = TrashMove::Kind::notUsersTrash;
         error = EPERM;
         message = QStringLiteral("The Trash folder of this volume belongs to someone else");
         return std::nullopt;
@@ -320,11 +345,12 @@ TrashMove LinuxTrash::moveFrom(int parentFd, const QByteArray& parent, const QBy
         return failure(TrashMove::Kind::holdsMount, EBUSY,
                        QStringLiteral("Another volume is mounted at or inside this folder"));
 
+    TrashMove::Kind kind = TrashMove::Kind::noTrashFolder;
     int error = 0;
     QString message;
-    const auto place = placeFor(table, parent, error, message);
+    const auto place = placeFor(table, parent, kind, error, message);
     if (!place)
-        return failure(TrashMove::Kind::noTrashFolder, error ? error : EIO, message);
+        return failure(kind, error ? error : EIO, message);
     if (p == place->dir || p.startsWith(QByteArray(place->dir + '/')) || place->dir.startsWith(QByteArray(p + '/')))
         return failure(TrashMove::Kind::inTrash, EINVAL, QStringLiteral("The item is the Trash or lies in it"));
     const QByteArray recorded =

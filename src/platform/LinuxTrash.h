@@ -11,7 +11,8 @@
 namespace tidora {
 
 /// The freedesktop.org Trash (specification 1.0). Items on the volume of $XDG_DATA_HOME go to
-/// $XDG_DATA_HOME/Trash with an absolute Path=; items on another volume go to its top folder's
+/// $XDG_DATA_HOME/Trash with an absolute Path= (only while that folder, where its links lead, and its
+/// files and info folders are the user's alone, else they stay); items on another volume go to its top folder's
 /// .Trash/$uid (only when .Trash is a sticky folder and not a link) or else .Trash-$uid, with Path=
 /// relative to that top folder. The item's folder is opened one step at a time without following links
 /// and the item is renamed from that handle, so a folder swapped for a link after the guard looked
@@ -55,8 +56,8 @@ private:
     struct Place;
     /// The move itself: `name` in the folder open at `parentFd`, which is `parent` (links resolved).
     TrashMove moveFrom(int parentFd, const QByteArray& parent, const QByteArray& name, const struct stat& st) const;
-    std::optional<Place> placeFor(const QList<Mounts::Mount>& table, const QByteArray& realParent, int& error,
-                                  QString& message) const;
+    std::optional<Place> placeFor(const QList<Mounts::Mount>& table, const QByteArray& realParent,
+                                  TrashMove::Kind& kind, int& error, QString& message) const;
 };
 
 } // namespace tidora

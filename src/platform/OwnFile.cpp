@@ -10,14 +10,46 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcOwnFiles, "tidora.files")
 
 namespace tidora::OwnFile {
 
 namespace {
+
+// The user's own group when it is theirs alone: named after them, their primary group, and nobody
+// else a member. Read once: a process's user does not change.
+std::optional<gid_t> privateGroup()
+{
+    static const std::optional<gid_t> group = []() -> std::optional<gid_t> {
+        std::vector<char> buffer(16 * 1024);
+        struct passwd pw {};
+        struct passwd* user = nullptr;
+        while (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &user) == ERANGE &&
+               buffer.size() < (1U << 20))
+            buffer.resize(buffer.size() * 2);
+        if (!user)
+            return std::nullopt;
+        const QByteArray name(pw.pw_name);
+        const gid_t gid = pw.pw_gid;
+        struct group gr {};
+        struct group* found = nullptr;
+        while (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1U << 20))
+            buffer.resize(buffer.size() * 2);
+        if (!found || name != gr.gr_name)
+            return std::nullopt;
+        for (char** member = gr.gr_mem; member && *member; ++member)
+            if (name != *member)
+                return std::nullopt;
+        return gid;
+    }();
+    return group;
+}
 
 Found kindOf(const struct stat& st, qint64 limit)
 {
@@ -27,7 +59,17 @@ Found kindOf(const struct stat& st, qint64 limit)
         return Found::folder;
     if (!S_ISREG(st.st_mode))
         return Found::special;
+    if (!isUsersAlone(st))
+        return Found::notOwn;
     return st.st_size > limit ? Found::tooLarge : Found::file;
+}
+
+// Closes a file or folder of the user's to everyone else; the owner's own rights stay as they are
+// (a folder the user made read-only stays so). A failure (a read-only volume) changes nothing else.
+void closeToOthers(int fd, const struct stat& st)
+{
+    if (st.st_mode & 077)
+        ::fchmod(fd, st.st_mode & 0700);
 }
 
 const char* wordsFor(Found found)
@@ -39,6 +81,8 @@ const char* wordsFor(Found found)
         return "a FIFO, device or socket";
     case Found::folder:
         return "a folder";
+    case Found::notOwn:
+        return "a file another user owns or can write";
     case Found::tooLarge:
         return "a file past its size cap";
     default:
@@ -69,7 +113,18 @@ Opened unreadable(int error)
 
 bool isForeign(Found found)
 {
-    return found == Found::link || found == Found::special || found == Found::folder;
+    return found == Found::link || found == Found::special || found == Found::folder || found == Found::notOwn;
+}
+
+bool isUsersAlone(const struct stat& st)
+{
+    if (st.st_uid != ::geteuid())
+        return false;
+    if (S_ISLNK(st.st_mode))
+        return true;
+    if (st.st_mode & S_IWOTH)
+        return false;
+    return !(st.st_mode & S_IWGRP) || privateGroup() == st.st_gid;
 }
 
 Opened open(const QString& path, qint64 limit)
@@ -106,6 +161,7 @@ Opened open(const QString& path, qint64 limit)
         o.fd.reset();
         return o;
     }
+    closeToOthers(fd, st);
     // Known to be a regular file: reads may wait for the disk like any other.
     const int now = ::fcntl(fd, F_GETFL);
     if (now < 0 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0)
@@ -176,13 +232,87 @@ std::optional<QByteArray> read(const QString& path, qint64 limit)
 
 QString clearWay(const QString& path, qint64 limit)
 {
+    const QByteArray p = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(p.constData(), &st) != 0)
         return {};
     const Found found = kindOf(st, limit);
-    if (found == Found::file)
-        return {};
-    return setAside(path, wordsFor(found)).value_or(QString());
+    if (found != Found::file)
+        return setAside(path, wordsFor(found)).value_or(QString());
+    // Known to be a regular file: opening it waits on nothing.
+    const UniqueFd fd(::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode))
+        closeToOthers(fd.get(), st);
+    return {};
+}
+
+namespace {
+
+// Missing folders above `p` are made private too, as the base-directory rules ask of the folders
+// they name.
+bool makeParents(const QByteArray& p)
+{
+    const QByteArray parent = folderOf(p);
+    if (parent == p || parent == "/" || parent == ".")
+        return true;
+    struct stat st {};
+    if (::stat(parent.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (errno != ENOENT || !makeParents(parent))
+        return false;
+    return ::mkdir(parent.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+bool settleFolder(const QString& path, bool make)
+{
+    const QByteArray p = QFile::encodeName(path);
+    // A few rounds: whatever is set aside, or made by another thread meanwhile, is judged again.
+    for (int round = 0; round < 4; ++round) {
+        struct stat st {};
+        if (::lstat(p.constData(), &st) != 0) {
+            if (errno != ENOENT || !make || !makeParents(p))
+                return false;
+            if (::mkdir(p.constData(), 0700) == 0)
+                return true;
+            if (errno != EEXIST)
+                return false;
+            continue;
+        }
+        struct stat target = st;
+        const char* why = nullptr;
+        if (S_ISLNK(st.st_mode)) {
+            if (st.st_uid != ::geteuid())
+                why = "a link another user made";
+            else if (::stat(p.constData(), &target) != 0)
+                return false; // the user's own link to a disk that is not there: theirs to mend
+        }
+        if (!why && !S_ISDIR(target.st_mode))
+            why = S_ISLNK(st.st_mode) ? "a link to something other than a folder" : "not a folder";
+        else if (!why && target.st_uid != ::geteuid())
+            why = S_ISLNK(st.st_mode) ? "a link to a folder another user owns" : "a folder another user owns";
+        if (why) {
+            if (!setAside(path, why) && errno != ENOENT)
+                return false;
+            continue;
+        }
+        const UniqueFd fd(::open(p.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.get() >= 0 && ::fstat(fd.get(), &target) == 0 && target.st_uid == ::geteuid())
+            closeToOthers(fd.get(), target);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool keepFolder(const QString& path)
+{
+    return settleFolder(path, false);
+}
+
+bool makeFolder(const QString& path)
+{
+    return settleFolder(path, true);
 }
 
 Writer::Writer(QString path, mode_t mode) : m_path(std::move(path)), m_mode(mode) {}

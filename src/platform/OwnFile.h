@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcOwnFiles)
@@ -17,11 +18,13 @@ namespace tidora {
 /// Tidora's own files in its cache, data and config folders (packages.bin, history.json and its
 /// notes, Tidora.conf, the instance lock), handled as warily as other products' files: whoever can
 /// write such a folder (a shared cache folder, a mistake, another user) may have put a link, a FIFO or
-/// a device where the file belongs. So a file is read only when it is a regular file (never through a
-/// link, opened non-blocking, within a size cap), and written through a temporary file in the same
-/// folder renamed over a regular file or over nothing. Whatever else stands in a file's place is set
-/// aside as "<name>.aside-<seconds>" with a note in the log ("tidora.files"), never followed nor
-/// removed, and the file is made anew. Blocking; any thread.
+/// a device where the file belongs, or a file of their own making. So a file is read only when it is
+/// a regular file that is the user's alone (`isUsersAlone`; never through a link, opened
+/// non-blocking, within a size cap), and written through a private temporary file in the same folder
+/// renamed over a regular file or over nothing. Whatever else stands in a file's place is set aside as
+/// "<name>.aside-<seconds>" with a note in the log ("tidora.files"), never followed nor removed, and
+/// the file is made anew. What Tidora keeps is private: its files are closed to other users (0600)
+/// and its folders too (0700). Blocking; any thread.
 namespace OwnFile {
 
 /// What stands where a file of Tidora's belongs.
@@ -31,13 +34,32 @@ enum class Found {
     link,      ///< a symbolic link, wherever it leads
     special,   ///< a FIFO, device or socket
     folder,    ///< a folder
+    notOwn,    ///< a regular file another user owns or can write: anyone may have written it
     tooLarge,  ///< a regular file past the cap
     unreadable ///< cannot be told or opened (errno says why)
 };
 
 /// Whether what was found is not a file of Tidora's at all, and so is set aside rather than read or
-/// replaced: a link, a special file or a folder.
+/// replaced: a link, a special file, a folder, or a file that is not the user's alone.
 bool isForeign(Found found);
+
+/// Whether what `st` describes is the user's alone: the user owns it and nobody else can write it,
+/// neither everyone nor a group that holds anyone but the user. A group of the user's own (named after
+/// them, their primary group, without other members), which distributions that give every user a
+/// group write with umask 002, shares it with nobody. A link counts by its owner alone.
+bool isUsersAlone(const struct stat& st);
+
+/// Whether a folder of Tidora's (its data, config or cache folder, the notes folder) stands at `path`
+/// to be read and written: one that is the user's alone, reached through no link but one the user made
+/// to a folder of theirs. Another user's folder, a link another user made or one that leads to a
+/// folder not the user's, and anything but a folder in its place are set aside, never opened or
+/// followed further; a folder of the user's that others may read, enter or write is closed to them
+/// (what they may have put in it is judged file by file as it is read). False when no such folder is
+/// there now: missing, a link of the user's that leads nowhere, or what stood there could not be
+/// moved; nothing in it is then to be read or written.
+bool keepFolder(const QString& path);
+/// `keepFolder`, and a missing folder is made private, with any missing folder above it.
+bool makeFolder(const QString& path);
 
 struct Opened {
     /// Open for reading, blocking reads; only when `found` is `file`.
@@ -48,8 +70,9 @@ struct Opened {
 };
 
 /// Opens Tidora's file at `path` for reading: without following a link in the last place, without
-/// opening anything but a regular file (a device is not even opened), non-blocking until it is
-/// known to be one, and only when it holds at most `limit` bytes. Nothing is moved.
+/// opening anything but a regular file of the user's alone (a device is not even opened),
+/// non-blocking until it is known to be one, and only when it holds at most `limit` bytes. Nothing is
+/// moved; a file others may read is closed to them.
 Opened open(const QString& path, qint64 limit);
 
 /// Moves what stands at `path` to "<path>.aside-<seconds>" (or "-2", "-3"… after it when taken)
@@ -66,10 +89,10 @@ Opened openOrClear(const QString& path, qint64 limit, QString* movedTo = nullptr
 /// read.
 std::optional<QByteArray> read(const QString& path, qint64 limit);
 
-/// For a file that a library opens by its name (QSettings, QLockFile): leaves only a regular file
-/// within `limit`, or nothing, at `path`; anything else is set aside. A regular file past the cap is
-/// set aside too, since the library would read it whole. Returns where it went; empty when nothing
-/// moved.
+/// For a file that a library opens by its name (QSettings, QLockFile): leaves only a regular file of
+/// the user's alone within `limit`, closed to others, or nothing, at `path`; anything else is set
+/// aside. A regular file past the cap is set aside too, since the library would read it whole. Returns
+/// where it went; empty when nothing moved.
 QString clearWay(const QString& path, qint64 limit);
 
 /// Writes one of Tidora's files in one step: the content goes to a hidden temporary file in the
@@ -79,7 +102,7 @@ QString clearWay(const QString& path, qint64 limit);
 /// unless committed.
 class Writer {
 public:
-    explicit Writer(QString path, mode_t mode = 0666);
+    explicit Writer(QString path, mode_t mode = 0600);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;

@@ -5,7 +5,6 @@
 #include "platform/ToolRunner.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -297,6 +296,8 @@ std::optional<PackageDatabase> PackageDatabaseCache::get(const QString& file)
 // read or waited on, and the answer is asked for and written anew.
 std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, const Stamp& stamp)
 {
+    if (!OwnFile::keepFolder(QFileInfo(file).path()))
+        return std::nullopt;
     const auto content = OwnFile::read(file, kKeptLimit);
     if (!content)
         return std::nullopt;
@@ -322,8 +323,7 @@ std::optional<PackageDatabase> PackageDatabaseCache::read(const QString& file, c
 // the next process a query.
 void PackageDatabaseCache::write(const QString& file, const Stamp& stamp, const PackageDatabase& db)
 {
-    const QString folder = QFileInfo(file).path();
-    if (!QDir().mkpath(folder))
+    if (!OwnFile::makeFolder(QFileInfo(file).path()))
         return;
     const QByteArray payload = db.toBytes();
     Writer w;

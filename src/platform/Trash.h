@@ -20,6 +20,7 @@ struct TrashMove {
         changed,       ///< a folder on the way is now a link, or moved away while it was opened
         denied,        ///< the system refused access to the item or its folder
         noTrashFolder, ///< the volume's Trash folder cannot be made or used
+        notUsersTrash, ///< the Trash folder belongs to another user, or other users can write in it
         holdsMount,    ///< the item is, or holds, the mount point of another volume
         inTrash,       ///< the item is a Trash folder or lies in one
         other,         ///< anything else; `message` says what

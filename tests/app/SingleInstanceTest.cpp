@@ -13,11 +13,15 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTextStream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +80,61 @@ int startOnHome(const QStringList& args)
     return app.start() ? 99 : app.exitCode();
 }
 const test::ChildRegistration startsOnHome("tidora-on-home", &startOnHome);
+
+// What a process that ended may have left where the lock belongs.
+struct LockLeftover {
+    const char* what;
+    std::function<bool(const QString& lock)> plant;
+    bool othersOwn; ///< left by another user: only root can make that
+};
+
+QList<LockLeftover> lockLeftovers()
+{
+    const auto plantFile = [](const QByteArray& content) {
+        return [content](const QString& lock) {
+            QFile f(lock);
+            return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+        };
+    };
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    return {
+        {"nothing", [](const QString&) { return true; }, false},
+        {"an empty file", plantFile({}), false},
+        {"garbage", plantFile("\x7f\x01 not a lock\n"), false},
+        {"the lock of a process that ended", plantFile("999999999\nTidora\n" + host + "\n"), false},
+        {"a folder", [](const QString& lock) { return QDir().mkdir(lock); }, false},
+        {"a FIFO", [](const QString& lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }, false},
+        {"another user's lock", plantFile("1\nTidora\n" + host + "\n"), true},
+    };
+}
+
+// In a mount namespace of its own: a read-only volume at `args[0]` with one data folder for each
+// leftover this user can make; prints "<leftover>: <outcome>" a line.
+int startOnReadOnlyVolume(const QStringList& args)
+{
+    const QByteArray point = QFile::encodeName(args.value(0));
+    if (::mount("tidora-test", point.constData(), "tmpfs", 0, nullptr) != 0)
+        return 3;
+    QList<std::pair<const char*, QString>> folders;
+    for (const LockLeftover& c : lockLeftovers()) {
+        if (c.othersOwn)
+            continue;
+        const QString folder = args.value(0) + QLatin1Char('/') + QString::number(folders.size());
+        if (!QDir().mkdir(folder) || !c.plant(SingleInstance(folder).lockPath()))
+            return 4;
+        folders.append({c.what, folder});
+    }
+    if (::mount(nullptr, point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        return 5;
+    QTextStream out(stdout);
+    for (const auto& [what, folder] : std::as_const(folders)) {
+        SingleInstance instance(folder);
+        const bool taken = instance.acquire();
+        out << what << ": " << (taken ? "taken" : instance.cannotWrite() ? "cannot write" : "running") << '\n';
+    }
+    return 0;
+}
+const test::ChildRegistration onReadOnly("single-instance-read-only", &startOnReadOnlyVolume);
 } // namespace
 
 // Only a lock held by a live Tidora means Tidora runs. A data folder that cannot be made, or that
@@ -131,6 +190,67 @@ TEST(SingleInstance, OnlyALiveTidoraIsAlreadyRunning)
     SingleInstance second;
     EXPECT_FALSE(second.acquire());
     EXPECT_FALSE(second.cannotWrite()) << "a live Tidora holds it";
+}
+
+// Whatever a process that ended left at tidora.lock, only a lock that a live Tidora holds says Tidora
+// runs. In a data folder the user may write, anything else there is set aside (a FIFO without being
+// opened) and the lock is taken; in one they may not, the start says the folder is the trouble,
+// whatever lies in it. Each start runs as the user nobody (when the test runs as root) in a process of
+// its own, watched: a start that waits on the lock would wait for ever.
+TEST(SingleInstance, WhateverAnEndedProcessLeftOnlyALiveTidoraRuns)
+{
+    for (const bool writable : {true, false}) {
+        for (const LockLeftover& c : lockLeftovers()) {
+            SCOPED_TRACE(std::string(c.what) + (writable ? " in a writable folder" : " in a read-only folder"));
+            if (c.othersOwn && ::geteuid() != 0)
+                continue;
+            test::TestHome home{test::TestHome::ForOrdinaryUser{}};
+            const QString folder = home.dir(QStringLiteral(".local/share/Tidora"));
+            test::giveToNobody(home.root());
+            const QString lock = SingleInstance(folder).lockPath();
+            ASSERT_TRUE(c.plant(lock));
+            // Planted by root: the start's own user left it, unless another user did.
+            if (::geteuid() == 0 && !c.othersOwn && QFileInfo::exists(lock)) {
+                ASSERT_EQ(::lchown(QFile::encodeName(lock).constData(), 65534, 65534), 0);
+            }
+            if (!writable) {
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            }
+
+            const auto child = test::startChild("single-instance-try", {folder}, true);
+            if (!child->waitForFinished(20000)) {
+                ADD_FAILURE() << "waited on it";
+                child->kill();
+                child->waitForFinished();
+                continue;
+            }
+            EXPECT_EQ(child->readAllStandardOutput().toStdString(), writable ? "taken" : "cannot write")
+                << child->readAllStandardError().toStdString();
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+    }
+}
+
+// The same on a volume mounted read-only: whatever lies in the data folder, the folder is the
+// trouble.
+TEST(SingleInstance, OnAReadOnlyVolumeTheFolderIsTheTrouble)
+{
+    if (!test::ownMountsAvailable())
+        GTEST_SKIP() << "unshare -rm cannot make a user and mount namespace here (user namespaces are "
+                        "forbidden), so no test can mount a file system";
+    test::TestHome home;
+    QByteArray out;
+    QString errors;
+    ASSERT_EQ(
+        test::runChildWithOwnMounts("single-instance-read-only", {home.dir(QStringLiteral("volume"))}, &out, &errors),
+        0)
+        << errors.toStdString();
+    QStringList expected;
+    for (const LockLeftover& c : lockLeftovers()) {
+        if (!c.othersOwn)
+            expected << QString::fromUtf8(c.what) + QStringLiteral(": cannot write");
+    }
+    EXPECT_EQ(QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts), expected);
 }
 
 // Whatever stands in the lock file's place is set aside, never read: the lock is taken at once and

@@ -2,6 +2,7 @@
 #include "core/HistoryStore.h"
 #include "core/Background.h"
 #include "core/HistoryFile.h"
+#include "core/HistoryJournal.h"
 #include "core/Localization.h"
 
 #include "support/HeldPool.h"
@@ -313,4 +314,34 @@ TEST(HistoryStore, StoreGoneBeforeItsCountFinishesIsHarmless)
     HistoryStore again(url);
     test::loaded(again);
     EXPECT_TRUE(test::spinUntil([&] { return again.restorableCount(e) == 1; })) << "a new store counts it";
+}
+
+// The history says where everything the user moved came from: it and the notes of a running clean-up
+// are theirs alone to read, written so whatever the umask, and a history an older version left open
+// to others is closed at start and still read.
+TEST(HistoryStore, TheHistoryAndItsNotesArePrivate)
+{
+    test::TestHome home;
+    const QString folder = home.dir(QStringLiteral(".local/share/Tidora"));
+    const HistoryEntry old = storedEntry("old");
+    const QString file = home.file(QStringLiteral(".local/share/Tidora/history.json"), HistoryFile::encode({old}));
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+
+    HistoryStore store;
+    EXPECT_EQ(test::loaded(store).entries(), QList<HistoryEntry>{old});
+    EXPECT_EQ(test::permissionsOf(folder), 0700U);
+    EXPECT_EQ(test::permissionsOf(file), 0600U);
+
+    const mode_t umask = ::umask(0);
+    const HistoryEntry next = storedEntry("next");
+    store.upsert(next);
+    HistoryStore::flushSaves();
+    const bool noted =
+        HistoryJournal::note(store.journalFolder(), next, {{QStringLiteral("/a"), QStringLiteral("/a"), 1}});
+    ::umask(umask);
+    EXPECT_EQ(test::permissionsOf(file), 0600U);
+    ASSERT_TRUE(noted);
+    EXPECT_EQ(test::permissionsOf(store.journalFolder()), 0700U);
+    EXPECT_EQ(test::permissionsOf(HistoryJournal::fileFor(store.journalFolder(), next.id)), 0600U);
 }

@@ -276,10 +276,15 @@ TEST(PackageDatabase, KeptFileThatDoesNotMatchIsAskedPast)
          [](test::TestHome&, const QString&, const QString& kept) {
              return QFile::remove(kept) && QDir().mkpath(kept);
          }},
-        {"its folder is a file",
+        {"its folder is a file (set aside)",
          [](test::TestHome& h, const QString&, const QString& kept) {
              const QString folder = QFileInfo(kept).path();
              return QDir(folder).removeRecursively() && !h.file(QStringLiteral(".cache/Tidora"), 16).isEmpty();
+         }},
+        {"the folder above it is a file",
+         [](test::TestHome& h, const QString&, const QString&) {
+             return QDir(h.path(QStringLiteral(".cache"))).removeRecursively() &&
+                    !h.file(QStringLiteral(".cache"), 16).isEmpty();
          },
          false},
     };

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,7 +263,15 @@ TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
 // links; its record names where it really was. Whatever else the path leads to now stays.
 TEST(Trash, AReviewedItemMovesOnlyWhileItsPathLeadsToIt)
 {
-    enum class Since { nothing, ownLinkThroughout, fileReplaced, folderNowOwnLink, folderNowOthersLink, appeared, gone };
+    enum class Since {
+        nothing,
+        ownLinkThroughout,
+        fileReplaced,
+        folderNowOwnLink,
+        folderNowOthersLink,
+        appeared,
+        gone
+    };
     using Kind = TrashMove::Kind;
     const struct {
         const char* name;
@@ -407,6 +416,67 @@ TEST(Trash, ForeignTrashFolderOnAVolumeIsNotUsed)
         EXPECT_TRUE(namesIn(home.path(QStringLiteral("trap"))).isEmpty());
         // Not this user's Trash: not measured, emptied or searched for records.
         EXPECT_FALSE(trash.folders().contains(home.path(rel)));
+    }
+}
+
+// The home Trash is used only while it, where its link leads, and its files and info folders are the
+// user's alone: another user who owns any of them, or may write in them, could read, take or swap what
+// is moved there. The move is refused with a reason of its own, the item stays, and nothing is made in
+// the other user's folder.
+TEST(Trash, HomeTrashNotTheUsersAloneIsNotUsed)
+{
+    const QString trashRel = QStringLiteral(".local/share/Trash");
+    const auto chmodAt = [](const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); };
+    const auto giveAway = [](const QString& path) { ::chown(QFile::encodeName(path).constData(), 65534, 65534); };
+    const struct {
+        const char* what;
+        bool needsRoot;                                ///< only root can give a folder another owner
+        std::function<QString(test::TestHome&)> spoil; ///< the Trash folder as it really is
+    } cases[] = {
+        {"a link to another user's folder that anyone may write", true,
+         [&](test::TestHome& h) {
+             const QString trap = h.dir(QStringLiteral("shared/trap"));
+             chmodAt(trap, 0777);
+             giveAway(trap);
+             h.symlink(trashRel, trap);
+             return trap;
+         }},
+        {"the user's own folder, writable by anyone", false,
+         [&](test::TestHome& h) {
+             const QString trash = h.dir(trashRel);
+             chmodAt(trash, 0777);
+             return trash;
+         }},
+        {"its files folder another user's", true,
+         [&](test::TestHome& h) {
+             giveAway(h.dir(trashRel + QStringLiteral("/files")));
+             return h.path(trashRel);
+         }},
+        {"its info folder writable by anyone", false,
+         [&](test::TestHome& h) {
+             chmodAt(h.dir(trashRel + QStringLiteral("/info")), 0777);
+             return h.path(trashRel);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        test::TestHome home;
+        const QString trash = c.spoil(home);
+        const bool wasEmpty = namesIn(trash).isEmpty();
+        const QString original = home.file(QStringLiteral("Documents/secret.txt"), "secret");
+
+        const TrashMove m = LinuxTrash::instance().put(original);
+        EXPECT_FALSE(m.ok());
+        EXPECT_EQ(m.kind, TrashMove::Kind::notUsersTrash) << m.message.toStdString();
+        EXPECT_EQ(readAll(original), "secret") << "it stays where it is";
+        if (wasEmpty) {
+            EXPECT_TRUE(namesIn(trash).isEmpty()) << "nothing made in a folder that is not the user's alone";
+        }
+        for (const char* sub : {"/files", "/info"}) {
+            EXPECT_TRUE(namesIn(trash + QLatin1String(sub)).isEmpty());
+        }
     }
 }
 

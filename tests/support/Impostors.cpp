@@ -29,6 +29,14 @@ void link(const QString& path, const QString& target)
     QFile::link(target, path);
 }
 
+void write(const QString& path, const QByteArray& content)
+{
+    makeParent(path);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+}
+
 } // namespace
 
 QString victimPath(const TestHome& home)
@@ -48,7 +56,7 @@ QByteArray victimContent()
 
 QList<Case> all()
 {
-    return {
+    QList<Case> cases{
         {"a FIFO", true,
          [](TestHome&, const QString& path, qint64) {
              makeParent(path);
@@ -74,6 +82,11 @@ QList<Case> all()
              QFile f(path + QStringLiteral("/inside"));
              (void)f.open(QIODevice::WriteOnly);
          }},
+        {"a file others can write", true,
+         [](TestHome&, const QString& path, qint64) {
+             write(path, "written by anyone\n");
+             ::chmod(QFile::encodeName(path).constData(), 0666);
+         }},
         {"a huge file", false,
          [](TestHome&, const QString& path, qint64 hugeBytes) {
              makeParent(path);
@@ -82,6 +95,13 @@ QList<Case> all()
                  f.resize(hugeBytes);
          }},
     };
+    // Only root can give a file another owner.
+    if (::geteuid() == 0)
+        cases.append({"a file of another user's", true, [](TestHome&, const QString& path, qint64) {
+                          write(path, "planted by someone else\n");
+                          (void)::chown(QFile::encodeName(path).constData(), 65534, 65534);
+                      }});
+    return cases;
 }
 
 bool victimsUntouched(const TestHome& home)

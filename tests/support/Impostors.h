@@ -13,13 +13,14 @@ class TestHome;
 /// What may stand where one of Tidora's own files belongs, put there by whoever can write its folder:
 /// a FIFO (a reader that waits on it waits for ever), a link to /dev/zero (a reader that reads it
 /// whole never ends), links to the user's own file and to another user's (a writer that follows
-/// them overwrites that file), a folder, and a regular file far past any cap. Each case plants its
-/// impostor and says what must come through untouched.
+/// them overwrites that file), a folder, a regular file far past any cap, and files whose content
+/// someone else may have written: one that others can write and (where the test runs as root) one
+/// another user owns. Each case plants its impostor and says what must come through untouched.
 namespace Impostors {
 
 struct Case {
     const char* what;
-    /// True for the ones that are not a regular file and are to be set aside, never replaced.
+    /// True for the ones that are to be set aside, never read or replaced: all but the huge file.
     bool foreign;
     /// Puts the impostor at `path` in `home`; `hugeBytes` sizes the huge file (sparse: no blocks).
     std::function<void(TestHome& home, const QString& path, qint64 hugeBytes)> plant;

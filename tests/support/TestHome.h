@@ -74,6 +74,8 @@ private:
 
 /// The whole content of the file at `path`; empty when it cannot be read.
 QByteArray readAll(const QString& path);
+/// The permission bits of what `path` leads to (links followed); 0 when it cannot be looked at.
+unsigned permissionsOf(const QString& path);
 /// The .trashinfo record that goes with an item moved into a Trash's files folder.
 QString trashInfoOf(const QString& trashed);
 

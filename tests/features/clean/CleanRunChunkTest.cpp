@@ -110,13 +110,13 @@ TEST(CleanRunChunks, AChunkWhoseNoteCannotBeWrittenStays)
             paths << h.cache(QStringLiteral("com.example.t%1").arg(i), 100);
             targets << RunHarness::target(paths.last(), 100);
         }
-        // A file where the notes' folder belongs: no note can be written from then on, even as root.
+        // A link of the user's that leads nowhere where the notes' folder belongs (a disk that is not
+        // there): no note can be written from then on, even as root.
         const QString notes = h.model.history().journalFolder();
         auto block = [notes] {
             QDir(notes).removeRecursively();
             QDir().mkpath(QFileInfo(notes).path());
-            QFile blocker(notes);
-            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(QFile::link(notes + QStringLiteral(".gone/notes"), notes));
         };
         if (notedChunks == 0)
             block();
