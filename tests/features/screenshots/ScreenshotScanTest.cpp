@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/screenshots/ScreenshotScan.h"
+#include "features/screenshots/DesktopCaptureNames.h"
 #include "platform/Metadata.h"
 
 #include "support/FaultyDirReader.h"
@@ -125,6 +126,34 @@ TEST(ScreenshotScan, DesktopNamesNeedTheirDate)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScreenshotScan::hasCaptureName(c.name), c.capture) << c.name.toStdString();
+}
+
+// The shell's installed catalogues may name captures in words newer than the table: those count too,
+// whole and dated as the table's do; a translation that dropped the date, or is the date alone, adds none.
+TEST(ScreenshotScan, InstalledShellNamesCountToo)
+{
+    const QStringList shots{QStringLiteral("Schnappschuss vom %s"), QStringLiteral("Captură"), QStringLiteral("%s")};
+    const QStringList casts{QStringLiteral("Bildschirmvideo vom %d um %t.webm"), QStringLiteral("Video %d.webm")};
+    const DesktopCaptureNames::Matcher withCatalogue(shots, casts);
+    const DesktopCaptureNames::Matcher table;
+    const struct {
+        const char* name;
+        bool withCatalogue;
+    } cases[] = {
+        {"Schnappschuss vom 2026-03-04 10-11-12.png", true},
+        {"Schnappschuss vom 2026-03-04 10-11-12-2.png", true},
+        {"Bildschirmvideo vom 2026-03-04 um 10-11-12.webm", true},
+        {"Bildschirmvideo vom 2026-03-04 um 10-11-12.mp4", true},
+        {"Schnappschuss vom Urlaub.png", false},
+        {"Captură.png", false},
+        {"2026-03-04 10-11-12.png", false},
+        {"Video 2026-03-04.webm", false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(withCatalogue.matches(name), c.withCatalogue) << c.name;
+        EXPECT_FALSE(table.matches(name)) << c.name << " by the table alone";
+    }
 }
 
 // The Mac's words count only as the start of the name it writes: the date and the time of the capture
