@@ -12,9 +12,9 @@ namespace tidora::DesktopCaptureNames {
 namespace {
 
 // The translations as gnome-shell 43 and gnome-screenshot 41 ship them, for when the shell's own
-// catalogues are not installed. Left out are those that name
-// no words at all (a bare date is no capture name), none of the date, or that put the extension
-// inside the name, so that the file has none a capture has.
+// catalogues are not installed. Left out are those that name no words at all (a bare date is no
+// capture name), none of the date, or that put the extension inside the name, so that the file has
+// none a capture has.
 // GNOME Shell 42+ "Screenshot from %s" (later "Screenshot From %s"), %s being "2026-03-04 10-11-12"; a name
 // already taken gets "-1", "-2", … before ".png".
 const char* const kGnomeShellShots[] = {

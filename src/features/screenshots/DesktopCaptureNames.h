@@ -11,7 +11,7 @@ namespace tidora {
 /// names and GNOME Screenshot's, in every language they ship, and Spectacle's. A name counts only as a
 /// whole: the desktop's words, then the date and time the desktop writes, then at most the counter it
 /// adds to a name already taken, then the extension. Words alone ("Captura desde el dron.jpg") are no
-/// capture name. Pure; any thread.
+/// capture name. Any thread; `matches` reads the installed catalogues once, on its first question.
 namespace DesktopCaptureNames {
 
 /// The names of the table kept here and, before them, those of GNOME Shell's installed catalogues:
