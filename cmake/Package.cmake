@@ -16,7 +16,7 @@ and more. Every item is graded safe, check or danger. Nothing is deleted in
 place: only what you confirm is moved to the Trash, behind a safety guard, and
 the clean-up history can put every file back.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TIDORA_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TIDORA_WEBSITE})
