@@ -72,7 +72,8 @@ struct DesktopText {
 
 } // namespace
 
-// The Trash, moving to it and emptying it are named as GNOME Files or KDE name them in that language.
+// The Trash, moving to it and emptying it are named as GNOME Files names them in that language, or as
+// KDE does.
 TEST(DesktopWords, TrashWordsAreTheDesktops)
 {
     const struct {
@@ -102,6 +103,7 @@ TEST(DesktopWords, TrashWordsAreTheDesktops)
         for (const auto& word : words) {
             const QString key = QString::fromUtf8(word.key);
             QStringList desktop;
+            bool gnome = false;
             for (const DesktopText& d : word.desktop) {
                 const QString msgid = QString::fromUtf8(d.msgid);
                 // English is what the catalogues translate from.
@@ -109,10 +111,14 @@ TEST(DesktopWords, TrashWordsAreTheDesktops)
                     code == QLatin1String("en")
                         ? msgid.section(QChar(0x04), -1)
                         : catalogues.value(QString::fromUtf8(d.domain)).value(catalogueLanguage(code)).value(msgid);
-                if (!text.isEmpty())
-                    desktop << asRead(text);
+                if (text.isEmpty())
+                    continue;
+                desktop << asRead(text);
+                gnome = gnome || qstrcmp(d.domain, "nautilus") == 0;
             }
-            if (desktop.isEmpty())
+            // Where the two desktops differ Tidora says what GNOME Files says, so KDE's word alone
+            // decides nothing.
+            if (!gnome)
                 continue;
             ++checked;
             const QString ours = tableText(code, key);
