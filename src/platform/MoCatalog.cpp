@@ -4,7 +4,6 @@
 #include "platform/SafeRead.h"
 
 #include <QDir>
-#include <QSet>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -101,9 +100,9 @@ std::optional<Texts> translations(const QByteArray& data, const QStringList& msg
     const quint64 translated = reader.word(16);
     if (originals + count * 8 > quint64(data.size()) || translated + count * 8 > quint64(data.size()))
         return std::nullopt;
-    QSet<QByteArray> wanted;
+    QHash<QByteArray, QString> wanted;
     for (const QString& id : msgids)
-        wanted.insert(id.toUtf8());
+        wanted.insert(id.toUtf8(), id);
     Texts out;
     for (quint64 i = 0; i < count; ++i) {
         const auto original = reader.text(originals, i);
@@ -115,14 +114,14 @@ std::optional<Texts> translations(const QByteArray& data, const QStringList& msg
                 return std::nullopt;
             continue;
         }
-        const QByteArrayView id = firstPart(*original);
-        if (!wanted.contains(id.toByteArray()))
+        const auto id = wanted.constFind(firstPart(*original).toByteArray());
+        if (id == wanted.cend())
             continue;
         const auto text = utf8(firstPart(*translation));
         if (!text)
             return std::nullopt;
         if (!text->isEmpty())
-            out.insert(*utf8(id), *text);
+            out.insert(*id, *text);
     }
     return out;
 }
