@@ -74,11 +74,20 @@ SCREENSHOTS ?= overview caches downloads
 SCREENSHOT_HOME ?= $(BUILD)/screenshot-home
 PACKAGE_BUILD ?= build-package
 
+# The compiler and linker flags are Debian's own (dpkg-buildflags, every hardening flag), and lintian
+# must find nothing worse than information in the result.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: setup
 	@cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DTIDORA_WERROR=$(WERROR) -DTIDORA_TESTS=OFF -DTIDORA_BENCH=OFF \
-		-DTIDORA_UPDATE_CHECK=OFF $(CMAKE_ARGS) >/dev/null
+		-DTIDORA_UPDATE_CHECK=OFF \
+		"-DCMAKE_C_FLAGS=$$($(DEB_FLAGS) CFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+		"-DCMAKE_CXX_FLAGS=$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$($(DEB_FLAGS) LDFLAGS)" \
+		$(CMAKE_ARGS) >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@rm -f $(PACKAGE_BUILD)/package/tidora_*.deb
 	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@lintian --fail-on error,warning $(PACKAGE_BUILD)/package/tidora_*.deb
 	@ls $(abspath $(PACKAGE_BUILD))/package/tidora_*.deb
 
 screenshots: build

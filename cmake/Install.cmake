@@ -17,9 +17,13 @@ set(TIDORA_VERSION ${TIDORA_INFO_CFBundleShortVersionString})
 set(TIDORA_WEBSITE ${TIDORA_INFO_TidoraWebsite})
 set(TIDORA_BUG_TRACKER ${TIDORA_INFO_TidoraBugTracker})
 set(TIDORA_SOURCE ${TIDORA_INFO_TidoraSource})
-if(NOT TIDORA_APP_ID OR NOT TIDORA_VERSION OR NOT TIDORA_WEBSITE OR NOT TIDORA_BUG_TRACKER OR NOT TIDORA_SOURCE)
+set(TIDORA_MAINTAINER ${TIDORA_INFO_TidoraMaintainer})
+# The Debian revision of the package of this version: the changelog and CPack both name it.
+set(TIDORA_PACKAGE_RELEASE 1)
+if(NOT TIDORA_APP_ID OR NOT TIDORA_VERSION OR NOT TIDORA_WEBSITE OR NOT TIDORA_BUG_TRACKER OR NOT TIDORA_SOURCE
+   OR NOT TIDORA_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   message(FATAL_ERROR "resources/Info.ini lacks CFBundleIdentifier, CFBundleShortVersionString, TidoraWebsite, "
-    "TidoraBugTracker or TidoraSource")
+    "TidoraBugTracker, TidoraSource or TidoraMaintainer (\"Name <address>\")")
 endif()
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/Info.ini)
 
@@ -38,6 +42,15 @@ endforeach()
 set(TIDORA_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/tidora)
 include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
 install(FILES ${TIDORA_COPYRIGHT_FILE} DESTINATION ${TIDORA_DOC_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
+add_custom_command(OUTPUT ${TIDORA_CHANGELOG_FILE}.gz COMMAND gzip -9nkf ${TIDORA_CHANGELOG_FILE}
+  DEPENDS ${TIDORA_CHANGELOG_FILE} VERBATIM)
+install(FILES ${TIDORA_CHANGELOG_FILE}.gz DESTINATION ${TIDORA_DOC_DIR})
+# What lintian says of the package that does not apply to it, and why.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME tidora)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/resources/desktop/tidora.metainfo.xml.in)
 install(FILES ${TIDORA_FONT_DIR}/../../LICENSE.txt DESTINATION ${TIDORA_DOC_DIR} RENAME Pretendard-LICENSE.txt)
 install(FILES ${TIDORA_ICON_ASSETS}/../LICENSE DESTINATION ${TIDORA_DOC_DIR} RENAME phosphor-icons-LICENSE.txt)
 install(FILES ${CMAKE_SOURCE_DIR}/third_party/spng/LICENSE DESTINATION ${TIDORA_DOC_DIR} RENAME libspng-LICENSE.txt)
@@ -95,7 +108,7 @@ add_custom_command(OUTPUT ${man_page}.gz
 install(FILES ${man_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 add_custom_target(tidora_desktop_files ALL DEPENDS ${TIDORA_DESKTOP_FILE} ${TIDORA_METAINFO_FILE} ${icon_pngs}
-  ${man_page}.gz)
+  ${man_page}.gz ${TIDORA_CHANGELOG_FILE}.gz)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
 

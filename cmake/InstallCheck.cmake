@@ -16,7 +16,8 @@ endif()
 
 set(expected bin/tidora share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
   share/icons/hicolor/scalable/apps/${APP_ID}.svg share/doc/tidora/Pretendard-LICENSE.txt
-  share/doc/tidora/phosphor-icons-LICENSE.txt share/doc/tidora/copyright share/man/man1/tidora.1.gz)
+  share/doc/tidora/phosphor-icons-LICENSE.txt share/doc/tidora/copyright share/doc/tidora/changelog.Debian.gz
+  share/lintian/overrides/tidora share/man/man1/tidora.1.gz)
 foreach(weight Regular Medium SemiBold Bold)
   list(APPEND expected share/tidora/fonts/Pretendard-${weight}.otf)
 endforeach()

@@ -9,22 +9,22 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "disk clean-up that moves only what you confirm to the Trash")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Tidora finds the space you can reclaim: caches, logs, downloads, screenshots,
+# The long description only: CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tidora finds the space you can reclaim: caches, logs, downloads, screenshots,
 large files, applications and what removed ones left behind, developer caches
 and more. Every item is graded safe, check or danger. Nothing is deleted in
 place: only what you confirm is moved to the Trash, behind a safety guard, and
 the clean-up history can put every file back.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TIDORA_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TIDORA_WEBSITE})
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tidora <${TIDORA_WEBSITE}>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TIDORA_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded, not linked: the window cannot open without a platform plugin, and Qt's own words (dialog
-# buttons, a text field's menu) come from its catalogues in the interface language.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+# Loaded, not linked: the window cannot open without a platform plugin. Qt's own words (dialog buttons,
+# a text field's menu) come from its catalogues in the interface language; without them they are English.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The packages that hold the video libraries the program opens by name (cmake/VideoLibraries.cmake).
 set(TIDORA_VIDEO_PACKAGES)
 find_program(TIDORA_DPKG_QUERY dpkg-query)
@@ -41,8 +41,9 @@ if(TIDORA_DPKG_QUERY)
   endforeach()
   list(REMOVE_DUPLICATES TIDORA_VIDEO_PACKAGES)
 endif()
-# Scripts beyond Latin, Greek, Cyrillic and Hangul; application icons; Wayland; video frames.
-set(recommends fonts-noto-core fonts-noto-cjk qt6-image-formats-plugins qt6-wayland ${TIDORA_VIDEO_PACKAGES})
+# Qt's own words; scripts beyond Latin, Greek, Cyrillic and Hangul; application icons; Wayland; video frames.
+set(recommends qt6-translations-l10n fonts-noto-core fonts-noto-cjk qt6-image-formats-plugins qt6-wayland
+  ${TIDORA_VIDEO_PACKAGES})
 list(JOIN recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -2,6 +2,7 @@
 #include "platform/CaptureFolder.h"
 
 #include "platform/LinuxPlaces.h"
+#include "platform/ShellCaptureWords.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,8 +14,8 @@ namespace tidora::CaptureFolder {
 
 namespace {
 
-// GNOME Shell's own translations of its "Screenshots" folder (gnome-shell.mo); a language that is not
-// here keeps the English name, as the shell does.
+// GNOME Shell's own translations of its "Screenshots" folder (gnome-shell.mo 43), for when the shell's
+// catalogues are not installed; a language that is not here keeps the English name, as the shell does.
 constexpr std::pair<const char*, const char*> kGnomeNames[] = {
     {"ab", "Аекран ақәҭыхра"},
     {"be", "Здымкі экрана"},
@@ -91,14 +92,22 @@ std::optional<QString> translated(const QString& name)
 
 QString gnomeName(const QString& language)
 {
+    return gnomeName(language, ShellCaptureWords::installed().screenshotFolders);
+}
+
+QString gnomeName(const QString& language, const QHash<QString, QString>& installed)
+{
     const QString name = localeName(language.trimmed());
-    if (const auto word = translated(name))
-        return *word;
+    QStringList candidates{name};
     // "pt_PT" has no catalogue of its own: the language's one answers.
-    const qsizetype underscore = name.indexOf(QLatin1Char('_'));
-    if (underscore > 0)
-        if (const auto word = translated(name.left(underscore)))
+    if (const qsizetype underscore = name.indexOf(QLatin1Char('_')); underscore > 0)
+        candidates << name.left(underscore);
+    for (const QString& candidate : candidates) {
+        if (const auto word = installed.constFind(candidate); word != installed.cend())
             return *word;
+        if (const auto word = translated(candidate))
+            return *word;
+    }
     return QStringLiteral("Screenshots");
 }
 
@@ -128,8 +137,14 @@ QString forCollecting(const LinuxPlaces& places, const QString& language, const 
     const QString own = QDir::cleanPath(pictures + QLatin1Char('/') + gnomeName(language));
     if (QFileInfo(own).isDir())
         return own;
-    for (const auto& [code, word] : kGnomeNames) {
-        const QString other = QDir::cleanPath(pictures + QLatin1Char('/') + QString::fromUtf8(word));
+    QStringList others;
+    for (const auto& [code, word] : kGnomeNames)
+        others << QString::fromUtf8(word);
+    QStringList installed = ShellCaptureWords::installed().screenshotFolders.values();
+    installed.sort();
+    others << installed;
+    for (const QString& word : others) {
+        const QString other = QDir::cleanPath(pictures + QLatin1Char('/') + word);
         if (QFileInfo(other).isDir())
             return other;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 namespace tidora {
@@ -13,7 +14,10 @@ namespace CaptureFolder {
 
 /// The name GNOME Shell gives its screenshots folder in Pictures for `language`, a locale name as the
 /// session sets it ("de_DE.UTF-8", "pt_BR", "sr@latin", "C"): its own translation, else the English one.
+/// The shell's installed catalogues (`ShellCaptureWords`) come first, Tidora's table of its words after.
 QString gnomeName(const QString& language);
+/// The same with `installed` for the shell's catalogues (language → folder name).
+QString gnomeName(const QString& language, const QHash<QString, QString>& installed);
 /// The language of the desktop session's texts: the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
 /// that is set ("C" when none is).
 QString sessionLanguage();

@@ -3,6 +3,7 @@
 
 #include "platform/AppImages.h"
 #include "platform/FileIo.h"
+#include "platform/ShellCaptureWords.h"
 #include "platform/XdgUserDirs.h"
 
 #include <QDir>
@@ -351,12 +352,18 @@ QStringList LinuxPlaces::captureFolders() const
     };
     for (const QString& f : spectacleFolders())
         add(f);
-    const QString pictures = userDir(UserDir::pictures);
-    for (const char* name : kScreenshotFolders)
-        add(pictures + QLatin1Char('/') + QString::fromUtf8(name));
-    const QString videos = userDir(UserDir::videos);
-    for (const char* name : kScreencastFolders)
-        add(videos + QLatin1Char('/') + QString::fromUtf8(name));
+    // After the words kept here, those of the shell's installed catalogues, which may be newer.
+    const auto addAll = [&add](const QString& parent, const QHash<QString, QString>& installed, const auto& known) {
+        for (const char* name : known)
+            add(parent + QLatin1Char('/') + QString::fromUtf8(name));
+        QStringList names = installed.values();
+        names.sort();
+        for (const QString& name : names)
+            add(parent + QLatin1Char('/') + name);
+    };
+    const ShellCaptureWords& shell = ShellCaptureWords::installed();
+    addAll(userDir(UserDir::pictures), shell.screenshotFolders, kScreenshotFolders);
+    addAll(userDir(UserDir::videos), shell.screencastFolders, kScreencastFolders);
     return folders;
 }
 

@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, ChangingTheLanguageRebuildsTheContentBehindTheOpenLanguag
     EXPECT_EQ(window.languagePresenter()->sheet(), picker);
     EXPECT_TRUE(sheet->isVisible()) << "the sheet stays up";
     EXPECT_TRUE(model.pickingLanguage());
-    EXPECT_EQ(window.rootView()->sidebar()->sectionTitles().first(), QStringLiteral("Clean Up"))
+    EXPECT_EQ(window.rootView()->sidebar()->sectionTitles().first(), QStringLiteral("Cleanup"))
         << "texts are looked up again";
 
     sheet->close();

@@ -43,7 +43,29 @@ TEST(CaptureFolder, GnomeNamesFollowTheSessionLanguage)
         {"", "Screenshots"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CaptureFolder::gnomeName(QString::fromUtf8(c.language)), QString::fromUtf8(c.name)) << c.language;
+        EXPECT_EQ(CaptureFolder::gnomeName(QString::fromUtf8(c.language), {}), QString::fromUtf8(c.name)) << c.language;
+}
+
+// The shell's installed catalogue names the folder first, its own language before the language alone;
+// the table answers for what no catalogue says.
+TEST(CaptureFolder, GnomeNamesFromTheInstalledCatalogueFirst)
+{
+    const QHash<QString, QString> installed{{QStringLiteral("ro"), QStringLiteral("Capturi de ecran")},
+                                            {QStringLiteral("pt"), QStringLiteral("Capturas de ecrã")},
+                                            {QStringLiteral("pt_BR"), QStringLiteral("Capturas da tela")}};
+    const struct {
+        const char* language;
+        const char* name;
+    } cases[] = {
+        {"ro_RO.UTF-8", "Capturi de ecran"},
+        {"pt_BR.UTF-8", "Capturas da tela"},
+        {"pt_PT", "Capturas de ecrã"},
+        {"de_DE.UTF-8", "Bildschirmfotos"},
+        {"nb_NO", "Screenshots"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CaptureFolder::gnomeName(QString::fromUtf8(c.language), installed), QString::fromUtf8(c.name))
+            << c.language;
 }
 
 // Collected screenshots join the folder the desktop already saves them to, and never start a second

@@ -2,8 +2,8 @@
 // Fills the desktop entry and the AppStream metainfo with their texts in every interface language,
 // from the same translation tables the window reads (build time):
 //   tidora-desktop-texts IN OUT
-// A line holding {{genericName}}, {{comment}} or {{keywords}} is written once in English, then once per
-// language with the translation: "Comment[de]=…" in a .desktop file, <summary xml:lang="de"> in XML.
+// A line holding a marker such as {{comment}} is written once in English, then once per language with
+// the translation: "Comment[de]=…" in a .desktop file, <summary xml:lang="de"> or <p xml:lang="de"> in XML.
 #include "core/AppLanguage.h"
 #include "core/Localization.h"
 
@@ -26,6 +26,24 @@ const QHash<QString, QString>& placeholders()
         // The words a search in the application menu finds Tidora by, each ended by a semicolon.
         {QStringLiteral("keywords"),
          QStringLiteral("디스크;공간;저장 공간;정리;청소;캐시;정크;휴지통;큰 파일;남은 파일;")},
+        // The software centre's description of Tidora and the captions of its screenshots.
+        {QStringLiteral("aboutFinds"),
+         QStringLiteral(
+             "Tidora는 되찾을 수 있는 공간을 찾아요. 캐시, 로그, 다운로드, 스크린샷, 큰 파일, 앱과 지운 앱이 "
+             "남긴 파일, 개발자 캐시, 오래된 휴대폰 백업까지요.")},
+        {QStringLiteral("aboutGrades"),
+         QStringLiteral(
+             "모든 항목에 안전·확인 필요·위험 등급을 매겨서, 지워도 괜찮은 것과 한 번 더 볼 것을 한눈에 알 수 "
+             "있어요.")},
+        {QStringLiteral("aboutTrash"),
+         QStringLiteral(
+             "어떤 파일도 그 자리에서 지우지 않아요. 확인한 것만 휴지통으로 옮기고, 안전장치가 시스템 폴더와 "
+             "개인 폴더를 지켜요. 휴지통을 비우기 전까지는 정리 이력에서 모든 파일을 되돌릴 수 있어요.")},
+        {QStringLiteral("captionOverview"),
+         QStringLiteral("남은 공간, 지금 정리할 수 있는 것, 휴지통에 쌓인 것을 한눈에")},
+        {QStringLiteral("captionCaches"), QStringLiteral("크기와 함께 보는 앱 캐시, 안전한 것은 미리 골라 둬요")},
+        {QStringLiteral("captionDownloads"),
+         QStringLiteral("다운로드 폴더의 설치 파일과 압축 파일, 앱이 설치돼 있는지 함께 보여 줘요")},
     };
     return map;
 }

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/screenshots/DesktopCaptureNames.h"
 
+#include "platform/ShellCaptureWords.h"
+
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace tidora::DesktopCaptureNames {
 
 namespace {
 
-// The translations as gnome-shell 43 and gnome-screenshot 41 ship them. Left out are those that name
-// no words at all (a bare date is no capture name), none of the date, or that put the extension
-// inside the name, so that the file has none a capture has.
+// The translations as gnome-shell 43 and gnome-screenshot 41 ship them, for when the shell's own
+// catalogues are not installed. Left out are those that name no words at all (a bare date is no
+// capture name), none of the date, or that put the extension inside the name, so that the file has
+// none a capture has.
 // GNOME Shell 42+ "Screenshot from %s" (later "Screenshot From %s"), %s being "2026-03-04 10-11-12"; a name
 // already taken gets "-1", "-2", … before ".png".
 const char* const kGnomeShellShots[] = {
@@ -240,9 +244,9 @@ const QString kCaptureTaken = QStringLiteral("(?:-[0-9]+)?");
 enum class CaptureNameSource { shell, screenshotApp };
 
 // The pattern of one translated name: its words as written, its placeholders as what fills them.
-QString capturePattern(const char* translated, CaptureNameSource source)
+QString capturePattern(const QString& translated, CaptureNameSource source)
 {
-    QString text = QString::fromUtf8(translated).normalized(QString::NormalizationForm_C);
+    QString text = translated.normalized(QString::NormalizationForm_C);
     if (source == CaptureNameSource::shell && text.endsWith(QLatin1String(".webm")))
         text.chop(5);
     // gnome-screenshot's last "%s" is the extension; the first is the date and time.
@@ -282,33 +286,65 @@ QString capturePattern(const char* translated, CaptureNameSource source)
     return out;
 }
 
-const QRegularExpression& captureNames()
+// Whether an installed translation names a capture as surely as those kept here: with the date and
+// time, and words besides them. One without the date would take everyday names for captures, one
+// without words every dated name.
+bool usable(const QString& translated, bool recording)
 {
-    static const QRegularExpression re = [] {
-        QStringList alternatives;
-        for (const char* t : kGnomeShellShots)
+    const QStringList codes =
+        recording ? QStringList{QStringLiteral("%d"), QStringLiteral("%t")} : QStringList{QStringLiteral("%s")};
+    QString words = translated;
+    words.remove(QStringLiteral(".webm"));
+    for (const QString& code : codes) {
+        if (!words.contains(code))
+            return false;
+        words.remove(code);
+    }
+    return std::any_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+QRegularExpression compile(const QStringList& shellShots, const QStringList& shellCasts)
+{
+    QStringList alternatives;
+    // The shell's installed catalogues first: they may be newer than the words kept here.
+    for (const QString& t : shellShots)
+        if (usable(t, false))
             alternatives << capturePattern(t, CaptureNameSource::shell);
-        for (const char* t : kGnomeShellCasts)
+    for (const QString& t : shellCasts)
+        if (usable(t, true))
             alternatives << capturePattern(t, CaptureNameSource::shell);
-        for (const char* t : kGnomeScreenshotNames)
-            alternatives << capturePattern(t, CaptureNameSource::screenshotApp);
-        // Spectacle's default "Screenshot_%Y%M%D_%H%m%S" and its recordings', never translated.
-        alternatives << QStringLiteral("Screen(?:shot|cast)_[0-9]{8}_[0-9]{6}") + kCaptureTaken +
-                            QStringLiteral("\\.") + kCaptureExtension;
-        alternatives.removeDuplicates();
-        QRegularExpression compiled(QStringLiteral("^(?:") + alternatives.join(QLatin1Char('|')) +
-                                    QStringLiteral(")$"));
-        compiled.optimize();
-        return compiled;
-    }();
-    return re;
+    for (const char* t : kGnomeShellShots)
+        alternatives << capturePattern(QString::fromUtf8(t), CaptureNameSource::shell);
+    for (const char* t : kGnomeShellCasts)
+        alternatives << capturePattern(QString::fromUtf8(t), CaptureNameSource::shell);
+    for (const char* t : kGnomeScreenshotNames)
+        alternatives << capturePattern(QString::fromUtf8(t), CaptureNameSource::screenshotApp);
+    // Spectacle's default "Screenshot_%Y%M%D_%H%m%S" and its recordings', never translated.
+    alternatives << QStringLiteral("Screen(?:shot|cast)_[0-9]{8}_[0-9]{6}") + kCaptureTaken + QStringLiteral("\\.") +
+                        kCaptureExtension;
+    alternatives.removeDuplicates();
+    QRegularExpression compiled(QStringLiteral("^(?:") + alternatives.join(QLatin1Char('|')) + QStringLiteral(")$"));
+    compiled.optimize();
+    return compiled;
 }
 
 } // namespace
 
+Matcher::Matcher(const QStringList& shellShots, const QStringList& shellCasts)
+    : m_names(compile(shellShots, shellCasts))
+{
+}
+
+bool Matcher::matches(const QString& fileName) const
+{
+    return m_names.match(fileName.normalized(QString::NormalizationForm_C)).hasMatch();
+}
+
 bool matches(const QString& fileName)
 {
-    return captureNames().match(fileName.normalized(QString::NormalizationForm_C)).hasMatch();
+    static const Matcher installed(ShellCaptureWords::installed().screenshotNames,
+                                   ShellCaptureWords::installed().screencastNames);
+    return installed.matches(fileName);
 }
 
 } // namespace tidora::DesktopCaptureNames

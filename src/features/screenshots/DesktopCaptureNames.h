@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 namespace tidora {
 
@@ -9,10 +11,22 @@ namespace tidora {
 /// names and GNOME Screenshot's, in every language they ship, and Spectacle's. A name counts only as a
 /// whole: the desktop's words, then the date and time the desktop writes, then at most the counter it
 /// adds to a name already taken, then the extension. Words alone ("Captura desde el dron.jpg") are no
-/// capture name. Pure; any thread.
+/// capture name. Any thread; `matches` reads the installed catalogues once, on its first question.
 namespace DesktopCaptureNames {
 
-/// Whether `fileName` is such a name, compared case-sensitively in composed form.
+/// The names of the table kept here and, before them, those of GNOME Shell's installed catalogues:
+/// `shellShots` and `shellCasts` are their "Screenshot from %s" and "Screencast from %d %t.webm".
+class Matcher {
+public:
+    explicit Matcher(const QStringList& shellShots = {}, const QStringList& shellCasts = {});
+    /// Whether `fileName` is such a name, compared case-sensitively in composed form.
+    bool matches(const QString& fileName) const;
+
+private:
+    QRegularExpression m_names;
+};
+
+/// The same with this machine's installed catalogues (`ShellCaptureWords`), built once.
 bool matches(const QString& fileName);
 
 } // namespace DesktopCaptureNames

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,15 +40,27 @@ const char* const kPrefixes[] = {
     "Skærmoptagelse", "Näyttötallenne", "Záznam obrazovky", "Képernyőfelvétel", "Înregistrare ecran", "Εγγραφή οθόνης",
     "Запис екрана", "स्क्रीन रिकॉर्डिंग"};
 
-const QStringList& composedPrefixes()
+// The Mac's whole name: its words, then the date and time of the capture as the language writes them
+// ("Screenshot 2024-05-01 at 10.00.00", "스크린샷 2024-05-01 오후 2.33.21", "截屏2024-05-01 下午2.33.21"),
+// perhaps a 12-hour clock's mark ("PM", "p. m."), perhaps the counter of a second capture in the same
+// second, then the extension. The words alone begin everyday names too ("Screenshot of invoice.png").
+const QRegularExpression& macCaptureNames()
 {
-    static const QStringList list = [] {
-        QStringList out;
+    static const QRegularExpression re = [] {
+        QStringList prefixes;
         for (const char* p : kPrefixes)
-            out << QString::fromUtf8(p).normalized(QString::NormalizationForm_C);
-        return out;
+            prefixes << QRegularExpression::escape(QString::fromUtf8(p).normalized(QString::NormalizationForm_C));
+        const QString date = QStringLiteral("\\d{4}-\\d{2}-\\d{2}");
+        const QString time = QStringLiteral("\\d{1,2}[.:]\\d{2}[.:]\\d{2}");
+        QRegularExpression compiled(QStringLiteral("^(?:") + prefixes.join(QLatin1Char('|')) + QStringLiteral(")\\s?") +
+                                        date + QStringLiteral("\\D{1,16}?") + time +
+                                        QStringLiteral("(?:\\s?\\p{L}{1,3}\\.?(?:\\s?\\p{L}{1,3}\\.?)?)?") +
+                                        QStringLiteral("(?:\\s?\\(\\d+\\))?\\.[A-Za-z0-9]+$"),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+        compiled.optimize();
+        return compiled;
     }();
-    return list;
+    return re;
 }
 
 // The names at the top of a folder, sorted so equal dates come out the same on every file system;
@@ -96,9 +109,7 @@ const QStringList& namePrefixes()
 bool hasCaptureName(const QString& fileName)
 {
     const QString name = fileName.normalized(QString::NormalizationForm_C);
-    const QStringList& prefixes = composedPrefixes();
-    return std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return name.startsWith(p); }) ||
-           DesktopCaptureNames::matches(name);
+    return macCaptureNames().match(name).hasMatch() || DesktopCaptureNames::matches(name);
 }
 
 bool hasCaptureExtension(const QString& fileName)

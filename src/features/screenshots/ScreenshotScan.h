@@ -22,9 +22,10 @@ namespace ScreenshotScan {
 /// The 66 file-name prefixes the Mac names captures with: 36 for screenshots, then 30 for screen
 /// recordings, each as written (composed).
 const QStringList& namePrefixes();
-/// Whether a full file name begins with one of the prefixes, or is a whole name GNOME or Spectacle
-/// gives captures (their words, then the date they write: `DesktopCaptureNames`), case-sensitively,
-/// composed and decomposed forms of the same text counting as equal.
+/// Whether a full file name is one the Mac gives captures (one of the prefixes, then the date and time
+/// of the capture as it writes them), or a whole name GNOME or Spectacle gives captures (their words,
+/// then the date they write: `DesktopCaptureNames`), case-sensitively, composed and decomposed forms of
+/// the same text counting as equal. The words alone begin everyday names too.
 bool hasCaptureName(const QString& fileName);
 /// Whether the extension is one a capture has (png, jpg, jpeg, heic, tiff, mov, webm), in any case.
 bool hasCaptureExtension(const QString& fileName);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/screenshots/ScreenshotScan.h"
+#include "features/screenshots/DesktopCaptureNames.h"
 #include "platform/Metadata.h"
 
 #include "support/FaultyDirReader.h"
@@ -59,16 +60,16 @@ TEST(ScreenshotScan, NameTest)
         bool capture;
     } cases[] = {
         {QStringLiteral("Screenshot 2024-05-01 at 10.00.00.png"), true},
-        {QStringLiteral("screenshot 2024-05-01.png"), false}, // case-sensitive
-        {QStringLiteral("My Screenshot.png"), false},         // a prefix, not a substring
-        {QStringLiteral("Capture d'écran 2024.png"), true},
-        {QStringLiteral("Capture d\u2019écran 2024.png"), true},
-        {QStringLiteral("Enregistrement de l\u2019écran 2024.mov"), true},
-        {QStringLiteral("스크린샷 2024-05-01.png"), true},
-        {QStringLiteral("스크린샷 2024-05-01.png").normalized(QString::NormalizationForm_D), true},
-        {QStringLiteral("Capture d'écran.png").normalized(QString::NormalizationForm_D), true},
-        {QStringLiteral("화면 기록 2024-05-01.mov"), true},
-        {QStringLiteral("Screen Recording 2024.mov"), true},
+        {QStringLiteral("screenshot 2024-05-01 at 10.00.00.png"), false}, // case-sensitive
+        {QStringLiteral("My Screenshot.png"), false},                     // a prefix, not a substring
+        {QStringLiteral("Capture d'écran 2024-05-01 à 10.00.00.png"), true},
+        {QStringLiteral("Capture d\u2019écran 2024-05-01 à 10.00.00.png"), true},
+        {QStringLiteral("Enregistrement de l\u2019écran 2024-05-01 à 10.00.00.mov"), true},
+        {QStringLiteral("스크린샷 2024-05-01 오후 2.33.21.png"), true},
+        {QStringLiteral("스크린샷 2024-05-01 오후 2.33.21.png").normalized(QString::NormalizationForm_D), true},
+        {QStringLiteral("Capture d'écran 2024-05-01 à 10.00.00.png").normalized(QString::NormalizationForm_D), true},
+        {QStringLiteral("화면 기록 2024-05-01 오후 2.33.21.mov"), true},
+        {QStringLiteral("Screen Recording 2024-05-01 at 10.00.00.mov"), true},
         {QStringLiteral("Screen"), false},
     };
     for (const auto& c : cases)
@@ -125,6 +126,81 @@ TEST(ScreenshotScan, DesktopNamesNeedTheirDate)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScreenshotScan::hasCaptureName(c.name), c.capture) << c.name.toStdString();
+}
+
+// The shell's installed catalogues may name captures in words newer than the table: those count too,
+// whole and dated as the table's do; a translation that dropped the date, or is the date alone, adds none.
+TEST(ScreenshotScan, InstalledShellNamesCountToo)
+{
+    const QStringList shots{QStringLiteral("Schnappschuss vom %s"), QStringLiteral("Captură"), QStringLiteral("%s")};
+    const QStringList casts{QStringLiteral("Bildschirmvideo vom %d um %t.webm"), QStringLiteral("Video %d.webm")};
+    const DesktopCaptureNames::Matcher withCatalogue(shots, casts);
+    const DesktopCaptureNames::Matcher table;
+    const struct {
+        const char* name;
+        bool withCatalogue;
+    } cases[] = {
+        {"Schnappschuss vom 2026-03-04 10-11-12.png", true},
+        {"Schnappschuss vom 2026-03-04 10-11-12-2.png", true},
+        {"Bildschirmvideo vom 2026-03-04 um 10-11-12.webm", true},
+        {"Bildschirmvideo vom 2026-03-04 um 10-11-12.mp4", true},
+        {"Schnappschuss vom Urlaub.png", false},
+        {"Captură.png", false},
+        {"2026-03-04 10-11-12.png", false},
+        {"Video 2026-03-04.webm", false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(withCatalogue.matches(name), c.withCatalogue) << c.name;
+        EXPECT_FALSE(table.matches(name)) << c.name << " by the table alone";
+    }
+}
+
+// The Mac's words count only as the start of the name it writes: the date and the time of the capture
+// follow, in the words and clock of the language, with the counter of a second capture in the same second.
+// The same words starting an everyday name are no capture, wherever the file lies.
+TEST(ScreenshotScan, MacNamesNeedTheirDate)
+{
+    const struct {
+        QString name;
+        bool capture;
+    } cases[] = {
+        {QStringLiteral("Screenshot 2024-05-01 at 10.00.00.png"), true},
+        {QStringLiteral("Screen Shot 2019-10-23 at 2.33.21 PM.png"), true},
+        {QStringLiteral("Screenshot 2023-10-10 at 2.33.21\u202FPM.png"), true},
+        {QStringLiteral("Screenshot 2024-05-01 at 10.00.00 (2).png"), true},
+        {QStringLiteral("Screen Recording 2024-05-01 at 10.00.00.mov"), true},
+        {QStringLiteral("Bildschirmfoto 2024-05-01 um 10.00.00.png"), true},
+        {QStringLiteral("Capture d\u2019écran 2024-05-01 à 10.00.00.png").normalized(QString::NormalizationForm_D),
+         true},
+        {QStringLiteral("스크린샷 2024-05-01 오후 2.33.21.png"), true},
+        {QStringLiteral("截屏2024-05-01 下午2.33.21.png"), true},
+        {QStringLiteral("Captura de pantalla 2024-05-01 a las 2.33.21 p. m.png"), true},
+        // Everyday names that begin with the same words, and near misses.
+        {QStringLiteral("Screenshot of invoice.png"), false},
+        {QStringLiteral("Screenshot of my receipt.png"), false},
+        {QStringLiteral("Screenshot of the wedding.png"), false},
+        {QStringLiteral("Screenshot.png"), false},
+        {QStringLiteral("Screenshot 2024.png"), false},
+        {QStringLiteral("Screenshot 2024-05-01.png"), false},
+        {QStringLiteral("Screenshot 2024-05-01 wedding.png"), false},
+        {QStringLiteral("Screenshot 2024-05-01 at 10.00.00 wedding photos.png"), false},
+        {QStringLiteral("Schermata iniziale 2024-05-01 10.00.00.png"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenshotScan::hasCaptureName(c.name), c.capture) << c.name.toStdString();
+
+    // In every folder looked in: the Desktop, Pictures itself and GNOME's capture folder.
+    test::TestHome home;
+    const char* const everyday[] = {"Desktop/Screenshot of invoice.png", "Pictures/Screenshot of my receipt.png",
+                                    "Pictures/Screenshots/Screenshot of the wedding.png"};
+    for (const char* rel : everyday)
+        home.file(QString::fromUtf8(rel), 5000);
+    const QString real = home.file(QStringLiteral("Pictures/Screenshots/Screenshot 2024-05-01 at 10.00.00.png"), 5000);
+    QStringList found;
+    for (const Shot& s : ScreenshotScan::scan(ScreenshotScan::folders(home.root())))
+        found << s.url;
+    EXPECT_EQ(found, QStringList{real});
 }
 
 TEST(ScreenshotScan, Location)
@@ -199,23 +275,25 @@ TEST(ScreenshotScan, FindsCapturesByFlagOrName)
         home.setTimes(rel, base.addSecs(minutes * 60));
         return home.path(rel);
     };
-    shot(QStringLiteral("Desktop/Screenshot a.png"), 10);
-    shot(QStringLiteral("Desktop/screenshot lower.png"), 11);
+    shot(QStringLiteral("Desktop/Screenshot 2024-05-01 at 10.10.00.png"), 10);
+    shot(QStringLiteral("Desktop/screenshot 2024-05-01 at 10.11.00.png"), 11);
     const QString flagged = shot(QStringLiteral("Desktop/IMG_0001.HEIC"), 12);
     ::setxattr(QFile::encodeName(flagged).constData(), "user.com.apple.metadata:kMDItemIsScreenCapture", "1", 1, 0);
-    const QString unflagged = shot(QStringLiteral("Desktop/Screenshot unflagged.png"), 13);
-    shot(QStringLiteral("Desktop/Inner/Screenshot deep.png"), 14);
-    shot(QStringLiteral("Desktop/.Screenshot hidden.png"), 15);
-    shot(QStringLiteral("Desktop/Screenshot notes.txt"), 16);
-    shot(QStringLiteral("Desktop/Screen Recording b.mov"), 20);
-    shot(QStringLiteral("Pictures/Captures/Screenshot same time.png"), 20);
-    shot(QStringLiteral("Pictures/Captures/Screenshot old.jpg"), 1);
+    const QString unflagged = shot(QStringLiteral("Desktop/Screenshot 2024-05-01 at 10.13.00.png"), 13);
+    shot(QStringLiteral("Desktop/Inner/Screenshot 2024-05-01 at 10.14.00.png"), 14);
+    shot(QStringLiteral("Desktop/.Screenshot 2024-05-01 at 10.15.00.png"), 15);
+    shot(QStringLiteral("Desktop/Screenshot 2024-05-01 at 10.16.00.txt"), 16);
+    shot(QStringLiteral("Desktop/Screen Recording 2024-05-01 at 10.20.00.mov"), 20);
+    shot(QStringLiteral("Pictures/Captures/Screenshot 2024-05-01 at 10.20.00.png"), 20);
+    shot(QStringLiteral("Pictures/Captures/Screenshot 2024-05-01 at 10.01.00.jpg"), 1);
 
     // The file system's metadata: only the flag written as an attribute counts.
     EXPECT_EQ(shotNames(ScreenshotScan::scan({captures, desktop})),
-              (QStringList{"Captures/Screenshot same time.png", "Desktop/Screen Recording b.mov",
-                           "Desktop/Screenshot unflagged.png", "Desktop/IMG_0001.HEIC", "Desktop/Screenshot a.png",
-                           "Captures/Screenshot old.jpg"}))
+              (QStringList{"Captures/Screenshot 2024-05-01 at 10.20.00.png",
+                           "Desktop/Screen Recording 2024-05-01 at 10.20.00.mov",
+                           "Desktop/Screenshot 2024-05-01 at 10.13.00.png", "Desktop/IMG_0001.HEIC",
+                           "Desktop/Screenshot 2024-05-01 at 10.10.00.png",
+                           "Captures/Screenshot 2024-05-01 at 10.01.00.jpg"}))
         << "newest first; equal dates keep folder order";
 
     // A metadata flag set to false does not overrule the name; an unflagged odd name stays out.
@@ -224,7 +302,7 @@ TEST(ScreenshotScan, FindsCapturesByFlagOrName)
     ScreenshotScan::Options options;
     options.metadata = &metadata;
     const QList<Shot> byName = ScreenshotScan::scan({desktop}, options);
-    EXPECT_TRUE(shotNames(byName).contains(QStringLiteral("Desktop/Screenshot unflagged.png")));
+    EXPECT_TRUE(shotNames(byName).contains(QStringLiteral("Desktop/Screenshot 2024-05-01 at 10.13.00.png")));
     EXPECT_FALSE(shotNames(byName).contains(QStringLiteral("Desktop/IMG_0001.HEIC")));
 
     const QList<Shot> all = ScreenshotScan::scan({desktop});
@@ -273,14 +351,14 @@ TEST(ScreenshotScan, LinuxHomeCapturesByTheirWholeNames)
 TEST(ScreenshotScan, AnUnlistableLocationAddsNothing)
 {
     test::TestHome home;
-    home.file(QStringLiteral("Pictures/Captures/Screenshot a.png"));
-    home.file(QStringLiteral("Desktop/Screenshot b.png"));
+    home.file(QStringLiteral("Pictures/Captures/Screenshot 2024-05-01 at 10.00.00.png"));
+    home.file(QStringLiteral("Desktop/Screenshot 2024-05-01 at 11.00.00.png"));
     test::FaultyDirReader reader;
     reader.refuse(home.path(QStringLiteral("Pictures/Captures")), EACCES);
     ScreenshotScan::Options options;
     options.reader = &reader;
     EXPECT_EQ(shotNames(ScreenshotScan::scan(
                   {home.path(QStringLiteral("Pictures/Captures")), home.path(QStringLiteral("Desktop"))}, options)),
-              QStringList{"Desktop/Screenshot b.png"});
+              QStringList{"Desktop/Screenshot 2024-05-01 at 11.00.00.png"});
     EXPECT_TRUE(ScreenshotScan::scan({home.path(QStringLiteral("Nowhere"))}).isEmpty());
 }

@@ -64,9 +64,10 @@ TEST(ScreenshotsEndToEnd, TrashASectionAndUndo)
     test::EndToEndModel f;
     AppModel& model = f.model;
     const QDateTime old = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
-    const QString a = capture(f.home, QStringLiteral("Screenshot a.png"), old);
-    const QString b = capture(f.home, QStringLiteral("Screenshot b.png"), old.addSecs(60));
-    const QString kept = capture(f.home, QStringLiteral("Screenshot today.png"), QDateTime::currentDateTime());
+    const QString a = capture(f.home, QStringLiteral("Screenshot 2024-05-10 at 09.00.00.png"), old);
+    const QString b = capture(f.home, QStringLiteral("Screenshot 2024-05-10 at 09.01.00.png"), old.addSecs(60));
+    const QString kept =
+        capture(f.home, QStringLiteral("Screenshot 2024-05-10 at 18.00.00.png"), QDateTime::currentDateTime());
     f.home.file(QStringLiteral("Desktop/screenshot decoy.png"));
     const auto inode = FS::fileNumber(a);
 
@@ -113,15 +114,15 @@ TEST(ScreenshotsEndToEnd, CollectIntoMonthFoldersAndUndo)
     AppModel& model = f.model;
     const QString pictures = f.home.dir(QStringLiteral("Pictures"));
     const QString collection = pictures + QLatin1Char('/') + L("스크린샷");
-    const QString may =
-        capture(f.home, QStringLiteral("Screenshot may.png"), QDateTime(QDate(2024, 5, 10), QTime(9, 0)), "may");
-    const QString june =
-        capture(f.home, QStringLiteral("Screenshot june.png"), QDateTime(QDate(2024, 6, 3), QTime(9, 0)), "june");
-    const QString stuck =
-        capture(f.home, QStringLiteral("Screenshot stuck.png"), QDateTime(QDate(2024, 6, 4), QTime(9, 0)));
-    const QString mine =
-        f.home.file(QStringLiteral("Pictures/") + L("스크린샷") + QStringLiteral("/2024-06/Screenshot june.png"),
-                    QByteArray("mine"));
+    const QString may = capture(f.home, QStringLiteral("Screenshot 2024-05-10 at 09.00.00.png"),
+                                QDateTime(QDate(2024, 5, 10), QTime(9, 0)), "may");
+    const QString june = capture(f.home, QStringLiteral("Screenshot 2024-06-03 at 09.00.00.png"),
+                                 QDateTime(QDate(2024, 6, 3), QTime(9, 0)), "june");
+    const QString stuck = capture(f.home, QStringLiteral("Screenshot 2024-06-04 at 09.00.00.png"),
+                                  QDateTime(QDate(2024, 6, 4), QTime(9, 0)));
+    const QString mine = f.home.file(QStringLiteral("Pictures/") + L("스크린샷") +
+                                         QStringLiteral("/2024-06/Screenshot 2024-06-03 at 09.00.00.png"),
+                                     QByteArray("mine"));
     // Held until both presses are in, so the second certainly lands while the first runs.
     auto gate = std::make_shared<test::Gate>();
     model.screenshots().setMover([stuck, gate](const QString& from, const QString& to) {
@@ -159,9 +160,9 @@ TEST(ScreenshotsEndToEnd, CollectIntoMonthFoldersAndUndo)
         << "the folder the desktop already had, named as it is on disk";
     ASSERT_EQ(entry.files.size(), 2);
     EXPECT_EQ(entry.files[1].trashed.toStdString(),
-              QString(collection + QStringLiteral("/2024-05/Screenshot may.png")).toStdString());
+              QString(collection + QStringLiteral("/2024-05/Screenshot 2024-05-10 at 09.00.00.png")).toStdString());
     EXPECT_EQ(entry.files[0].trashed.toStdString(),
-              QString(collection + QStringLiteral("/2024-06/Screenshot june (2).png")).toStdString());
+              QString(collection + QStringLiteral("/2024-06/Screenshot 2024-06-03 at 09.00.00 (2).png")).toStdString());
     EXPECT_TRUE(test::trashList().isEmpty()) << "no Trash involved";
     ASSERT_EQ(model.screenshots().shots().size(), 1);
     EXPECT_EQ(model.screenshots().shots()[0].url, stuck);
@@ -181,7 +182,8 @@ TEST(ScreenshotsEndToEnd, NothingMovedWritesNoHistory)
 {
     test::EndToEndModel f;
     AppModel& model = f.model;
-    const QString a = capture(f.home, QStringLiteral("Screenshot a.png"), QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    const QString a = capture(f.home, QStringLiteral("Screenshot 2024-05-10 at 09.00.00.png"),
+                              QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
     model.screenshots().setMover([](const QString&, const QString&) { return EACCES; });
     ScreenshotsView view(model);
     view.resize(1100, 800);

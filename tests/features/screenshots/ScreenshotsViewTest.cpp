@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "features/screenshots/ScreenshotsView.h"
+#include "core/AppLanguage.h"
 #include "core/Fmt.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/screenshots/ScreenshotsStore.h"
-#include "features/screenshots/ScreenshotsView.h"
 #include "features/screenshots/ShotGrid.h"
 #include "features/screenshots/ShotSection.h"
 #include "features/settings/SwitchToggle.h"
 #include "ui/ActionBar.h"
 #include "ui/CleanButton.h"
 #include "ui/EmptyStateView.h"
+#include "ui/FocusRing.h"
 #include "ui/RollingLabel.h"
 #include "ui/SecondaryButton.h"
-#include "ui/FocusRing.h"
 #include "ui/SelectBox.h"
 
+#include "support/ScreenLanguages.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -91,7 +94,8 @@ TEST(ScreenshotsView, SectionsSelectionAndBar)
     EXPECT_FALSE(today->selectBox()->isOn());
     today->selectBox()->click();
     EXPECT_TRUE(today->selectBox()->isOn());
-    EXPECT_EQ(view.actionBar()->textLabel()->text(), L("%1$@장 선택 · %2$@", QStringLiteral("3"), Fmt::size(3'000'000)));
+    EXPECT_EQ(view.actionBar()->textLabel()->text(),
+              L("%1$@장 선택 · %2$@", QStringLiteral("3"), Fmt::size(3'000'000)));
     EXPECT_EQ(view.cleanButton()->title(), L("%1$@장 휴지통으로", QStringLiteral("3")));
     EXPECT_EQ(view.cleanButton()->symbol(), QStringLiteral("trash"));
 
@@ -113,6 +117,28 @@ TEST(ScreenshotsView, SectionsSelectionAndBar)
     menu->actions()[0]->trigger();
     EXPECT_EQ(revealed, pane.model.screenshots().shots()[0].url);
     delete menu;
+}
+
+// With nothing chosen the button is disabled and names its action alone, in both modes and every
+// language: no "Move 0 to Trash".
+TEST(ScreenshotsView, TheButtonNamesNoCountWhenNothingIsChosen)
+{
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    for (const AppLanguage language : AppLanguages::all()) {
+        if (language == AppLanguage::system)
+            continue;
+        const QString code = AppLanguages::code(language);
+        test::useTables(code);
+        ShotPane pane(fixtureShots(1, 0));
+        for (const bool collect : {false, true}) {
+            pane.view->setCollect(collect);
+            const QString title = pane.view->cleanButton()->title();
+            EXPECT_FALSE(pane.view->cleanButton()->isEnabled()) << code.toStdString();
+            EXPECT_FALSE(title.contains(digit)) << code.toStdString() << ": " << title.toStdString();
+            EXPECT_FALSE(title.isEmpty()) << code.toStdString();
+        }
+    }
+    test::useTables(QStringLiteral("ko"));
 }
 
 // A section's tiles are one stop of the Tab key: the arrows move the current tile by place, Space
@@ -143,9 +169,8 @@ TEST(ScreenshotsView, ArrowsWalkTheTilesAndSpaceTicks)
     const struct {
         Qt::Key key;
         int expected;
-    } steps[] = {{Qt::Key_Left, 0},           {Qt::Key_Right, 1},          {Qt::Key_Down, 1 + columns},
-                 {Qt::Key_Up, 1},             {Qt::Key_End, 8},            {Qt::Key_Home, 0},
-                 {Qt::Key_Down, columns}};
+    } steps[] = {{Qt::Key_Left, 0}, {Qt::Key_Right, 1}, {Qt::Key_Down, 1 + columns}, {Qt::Key_Up, 1},
+                 {Qt::Key_End, 8},  {Qt::Key_Home, 0},  {Qt::Key_Down, columns}};
     for (const auto& s : steps) {
         press(s.key);
         EXPECT_EQ(grid->currentRow(), s.expected) << "after key " << s.key;

@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The package's changelog (Debian's format), written at configure time from the releases the metainfo
+# lists, newest first, so the two never disagree: each release's description paragraphs become its
+# entries. Sets TIDORA_CHANGELOG_FILE (gzipped at build time, as Debian policy asks).
+file(READ ${CMAKE_SOURCE_DIR}/resources/desktop/tidora.metainfo.xml.in metainfo)
+string(REGEX MATCHALL "<release [^>]*>([^<]|<[^/]|</[^r])*</release>" releases "${metainfo}")
+if(NOT releases)
+  message(FATAL_ERROR "the metainfo names no release for the changelog")
+endif()
+set(changelog "")
+foreach(release IN LISTS releases)
+  string(REGEX MATCH "version=\"([^\"]+)\" date=\"([0-9-]+)\"" _ "${release}")
+  set(version ${CMAKE_MATCH_1})
+  set(date ${CMAKE_MATCH_2})
+  execute_process(COMMAND date -u -R -d "${date} 12:00" OUTPUT_VARIABLE when OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the release date ${date} in the metainfo cannot be read")
+  endif()
+  string(APPEND changelog "tidora (${version}-${TIDORA_PACKAGE_RELEASE}) unstable; urgency=medium\n\n")
+  string(REGEX MATCHALL "<p>[^<]*</p>" paragraphs "${release}")
+  foreach(p IN LISTS paragraphs)
+    string(REGEX REPLACE "</?p>" "" p "${p}")
+    string(STRIP "${p}" p)
+    string(APPEND changelog "  * ${p}\n")
+  endforeach()
+  string(APPEND changelog "\n -- ${TIDORA_MAINTAINER}  ${when}\n\n")
+endforeach()
+string(STRIP "${changelog}" changelog)
+set(TIDORA_CHANGELOG_FILE ${CMAKE_BINARY_DIR}/package-doc/changelog.Debian)
+file(WRITE ${TIDORA_CHANGELOG_FILE} "${changelog}\n")
