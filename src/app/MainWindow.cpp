@@ -22,6 +22,7 @@
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessGuidePresenter.h"
 #include "platform/RunningApps.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/SheetLayer.h"
@@ -43,6 +44,8 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     // The product name, never translated.
     setWindowTitle(QStringLiteral("Tidora"));
     resize(kDefaultWidth, kDefaultHeight);
+    // The focus outlives the content it was in: a rebuild, a swapped screen, a notice that leaves.
+    FocusKeeper::install(this);
     buildContent();
     // Owned by the window, not the content: a rebuilt content finds them where they were.
     m_language = new LanguagePresenter(m_model, *m_loc, this);
