@@ -15,6 +15,7 @@
 #include "features/caches/CacheStore.h"
 #include "features/language/LanguagePresenter.h"
 #include "features/review/ReviewStore.h"
+#include "ui/DesktopOpen.h"
 #include "ui/Pressable.h"
 #include "ui/RiskLook.h"
 
@@ -26,6 +27,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -306,4 +309,38 @@ TEST_F(AccessibleTreeFullTest, EveryGradeIsReadOnce)
         walk(QAccessible::queryAccessibleInterface(window.rootView()->detail()));
     }
     EXPECT_FALSE(grades.isEmpty()) << "the panes read out grades";
+}
+
+// Help › How to Use Tidora and Open Trash, where no browser or file manager can be started, say so
+// in a notice rather than doing nothing visible.
+TEST_F(AccessibleTreeTest, AnActionThatCannotStartSaysSo)
+{
+    QStringList asked;
+    DesktopOpen::setOpener([&](const QUrl& url) {
+        asked << url.toString();
+        return false;
+    });
+    const auto restore = qScopeGuard([] { DesktopOpen::setOpener(nullptr); });
+
+    QAction* help = nullptr;
+    for (QAction* action : window.menuBar()->findChildren<QAction*>())
+        if (action->text() == L("Tidora 사용법"))
+            help = action;
+    ASSERT_TRUE(help);
+    help->trigger();
+    ASSERT_TRUE(model.toast());
+    EXPECT_EQ(model.toast()->message, L("웹 브라우저를 열지 못했어요"));
+    EXPECT_EQ(model.toast()->style, Toast::Style::warning);
+
+    model.setPane(Pane::overview);
+    ASSERT_TRUE(test::settle(model));
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* b : window.rootView()->detail()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name) == L("휴지통 열기"))
+            open = b;
+    ASSERT_TRUE(open);
+    open->click();
+    ASSERT_TRUE(model.toast());
+    EXPECT_EQ(model.toast()->message, L("파일 관리자를 열지 못했어요"));
+    EXPECT_EQ(asked.size(), 2);
 }
