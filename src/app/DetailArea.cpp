@@ -89,7 +89,10 @@ void DetailArea::orderToolbarFirst()
         }
     if (!first)
         return;
+    // Qt orders only after a widget that takes the focus: the nearest one before the pane's first.
     QWidget* before = first->previousInFocusChain();
+    while (before != first && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
     QList<QWidget*> lent;
     for (QWidget* w = item->nextInFocusChain(); w != item && item->isAncestorOf(w); w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)

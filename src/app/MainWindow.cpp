@@ -22,6 +22,8 @@
 #include "features/review/ReviewStore.h"
 #include "features/settings/AccessGuidePresenter.h"
 #include "platform/RunningApps.h"
+#include "ui/DesktopOpen.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/SheetLayer.h"
@@ -30,7 +32,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -43,6 +44,15 @@ MainWindow::MainWindow(AppModel& model, AppDelegate& delegate, Loc* loc, bool wi
     // The product name, never translated.
     setWindowTitle(QStringLiteral("Tidora"));
     resize(kDefaultWidth, kDefaultHeight);
+    // The focus outlives the content it was in: a rebuild, a swapped screen, a notice that leaves.
+    FocusKeeper::install(this);
+    // A browser or a file manager that cannot be started is said in a notice, not only in the log.
+    DesktopOpen::setFailureHandler([window = QPointer<MainWindow>(this)](const QUrl& url) {
+        if (window)
+            window->m_model.show(
+                Toast::make(url.isLocalFile() ? L("파일 관리자를 열지 못했어요") : L("웹 브라우저를 열지 못했어요"),
+                            Toast::Style::warning));
+    });
     buildContent();
     // Owned by the window, not the content: a rebuilt content finds them where they were.
     m_language = new LanguagePresenter(m_model, *m_loc, this);
@@ -201,7 +211,7 @@ void MainWindow::buildMenus()
     QMenu* help = bar->addMenu(L("도움말"));
     QAction* guide = help->addAction(L("Tidora 사용법"));
     guide->setShortcuts(desktopKeys(QKeySequence(Qt::Key_F1), QKeySequence::HelpContents));
-    connect(guide, &QAction::triggered, this, [] { QDesktopServices::openUrl(HelpPage::address()); });
+    connect(guide, &QAction::triggered, this, [] { DesktopOpen::open(HelpPage::address()); });
 }
 
 void MainWindow::showAbout()

@@ -266,8 +266,18 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
 
 void Sidebar::keyPressEvent(QKeyEvent* event)
 {
-    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
-    if (step == 0 || m_rows.isEmpty() || event->modifiers() != Qt::NoModifier) {
+    const int key = event->key();
+    if (m_rows.isEmpty() || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Home and End go to the first and the last entry of the list.
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+        m_model.setPane((key == Qt::Key_Home ? m_rows.first() : m_rows.last())->pane());
+        return;
+    }
+    const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+    if (step == 0) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -19,8 +19,9 @@ class SidebarRow;
 /// The left column of the window: the panes in their groups, each row with its spinner and badge,
 /// and the settings button pinned to the bottom. Selecting a row makes its pane current; the rows
 /// follow the model and its stores. The list is one stop of the Tab key and the settings button the
-/// next; the arrows walk the rows and on to the settings button. A screen reader reads a list whose
-/// current row has the focus. Reads the text-size setting when built. Main thread.
+/// next; the arrows walk the rows and on to the settings button, Home and End go to the first and
+/// the last row. A screen reader reads a list whose current row has the focus. Reads the text-size
+/// setting when built. Main thread.
 class Sidebar : public QWidget {
     Q_OBJECT
 

@@ -24,6 +24,12 @@ QHBoxLayout* ChoosableRow::lineWithBox(QWidget* content)
     return line;
 }
 
+void ChoosableRow::setChoosable(bool choosable, const QString& why)
+{
+    m_box->setVisible(choosable);
+    setWhyUnchoosable(choosable ? QString() : why);
+}
+
 void ChoosableRow::showChoice(bool selected)
 {
     setSelected(selected);

@@ -17,6 +17,8 @@ class ChoosableRow : public RowContainer {
 
 public:
     SelectBox* selectBox() const { return m_box; }
+    /// An item that cannot be chosen shows no box, and the row says `why` to a screen reader.
+    void setChoosable(bool choosable, const QString& why = {});
 
 Q_SIGNALS:
     /// The box was pressed; the pane flips the choice of the item at `path` in the store.

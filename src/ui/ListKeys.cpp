@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 namespace tidora {
 
@@ -48,6 +49,26 @@ ListKeys::ListKeys(QWidget* list, Hooks hooks) : QObject(list), m_list(list), m_
     list->setProperty(kProperty, QVariant::fromValue(this));
     list->setFocusPolicy(Qt::StrongFocus);
     list->installEventFilter(this);
+}
+
+void ListKeys::orderHeadFirst()
+{
+    // Where the list's parts lie, above or below each other, before it is first drawn.
+    if (m_list->layout())
+        m_list->layout()->activate();
+    const QList<QWidget*> all = rows();
+    const int firstRow = all.isEmpty() ? std::numeric_limits<int>::max() : all.first()->mapTo(m_list, QPoint(0, 0)).y();
+    // The list's own controls above its rows (a heading's box), in their order.
+    QList<QWidget*> head;
+    for (QWidget* w = m_list->nextInFocusChain(); w != m_list; w = w->nextInFocusChain()) {
+        if (!m_list->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        const bool inRow = std::any_of(all.begin(), all.end(), [w](const QWidget* r) { return r->isAncestorOf(w); });
+        if (!inRow && w->mapTo(m_list, QPoint(0, 0)).y() < firstRow)
+            head << w;
+    }
+    if (!head.isEmpty())
+        QWidget::setTabOrder(head.last(), m_list);
 }
 
 QList<QWidget*> ListKeys::rows() const
@@ -190,6 +211,9 @@ bool ListKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_list)
         return QObject::eventFilter(watched, event);
+    // Once in its window: joining one puts a widget before everything inside it.
+    if (event->type() == QEvent::Show)
+        orderHeadFirst();
     if (event->type() == QEvent::FocusIn) {
         // Arriving by Tab: the ring goes round a row at once.
         if (!m_current || !m_current->isVisibleTo(m_list))

@@ -9,12 +9,12 @@ class QWidget;
 
 namespace tidora {
 
-/// The keyboard of a list or a grid of rows: the list is one stop of the Tab key; Up and Down move
-/// the current row (and Left and Right in a grid, by where the rows lie), Home and End go to the
-/// ends, Space toggles the current row and Return opens it. The focus ring goes round the current
-/// row and the list scrolls to keep it in view, clear of a bar floating over the page's bottom. A
-/// screen reader meets a list with its own name whose current row has the focus. Main thread;
-/// owned by the list.
+/// The keyboard of a list or a grid of rows: the list is one stop of the Tab key, after the controls
+/// it holds above its rows; Up and Down move the current row (and Left and Right in a grid, by where
+/// the rows lie), Home and End go to the ends, Space toggles the current row and Return opens it.
+/// The focus ring goes round the current row and the list scrolls to keep it in view, clear of a bar
+/// floating over the page's bottom. A screen reader meets a list with its own name whose current row
+/// has the focus. Main thread; owned by the list.
 class ListKeys : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +50,9 @@ protected:
 
 private:
     ListKeys(QWidget* list, Hooks hooks);
+    /// Puts the controls the list holds above its rows before it in the Tab key's order: a heading's
+    /// box is met before the rows it chooses.
+    void orderHeadFirst();
     /// The row one step from the current one in the direction of `key`, or null.
     QWidget* step(int key) const;
     void moveTo(QWidget* row);

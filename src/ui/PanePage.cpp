@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <QTimer>
+#include <limits>
 
 namespace tidora {
 
@@ -82,7 +83,7 @@ void PanePage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     placeBar();
-    orderBarLast();
+    orderTabStops();
 }
 
 bool PanePage::eventFilter(QObject* watched, QEvent* event)
@@ -99,33 +100,65 @@ void PanePage::keepBarLast()
     m_orderPending = true;
     QTimer::singleShot(0, this, [this] {
         m_orderPending = false;
-        orderBarLast();
+        orderTabStops();
     });
 }
 
-void PanePage::orderBarLast()
+namespace {
+// Whether `item` of a layout holds `w`, itself or inside a widget it lays out.
+bool holds(QLayoutItem* item, const QWidget* w)
 {
-    if (!m_bar)
-        return;
+    if (QWidget* part = item->widget())
+        return part == w || part->isAncestorOf(w);
+    if (QLayout* inner = item->layout()) {
+        for (int i = 0; i < inner->count(); ++i)
+            if (holds(inner->itemAt(i), w))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+void PanePage::orderTabStops()
+{
     const auto tabStop = [](const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; };
-    QWidget* lastOnPage = nullptr;
+    // The column's part that holds `w`, by its place from the top; -1 outside every part.
+    const auto partOf = [this](const QWidget* w) {
+        for (int i = 0; i < m_column->count(); ++i)
+            if (holds(m_column->itemAt(i), w))
+                return i;
+        return -1;
+    };
+    struct Stop {
+        QWidget* widget;
+        int part;
+    };
+    QList<Stop> chain;
     QList<QWidget*> onBar;
-    // One walk round the window's chain: the page's last stop, and the bar's stops in their order.
+    int part = -1;
+    // One walk round the window's chain: the page's stops with their parts, the bar's in their order.
     for (QWidget* w = window()->nextInFocusChain(); w && w != window(); w = w->nextInFocusChain()) {
         if (!tabStop(w))
             continue;
-        if (m_page->isAncestorOf(w))
-            lastOnPage = w;
-        else if (m_bar->isAncestorOf(w))
+        if (m_page->isAncestorOf(w)) {
+            // A stop outside every part keeps to the one before it.
+            const int own = partOf(w);
+            part = own >= 0 ? own : part;
+            chain << Stop{w, part};
+        } else if (m_bar && m_bar->isAncestorOf(w)) {
             onBar << w;
+            chain << Stop{w, std::numeric_limits<int>::max()};
+        }
     }
-    if (!lastOnPage || onBar.isEmpty() || lastOnPage->nextInFocusChain() == onBar.first())
+    // Parts made later (rows that came with a scan) join the chain at its end: they go back to their
+    // part, so the Tab key reads the page from the top, and the bar comes last.
+    QList<Stop> ordered = chain;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Stop& a, const Stop& b) { return a.part < b.part; });
+    if (std::equal(ordered.begin(), ordered.end(), chain.begin(), chain.end(),
+                   [](const Stop& a, const Stop& b) { return a.widget == b.widget; }))
         return;
-    QWidget* before = lastOnPage;
-    for (QWidget* w : std::as_const(onBar)) {
-        QWidget::setTabOrder(before, w);
-        before = w;
-    }
+    for (qsizetype i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1].widget, ordered[i].widget);
 }
 
 void PanePage::resizeEvent(QResizeEvent* event)

@@ -44,9 +44,10 @@ public:
     CleanButton* cleanButton() const { return m_clean; }
     /// Lays the bar out again, after its content changed size.
     void placeBar();
-    /// Puts the bar's controls after the page's in the Tab key's order again, on the next turn. The
-    /// page sees sections added to its column itself; a pane calls this for controls it adds inside
-    /// a part that scrolls on its own.
+    /// Puts the Tab key's order back in reading order on the next turn: the column's parts from the
+    /// top, each part's controls in their own order, the bar's controls last. The page sees sections
+    /// added to its column itself; a pane calls this for controls it adds inside a part that scrolls
+    /// on its own.
     void keepBarLast();
 
 protected:
@@ -61,7 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void orderBarLast();
+    void orderTabStops();
 
     QScrollArea* m_scroll = nullptr;
     /// What holds the column: the scroll area's page, or the fixed body.

@@ -66,6 +66,16 @@ void Pressable::setStandsForFocus(bool current)
     announceState();
 }
 
+void Pressable::setWhyUnchoosable(const QString& why)
+{
+    if (why == m_whyUnchoosable)
+        return;
+    m_whyUnchoosable = why;
+    announceState();
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void Pressable::setExpanded(bool expanded)
 {
     if (m_expanded == expanded)

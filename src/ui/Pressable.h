@@ -35,6 +35,10 @@ public:
     /// arrows move between its rows): it reads out as focused while the list has the focus.
     void setStandsForFocus(bool current);
     bool standsForFocus() const { return m_standsForFocus; }
+    /// A row whose item cannot be chosen (it shows no box) reads out as not selectable, with `why` as
+    /// its description; empty: it can be chosen again.
+    void setWhyUnchoosable(const QString& why);
+    QString whyUnchoosable() const { return m_whyUnchoosable; }
     /// A control that opens and closes something (a disclosure) reads out whether it is open.
     void setExpanded(bool expanded);
     std::optional<bool> expanded() const { return m_expanded; }
@@ -73,6 +77,7 @@ private:
     bool m_selected = false;
     bool m_standsForFocus = false;
     std::optional<bool> m_expanded;
+    QString m_whyUnchoosable;
     qreal m_pressScale = 1;
     Spring m_hoverSpring;
     Spring m_pressSpring;

@@ -52,6 +52,19 @@ QString firstText(const QWidget* item)
     return {};
 }
 
+// The first text shown beside `control` in its own line, as a label would name it.
+QString besideText(const QWidget* control)
+{
+    const QWidget* line = control->parentWidget();
+    if (!line)
+        return {};
+    for (const QObject* o : line->children())
+        if (const auto* label = qobject_cast<const QLabel*>(o);
+            label && label->isVisibleTo(line) && !label->text().isEmpty())
+            return label->text();
+    return {};
+}
+
 // A title with a mnemonic marker reads without it.
 QString withoutMarker(QString text)
 {
@@ -85,19 +98,26 @@ QString PressableAccessible::text(QAccessible::Text t) const
             return withoutMarker(c->text());
         if (c->kind() == Pressable::Kind::listItem)
             return firstText(c);
-        // A check box on a row chooses the row's item.
+        // A check box on a row chooses the row's item; one above rows, what the text beside it names;
+        // only a box with nothing to name it is called by its state.
         if (c->kind() == Pressable::Kind::checkBox) {
             for (const QWidget* w = c->parentWidget(); w; w = w->parentWidget())
                 if (const auto* row = qobject_cast<const Pressable*>(w);
                     row && row->kind() == Pressable::Kind::listItem)
                     return QAccessible::queryAccessibleInterface(const_cast<Pressable*>(row))->text(QAccessible::Name);
+            if (const QString beside = besideText(c); !beside.isEmpty())
+                return beside;
             return c->accessibleDescription();
         }
         return c->toolTip();
     case QAccessible::Description: {
         // What repeats the name (a tooltip with the title, say) is no description.
-        const QString said = !c->accessibleDescription().isEmpty() ? c->accessibleDescription() : c->toolTip();
-        return said != text(QAccessible::Name) ? said : QString();
+        QString said = !c->accessibleDescription().isEmpty() ? c->accessibleDescription() : c->toolTip();
+        if (said == text(QAccessible::Name))
+            said.clear();
+        if (!c->whyUnchoosable().isEmpty())
+            said = said.isEmpty() ? c->whyUnchoosable() : said + QStringLiteral(". ") + c->whyUnchoosable();
+        return said;
     }
     case QAccessible::Value:
         return c->kind() == Pressable::Kind::menuButton ? withoutMarker(c->text()) : QString();
@@ -121,7 +141,7 @@ QAccessible::State PressableAccessible::state() const
         s.checkStateMixed = c->checkState() == Qt::PartiallyChecked;
     }
     if (c->kind() == Pressable::Kind::listItem || c->kind() == Pressable::Kind::tab) {
-        s.selectable = true;
+        s.selectable = c->whyUnchoosable().isEmpty();
         s.selected = c->isSelected();
     }
     if (c->kind() == Pressable::Kind::menuButton)

@@ -8,10 +8,11 @@ namespace tidora {
 class Pressable;
 
 /// What a screen reader reads of a pressable control: the role of its kind, its name (the
-/// accessible name, else its title, else its tooltip), its description, its states (pressed,
-/// checkable and checked or partly checked, selectable and selected, focused while it stands for
-/// its list's focus) and its action (press, or toggle for check boxes and switches). Everything is
-/// read from the control when asked. Owned by Qt's cache of interfaces; main thread.
+/// accessible name, else its title; a check box what it chooses, else its tooltip), its
+/// description (with why a row cannot be chosen), its states (pressed, checkable and checked or
+/// partly checked, selectable and selected, focused while it stands for its list's focus) and its
+/// action (press, or toggle for check boxes and switches). Everything is read from the control when
+/// asked. Owned by Qt's cache of interfaces; main thread.
 class PressableAccessible : public QAccessibleWidget {
 public:
     explicit PressableAccessible(Pressable* control);

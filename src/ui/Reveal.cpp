@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Reveal.h"
 
+#include "ui/DesktopOpen.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -18,7 +19,7 @@ constexpr int kAnswerMs = 3000;
 
 void openHolder(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    DesktopOpen::open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
 } // namespace

@@ -7,7 +7,8 @@ namespace tidora {
 
 /// Shows a file or folder in the desktop's file manager, selected in its folder: through the
 /// org.freedesktop.FileManager1 D-Bus service when one answers, else by opening the folder that
-/// holds it. Returns at once; a file manager that never answers changes nothing. Main thread.
+/// holds it (`DesktopOpen`, which says so when nothing can open it). Returns at once; a file manager
+/// that never answers changes nothing. Main thread.
 namespace Reveal {
 void show(const QString& path);
 } // namespace Reveal

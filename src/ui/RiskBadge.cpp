@@ -47,6 +47,10 @@ RiskBadge::~RiskBadge()
 
 QString RiskBadge::accessibleLabel(Risk risk, const std::optional<QString>& reason)
 {
+    // The safe grade's summary opens by saying that it is safe to remove ("지워도 문제없어요"):
+    // after the label it would say the grade twice.
+    if (!reason && risk == Risk::safe)
+        return Risks::summary(risk);
     return Risks::label(risk) + QStringLiteral(". ") + (reason ? *reason : Risks::summary(risk));
 }
 

@@ -31,8 +31,9 @@ public:
     bool isHoverPending() const { return m_hoverTask.isActive(); }
     /// Opens or closes the explainer (the badge's `showInfo`).
     void setInfoShown(bool shown);
-    /// The one accessible label of the badge: grade label, ". ", then the reason if one was given
-    /// (even empty), else the grade's summary.
+    /// The one accessible label of the badge, which says the grade once: grade label, ". ", then the
+    /// reason if one was given (even empty), else the grade's summary; the safe grade's summary, which
+    /// says it is safe to remove, stands alone.
     static QString accessibleLabel(Risk risk, const std::optional<QString>& reason);
     /// Delay of the hover before the explainer opens.
     static constexpr int kHoverDelayMs = 350;

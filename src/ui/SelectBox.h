@@ -25,7 +25,8 @@ public:
     bool isOn() const { return m_on; }
     bool isPartial() const { return m_partial; }
     /// What the box chooses (an item's or a group's name), its name to a screen reader; without one
-    /// it takes its row's, or outside any row its state's words.
+    /// it takes its row's, outside any row the text beside it, and with nothing beside it its state's
+    /// words.
     void setSubject(const QString& subject);
     /// The symbol shown: "checkmark", "minus" or empty.
     QString mark() const;

@@ -2,6 +2,7 @@
 #include "ui/SheetLayer.h"
 
 #include "ui/AnimatedValue.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Palette.h"
 #include "ui/Shadow.h"
 #include "ui/Shapes.h"
@@ -58,6 +59,8 @@ SheetLayer::SheetLayer(QDialog* sheet, QWidget* window)
     : QWidget(window), m_sheet(sheet), m_window(window), m_focusBefore(window->focusWidget()),
       m_dim(new AnimatedValue(0, this))
 {
+    if (m_focusBefore)
+        m_placeBefore = FocusKeeper::placeOf(m_focusBefore);
     static quint64 opened = 0;
     m_order = ++opened;
     setObjectName(QStringLiteral("sheetLayer"));
@@ -86,7 +89,11 @@ SheetLayer::SheetLayer(QDialog* sheet, QWidget* window)
     show();
     m_dim->animateTo(1, kFadeMs, QEasingCurve::OutCubic);
     sheet->open();
-    if (!sheet->isAncestorOf(QApplication::focusWidget()))
+    // The control the sheet chose (its default action), else its first.
+    QWidget* chosen = sheet->focusWidget();
+    if (chosen && chosen != sheet && sheet->isAncestorOf(chosen) && chosen->isVisible() && chosen->isEnabled())
+        chosen->setFocus(Qt::OtherFocusReason);
+    else if (!sheet->isAncestorOf(QApplication::focusWidget()))
         focusNextPrevChild(true);
 }
 
@@ -103,8 +110,8 @@ QRect SheetLayer::cover() const
         return {};
     QRect r = m_window->rect();
     // The menu bar stays usable (About, Quit) and is not dimmed.
-    if (auto* main = qobject_cast<QMainWindow*>(m_window.data()); main && main->menuWidget() &&
-                                                                  main->menuWidget()->isVisible())
+    if (auto* main = qobject_cast<QMainWindow*>(m_window.data());
+        main && main->menuWidget() && main->menuWidget()->isVisible())
         r.setTop(main->menuWidget()->geometry().bottom() + 1);
     return r;
 }
@@ -131,8 +138,7 @@ QPixmap SheetLayer::grabBehind() const
             break;
         if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(area))
             continue;
-        w->render(&p, w->pos() - area.topLeft(), QRegion(),
-                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        w->render(&p, w->pos() - area.topLeft(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     return picture;
 }
@@ -182,7 +188,8 @@ void SheetLayer::restack()
 {
     // Every open sheet above the window's content, the newest on top.
     auto layers = m_window->findChildren<SheetLayer*>(QString(), Qt::FindDirectChildrenOnly);
-    std::sort(layers.begin(), layers.end(), [](const SheetLayer* a, const SheetLayer* b) { return a->m_order < b->m_order; });
+    std::sort(layers.begin(), layers.end(),
+              [](const SheetLayer* a, const SheetLayer* b) { return a->m_order < b->m_order; });
     for (SheetLayer* layer : std::as_const(layers))
         layer->raise();
 }
@@ -192,8 +199,12 @@ void SheetLayer::closed()
     if (m_closing)
         return;
     m_closing = true;
-    if (m_focusBefore && m_focusBefore->isVisible())
+    // Back to the control that opened the sheet; when the sheet's work took it away (a clean-up
+    // that leaves nothing to choose disables its button), to the one nearest to it.
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
         m_focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (FocusKeeper* keeper = FocusKeeper::of(m_window); keeper && m_placeBefore)
+        keeper->landNear(*m_placeBefore);
     if (m_sheet && !m_sheet->testAttribute(Qt::WA_DeleteOnClose)) {
         // Whoever keeps the sheet may open it again; it must not go with the layer.
         m_sheet->removeEventFilter(this);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/FocusKeeper.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
@@ -13,9 +15,10 @@ class AnimatedValue;
 /// Presents a sheet inside its window rather than as a window of its own: a layer over the
 /// window's content dims it and takes every click, and the sheet lies in the middle on a rounded
 /// plate with a shadow, without any decoration of the window manager. The sheet keeps its own
-/// behaviour (accept, reject, Escape, its phases and sizes); Tab stays inside it while it is open,
-/// and the focus goes back to where it was when it closes. The window stays one top-level window.
-/// Main thread; the layer is a child of the window and goes away once its sheet has closed.
+/// behaviour (accept, reject, Escape, its phases and sizes); it opens with the focus on the control
+/// the sheet chose (its default action) or else its first, Tab stays inside it while it is open, and
+/// the focus goes back to where it was when it closes, or next to it when that control is gone. The window stays one
+/// top-level window. Main thread; the layer is a child of the window and goes away once its sheet has closed.
 class SheetLayer : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ private:
     QPointer<QDialog> m_sheet;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focusBefore;
+    std::optional<FocusKeeper::Place> m_placeBefore;
     QPixmap m_behind;
     AnimatedValue* m_dim;
     Qt::WindowFlags m_sheetFlags;

@@ -3,16 +3,21 @@
 #include "ShellTest.h"
 
 #include "app/AppDelegate.h"
+#include "app/DetailArea.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/Sidebar.h"
+#include "core/AppLanguage.h"
+#include "core/HistoryStore.h"
 #include "core/Loc.h"
 #include "core/Localization.h"
 #include "features/AppModel.h"
 #include "features/caches/CacheStore.h"
 #include "features/language/LanguagePresenter.h"
 #include "features/review/ReviewStore.h"
+#include "ui/DesktopOpen.h"
 #include "ui/Pressable.h"
+#include "ui/RiskLook.h"
 
 #include "support/Settled.h"
 #include "support/Spin.h"
@@ -22,6 +27,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -31,9 +38,12 @@ namespace {
 /// The window on a small home with something in every list, as a screen reader walks it.
 class AccessibleTreeTest : public test::ShellTest {
 protected:
-    AccessibleTreeTest() : window(model, delegate, &loc, false)
+    /// `more`: the home holds `fillMore`'s content too, there before the window first looks.
+    explicit AccessibleTreeTest(bool more = false) : window(model, delegate, &loc, false)
     {
         test::fillSample(home);
+        if (more)
+            test::fillMore(home);
         AppModel::setCurrent(&model);
         delegate.setEndAction([] {});
         window.resize(1200, 800);
@@ -85,8 +95,49 @@ protected:
             problems << QStringLiteral("a tab outside any tab list: ") + what;
         if ((role == QAccessible::ProgressBar || role == QAccessible::Indicator) && !a->valueInterface())
             problems << QStringLiteral("a measure without its value: ") + what;
-        for (int i = 0; i < a->childCount(); ++i)
-            check(a->child(i), problems);
+        if (role == QAccessible::CheckBox && (name == L("선택됨") || name == L("선택 안 됨")))
+            problems << QStringLiteral("a check box named by its state, not by what it chooses: ") + what;
+        if (const QString twice = saidTwice(name); !twice.isEmpty())
+            problems << QStringLiteral("\"%1\" read twice: ").arg(twice) + what;
+        for (int i = 0; i < a->childCount(); ++i) {
+            QAccessibleInterface* item = a->child(i);
+            if (item && item->role() == QAccessible::ListItem && !item->state().invisible && !hasCheckBox(item) &&
+                anyItemHasCheckBox(a) &&
+                (item->state().selectable || item->text(QAccessible::Description).trimmed().isEmpty()))
+                problems << QStringLiteral("a row without a box that does not say why: ") +
+                                item->text(QAccessible::Name);
+            check(item, problems);
+        }
+    }
+
+    static bool hasCheckBox(QAccessibleInterface* a)
+    {
+        for (int i = 0; i < a->childCount(); ++i) {
+            QAccessibleInterface* c = a->child(i);
+            if (!c || c->state().invisible)
+                continue;
+            if (c->role() == QAccessible::CheckBox || hasCheckBox(c))
+                return true;
+        }
+        return false;
+    }
+
+    static bool anyItemHasCheckBox(QAccessibleInterface* list)
+    {
+        for (int i = 0; i < list->childCount(); ++i)
+            if (QAccessibleInterface* c = list->child(i); c && c->role() == QAccessible::ListItem && hasCheckBox(c))
+                return true;
+        return false;
+    }
+
+    /// A sentence said again right after itself ("Safe to remove. Safe to remove."), or nothing.
+    static QString saidTwice(const QString& text)
+    {
+        const QStringList sentences = text.split(QStringLiteral(". "));
+        for (qsizetype i = 1; i < sentences.size(); ++i)
+            if (!sentences[i].trimmed().isEmpty() && sentences[i].startsWith(sentences[i - 1].trimmed()))
+                return sentences[i - 1];
+        return {};
     }
 
     QStringList problemsNow()
@@ -96,18 +147,43 @@ protected:
         return problems;
     }
 
+    /// A clean-up of a while ago whose files are still in the Trash.
+    static HistoryEntry cleanUp()
+    {
+        HistoryEntry entry;
+        entry.id = QUuid::createUuid();
+        entry.date = QDateTime::currentDateTime().addDays(-1);
+        entry.symbol = QStringLiteral("trash");
+        entry.title = QStringLiteral("Caches");
+        entry.detail = QStringLiteral("2 folders");
+        TrashedFile file;
+        file.original = QStringLiteral("/nowhere/cache");
+        file.size = 4096;
+        entry.files = {file};
+        return entry;
+    }
+
     AppModel model;
     AppDelegate delegate{[] {}};
     Loc loc;
     MainWindow window;
 };
 
+/// The window on a home with pages taller than the window.
+class AccessibleTreeFullTest : public AccessibleTreeTest {
+protected:
+    AccessibleTreeFullTest() : AccessibleTreeTest(true) {}
+};
+
 } // namespace
 
-// Every pane, and the sheets over it, read as a screen reader reads them: every control named, a
-// check box with its checked state, no role that contradicts what the control does.
-TEST_F(AccessibleTreeTest, EveryPaneReadsWithNamesAndTrueRoles)
+// Every pane, a finished review's groups and the sheets over them, read as a screen reader reads
+// them: every control named (a check box by what it chooses, a row without a box with why), a check
+// box with its checked state, no role that contradicts what the control does, nothing said twice.
+TEST_F(AccessibleTreeFullTest, EveryPaneReadsWithNamesAndTrueRoles)
 {
+    ASSERT_TRUE(test::spinUntil([&] { return model.history().isLoaded(); }));
+    model.history().upsert(cleanUp());
     for (const Pane pane : Panes::all()) {
         SCOPED_TRACE(Panes::rawValue(pane).toStdString());
         model.setPane(pane);
@@ -115,6 +191,20 @@ TEST_F(AccessibleTreeTest, EveryPaneReadsWithNamesAndTrueRoles)
         const QStringList problems = problemsNow();
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
     }
+
+    // A finished review, each of its groups opened.
+    model.setPane(Pane::review);
+    model.review().start(model);
+    ASSERT_TRUE(test::settle(model));
+    ASSERT_FALSE(model.review().groups().isEmpty());
+    for (const ReviewGroup& group : model.review().groups()) {
+        SCOPED_TRACE(group.id.toStdString());
+        model.setReviewGroup(group.id);
+        ASSERT_TRUE(test::settle(model));
+        const QStringList problems = problemsNow();
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    }
+    model.setReviewGroup(std::nullopt);
 
     // The confirmation sheet and the language sheet are named dialogs of named controls.
     model.setPane(Pane::caches);
@@ -169,4 +259,88 @@ TEST_F(AccessibleTreeTest, TheSidebarIsAListWhoseItemsSayTheirFigures)
     items(list);
     EXPECT_EQ(selected, QStringList{Panes::title(Pane::caches)});
     EXPECT_FALSE(cachesDescription.isEmpty()) << "the caches' size is read with the row";
+}
+
+// The history pane is a list of clean-ups: each row an item of it, named by its clean-up and date.
+TEST_F(AccessibleTreeTest, HistoryRowsAreItemsOfAList)
+{
+    ASSERT_TRUE(test::spinUntil([&] { return model.history().isLoaded(); }));
+    const HistoryEntry entry = cleanUp();
+    model.history().upsert(entry);
+    model.setPane(Pane::history);
+    ASSERT_TRUE(test::settle(model));
+    QStringList items;
+    QString list;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+        if (a->role() == QAccessible::ListItem && a->parent() && a->parent()->role() == QAccessible::List) {
+            items << a->text(QAccessible::Name);
+            list = a->parent()->text(QAccessible::Name);
+        }
+        for (int i = 0; i < a->childCount(); ++i)
+            walk(a->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(window.rootView()->detail()));
+    ASSERT_EQ(items.size(), 1) << items.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(items.first().startsWith(entry.title)) << items.first().toStdString();
+    EXPECT_EQ(list, Panes::title(Pane::history));
+}
+
+// In English, whose safe grade's summary begins with the grade's own words, every badge and every
+// row that cannot be chosen says its grade once.
+TEST_F(AccessibleTreeFullTest, EveryGradeIsReadOnce)
+{
+    loc.setLanguage(AppLanguage::en);
+    ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity().startsWith(QStringLiteral("en-")); }));
+    QStringList grades;
+    for (const Pane pane : {Pane::caches, Pane::developer, Pane::settings}) {
+        SCOPED_TRACE(Panes::rawValue(pane).toStdString());
+        model.setPane(pane);
+        ASSERT_TRUE(test::settle(model));
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+            for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
+                const QString text = a->text(t);
+                if (text.contains(Risks::label(Risk::safe)) || text.contains(Risks::label(Risk::check)))
+                    grades << text;
+                EXPECT_EQ(saidTwice(text), "") << text.toStdString();
+            }
+            for (int i = 0; i < a->childCount(); ++i)
+                walk(a->child(i));
+        };
+        walk(QAccessible::queryAccessibleInterface(window.rootView()->detail()));
+    }
+    EXPECT_FALSE(grades.isEmpty()) << "the panes read out grades";
+}
+
+// Help › How to Use Tidora and Open Trash, where no browser or file manager can be started, say so
+// in a notice rather than doing nothing visible.
+TEST_F(AccessibleTreeTest, AnActionThatCannotStartSaysSo)
+{
+    QStringList asked;
+    DesktopOpen::setOpener([&](const QUrl& url) {
+        asked << url.toString();
+        return false;
+    });
+    const auto restore = qScopeGuard([] { DesktopOpen::setOpener(nullptr); });
+
+    QAction* help = nullptr;
+    for (QAction* action : window.menuBar()->findChildren<QAction*>())
+        if (action->text() == L("Tidora 사용법"))
+            help = action;
+    ASSERT_TRUE(help);
+    help->trigger();
+    ASSERT_TRUE(model.toast());
+    EXPECT_EQ(model.toast()->message, L("웹 브라우저를 열지 못했어요"));
+    EXPECT_EQ(model.toast()->style, Toast::Style::warning);
+
+    model.setPane(Pane::overview);
+    ASSERT_TRUE(test::settle(model));
+    QAbstractButton* open = nullptr;
+    for (QAbstractButton* b : window.rootView()->detail()->findChildren<QAbstractButton*>())
+        if (b->isVisible() && QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name) == L("휴지통 열기"))
+            open = b;
+    ASSERT_TRUE(open);
+    open->click();
+    ASSERT_TRUE(model.toast());
+    EXPECT_EQ(model.toast()->message, L("파일 관리자를 열지 못했어요"));
+    EXPECT_EQ(asked.size(), 2);
 }

@@ -10,16 +10,33 @@
 #include "app/SidebarRow.h"
 #include "core/Loc.h"
 #include "core/Localization.h"
+#include "core/TextSize.h"
 #include "features/AppModel.h"
+#include "features/apps/InstalledAppsStore.h"
+#include "features/caches/CacheStore.h"
+#include "features/review/ReviewProgress.h"
+#include "features/review/ReviewStore.h"
+#include "features/review/ReviewView.h"
+#include "ui/ActionBar.h"
+#include "ui/CleanButton.h"
 #include "ui/FocusRing.h"
+#include "ui/GlassButton.h"
+#include "ui/PanePage.h"
+#include "ui/SecondaryButton.h"
+#include "ui/ToastView.h"
+#include "ui/ToolbarSlot.h"
 
 #include "support/Settled.h"
 #include "support/Spin.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -29,9 +46,12 @@ namespace {
 
 class KeyboardWalkTest : public test::ShellTest {
 protected:
-    KeyboardWalkTest() : window(model, delegate, &loc, false)
+    /// `more`: the home holds `fillMore`'s content too, there before the window first looks.
+    explicit KeyboardWalkTest(bool more = false) : window(model, delegate, &loc, false)
     {
         test::fillSample(home);
+        if (more)
+            test::fillMore(home);
         AppModel::setCurrent(&model);
         delegate.setEndAction([] {});
         window.show();
@@ -70,19 +90,86 @@ protected:
     /// Where `w` lies in the window, for the reading order.
     QRect placeOf(const QWidget* w) const { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); }
 
+    /// What the user sees as focused: the control the ring goes round (a list's current row), once
+    /// the turn that brings it into view has passed.
+    static QWidget* shownFocus()
+    {
+        QCoreApplication::processEvents();
+        return FocusRing::shared()->ringed();
+    }
+
+    /// Why `w` cannot be seen whole: cut by the edge of what scrolls around it, or under the bar that
+    /// floats over the page's bottom. Empty when it shows whole.
+    std::string hidden(const QWidget* w) const
+    {
+        const QRect place = placeOf(w);
+        QRect shown = place;
+        for (const QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+            shown &= placeOf(p);
+        if (shown != place)
+            return "cut by the edge of its page";
+        for (const ActionBar* bar : window.findChildren<ActionBar*>()) {
+            if (!bar->isVisible() || bar->isAncestorOf(w))
+                continue;
+            if (bar->capsuleRect().toAlignedRect().translated(bar->mapTo(&window, QPoint(0, 0))).intersects(place))
+                return "under the bar";
+        }
+        return {};
+    }
+
+    /// Where the focus is, in words, when it is not somewhere sensible in the pane shown: on a
+    /// control of the pane that the keys can use. Empty when it is.
+    std::string focusNotInPane() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return "nothing has the focus";
+        QWidget* pane = window.rootView()->detail()->paneView();
+        if (!pane || !pane->isAncestorOf(focus))
+            return std::string("the focus is outside the pane, on ") + focus->metaObject()->className();
+        if (!focus->isVisible() || !focus->isEnabled() || !(focus->focusPolicy() & Qt::TabFocus))
+            return std::string("the focus is on a control the keys cannot use: ") + focus->metaObject()->className();
+        return {};
+    }
+
+    /// The pane's control read out as `name`, or null.
+    QAbstractButton* buttonNamed(const QString& name) const
+    {
+        for (QAbstractButton* b : window.rootView()->detail()->findChildren<QAbstractButton*>())
+            if (b->isVisible() && nameOf(b) == name)
+                return b;
+        return nullptr;
+    }
+
+    /// The keyboard in use, as after a Tab.
+    void useKeyboard()
+    {
+        QWidget* settings = window.rootView()->sidebar()->settingsButton();
+        settings->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(FocusRing::shared()->keyboardInUse());
+    }
+
     AppModel model;
     AppDelegate delegate{[] {}};
     Loc loc;
     MainWindow window;
 };
 
+/// The window on a home with pages taller than the window.
+class KeyboardWalkFullTest : public KeyboardWalkTest {
+protected:
+    KeyboardWalkFullTest() : KeyboardWalkTest(true) {}
+};
+
 } // namespace
 
 // In every pane the Tab key goes from the sidebar through the settings button and the pane's
 // controls in reading order (down the page, or on into the next column to the right) and back to the
-// sidebar, meeting every control the pane shows; each control it reaches has a name and the ring goes
-// round it.
-TEST_F(KeyboardWalkTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
+// sidebar, meeting every control the pane shows; each control it reaches has a name, the ring goes
+// round it (or round a list's current row), and it is scrolled into view whole, clear of the bar.
+// The home has enough in it that pages run taller than the window.
+TEST_F(KeyboardWalkFullTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
 {
     for (const Pane pane : Panes::all()) {
         SCOPED_TRACE(Panes::rawValue(pane).toStdString());
@@ -95,6 +182,7 @@ TEST_F(KeyboardWalkTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
         EXPECT_FALSE(nameOf(sidebar).isEmpty());
 
         QList<QWidget*> walk;
+        QList<QWidget*> seen;
         bool back = false;
         for (int i = 0; i < 200 && !back; ++i) {
             press(Qt::Key_Tab);
@@ -107,24 +195,39 @@ TEST_F(KeyboardWalkTest, EveryPaneWalksInReadingOrderWithNamesAndARing)
             ASSERT_FALSE(walk.contains(focus)) << "a control met twice before the walk came round";
             walk << focus;
             EXPECT_FALSE(nameOf(focus).isEmpty()) << focus->metaObject()->className();
-            EXPECT_TRUE(FocusRing::shared()->ringed()) << "no ring round " << focus->metaObject()->className();
+            QWidget* ringed = shownFocus();
+            EXPECT_TRUE(ringed) << "no ring round " << focus->metaObject()->className();
+            seen << (ringed ? ringed : focus);
+            if (ringed) {
+                EXPECT_EQ(hidden(ringed), "")
+                    << ringed->metaObject()->className() << " \"" << nameOf(ringed).toStdString() << "\"";
+            }
         }
         EXPECT_TRUE(back) << "the walk comes back to the sidebar";
         ASSERT_FALSE(walk.isEmpty());
         EXPECT_EQ(walk.first(), sidebar->settingsButton()) << "Settings is the stop after the sidebar's list";
+        // What the pane lends the toolbar, above it, comes before the pane's own controls.
+        if (QWidget* lent = window.rootView()->detail()->toolbarSlot()->item(); lent && lent->isVisible()) {
+            ASSERT_GT(walk.size(), 1);
+            EXPECT_TRUE(lent == walk[1] || lent->isAncestorOf(walk[1]))
+                << "after Settings: " << walk[1]->metaObject()->className() << " \"" << nameOf(walk[1]).toStdString()
+                << "\"";
+        }
         const QSet<QWidget*> met(walk.begin(), walk.end());
         for (QWidget* stop : tabStopsOfPane())
             EXPECT_TRUE(met.contains(stop))
                 << "never reached: " << stop->metaObject()->className() << " \"" << nameOf(stop).toStdString() << "\"";
-        for (qsizetype i = 1; i < walk.size(); ++i) {
-            const QRect before = placeOf(walk[i - 1]), now = placeOf(walk[i]);
+        // In the order the user sees the ring go: a list where its current row is.
+        for (qsizetype i = 1; i < seen.size(); ++i) {
+            const QRect before = placeOf(seen[i - 1]), now = placeOf(seen[i]);
             const bool down = now.top() >= before.top() - 4;
             const bool nextColumn = now.left() >= before.right() - 4;
-            // A list is met after the control it holds above its rows (its sort picker).
+            // A list without a current row has the ring round the whole of it, the control it holds
+            // above its rows included.
             const bool around = now.contains(before);
             EXPECT_TRUE(down || nextColumn || around)
-                << walk[i - 1]->metaObject()->className() << " \"" << nameOf(walk[i - 1]).toStdString() << "\" then "
-                << walk[i]->metaObject()->className() << " \"" << nameOf(walk[i]).toStdString() << "\"";
+                << seen[i - 1]->metaObject()->className() << " \"" << nameOf(seen[i - 1]).toStdString() << "\" then "
+                << seen[i]->metaObject()->className() << " \"" << nameOf(seen[i]).toStdString() << "\"";
         }
     }
 }
@@ -190,4 +293,169 @@ TEST_F(KeyboardWalkTest, AClickPutsTheRingAwayAtOnce)
                       Qt::NoModifier);
     QApplication::sendEvent(window.rootView()->detail(), &click);
     EXPECT_FALSE(ringShown());
+}
+
+// Home and End go to the first and the last entry: in the sidebar, and in the list of applications,
+// which walks its rows with keys of its own.
+TEST_F(KeyboardWalkFullTest, HomeAndEndGoToTheEnds)
+{
+    Sidebar* sidebar = window.rootView()->sidebar();
+    sidebar->setFocus(Qt::TabFocusReason);
+    model.setPane(Pane::caches);
+    press(Qt::Key_End);
+    EXPECT_EQ(model.pane(), sidebar->rows().last()->pane());
+    press(Qt::Key_Home);
+    EXPECT_EQ(model.pane(), sidebar->rows().first()->pane());
+    EXPECT_EQ(QApplication::focusWidget(), sidebar);
+
+    model.setPane(Pane::apps);
+    ASSERT_TRUE(test::settle(model));
+    QWidget* list = nullptr;
+    for (QWidget* w : window.rootView()->detail()->findChildren<QWidget*>())
+        if (w->isVisible() && nameOf(w) == L("설치된 앱"))
+            list = w;
+    ASSERT_TRUE(list) << "the applications' list";
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_GT(model.installed().apps().size(), 2);
+    // The chosen row, as a screen reader finds it.
+    const std::function<QString(QAccessibleInterface*)> chosenIn = [&](QAccessibleInterface* a) {
+        if (a->role() == QAccessible::ListItem && a->state().selected)
+            return a->text(QAccessible::Name);
+        for (int i = 0; i < a->childCount(); ++i)
+            if (const QString found = chosenIn(a->child(i)); !found.isEmpty())
+                return found;
+        return QString();
+    };
+    const auto selected = [&] { return chosenIn(QAccessible::queryAccessibleInterface(list)); };
+    press(Qt::Key_End);
+    const QString last = selected();
+    press(Qt::Key_Home);
+    const QString first = selected();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_FALSE(last.isEmpty());
+    EXPECT_NE(first, last);
+    press(Qt::Key_Up);
+    EXPECT_EQ(selected(), first) << "Home went to the first application";
+}
+
+// The confirmation sheet opens with the focus on its confirm button, the default action: Return
+// confirms from there; with the focus moved to "취소" Return cancels, and Escape cancels wherever
+// the focus is. Nothing moves unless confirmed.
+TEST_F(KeyboardWalkTest, TheSheetOpensOnConfirmAndReturnDoesWhatTheFocusSays)
+{
+    const struct {
+        const char* name;
+        QList<int> keys;
+        bool moves;
+    } cases[] = {
+        {"Return", {Qt::Key_Return}, true},
+        {"Shift+Tab to cancel, Return", {Qt::Key_Backtab, Qt::Key_Return}, false},
+        {"Escape", {Qt::Key_Escape}, false},
+    };
+    model.setPane(Pane::caches);
+    ASSERT_TRUE(test::settle(model));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(model.caches().items().isEmpty());
+        const QString cache = model.caches().items().first().url;
+        ASSERT_TRUE(QFileInfo::exists(cache));
+        CleanRequest request;
+        request.title = QStringLiteral("Move the caches?");
+        request.confirmLabel = QStringLiteral("Move");
+        CleanTarget target;
+        target.url = cache;
+        target.size = 1;
+        request.targets = {target};
+        model.setRequest(request);
+        QDialog* sheet = nullptr;
+        ASSERT_TRUE(test::spinUntil([&] {
+            sheet = window.findChild<QDialog*>();
+            return sheet && sheet->isVisible() && sheet->isAncestorOf(QApplication::focusWidget());
+        }));
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("confirm"));
+        for (const int key : c.keys)
+            press(key);
+        ASSERT_TRUE(test::spinUntil([&] { return !model.request() && model.cleaningCount() == 0; }));
+        ASSERT_TRUE(test::spinUntil([&] { return !window.findChild<QDialog*>(); }));
+        EXPECT_EQ(QFileInfo::exists(cache), !c.moves);
+        if (c.moves) {
+            ASSERT_TRUE(test::settle(model));
+        }
+    }
+}
+
+// After whatever takes the focused control away, the focus lands on a control of the pane the keys
+// can use, never on nothing (the next Tab would start again at the sidebar): a clean-up that leaves
+// the clean button with nothing to clean, Undo in the notice, the larger text rebuilding the window,
+// and a review started, finished and started again.
+TEST_F(KeyboardWalkTest, FocusLandsInThePaneAfterItsControlGoes)
+{
+    useKeyboard();
+
+    // A clean-up from the caches pane, confirmed with Return.
+    model.setPane(Pane::caches);
+    ASSERT_TRUE(test::settle(model));
+    auto* page = qobject_cast<PanePage*>(window.rootView()->detail()->paneView());
+    ASSERT_TRUE(page);
+    QAbstractButton* clean = page->cleanButton();
+    ASSERT_TRUE(clean && clean->isEnabled()) << "the bar's clean button, with the safe caches chosen";
+    clean->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QDialog* sheet = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] {
+        sheet = window.findChild<QDialog*>();
+        return sheet && sheet->isAncestorOf(QApplication::focusWidget());
+    }));
+    sheet->findChild<QAbstractButton*>(QStringLiteral("confirm"))->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::spinUntil([&] { return !window.findChild<QDialog*>() && model.cleaningCount() == 0; }, 30000));
+    ASSERT_TRUE(test::settle(model));
+    EXPECT_EQ(focusNotInPane(), "") << "after the clean-up";
+
+    // Undo in the notice the clean-up left.
+    ASSERT_TRUE(test::spinUntil([&] { return model.toast() && model.toast()->undoEntry; }));
+    QWidget* capsule = window.rootView()->detail()->toastView()->capsule();
+    ASSERT_TRUE(capsule);
+    QPointer<QAbstractButton> undo = capsule->findChild<QAbstractButton*>();
+    ASSERT_TRUE(undo);
+    undo->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::spinUntil([&] { return !undo || !undo->isVisible(); }));
+    ASSERT_TRUE(test::settle(model));
+    EXPECT_EQ(focusNotInPane(), "") << "after Undo";
+
+    // The larger text, switched on from the keyboard: the window is built anew round the switch.
+    model.setPane(Pane::settings);
+    ASSERT_TRUE(test::settle(model));
+    QAbstractButton* larger = buttonNamed(L("글자 크게"));
+    ASSERT_TRUE(larger);
+    larger->setFocus(Qt::TabFocusReason);
+    const QPointer<RootView> before = window.rootView();
+    press(Qt::Key_Space);
+    ASSERT_TRUE(test::spinUntil([&] { return window.rootView() != before.data(); }));
+    test::applyLayouts();
+    EXPECT_EQ(focusNotInPane(), "") << "after the larger text";
+    EXPECT_EQ(nameOf(QApplication::focusWidget()), L("글자 크게")) << "the same switch in the new window";
+    larger = buttonNamed(L("글자 크게"));
+    larger->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(test::spinUntil([&] { return !TextSize::large(); }));
+
+    // A review, started and started again from the keyboard.
+    model.setPane(Pane::review);
+    ASSERT_TRUE(test::settle(model));
+    QAbstractButton* start = buttonNamed(L("검토 시작"));
+    ASSERT_TRUE(start);
+    start->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusNotInPane(), "") << "after Start Review";
+    ASSERT_TRUE(test::settle(model));
+    EXPECT_EQ(focusNotInPane(), "") << "after the review";
+    auto* review = qobject_cast<ReviewView*>(window.rootView()->detail()->paneView());
+    ASSERT_TRUE(review);
+    review->againButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focusNotInPane(), "") << "after Review Again";
+    ASSERT_TRUE(test::settle(model));
+    EXPECT_EQ(focusNotInPane(), "") << "after the second review";
 }

@@ -138,8 +138,10 @@ void AppList::showEvent(QShowEvent* event)
 
 void AppList::keyPressEvent(QKeyEvent* event)
 {
-    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
-    if (step == 0 || m_apps.isEmpty()) {
+    const int key = event->key();
+    const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+    const bool end = key == Qt::Key_Home || key == Qt::Key_End;
+    if ((step == 0 && !end) || m_apps.isEmpty()) {
         CardContainer::keyPressEvent(event);
         return;
     }
@@ -148,7 +150,9 @@ void AppList::keyPressEvent(QKeyEvent* event)
     for (qsizetype i = 0; i < m_apps.size(); ++i)
         if (m_selection == m_apps[i].url)
             at = i;
-    const qsizetype next = at < 0 ? 0 : std::clamp<qsizetype>(at + step, 0, m_apps.size() - 1);
+    qsizetype next = at < 0 ? 0 : std::clamp<qsizetype>(at + step, 0, m_apps.size() - 1);
+    if (end)
+        next = key == Qt::Key_Home ? 0 : m_apps.size() - 1;
     Q_EMIT rowClicked(m_apps[next].url);
 }
 

@@ -21,8 +21,9 @@ class SegmentedPicker;
 
 /// The card of installed applications: the sort switch over either the scanning text or the rows
 /// in the order given. Keeps a row per path across updates, so a new order moves rows, new ones
-/// come in from the top and removed ones slide out. The arrow keys move the selection. Shows what
-/// it is given; the view around it holds the order and the selection. Main thread.
+/// come in from the top and removed ones slide out. The arrow keys move the selection, Home and End
+/// to the first and the last application. Shows what it is given; the view around it holds the order
+/// and the selection. Main thread.
 class AppList : public CardContainer {
     Q_OBJECT
 

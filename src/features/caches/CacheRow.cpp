@@ -10,6 +10,7 @@
 #include "ui/Palette.h"
 #include "ui/PathLabel.h"
 #include "ui/Pill.h"
+#include "ui/RiskBadge.h"
 #include "ui/RowTransitions.h"
 #include "ui/SelectBox.h"
 #include "ui/SizeBar.h"
@@ -107,7 +108,8 @@ void CacheRow::update(const CacheItem& item, double largest)
     m_item = item;
     showChoice(item.selected);
     const bool choosable = item.isChoosable();
-    selectBox()->setVisible(choosable);
+    // The raised hand says it to the eye; its grade and what that means say it to a screen reader.
+    setChoosable(choosable, RiskBadge::accessibleLabel(item.risk, std::nullopt));
     selectBox()->setEnabled(!item.running);
     m_hand->setVisible(!choosable);
     showOwner();

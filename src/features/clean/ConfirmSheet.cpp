@@ -13,6 +13,7 @@
 #include "ui/Reveal.h"
 #include "ui/SystemColors.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -152,6 +153,24 @@ void ConfirmSheet::showPhase()
         m_entrance->set(0);
         m_entrance->animateTo(1, Spring{0.5, 0.85});
     }
+    // Return is the phase's default action: its button holds the focus from the start.
+    if (QAbstractButton* button = defaultButton())
+        button->setFocus(Qt::OtherFocusReason);
+}
+
+QAbstractButton* ConfirmSheet::defaultButton() const
+{
+    for (const char* name : {"confirm", "ok"})
+        if (auto* button = m_view->findChild<QAbstractButton*>(QLatin1String(name)))
+            return button;
+    return nullptr;
+}
+
+void ConfirmSheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (QAbstractButton* button = defaultButton())
+        button->setFocus(Qt::OtherFocusReason);
 }
 
 void ConfirmSheet::fitHeight()
@@ -159,8 +178,8 @@ void ConfirmSheet::fitHeight()
     QLayout* body = layout();
     body->invalidate();
     body->activate();
-    const int height = body->hasHeightForWidth() ? body->totalHeightForWidth(sheetWidth)
-                                                 : body->totalSizeHint().height();
+    const int height =
+        body->hasHeightForWidth() ? body->totalHeightForWidth(sheetWidth) : body->totalSizeHint().height();
     setFixedHeight(height);
 }
 
@@ -193,8 +212,9 @@ void ConfirmSheet::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
         return;
     }
-    // A focused button takes Return itself. What reaches the sheet never moves files: only the
-    // confirm button with the focus confirms. Closing after a partial result is the default action.
+    // A focused button takes Return itself: the confirm button, which has the focus when the sheet
+    // opens, confirms; "취소" cancels. What reaches the sheet itself never moves files. Closing after a
+    // partial result is the default action.
     const CleanRun::Phase& phase = m_run->phase();
     if (phase.kind == Kind::done && phase.notMoved > 0)
         m_run->closeAfterFailure();

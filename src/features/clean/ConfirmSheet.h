@@ -8,6 +8,8 @@
 #include <QUuid>
 #include <memory>
 
+class QAbstractButton;
+
 namespace tidora {
 
 class AnimatedValue;
@@ -37,6 +39,9 @@ public:
     QUuid requestId() const;
     /// The view of the current phase.
     QWidget* phaseView() const { return m_view; }
+    /// The button of the phase's default action (Return), which holds the focus: confirm, or "확인"
+    /// after a partial result; null in the other phases.
+    QAbstractButton* defaultButton() const;
     /// True once the sheet has left the screen; it never comes back.
     bool isDismissed() const { return m_dismissed; }
 
@@ -52,6 +57,7 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

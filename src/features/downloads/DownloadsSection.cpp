@@ -65,6 +65,7 @@ DownloadsSection::DownloadsSection(DLGroup group, QWidget* parent) : CardContain
     row->setContentsMargins(12, 0, 12, 4);
     row->setSpacing(10);
     m_box = new SelectBox(false, false);
+    m_box->setSubject(title(group));
     connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT headerPressed(m_group); });
     row->addWidget(m_box, 0, Qt::AlignVCenter);
     row->addWidget(Labels::make(title(group), Fonts::headline(), SystemColors::primary()), 0, Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include "features/downloads/DownloadsSummaryCard.h"
 #include "ui/ActionBar.h"
 #include "ui/CleanButton.h"
+#include "ui/DesktopOpen.h"
 #include "ui/EmptyStateView.h"
 #include "ui/GlassButton.h"
 #include "ui/PageHeader.h"
@@ -20,7 +21,6 @@
 #include "ui/SegmentedPicker.h"
 
 #include <QBoxLayout>
-#include <QDesktopServices>
 #include <QShowEvent>
 #include <QUrl>
 #include <algorithm>
@@ -61,7 +61,7 @@ qint64 sizeOf(const QList<DLItem>& items)
 
 DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     : PanePage(parent), m_model(model), m_sort(DLSorts::stored()),
-      m_openFolder([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
+      m_openFolder([](const QString& path) { DesktopOpen::open(QUrl::fromLocalFile(path)); })
 {
     QVBoxLayout* column = this->column();
 

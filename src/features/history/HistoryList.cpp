@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "features/history/HistoryList.h"
 
+#include "core/Pane.h"
+#include "ui/Accessible.h"
 #include "ui/Divider.h"
 
 #include <QBoxLayout>
@@ -21,6 +23,9 @@ QWidget* indentedDivider()
 
 HistoryList::HistoryList(qreal textScale, QWidget* parent) : QWidget(parent), m_scale(textScale)
 {
+    // A screen reader meets a list of clean-ups, one item each; their buttons stay stops of the Tab key.
+    Accessible::setRole(this, QAccessible::List);
+    setAccessibleName(Panes::title(Pane::history));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

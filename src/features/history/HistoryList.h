@@ -18,7 +18,7 @@ namespace tidora {
 /// first entries have rows: a batch at first and another each time `setEntries` asks for more, so a long
 /// history opens at once. The rows always stand for a leading run of the entries; a new list keeps
 /// the row of each entry still in that run and updates it in place, and a new entry in front gets
-/// one new row. Main thread.
+/// one new row. A screen reader meets a list named after the pane. Main thread.
 class HistoryList : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 
 #include "core/Fmt.h"
 #include "core/Localization.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/GlassButton.h"
 #include "ui/Labels.h"
@@ -95,6 +96,7 @@ void clear(QLayout* layout)
 HistoryRow::HistoryRow(const State& state, qreal textScale, QWidget* parent)
     : QWidget(parent), m_state(state), m_scale(textScale), m_column(new QVBoxLayout(this))
 {
+    Accessible::setRole(this, QAccessible::ListItem);
     m_column->setContentsMargins(14, 12, 14, 12);
     m_column->setSpacing(8);
     build();
@@ -129,6 +131,7 @@ void HistoryRow::build()
 
     // Every row has the same buttons: a screen reader hears which clean-up each one belongs to.
     const QString which = e.shownTitle() + QStringLiteral(" · ") + Fmt::formatters().dayTime(e.date);
+    setAccessibleName(which);
     auto* line = new QHBoxLayout;
     line->setSpacing(14);
     line->addWidget(new SymbolBadge(e.symbol, tint, 18 * m_scale), 0, Qt::AlignVCenter);

@@ -17,7 +17,8 @@ class Pill;
 
 /// One clean-up in the history pane: its symbol, date, title with total, detail with the file-list
 /// toggle, its status and, while its files are still in the Trash, the restore button; unfolded, the
-/// first 30 of its files. Rebuilt from values each time something about it changes. Main thread.
+/// first 30 of its files. Rebuilt from values each time something about it changes. A screen reader
+/// reads an item of the history's list named by the clean-up and its date. Main thread.
 class HistoryRow : public QWidget {
     Q_OBJECT
 public:

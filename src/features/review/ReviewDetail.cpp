@@ -134,6 +134,8 @@ void ReviewDetail::setGroup(const ReviewGroup& group)
     m_sub->setText(group.sub);
     m_total->setText(ReviewLook::groupTotalText(group));
     m_bar->setVisible(!group.selectable().isEmpty());
+    // It chooses every item of the group, as the group's tile does.
+    m_box->setSubject(group.title);
     m_box->setState(group.allSelected(), group.anySelected());
     m_selection->setText(ReviewLook::selectionLine(group));
     if (sameItems) {

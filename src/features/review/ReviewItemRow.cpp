@@ -55,6 +55,8 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : Pressabl
         centre->setContentsMargins(0, 0, 0, 0);
         centre->addWidget(hand, 0, Qt::AlignCenter);
         m_leading = holder;
+        // The inspector's words for what the raised hand says.
+        setWhyUnchoosable(L("Tidora는 건드리지 않아요"));
     } else {
         m_box = new SelectBox;
         // Space ticks the row from its list; the box is no stop of its own for the Tab key.

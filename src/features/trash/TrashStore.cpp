@@ -9,10 +9,10 @@
 #include "features/trash/TrashScan.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxTrash.h"
+#include "ui/DesktopOpen.h"
 
 #include <QCoroFuture>
 #include <QCoroSignal>
-#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 
@@ -134,7 +134,7 @@ TrashInfo TrashStore::scan(TrashSizeCache& cache, const Trash& trash)
 
 void TrashStore::openInFinder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(LinuxTrash::homeTrash() + QStringLiteral("/files")));
+    DesktopOpen::open(QUrl::fromLocalFile(LinuxTrash::homeTrash() + QStringLiteral("/files")));
 }
 
 void TrashStore::setInfo(const TrashInfo& info)

@@ -83,7 +83,7 @@ public:
     /// The figures of the Trash folders `trash` lists. Blocking; background pool only.
     static TrashInfo scan(TrashSizeCache& cache);
     static TrashInfo scan(TrashSizeCache& cache, const Trash& trash);
-    /// Shows the home Trash in the file manager; a failure is not reported.
+    /// Shows the home Trash in the file manager; one that cannot be started is said in a notice.
     static void openInFinder();
 
     /// Whether going from `before` to `after` means the Trash was emptied outside Tidora: not on the
