@@ -173,9 +173,26 @@ QWidget* AppDetailCard::header()
     return header;
 }
 
+namespace {
+// The tiles' row asks for no more width than one tile: in a narrower card it is given less than its
+// tiles need side by side, and `fitTiles` stacks them, instead of holding the card at its width.
+class TilesBox final : public QWidget {
+public:
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QWidget::minimumSizeHint();
+        int widest = 0;
+        for (const QWidget* tile : findChildren<MetaTile*>(Qt::FindDirectChildrenOnly))
+            widest = std::max(widest, tile->minimumSizeHint().width());
+        least.setWidth(widest);
+        return least;
+    }
+};
+} // namespace
+
 QWidget* AppDetailCard::tiles()
 {
-    auto* tiles = new QWidget;
+    auto* tiles = new TilesBox;
     m_tilesGrid = new QGridLayout(tiles);
     m_tilesGrid->setContentsMargins(0, 0, 0, 0);
     m_tilesGrid->setSpacing(10);
@@ -246,7 +263,8 @@ QWidget* AppDetailCard::filesHeader()
 {
     QHBoxLayout* row = nullptr;
     QWidget* header = hbox(10, &row);
-    row->addWidget(Labels::make(L("함께 지워지는 관련 파일"), Fonts::headline(), SystemColors::primary()), 0,
+    // Wraps in a narrow card rather than pushing the count and the toggle out of it.
+    row->addWidget(Labels::make(L("함께 지워지는 관련 파일"), Fonts::headline(), SystemColors::primary(), true), 0,
                    Qt::AlignVCenter);
     m_loading = new ActivityIndicator(ActivityIndicator::Size::small);
     row->addWidget(m_loading, 0, Qt::AlignVCenter);
