@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace tidora {
@@ -134,10 +135,31 @@ AppDetailCard::AppDetailCard(const InstalledApp& app, QWidget* parent)
     setLeftovers({}, false, false);
 }
 
+namespace {
+// The header asks for no more width than it needs with its button showing the symbol alone: in a
+// narrower card it is given less, and `fitHeader` drops the button's title, instead of the header
+// holding the card at its width.
+class HeaderBox final : public QWidget {
+public:
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QWidget::minimumSizeHint();
+        if (button)
+            least.rwidth() -= std::max(0, button->sizeHint().width() - compactWidth);
+        return least;
+    }
+
+    QPointer<QWidget> button;
+    int compactWidth = 0;
+};
+} // namespace
+
 QWidget* AppDetailCard::header()
 {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = hbox(16, &row);
+    auto* header = new HeaderBox;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
     auto* icon = new QLabel;
     icon->setFixedSize(64, 64);
     icon->setPixmap(Icons::of(m_app.url).pixmap(QSize(64, 64)));
@@ -168,6 +190,8 @@ QWidget* AppDetailCard::header()
     m_reveal->setAccessibleName(L("Finder에서 보기"));
     connect(m_reveal, &GlassButton::clicked, this, &AppDetailCard::revealRequested);
     row->addWidget(m_reveal, 0, Qt::AlignVCenter);
+    header->button = m_reveal;
+    header->compactWidth = GlassButton(QString(), QStringLiteral("arrow.up.forward.square")).sizeHint().width();
     m_header = header;
     header->installEventFilter(this);
     return header;
@@ -314,6 +338,11 @@ QWidget* AppDetailCard::footer()
         connect(m_delete, &CleanButton::clicked, this, &AppDetailCard::deleteRequested);
         row->addWidget(m_delete, 0, Qt::AlignVCenter);
     }
+    // The button gives way in a narrow card: its title (an application's name may be long) is
+    // shortened, whole in its tooltip and its name for a screen reader.
+    for (QWidget* button : {static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_moveFiles)})
+        if (button)
+            button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return footer;
 }
 
@@ -446,10 +475,12 @@ void AppDetailCard::refreshTotals()
     m_spaceTile->setSub(L("앱 %1$@ + 관련 파일 %2$@", unbroken(own), unbroken(related)));
     if (m_delete) {
         m_delete->setTitle(L("%1$@ 삭제 · %2$@", m_app.name, Fmt::size(total)));
+        m_delete->setToolTip(m_delete->title());
         m_delete->setEnabled(!m_loadingNow && m_ready);
     }
     if (m_moveFiles) {
         m_moveFiles->setTitle(L("선택한 파일 정리 · %1$@", Fmt::size(related)));
+        m_moveFiles->setToolTip(m_moveFiles->title());
         m_moveFiles->setEnabled(!m_loadingNow && m_ready && anyChosen);
     }
     if (m_footer)
