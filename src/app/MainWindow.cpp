@@ -33,7 +33,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tidora {
 
@@ -103,10 +106,59 @@ bool MainWindow::event(QEvent* event)
     // they were built.
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ApplicationFontChange)
         queueRebuild();
+    // The frame comes with the first placement by the window manager.
+    if (event->type() == QEvent::Move)
+        fitMinimumToScreen();
     return QMainWindow::event(event);
 }
 
 MainWindow::~MainWindow() = default;
+
+QSize MainWindow::minimumContentSize(bool largeText, const QSize& room)
+{
+    const QSize wanted(minimumWidthFor(largeText), kMinHeight);
+    return room.isEmpty() ? wanted : wanted.boundedTo(room);
+}
+
+QSize MainWindow::roomForContent() const
+{
+    const QScreen* shownOn = screen();
+    if (!shownOn)
+        return {};
+    // The frame is known once the window manager has framed the window; until then it counts as none.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget());
+    const int barHeight = bar && bar->isVisibleTo(this) && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+    return shownOn->availableGeometry().size() - frame - QSize(0, barHeight);
+}
+
+void MainWindow::fitMinimumToScreen()
+{
+    if (m_container)
+        m_container->setMinimumSize(minimumContentSize(TextSize::large(), roomForContent()));
+}
+
+void MainWindow::followScreen(QScreen* shownOn)
+{
+    disconnect(m_screenArea);
+    if (shownOn)
+        m_screenArea = connect(shownOn, &QScreen::availableGeometryChanged, this, &MainWindow::fitMinimumToScreen);
+    fitMinimumToScreen();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownBefore || !windowHandle())
+        return;
+    m_shownBefore = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::followScreen);
+    followScreen(screen());
+    // A window that opens on a screen smaller than its default size opens as large as the screen allows.
+    const QSize room = roomForContent() + (size() - m_container->size());
+    if (!room.isEmpty() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
+}
 
 RootView* MainWindow::rootView() const
 {
@@ -140,7 +192,7 @@ void MainWindow::buildContent()
         layers->setContentsMargins(0, 0, 0, 0);
         setCentralWidget(m_container);
     }
-    m_container->setMinimumSize(minimumWidthFor(TextSize::large()), kMinHeight);
+    fitMinimumToScreen();
     m_identity = contentIdentity();
 
     if (RootView* old = m_root) {

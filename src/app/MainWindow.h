@@ -3,7 +3,10 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <memory>
+
+class QScreen;
 
 namespace tidora {
 
@@ -31,6 +34,10 @@ public:
     static constexpr int kMinHeight = 700;
     /// 1080 points, or 1242 with the larger text.
     static int minimumWidthFor(bool largeText) { return largeText ? 1242 : 1080; }
+    /// The smallest the content may be: 1080 (or 1242) × 700 points, less what `room` lacks of that.
+    /// `room` is what the screen leaves for the content once the window's frame and menu bar are
+    /// placed; an empty one (no screen known) takes nothing away.
+    static QSize minimumContentSize(bool largeText, const QSize& room);
 
     /// `loc` defaults to the shared localisation object; `updater` is created with the first content
     /// unless `withUpdater` is false (tools and tests that must not reach the network).
@@ -61,12 +68,19 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void queueRebuild();
     void buildContent();
     void buildMenus();
     bool sheetOpen() const;
+    /// What the screen the window is on leaves for the content (see `minimumContentSize`).
+    QSize roomForContent() const;
+    /// Keeps the minimum within the screen the window is on, so its frame, menu bar and action bar
+    /// are never off-screen: a large desktop text scales the whole window on some desktops.
+    void fitMinimumToScreen();
+    void followScreen(QScreen* screen);
 
     AppModel& m_model;
     AppDelegate& m_delegate;
@@ -80,6 +94,8 @@ private:
     ConfirmPresenter* m_confirm = nullptr;
     AccessGuidePresenter* m_guide = nullptr;
     bool m_rebuildQueued = false;
+    bool m_shownBefore = false;
+    QMetaObject::Connection m_screenArea;
 };
 
 } // namespace tidora

@@ -43,6 +43,34 @@ void setColor(QLabel* label, const QColor& color)
     label->setPalette(pal);
 }
 
+namespace {
+class ColumnLabel final : public QLabel {
+public:
+    explicit ColumnLabel(int least) : m_least(least) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred); }
+    QSize sizeHint() const override { return widened(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return widened(QLabel::minimumSizeHint()); }
+
+private:
+    QSize widened(QSize size) const
+    {
+        size.setWidth(std::max(size.width(), m_least));
+        return size;
+    }
+
+    int m_least;
+};
+} // namespace
+
+QLabel* column(const QString& text, const QFont& font, const QColor& color, int least)
+{
+    auto* label = new ColumnLabel(least);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    setColor(label, color);
+    return label;
+}
+
 QString boldMarkup(const QString& text)
 {
     QString escaped = text.toHtmlEscaped();

@@ -20,6 +20,9 @@ void setColor(QLabel* label, const QColor& color);
 void textChanged(QWidget* label, const QString& text);
 /// Text with **bold** runs: escaped, then only those runs are made bold.
 QString boldMarkup(const QString& text);
+/// A one-line label of a column `least` wide, or wider when its text needs more (a larger desktop
+/// text): the column keeps its width where it can, and a figure in it is never cut.
+QLabel* column(const QString& text, const QFont& font, const QColor& color, int least);
 /// `icon` held so its middle lines up with the middle of the first line of a text in `textFont`
 /// beside it (laid out top-aligned), however many lines that text wraps onto.
 QWidget* alignedToFirstLine(QWidget* icon, const QFont& textFont);

@@ -13,6 +13,34 @@
 
 namespace tidora {
 
+namespace {
+
+// The page of a fixed body: it fills its scroll area's height, and is never shorter than its parts
+// at their smallest for its width (wrapped texts whole, a list as short as it goes), so a short
+// window scrolls the page rather than piling its parts on each other.
+class FixedPage : public QWidget {
+public:
+    bool hasHeightForWidth() const override { return layout() != nullptr; }
+    int heightForWidth(int width) const override
+    {
+        return layout() ? std::max(layout()->totalMinimumHeightForWidth(width), layout()->totalMinimumSize().height())
+                        : -1;
+    }
+};
+
+QScrollArea* scrollingPage(QWidget* page)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    return scroll;
+}
+
+} // namespace
+
 PanePage::PanePage(QWidget* parent, Body body) : QWidget(parent)
 {
     QPalette pal = palette();
@@ -22,21 +50,16 @@ PanePage::PanePage(QWidget* parent, Body body) : QWidget(parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_page = new QWidget;
+    m_page = body == Body::scrolling ? new QWidget : new FixedPage;
     m_page->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_page);
     m_column->setContentsMargins(28, 28, 28, 28 + 80);
     m_column->setSpacing(16);
     if (body == Body::scrolling) {
-        m_scroll = new QScrollArea;
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->viewport()->setAutoFillBackground(false);
-        m_scroll->setWidget(m_page);
+        m_scroll = scrollingPage(m_page);
         outer->addWidget(m_scroll);
     } else {
-        outer->addWidget(m_page);
+        outer->addWidget(scrollingPage(m_page));
     }
     // Sections made later join the Tab key's order after the bar; each new layout puts it last again.
     m_page->installEventFilter(this);

@@ -19,7 +19,7 @@ class ScanningView;
 /// the pane's sections in one column (28 points around them, 80 more below so the last one clears
 /// the action bar, 16 between them), and the action bar floating over the bottom edge, full width.
 /// A pane whose parts scroll on their own takes a fixed body instead: the same column, filling the
-/// page's height, with no scroll area round it. Main thread.
+/// page's height; only a window too short for its parts at their smallest scrolls it. Main thread.
 class PanePage : public QWidget {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ public:
 
     /// Where the pane's sections go, top to bottom. A pane may set other margins on it.
     QVBoxLayout* column() const { return m_column; }
-    /// Null for a fixed body.
+    /// Null for a fixed body (whose scroll area only makes up for a window too short).
     QScrollArea* scrollArea() const { return m_scroll; }
     /// Floats `bar` over the bottom edge; the page owns it. `clean` is the button in it that hands
     /// the pane's choice over, where it has one.

@@ -51,13 +51,14 @@ QColor Pill::fill() const
 QSize Pill::sizeHint() const
 {
     const QFontMetricsF fm(m_font);
-    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) + 2 * kPillPadX)), int(std::ceil(fm.height() + 2 * kPillPadY)));
+    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) + 2 * kPillPadX)),
+                 int(std::ceil(fm.height() + 2 * kPillPadY)));
 }
 
 QSize Pill::minimumSizeHint() const
 {
     const QFontMetricsF fm(m_font);
-    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) * 0.7 + 2 * kPillPadX)), sizeHint().height());
+    return QSize(int(std::ceil(fm.horizontalAdvance(m_text) * 0.5 + 2 * kPillPadX)), sizeHint().height());
 }
 
 void Pill::paintEvent(QPaintEvent*)

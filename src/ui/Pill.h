@@ -7,8 +7,9 @@
 namespace tidora {
 
 /// A small coloured tag: the text in the colour on a capsule of the colour at 15 %. The secondary
-/// text colour gets secondary text on a grey capsule. Shrinks its text to 70 % before eliding; the
-/// full text is its tooltip. Main thread.
+/// text colour gets secondary text on a grey capsule. Shrinks its text to 70 % before eliding, and
+/// gives way down to half its text's width; the full text is its tooltip and accessible name. Main
+/// thread.
 class Pill : public QWidget {
     Q_OBJECT
 public:

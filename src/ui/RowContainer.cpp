@@ -61,6 +61,9 @@ RowContainer::RowContainer(QWidget* content, bool selected, QWidget* parent)
 {
     unsetCursor();
     setFocusRadius(12);
+    // A button holds out for its full width; a row gives way to a narrow list, down to what its
+    // content can shrink to (a wrapped or shortened text).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setSelected(selected);
     connect(this, &Pressable::selectedChanged, this,
             [this](bool chosen) { m_selection->animateTo(chosen ? 1 : 0, kSelect); });

@@ -6,6 +6,8 @@
 #include "ui/Motion.h"
 #include "ui/WindowPicture.h"
 
+#include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPixmap>
 
@@ -124,6 +126,26 @@ QSize SwapStage::sizeHint() const
 QSize SwapStage::minimumSizeHint() const
 {
     return m_view ? m_view->minimumSizeHint() : QSize(0, 0);
+}
+
+bool SwapStage::hasHeightForWidth() const
+{
+    return m_view && m_view->hasHeightForWidth();
+}
+
+int SwapStage::heightForWidth(int width) const
+{
+    if (!m_view)
+        return -1;
+    return m_view->layout() ? m_view->layout()->totalMinimumHeightForWidth(width) : m_view->heightForWidth(width);
+}
+
+bool SwapStage::event(QEvent* event)
+{
+    // The view is no item of a layout: what it asks of its size goes on to the stage's own parent.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::event(event);
 }
 
 } // namespace tidora

@@ -24,8 +24,13 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    /// The height the view needs at `width` at its smallest (a list in it as short as it goes), so
+    /// a page around the stage can scroll when the window is shorter than that.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

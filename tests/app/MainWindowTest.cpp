@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,46 @@ TEST_F(MainWindowTest, LargerTextRebuildsWithWiderMinimumAndSidebar)
     EXPECT_EQ(window.rootView()->sidebar()->width(), 285) << "285.2 points on a whole-pixel grid";
     EXPECT_GE(window.width(), 1242) << "the window grows to its new minimum";
     TextSize::shared().setLarge(false);
+}
+
+// A 1600 × 1000 screen whose desktop scales its text by 1.5 on X11 offers 1067 × 667 points, less its
+// top bar, which is less than the window's minimum: there the smallest window, frame and menu bar included, still fits
+// the screen whole, with either text size, and a window opened there opens no larger. On a large screen the minimum is
+// 1080 × 700 again.
+TEST_F(MainWindowTest, TheSmallestWindowFitsTheScreenItIsOn)
+{
+    QScreen* small = nullptr;
+    QScreen* desk = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String("small"))
+            small = screen;
+    ASSERT_TRUE(small) << "the tests' offscreen platform has a small screen";
+    const QSize room = small->availableGeometry().size();
+    const auto fits = [&](MainWindow& w) {
+        return w.frameGeometry().width() <= room.width() && w.frameGeometry().height() <= room.height();
+    };
+    window.setScreen(small);
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "larger text" : "ordinary text");
+        TextSize::shared().setLarge(large);
+        ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity().endsWith(large ? "-true" : "-false"); }));
+        test::applyLayouts();
+        window.resize(window.minimumSize());
+        test::applyLayouts();
+        EXPECT_EQ(window.size(), window.minimumSize());
+        EXPECT_TRUE(fits(window)) << window.frameGeometry().width() << " × " << window.frameGeometry().height();
+    }
+    TextSize::shared().setLarge(false);
+
+    MainWindow opened(model, delegate, &loc, false);
+    opened.move(small->geometry().topLeft());
+    opened.show();
+    test::applyLayouts();
+    EXPECT_TRUE(fits(opened)) << opened.frameGeometry().width() << " × " << opened.frameGeometry().height();
+
+    window.setScreen(desk);
+    ASSERT_TRUE(test::spinUntil([&] { return window.centralWidget()->minimumWidth() == 1080; }));
+    EXPECT_EQ(window.centralWidget()->minimumHeight(), 700);
 }
 
 TEST_F(MainWindowTest, ARebuiltContentKeepsExactlyOneNavigationMonitor)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ScreenLanguages.h"
 
+#include "support/OffscreenScreens.h"
+
 #include "core/AppPaths.h"
 #include "core/Loc.h"
 #include "core/Localization.h"
@@ -16,8 +18,7 @@ namespace tidora::test {
 
 void prepareOffscreen()
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenScreens();
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", TIDORA_TEST_ROOT);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildProcess.h"
+#include "OffscreenScreens.h"
 #include "core/Localization.h"
 #ifdef TIDORA_TEST_WIDGETS
 #include "features/leftovers/OfflineApps.h"
@@ -44,6 +45,7 @@ class FreshProcessState : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    tidora::test::useOffscreenScreens();
     qputenv("TIDORA_UNDER_TEST", "1");
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
         // Qt wants the runtime folder private to the user.

@@ -3,12 +3,15 @@
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]
 //                  [--group ID] [--notice] [--stamp FILE] [--clips] [--text-scale F] [--contrast]
+//                  [--small-screen]
 // HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
 // the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
 // and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
 // registry listing .demo/pluginkit.txt), those are on PATH. --review runs a review before the review pane is drawn;
 // --group ID then opens one of its groups; --sheet also draws <pane>-sheet.png with the confirmation sheet its clean
 // button opens. --text-scale and --contrast draw it as the desktop's text-scaling factor and higher contrast would.
+// --small-screen puts the window on the offscreen platform's small screen (see OffscreenScreens.h), where
+// --size min is smaller than on the desktop one.
 #include "support/ClippedText.h"
 #include "support/PaintedText.h"
 #include "support/Render.h"
@@ -54,6 +57,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
@@ -109,8 +113,9 @@ int main(int argc, char** argv)
     args.addOption(
         {QStringLiteral("size"), QStringLiteral("The window's size, or min for its smallest."), QStringLiteral("W×H")});
     args.addOption({QStringLiteral("dark"), QStringLiteral("In the dark appearance.")});
-    args.addOption({QStringLiteral("clips"),
-                    QStringLiteral("Prints every text a pane cuts off (the clipping check of the tests), pane by pane.")});
+    args.addOption(
+        {QStringLiteral("clips"),
+         QStringLiteral("Prints every text a pane cuts off (the clipping check of the tests), pane by pane.")});
     args.addOption({QStringLiteral("stamp"),
                     QStringLiteral("Writes the table texts the pictures show to this file (see TextStamp)."),
                     QStringLiteral("FILE")});
@@ -123,6 +128,8 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("text-scale"), QStringLiteral("The desktop's text-scaling factor (e.g. 1.25)."),
                     QStringLiteral("F")});
     args.addOption({QStringLiteral("contrast"), QStringLiteral("As the desktop asks for higher contrast.")});
+    args.addOption({QStringLiteral("small-screen"),
+                    QStringLiteral("On the small screen of 1067 × 600 points the tools draw on as well.")});
     args.process(app);
     QTextStream err(stderr);
     // A folder named like an option is a slip of the keyboard, never a folder to make.
@@ -218,6 +225,16 @@ int main(int argc, char** argv)
     AppModel::setCurrent(&model);
     AppDelegate delegate;
     MainWindow window(model, delegate);
+    if (args.isSet(QStringLiteral("small-screen"))) {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const auto small = std::find_if(screens.begin(), screens.end(),
+                                        [](QScreen* s) { return s->name() == QLatin1String("small"); });
+        if (small == screens.end()) {
+            err << "no small screen on this platform\n";
+            return 2;
+        }
+        window.move((*small)->geometry().topLeft());
+    }
     window.show();
     // The smallest the window can be is known once it has been laid out.
     test::spinUntil([] { return false; }, 50);

@@ -6,8 +6,10 @@
 #include "ui/PanePage.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace tidora;
@@ -78,7 +80,7 @@ TEST_F(PanePageTest, TheBarStaysLastInTheTabOrderWhenSectionsArriveLater)
     }
 }
 
-// A fixed body has no scroll area: its column fills the pane's height, so a part that scrolls on its
+// A fixed body does not scroll: its column fills the pane's height, so a part that scrolls on its
 // own gets exactly the room there is, inside the margins the pane sets.
 TEST_F(PanePageTest, AFixedBodyFillsTheHeightWithoutScrolling)
 {
@@ -90,9 +92,40 @@ TEST_F(PanePageTest, AFixedBodyFillsTheHeightWithoutScrolling)
     settle();
 
     EXPECT_FALSE(page->scrollArea());
-    EXPECT_FALSE(page->findChild<QScrollArea*>());
+    for (const QScrollArea* area : page->findChildren<QScrollArea*>())
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
     const QRect placed(part->mapTo(page, QPoint(0, 0)), part->size());
     EXPECT_EQ(placed.top(), 10);
     EXPECT_EQ(placed.bottom(), page->height() - 20 - 1);
     EXPECT_EQ(placed.width(), page->width());
+}
+
+// A window too short for a fixed body's parts at their smallest scrolls the body instead of piling
+// the parts on each other: a wrapped text keeps the lines it needs at its width, the part that
+// scrolls on its own keeps its least height, and nothing scrolls once the window is tall again.
+TEST_F(PanePageTest, AFixedBodyScrollsOnlyInAWindowTooShortForItsParts)
+{
+    PanePage* page = build(Body::fixed);
+    auto* text = new QLabel(QStringLiteral("words ").repeated(60));
+    text->setWordWrap(true);
+    page->column()->addWidget(text);
+    auto* list = new QScrollArea;
+    list->setMinimumHeight(120);
+    page->column()->addWidget(list, 1);
+    window.show();
+    struct Case {
+        int height;
+        bool scrolls;
+    };
+    for (const Case c : {Case{900, false}, Case{160, true}, Case{900, false}}) {
+        SCOPED_TRACE(c.height);
+        window.resize(300, c.height);
+        settle();
+        const auto* body = page->findChild<QScrollArea*>();
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->verticalScrollBar()->maximum() > 0, c.scrolls);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_GE(list->height(), 120);
+        EXPECT_LE(text->geometry().bottom(), list->geometry().top());
+    }
 }

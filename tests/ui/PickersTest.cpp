@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UiTest.h"
 
+#include "support/ClippedText.h"
+
 #include "support/PaintedText.h"
 #include "ui/ClampedLabel.h"
 #include "ui/ElidedLabel.h"
@@ -8,6 +10,7 @@
 #include "ui/PopUpPicker.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/SystemColors.h"
+#include "ui/WrappingLabel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -127,4 +130,20 @@ TEST_F(Pickers, ClampedLabelWrapsOntoItsLinesThenCutsTheMiddle)
     EXPECT_TRUE(cut.contains(QChar(0x2026)));
     EXPECT_EQ(label.heightForWidth(oneLine / 4), twoLines) << "never a third line";
     EXPECT_EQ(label.toolTip(), text);
+}
+
+// A word longer than the column breaks inside rather than running past it: at any width, down to a
+// sliver, every line is drawn within the label and the label grows taller instead.
+TEST_F(Pickers, WrappingLabelBreaksAWordLongerThanItsColumn)
+{
+    const QString text = QStringLiteral("Apparaatondersteuningsbestanden (oude iOS-versies)");
+    for (const int width : {400, 160, 60}) {
+        SCOPED_TRACE(width);
+        auto* label = new WrappingLabel(text, Fonts::system(13, QFont::DemiBold), SystemColors::primary());
+        EXPECT_EQ(label->minimumSizeHint().width(), 0);
+        EXPECT_EQ(test::clippedIn(label, width), "");
+    }
+    WrappingLabel label(text, Fonts::system(13, QFont::DemiBold), SystemColors::primary());
+    EXPECT_GT(label.heightForWidth(60), label.heightForWidth(160));
+    EXPECT_EQ(label.accessibleName(), text);
 }

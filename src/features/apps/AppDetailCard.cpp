@@ -31,6 +31,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 
 namespace tidora {
@@ -134,10 +135,31 @@ AppDetailCard::AppDetailCard(const InstalledApp& app, QWidget* parent)
     setLeftovers({}, false, false);
 }
 
+namespace {
+// The header asks for no more width than it needs with its button showing the symbol alone: in a
+// narrower card it is given less, and `fitHeader` drops the button's title, instead of the header
+// holding the card at its width.
+class HeaderBox final : public QWidget {
+public:
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QWidget::minimumSizeHint();
+        if (button)
+            least.rwidth() -= std::max(0, button->sizeHint().width() - compactWidth);
+        return least;
+    }
+
+    QPointer<QWidget> button;
+    int compactWidth = 0;
+};
+} // namespace
+
 QWidget* AppDetailCard::header()
 {
-    QHBoxLayout* row = nullptr;
-    QWidget* header = hbox(16, &row);
+    auto* header = new HeaderBox;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
     auto* icon = new QLabel;
     icon->setFixedSize(64, 64);
     icon->setPixmap(Icons::of(m_app.url).pixmap(QSize(64, 64)));
@@ -168,14 +190,33 @@ QWidget* AppDetailCard::header()
     m_reveal->setAccessibleName(L("Finder에서 보기"));
     connect(m_reveal, &GlassButton::clicked, this, &AppDetailCard::revealRequested);
     row->addWidget(m_reveal, 0, Qt::AlignVCenter);
+    header->button = m_reveal;
+    header->compactWidth = GlassButton(QString(), QStringLiteral("arrow.up.forward.square")).sizeHint().width();
     m_header = header;
     header->installEventFilter(this);
     return header;
 }
 
+namespace {
+// The tiles' row asks for no more width than one tile: in a narrower card it is given less than its
+// tiles need side by side, and `fitTiles` stacks them, instead of holding the card at its width.
+class TilesBox final : public QWidget {
+public:
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QWidget::minimumSizeHint();
+        int widest = 0;
+        for (const QWidget* tile : findChildren<MetaTile*>(Qt::FindDirectChildrenOnly))
+            widest = std::max(widest, tile->minimumSizeHint().width());
+        least.setWidth(widest);
+        return least;
+    }
+};
+} // namespace
+
 QWidget* AppDetailCard::tiles()
 {
-    auto* tiles = new QWidget;
+    auto* tiles = new TilesBox;
     m_tilesGrid = new QGridLayout(tiles);
     m_tilesGrid->setContentsMargins(0, 0, 0, 0);
     m_tilesGrid->setSpacing(10);
@@ -246,7 +287,8 @@ QWidget* AppDetailCard::filesHeader()
 {
     QHBoxLayout* row = nullptr;
     QWidget* header = hbox(10, &row);
-    row->addWidget(Labels::make(L("함께 지워지는 관련 파일"), Fonts::headline(), SystemColors::primary()), 0,
+    // Wraps in a narrow card rather than pushing the count and the toggle out of it.
+    row->addWidget(Labels::make(L("함께 지워지는 관련 파일"), Fonts::headline(), SystemColors::primary(), true), 0,
                    Qt::AlignVCenter);
     m_loading = new ActivityIndicator(ActivityIndicator::Size::small);
     row->addWidget(m_loading, 0, Qt::AlignVCenter);
@@ -296,6 +338,11 @@ QWidget* AppDetailCard::footer()
         connect(m_delete, &CleanButton::clicked, this, &AppDetailCard::deleteRequested);
         row->addWidget(m_delete, 0, Qt::AlignVCenter);
     }
+    // The button gives way in a narrow card: its title (an application's name may be long) is
+    // shortened, whole in its tooltip and its name for a screen reader.
+    for (QWidget* button : {static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_moveFiles)})
+        if (button)
+            button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return footer;
 }
 
@@ -428,10 +475,12 @@ void AppDetailCard::refreshTotals()
     m_spaceTile->setSub(L("앱 %1$@ + 관련 파일 %2$@", unbroken(own), unbroken(related)));
     if (m_delete) {
         m_delete->setTitle(L("%1$@ 삭제 · %2$@", m_app.name, Fmt::size(total)));
+        m_delete->setToolTip(m_delete->title());
         m_delete->setEnabled(!m_loadingNow && m_ready);
     }
     if (m_moveFiles) {
         m_moveFiles->setTitle(L("선택한 파일 정리 · %1$@", Fmt::size(related)));
+        m_moveFiles->setToolTip(m_moveFiles->title());
         m_moveFiles->setEnabled(!m_loadingNow && m_ready && anyChosen);
     }
     if (m_footer)

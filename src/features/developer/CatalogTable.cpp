@@ -6,7 +6,6 @@
 #include "ui/CountingSize.h"
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
-#include "ui/Labels.h"
 #include "ui/ListKeys.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
@@ -16,6 +15,7 @@
 #include "ui/SelectBox.h"
 #include "ui/SystemColors.h"
 #include "ui/TableHeading.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,8 +119,9 @@ CatalogTable::Row CatalogTable::makeRow(const CatalogItem& item)
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(2);
-    // A long name wraps within its column rather than being cut.
-    r.name = Labels::make(QString(), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary(), true);
+    // A long name wraps within its column rather than being cut, inside a word that is longer than
+    // the column.
+    r.name = new WrappingLabel(QString(), Fonts::system(13 * m_scale, QFont::DemiBold), SystemColors::primary());
     r.name->setFixedWidth(kNameWidth);
     r.path = new PathLabel(item.path);
     nameColumn->addWidget(r.name);
@@ -130,8 +131,10 @@ CatalogTable::Row CatalogTable::makeRow(const CatalogItem& item)
     r.badge = new RiskBadge(item.risk, true);
     line->addWidget(cell(r.badge, m_gradeWidth, Qt::AlignLeft));
 
-    r.consequence = Labels::make(QString(), Fonts::system(13.5 * m_scale),
-                                 Palette::withOpacity(SystemColors::primary(), 0.8), true);
+    // Takes what the fixed columns leave, down to a sliver in a narrow window with a large desktop
+    // text: the table then grows longer, never wider than the pane.
+    r.consequence =
+        new WrappingLabel(QString(), Fonts::system(13.5 * m_scale), Palette::withOpacity(SystemColors::primary(), 0.8));
     line->addWidget(r.consequence, 1, Qt::AlignVCenter);
 
     r.size = new CountingSize(0, Fonts::system(13.5 * m_scale, QFont::DemiBold));

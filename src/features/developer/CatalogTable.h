@@ -6,7 +6,6 @@
 #include <QList>
 #include <QWidget>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace tidora {
@@ -16,6 +15,7 @@ class PathLabel;
 class RiskBadge;
 class RowContainer;
 class SelectBox;
+class WrappingLabel;
 
 /// The table of the cleanable catalogue entries: a header row, then one row per entry with its
 /// selection box, name and path, grade, what cleaning it does and its size. It shows values and
@@ -47,10 +47,10 @@ private:
     struct Row {
         RowContainer* container;
         SelectBox* box;
-        QLabel* name;
+        WrappingLabel* name;
         PathLabel* path;
         RiskBadge* badge;
-        QLabel* consequence;
+        WrappingLabel* consequence;
         CountingSize* size;
     };
 

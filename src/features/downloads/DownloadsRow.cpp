@@ -20,8 +20,7 @@ constexpr int kIcon = 30;
 constexpr int kSizeColumn = 72;
 } // namespace
 
-DownloadsRow::DownloadsRow(const DLItem& item, QWidget* parent)
-    : ChoosableRow(item.url, item.selected, false, parent)
+DownloadsRow::DownloadsRow(const DLItem& item, QWidget* parent) : ChoosableRow(item.url, item.selected, false, parent)
 {
     const qreal scale = Fonts::textScale();
     auto* content = new QWidget;
@@ -46,9 +45,9 @@ DownloadsRow::DownloadsRow(const DLItem& item, QWidget* parent)
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
 
     // The interface font's figures are tabular already: sizes line up in their column.
-    m_size = Labels::make(QString(), Fonts::system(13.5 * scale, QFont::DemiBold), SystemColors::primary());
+    m_size =
+        Labels::column(QString(), Fonts::system(13.5 * scale, QFont::DemiBold), SystemColors::primary(), kSizeColumn);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_size->setFixedWidth(kSizeColumn);
     row->addWidget(m_size);
 
     setContent(content);

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "features/downloads/DownloadsCleaning.h"
 #include "features/downloads/DownloadsRow.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/ListKeys.h"
@@ -69,8 +70,9 @@ DownloadsSection::DownloadsSection(DLGroup group, QWidget* parent) : CardContain
     connect(m_box, &SelectBox::clicked, this, [this] { Q_EMIT headerPressed(m_group); });
     row->addWidget(m_box, 0, Qt::AlignVCenter);
     row->addWidget(Labels::make(title(group), Fonts::headline(), SystemColors::primary()), 0, Qt::AlignVCenter);
-    QLabel* noteLabel = Labels::make(note(group), Fonts::system(12 * Fonts::textScale()), SystemColors::secondary());
-    noteLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Shortened in a narrow pane, whole in its tooltip.
+    auto* noteLabel = new ElidedLabel(note(group), Fonts::system(12 * Fonts::textScale()), SystemColors::secondary());
+    noteLabel->setElideMode(Qt::ElideRight);
     row->addWidget(noteLabel, 1, Qt::AlignVCenter);
     body()->addWidget(header);
 

@@ -5,15 +5,14 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Fonts.h"
 #include "ui/Glass.h"
-#include "ui/Labels.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
 #include "ui/SelectBox.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
+#include "ui/WrappingLabel.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -41,11 +40,13 @@ FCPKindCard::FCPKindCard(FCPKind kind, bool on, QWidget* parent)
     m_box->setFocusPolicy(Qt::NoFocus);
     Accessible::setIgnored(m_box);
     head->addWidget(m_box, 0, Qt::AlignVCenter);
-    m_title = Labels::make(FCPKinds::label(kind), Fonts::system(13 * scale, QFont::DemiBold), SystemColors::primary());
+    // Four cards share a row: a long title and its description wrap, inside a word where they must,
+    // rather than widen the row past the pane.
+    m_title =
+        new WrappingLabel(FCPKinds::label(kind), Fonts::system(13 * scale, QFont::DemiBold), SystemColors::primary());
     head->addWidget(m_title, 1, Qt::AlignVCenter);
     column->addLayout(head);
-    m_desc = Labels::make(FCPKinds::desc(kind), Fonts::system(12.5 * scale), SystemColors::secondary(), true);
-    m_desc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_desc = new WrappingLabel(FCPKinds::desc(kind), Fonts::system(12.5 * scale), SystemColors::secondary());
     column->addWidget(m_desc);
     column->addStretch(1);
     for (QWidget* w : {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_desc)})

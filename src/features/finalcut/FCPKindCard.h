@@ -5,12 +5,11 @@
 
 #include "ui/Pressable.h"
 
-class QLabel;
-
 namespace tidora {
 
 class AnimatedValue;
 class SelectBox;
+class WrappingLabel;
 
 /// One cache kind as a card to turn on and off: a selection box with the kind's name, its line on
 /// how the media comes back below, on glass that takes the accent's tint and an accent rim while
@@ -27,8 +26,8 @@ public:
     /// Changes of the look spring with the reveal motion.
     void setOn(bool on);
     SelectBox* box() const { return m_box; }
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* descLabel() const { return m_desc; }
+    WrappingLabel* titleLabel() const { return m_title; }
+    WrappingLabel* descLabel() const { return m_desc; }
     /// Share of the "on" look drawn now, 0 to 1.
     qreal onShare() const;
 
@@ -46,8 +45,8 @@ private:
     FCPKind m_kind;
     bool m_on;
     SelectBox* m_box;
-    QLabel* m_title;
-    QLabel* m_desc;
+    WrappingLabel* m_title;
+    WrappingLabel* m_desc;
     AnimatedValue* m_share;
 };
 

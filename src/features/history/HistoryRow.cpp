@@ -141,13 +141,15 @@ void HistoryRow::build()
     texts->addWidget(Labels::make(Fmt::formatters().dayTime(e.date), small, SystemColors::secondary()));
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    titleLine->addWidget(Labels::make(e.shownTitle(), strong, SystemColors::primary()));
+    // Title and detail wrap in a narrow window (larger desktop text), so the total and the toggle
+    // beside them stay in view.
+    titleLine->addWidget(Labels::make(e.shownTitle(), strong, SystemColors::primary(), true));
     titleLine->addWidget(Labels::make(Fmt::size(HistorySummary::total(e)), strong, tint));
     titleLine->addStretch(1);
     texts->addLayout(titleLine);
     auto* detailLine = new QHBoxLayout;
     detailLine->setSpacing(6);
-    detailLine->addWidget(Labels::make(e.shownDetail(), small, SystemColors::secondary()));
+    detailLine->addWidget(Labels::make(e.shownDetail(), small, SystemColors::secondary(), true));
     m_toggle = new LinkButton(m_state.expanded ? L("접기") : L("항목 보기"), 12.5 * m_scale);
     m_toggle->setAccessibleDescription(which);
     m_toggle->setExpanded(m_state.expanded);

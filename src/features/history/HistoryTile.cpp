@@ -19,10 +19,11 @@ HistoryTile::HistoryTile(const QString& label, const QColor& color, qreal textSc
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     const QFont small = Fonts::system(12.5 * textScale);
-    column->addWidget(Labels::make(label, small, SystemColors::secondary()));
+    // Three tiles share the pane's width: their words wrap rather than widen it.
+    column->addWidget(Labels::make(label, small, SystemColors::secondary(), true));
     m_value = new RollingLabel(QString(), Fonts::system(26 * textScale, QFont::Bold), color);
     column->addWidget(m_value);
-    m_caption = Labels::make(QString(), small, SystemColors::secondary());
+    m_caption = Labels::make(QString(), small, SystemColors::secondary(), true);
     column->addWidget(m_caption);
     setContent(content);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -37,6 +37,9 @@ public:
     {
         setFocusRadius(12);
         setExpanded(false);
+        // Gives way to a narrow pane like a row, its text wrapping, rather than holding out at the
+        // width of its text on one line as a button does.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }
     QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QSize(); }
     bool hasHeightForWidth() const override { return layout() && layout()->hasHeightForWidth(); }

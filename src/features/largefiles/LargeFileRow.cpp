@@ -28,11 +28,13 @@ namespace {
 int widest(const QString& heading, qreal textScale, const QStringList& texts, int least)
 {
     static QHash<QString, int> known;
-    const QString key =
-        QString::number(textScale) + QLatin1Char('|') + heading + QLatin1Char('|') + texts.join(QLatin1Char('|'));
+    // Keyed by the font's size, which the desktop's text scaling changes too.
+    const QFont font = Fonts::system(12.5 * textScale);
+    const QString key = QString::number(font.pointSizeF()) + QLatin1Char('|') + heading + QLatin1Char('|') +
+                        texts.join(QLatin1Char('|'));
     if (const auto it = known.constFind(key); it != known.constEnd())
         return *it;
-    const QFontMetrics metrics(Fonts::system(12.5 * textScale));
+    const QFontMetrics metrics(font);
     int width = least;
     for (const QString& text : texts)
         width = std::max(width, metrics.horizontalAdvance(text) + 2);
@@ -106,8 +108,9 @@ LargeFileRow::LargeFileRow(const LargeFile& file, double largest, QWidget* paren
     auto* second = new QWidget;
     auto* overlay = new QStackedLayout(second);
     overlay->setStackingMode(QStackedLayout::StackAll);
-    m_kind = Labels::make(QString(), Fonts::system(12.5 * m_textScale), SystemColors::secondary());
-    m_kind->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Shortened in a narrow name column rather than cut mid-letter; whole in its tooltip.
+    m_kind = new ElidedLabel(QString(), Fonts::system(12.5 * m_textScale), SystemColors::secondary());
+    m_kind->setElideMode(Qt::ElideRight);
     RowHoverOpacity::apply(m_kind, false);
     m_path = new PathLabel(QString());
     overlay->addWidget(m_path);
@@ -120,7 +123,7 @@ LargeFileRow::LargeFileRow(const LargeFile& file, double largest, QWidget* paren
     auto* sizeRow = new QHBoxLayout(sizeCell);
     sizeRow->setContentsMargins(0, 0, 0, 0);
     sizeRow->setSpacing(8);
-    m_size = fixedLabel(70, Fonts::system(13.5 * m_textScale, QFont::DemiBold), SystemColors::primary());
+    m_size = Labels::column(QString(), Fonts::system(13.5 * m_textScale, QFont::DemiBold), SystemColors::primary(), 70);
     sizeRow->addWidget(m_size);
     m_bar = new SizeBar(0, SystemColors::accent());
     m_bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -146,7 +149,6 @@ void LargeFileRow::update(const LargeFile& file, double largest)
     showChoice(file.selected);
     m_name->setText(file.name());
     m_kind->setText(file.kind);
-    m_kind->setToolTip(file.kind);
     m_path->setText(FS::tilde(file.folder()));
     m_size->setText(Fmt::size(file.size));
     m_bar->setFraction(largest > 0 ? double(file.size) / largest : 1.0);

@@ -40,7 +40,7 @@ public:
     const LargeFile& file() const { return m_file; }
 
     ElidedLabel* nameLabel() const { return m_name; }
-    QLabel* kindLabel() const { return m_kind; }
+    ElidedLabel* kindLabel() const { return m_kind; }
     PathLabel* pathLabel() const { return m_path; }
     SizeBar* sizeBar() const { return m_bar; }
     QLabel* sizeLabel() const { return m_size; }
@@ -60,7 +60,7 @@ private:
     qreal m_textScale;
     QLabel* m_icon;
     ElidedLabel* m_name;
-    QLabel* m_kind;
+    ElidedLabel* m_kind;
     PathLabel* m_path;
     QLabel* m_size;
     SizeBar* m_bar;

@@ -36,11 +36,12 @@ void reserve(QWidget* w)
 }
 
 // The widest a column of texts gets; the card's own column may give way down to `narrowest` when a
-// language's buttons need the room.
+// language's buttons or a narrow window need the room, never below its longest word.
 void setWidths(QWidget* w, int width, int narrowest)
 {
-    w->setMinimumWidth(narrowest);
     w->setMaximumWidth(width);
+    if (narrowest >= width)
+        w->setMinimumWidth(width);
 }
 
 QWidget* column(const QList<QWidget*>& parts, int width, int narrowest)
@@ -51,7 +52,9 @@ QWidget* column(const QList<QWidget*>& parts, int width, int narrowest)
     layout->setSpacing(6);
     for (QWidget* w : parts)
         layout->addWidget(w);
-    layout->addStretch(1);
+    // The room below the texts, which also holds the column at `narrowest` at least.
+    layout->addSpacerItem(new QSpacerItem(narrowest, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    layout->setStretch(layout->count() - 1, 1);
     // The wrapped lines ask for the height they need at the width they get.
     setWidths(box, width, narrowest);
     reserve(box);
@@ -76,7 +79,7 @@ ReviewHeroCard::ReviewHeroCard(ReviewStore& review, Options options, QWidget* pa
 {
     const bool embedded = m_options.embedded;
     const int textWidth = embedded ? 255 : 420;
-    const int narrowest = embedded ? textWidth : 280;
+    const int narrowest = embedded ? textWidth : 150;
     const qreal titlePoints = embedded ? 19 : 22;
     const qreal subPoints = embedded ? 14.5 : 15;
     const qreal buttonHeight = embedded ? 46 : 52;

@@ -13,9 +13,9 @@
 #include "features/settings/SwitchToggle.h"
 #include "ui/ActionBar.h"
 #include "ui/CleanButton.h"
+#include "ui/ElidedLabel.h"
 #include "ui/EmptyStateView.h"
 #include "ui/Fonts.h"
-#include "ui/Labels.h"
 #include "ui/PageHeader.h"
 #include "ui/Reveal.h"
 #include "ui/RiseIn.h"
@@ -24,7 +24,6 @@
 #include "ui/SystemColors.h"
 
 #include <QBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QShowEvent>
 
@@ -78,8 +77,12 @@ ScreenshotsView::ScreenshotsView(AppModel& model, QWidget* parent)
     }
     column->addStretch(1);
 
-    m_switchLabel = Labels::make(L("지우는 대신 폴더로 모으기"), Fonts::system(Fonts::scaled(12, m_largeText)),
-                                 SystemColors::primary(), false);
+    // Shortened rather than cut when the bar is short of room; whole in its tooltip and in the
+    // switch's name.
+    m_switchLabel = new ElidedLabel(L("지우는 대신 폴더로 모으기"), Fonts::system(Fonts::scaled(12, m_largeText)),
+                                    SystemColors::primary());
+    m_switchLabel->setElideMode(Qt::ElideRight);
+    m_switchLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_switch = new SwitchToggle(false);
     m_switch->setAccessibleName(m_switchLabel->text());
     auto* clean = new CleanButton(QString(), QStringLiteral("trash"), false, true);

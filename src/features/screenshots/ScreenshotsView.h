@@ -8,11 +8,10 @@
 #include <QHash>
 #include <functional>
 
-class QLabel;
-
 namespace tidora {
 
 class AppModel;
+class ElidedLabel;
 class SecondaryButton;
 class ShotSection;
 class SwitchToggle;
@@ -59,7 +58,7 @@ private:
     QWidget* m_sectionBox;
     QHash<QString, ShotSection*> m_sections;
     QStringList m_order;
-    QLabel* m_switchLabel;
+    ElidedLabel* m_switchLabel;
     SwitchToggle* m_switch;
 };
 

@@ -322,3 +322,25 @@ TEST_F(AppDetailTest, APackagedApplicationMovesOnlyTheChosenFiles)
     EXPECT_EQ(r.historyTitle, L("관련 파일 %1$@개", QStringLiteral("1")));
     EXPECT_EQ(r.historyDetail, QStringLiteral("Text Editor"));
 }
+
+// A card first laid out wide has its three tiles side by side; made narrower than they need side by
+// side, it stacks them rather than holding its width at theirs (a pane that scrolls would otherwise
+// keep it there).
+TEST_F(AppDetailTest, ANarrowedCardStacksItsTiles)
+{
+    AppDetailCard card(listed(QStringLiteral("Pixel Paint"), 250, 8 * MB));
+    const auto layOut = [&](int width) {
+        card.resize(width, 900);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
+    card.show();
+    layOut(900);
+    ASSERT_EQ(card.installedTile()->y(), card.spaceTile()->y()) << "side by side at first";
+    layOut(320);
+    EXPECT_EQ(card.width(), 320);
+    EXPECT_GT(card.spaceTile()->y(), card.installedTile()->y());
+    EXPECT_LE(card.minimumSizeHint().width(), 320);
+}

@@ -17,6 +17,7 @@
 #include "ui/RollingLabel.h"
 #include "ui/SelectBox.h"
 #include "ui/UiTest.h"
+#include "ui/WrappingLabel.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -364,9 +365,9 @@ TEST_F(DeveloperViewTest, LongNamesWrapInsteadOfBeingCut)
     table.setItems({devEntry(longName, 4096, Risk::safe), devEntry(QStringLiteral("npm"), 4096, Risk::safe)});
     table.resize(900, 400);
     table.show();
-    QLabel* name = nullptr;
-    QLabel* shortName = nullptr;
-    for (QLabel* label : table.findChildren<QLabel*>()) {
+    WrappingLabel* name = nullptr;
+    WrappingLabel* shortName = nullptr;
+    for (WrappingLabel* label : table.findChildren<WrappingLabel*>()) {
         if (label->text() == longName)
             name = label;
         else if (label->text() == QStringLiteral("npm"))
@@ -374,7 +375,6 @@ TEST_F(DeveloperViewTest, LongNamesWrapInsteadOfBeingCut)
     }
     ASSERT_NE(name, nullptr) << "the whole name is shown";
     ASSERT_NE(shortName, nullptr);
-    EXPECT_TRUE(name->wordWrap());
     EXPECT_EQ(name->width(), CatalogTable::kNameWidth);
     EXPECT_GT(name->heightForWidth(name->width()), shortName->heightForWidth(shortName->width()))
         << "it takes more than one line";
