@@ -5,9 +5,10 @@
 #include "app/UpdateInstaller.h"
 #include "app/UpdateVerifier.h"
 #include "core/Background.h"
+#include "platform/OwnFile.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 
@@ -45,7 +46,13 @@ void UpdateEngine::download(const AppcastItem& item, bool installAfter)
     if (!mayReplace())
         return;
     dropStaged();
-    QDir().mkpath(m_options.downloadDir);
+    // What is installed comes from here: a folder another user made, or the one above it, is
+    // set aside and made anew, as Tidora's other folders are.
+    const QString above = QFileInfo(m_options.downloadDir).path();
+    if (!OwnFile::makeFolder(above) || !OwnFile::makeFolder(m_options.downloadDir)) {
+        qCWarning(lcUpdateInstall) << "cannot make a private folder for the download:" << m_options.downloadDir;
+        return fail(UpdateError::download);
+    }
     delete m_part;
     // Made afresh, never opened through whatever took its name in the cache folder: a link there
     // would have the download written over the file it leads to.

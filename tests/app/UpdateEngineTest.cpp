@@ -6,13 +6,17 @@
 #include "core/Localization.h"
 #include "support/Ed25519TestKey.h"
 #include "support/LocalHttpServer.h"
+#include "support/Impostors.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tidora;
 using tidora::test::Ed25519TestKey;
@@ -376,6 +380,59 @@ TEST_F(UpdateEngineTest, ALinkInTheDownloadsPlaceIsNeverWrittenThrough)
     ASSERT_TRUE(spinUntil([&] { return settled(engine); }));
     EXPECT_EQ(engine.state(), UpdateEngine::State::ready);
     EXPECT_EQ(readAll(victim), QByteArray("the thesis"));
+}
+
+// The download and the update waiting to be installed live in a folder of the user's alone: one
+// another user made, or made writable to all, is never written into.
+TEST_F(UpdateEngineTest, TheDownloadsFolderIsTheUsersAlone)
+{
+    const struct {
+        const char* what;
+        bool needsRoot;
+        const char* planted; // the folder another user holds, relative to the home
+        mode_t mode;
+    } cases[] = {
+        {"the user's folder, writable by all", false, nullptr, 0777},
+        {"another user's Updates folder", true, ".cache/Tidora/Updates", 0777},
+        {"another user's Tidora folder", true, ".cache/Tidora", 0777},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue; // only root can give a folder another owner
+        TestHome here;
+        const QString folder = here.dir(QStringLiteral(".cache/Tidora/Updates"));
+        ::chmod(QFile::encodeName(folder).constData(), c.mode);
+        QString theirs;
+        if (c.planted) {
+            theirs = here.file(QString::fromLatin1(c.planted) + QStringLiteral("/theirs"), QByteArray("theirs"));
+            ::chown(QFile::encodeName(QFileInfo(theirs).path()).constData(), 65534, 65534);
+        }
+        serveGoodRelease();
+        UpdateEngine::Options o = options();
+        o.downloadDir = folder;
+        UpdateEngine engine(o, &delegate);
+        engine.checkInBackground();
+        ASSERT_TRUE(spinUntil([&] { return settled(engine); }));
+        EXPECT_EQ(engine.state(), UpdateEngine::State::ready);
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(st.st_mode & 0777, mode_t(0700));
+        const QStringList inside = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_FALSE(inside.contains(QStringLiteral("theirs"))) << "a folder of theirs is never used";
+        EXPECT_EQ(inside.size(), 1) << inside.join(QLatin1Char(' ')).toStdString();
+        if (c.planted) {
+            // Set aside beside where it was, with what it held.
+            const QString parent = QFileInfo(QFileInfo(theirs).path()).path();
+            const QStringList aside = test::Impostors::namesStartingWith(
+                parent, QFileInfo(QFileInfo(theirs).path()).fileName() + QStringLiteral(".aside-"));
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(readAll(parent + QLatin1Char('/') + aside.first() + QStringLiteral("/theirs")),
+                      QByteArray("theirs"));
+        }
+    }
 }
 
 TEST_F(UpdateEngineTest, ImmediateInstallWaitsForResumeThenRelaunchesOnce)
