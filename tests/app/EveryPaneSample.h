@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SampleContent.h"
 #include "core/HistoryEntry.h"
 #include "core/HistoryFile.h"
 #include "core/LocText.h"
@@ -11,9 +12,7 @@
 #include "support/SizedFiles.h"
 #include "support/TestHome.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 
 namespace tidora::test {
 
@@ -49,13 +48,7 @@ inline void fillEveryPane(TestHome& home)
     allocatedFile(home.path(QStringLiteral("Downloads/Trip Planner 1.9.dmg")), 48'800'000);
     home.file(QStringLiteral("Downloads/photos-2024.zip"), 40 * KiB);
     home.file(QStringLiteral("Downloads/Unknown Tool Installer.pkg"), 24 * KiB);
-    QImage picture(32, 20, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    home.file(QStringLiteral("Desktop/Screenshot 2026-01-02 at 10.00.00.png"), png);
+    home.file(QStringLiteral("Desktop/Screenshot 2026-01-02 at 10.00.00.png"), samplePicture());
 
     const QString library = QStringLiteral("Movies/Wedding 2025 - Director's Cut.fcpbundle");
     home.file(library + QStringLiteral("/CurrentVersion.flexolibrary"), 64 * KiB);
