@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/Corpus.h"
 #include "support/HostilePlists.h"
 
-#include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -11,16 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // reader again: under the sanitizer build too.
 TEST(PlistCorpus, EveryInputParsesOrIsRefused)
 {
-    const QDir corpus(QStringLiteral(TIDORA_SOURCE_DIR "/tests/platform/corpus/plist"));
-    const QStringList names = corpus.entryList(QDir::Files);
-    ASSERT_FALSE(names.isEmpty());
-    for (const QString& name : names) {
-        QFile f(corpus.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QByteArray data = f.readAll();
-        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())), 0)
-            << name.toStdString();
-    }
+    tidora::test::replayCorpus("plist", LLVMFuzzerTestOneInput);
 }
 
 // The deepest inputs that once crashed libplist are too large to keep as files: made here, byte for

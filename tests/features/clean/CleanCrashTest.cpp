@@ -120,20 +120,26 @@ private:
     mutable std::atomic<int> m_items{0};
 };
 
+// Cleans the first `count` items of `home` through `trash`, which ends the process on the way.
+int cleanUntilKilled(AppModel& model, const test::TestHome& home, int count, const LinuxTrash& trash,
+                     const QString& title = {}, CleanRun::Environment env = {})
+{
+    CleanRequest request;
+    for (int i = 0; i < count; ++i)
+        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
+    request.historyTitle = title;
+    env.trash = &trash;
+    auto run = std::make_shared<CleanRun>(request, &model, env);
+    QCoro::waitFor(run->run());
+    return 3; // never reached
+}
+
 int cleanThenDieWritingARecord(const QStringList& args)
 {
     test::TestHome home(args.value(0), true);
     AppModel model;
     test::loaded(model.history());
-    CleanRequest request;
-    for (int i = 0; i < 5; ++i)
-        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
-    const DyingWhileWritingARecord trash;
-    CleanRun::Environment env;
-    env.trash = &trash;
-    auto run = std::make_shared<CleanRun>(request, &model, env);
-    QCoro::waitFor(run->run());
-    return 3; // never reached
+    return cleanUntilKilled(model, home, 5, DyingWhileWritingARecord());
 }
 const test::ChildRegistration diesWritingARecord("clean-then-die-writing-a-record", &cleanThenDieWritingARecord);
 
@@ -142,15 +148,7 @@ int cleanThenDieBeforeRename(const QStringList& args)
     test::TestHome home(args.value(0), true);
     AppModel model;
     test::loaded(model.history());
-    CleanRequest request;
-    for (int i = 0; i < 5; ++i)
-        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
-    const DyingBeforeRename trash;
-    CleanRun::Environment env;
-    env.trash = &trash;
-    auto run = std::make_shared<CleanRun>(request, &model, env);
-    QCoro::waitFor(run->run());
-    return 3; // never reached
+    return cleanUntilKilled(model, home, 5, DyingBeforeRename());
 }
 const test::ChildRegistration diesBeforeRename("clean-then-die-before-rename", &cleanThenDieBeforeRename);
 
@@ -159,16 +157,7 @@ int cleanThenDie(const QStringList& args)
     test::TestHome home(args.value(0), true);
     AppModel model;
     test::loaded(model.history());
-    CleanRequest request;
-    for (int i = 0; i < kCrashTargets; ++i)
-        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
-    request.historyTitle = QStringLiteral("Caches");
-    const DyingTrash trash;
-    CleanRun::Environment env;
-    env.trash = &trash;
-    auto run = std::make_shared<CleanRun>(request, &model, env);
-    QCoro::waitFor(run->run());
-    return 3; // never reached
+    return cleanUntilKilled(model, home, kCrashTargets, DyingTrash(), QStringLiteral("Caches"));
 }
 const test::ChildRegistration dies("clean-then-die", &cleanThenDie);
 
@@ -184,15 +173,9 @@ int cleanThenDieAt(const QStringList& args)
     AppModel model;
     if (reader)
         test::loaded(model.history());
-    CleanRequest request;
-    for (int i = 0; i < kManyTargets; ++i)
-        request.targets << CleanTarget{targetPath(home, i), 4096, std::nullopt, std::nullopt, std::nullopt};
-    request.historyTitle = QStringLiteral("Caches");
-    const DyingTrash trash(diesAfter);
     HeldAtTheFolders held;
     std::unique_ptr<HistoryStore> second;
     CleanRun::Environment env;
-    env.trash = &trash;
     if (reader) {
         env.beforeChunk = [&](qsizetype chunk) -> QCoro::Task<> {
             if (chunk == 2) {
@@ -206,9 +189,7 @@ int cleanThenDieAt(const QStringList& args)
             co_return;
         };
     }
-    auto run = std::make_shared<CleanRun>(request, &model, env);
-    QCoro::waitFor(run->run());
-    return 3; // never reached
+    return cleanUntilKilled(model, home, kManyTargets, DyingTrash(diesAfter), QStringLiteral("Caches"), env);
 }
 const test::ChildRegistration diesAt("clean-then-die-at", &cleanThenDieAt);
 
