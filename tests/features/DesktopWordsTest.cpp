@@ -207,3 +207,53 @@ TEST(DesktopWords, CaptureNamesAreTheShells)
     }
     EXPECT_GT(checked, 40);
 }
+
+// The guide's picture of the file manager's Properties › Permissions, and the texts that send the user
+// there, use GNOME Files' own words for the tab, the access and its choices.
+TEST(DesktopWords, PermissionWordsAreGnomeFiles)
+{
+    const struct {
+        const char* key;
+        const char* msgid;
+    } words[] = {
+        {"권한", "Permissions"}, {"접근", "Access"}, {"파일에 접근", "Access files"}, {"접근 권한 없음", "None"}};
+    const char* const guides[] = {
+        "목록에서 Tidora를 찾아 스위치를 켜요",
+        "**시스템 설정 › 개인정보 보호 및 보안 › 전체 디스크 접근**에서 Tidora를 켜면 옮길 수 있어요. "
+        "켠 뒤 다시 시도해 주세요.",
+        "시스템 설정 › 개인정보 보호 및 보안 › 전체 디스크 접근에서 Tidora를 켠 뒤\n‘다시 검사’를 눌러 주세요.",
+    };
+    QStringList msgids{QStringLiteral("Properties")};
+    for (const auto& word : words)
+        msgids << QString::fromUtf8(word.msgid);
+    const QHash<QString, MoCatalog::Texts> files = MoCatalog::installed(kLocales, QStringLiteral("nautilus"), msgids);
+    if (files.isEmpty())
+        GTEST_SKIP() << "GNOME Files' catalogues are not installed (scripts/setup test installs them)";
+
+    int checked = 0;
+    for (const QString& code : interfaceCodes()) {
+        // English is what the catalogues translate from.
+        const auto desktop = [&](const QString& msgid) {
+            return code == QLatin1String("en") ? msgid : files.value(catalogueLanguage(code)).value(msgid);
+        };
+        for (const auto& word : words) {
+            const QString theirs = desktop(QString::fromUtf8(word.msgid));
+            if (theirs.isEmpty())
+                continue;
+            ++checked;
+            EXPECT_EQ(tableText(code, QString::fromUtf8(word.key)), theirs)
+                << code.toStdString() << " \"" << word.key << "\"";
+        }
+        const QString properties = desktop(QStringLiteral("Properties"));
+        const QString permissions = desktop(QStringLiteral("Permissions"));
+        if (properties.isEmpty() || permissions.isEmpty())
+            continue;
+        const QString tab = properties + QStringLiteral(" › ") + permissions;
+        for (const char* guide : guides) {
+            const QString text = tableText(code, QString::fromUtf8(guide));
+            EXPECT_TRUE(text.contains(tab))
+                << code.toStdString() << ": \"" << text.toStdString() << "\" should name " << tab.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 60);
+}
