@@ -207,3 +207,112 @@ TEST(DesktopWords, CaptureNamesAreTheShells)
     }
     EXPECT_GT(checked, 40);
 }
+
+// The guide's picture of the file manager's Properties › Permissions, and the texts that send the user
+// there, use GNOME Files' own words for the tab, the access and its choices.
+TEST(DesktopWords, PermissionWordsAreGnomeFiles)
+{
+    const struct {
+        const char* key;
+        const char* msgid;
+    } words[] = {
+        {"권한", "Permissions"}, {"접근", "Access"}, {"파일에 접근", "Access files"}, {"접근 권한 없음", "None"}};
+    const char* const guides[] = {
+        "목록에서 Tidora를 찾아 스위치를 켜요",
+        "**시스템 설정 › 개인정보 보호 및 보안 › 전체 디스크 접근**에서 Tidora를 켜면 옮길 수 있어요. "
+        "켠 뒤 다시 시도해 주세요.",
+        "시스템 설정 › 개인정보 보호 및 보안 › 전체 디스크 접근에서 Tidora를 켠 뒤\n‘다시 검사’를 눌러 주세요.",
+    };
+    QStringList msgids{QStringLiteral("Properties")};
+    for (const auto& word : words)
+        msgids << QString::fromUtf8(word.msgid);
+    const QHash<QString, MoCatalog::Texts> files = MoCatalog::installed(kLocales, QStringLiteral("nautilus"), msgids);
+    if (files.isEmpty())
+        GTEST_SKIP() << "GNOME Files' catalogues are not installed (scripts/setup test installs them)";
+
+    int checked = 0;
+    for (const QString& code : interfaceCodes()) {
+        // English is what the catalogues translate from.
+        const auto desktop = [&](const QString& msgid) {
+            return code == QLatin1String("en") ? msgid : files.value(catalogueLanguage(code)).value(msgid);
+        };
+        for (const auto& word : words) {
+            const QString theirs = desktop(QString::fromUtf8(word.msgid));
+            if (theirs.isEmpty())
+                continue;
+            ++checked;
+            EXPECT_EQ(tableText(code, QString::fromUtf8(word.key)), theirs)
+                << code.toStdString() << " \"" << word.key << "\"";
+        }
+        const QString properties = desktop(QStringLiteral("Properties"));
+        const QString permissions = desktop(QStringLiteral("Permissions"));
+        if (properties.isEmpty() || permissions.isEmpty())
+            continue;
+        const QString tab = properties + QStringLiteral(" › ") + permissions;
+        for (const char* guide : guides) {
+            const QString text = tableText(code, QString::fromUtf8(guide));
+            EXPECT_TRUE(text.contains(tab))
+                << code.toStdString() << ": \"" << text.toStdString() << "\" should name " << tab.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 60);
+}
+
+// Words a Mac user reads and a Linux desktop does not say, each kept out of the tables by the fault it
+// once was: the Mac spellings where GNOME has its own, the Mail app in the folder-access texts, wordings
+// that read wrong. A key restricts a case to that text; without one every text of the table is read.
+TEST(DesktopWords, MacWordsStayOut)
+{
+    const struct {
+        const char* code;
+        const char* key;
+        const char* pattern;
+    } faults[] = {
+        {"ja", nullptr, "フォルダ(?!ー)"},
+        {"ja", nullptr, "コンピュータ(?!ー)"},
+        {"ja", nullptr, "マネージャ(?!ー)"},
+        {"ja", nullptr, "ウインドウ"},
+        {"de", nullptr, "(?i)widerruf"},
+        {"de", "휴지통에 있는 %1$@개, %2$@가 Mac에서 완전히 지워져요.", "Das #"},
+        {"de", "접근 권한 없음", "^Keine$"},
+        {"zh-Hans", nullptr, "截屏"},
+        {"ru", nullptr, "› Права"},
+        {"ru", "켜는 방법 보기", "^Показать как$"},
+        {"fr", "권한", "Autorisations"},
+        {"fr", "켜는 방법 보기", "Montrez"},
+        {"pt-BR", "켜는 방법 보기", "^Mostrar como$"},
+        {"pt-BR", nullptr, "Esvaziar (\\*\\*)?não pode"},
+    };
+    for (const auto& f : faults) {
+        const QString code = QString::fromUtf8(f.code);
+        const QHash<QString, QString> table = LocTables::load(code);
+        ASSERT_FALSE(table.isEmpty()) << f.code;
+        if (f.key) {
+            EXPECT_TRUE(table.contains(QString::fromUtf8(f.key))) << f.code << " has no \"" << f.key << "\"";
+        }
+        const QRegularExpression pattern(QString::fromUtf8(f.pattern));
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            if (!f.key || it.key() == QString::fromUtf8(f.key)) {
+                EXPECT_FALSE(pattern.match(it.value()).hasMatch())
+                    << f.code << " \"" << it.key().toStdString() << "\" says \"" << it.value().toStdString() << "\"";
+            }
+        }
+    }
+
+    // What the folder access lets Tidora read on Linux is the Trash and the applications' data: no
+    // language names the Mac's Mail app there, in whatever case its word takes.
+    const QStringList access{QStringLiteral("허용돼 있어요. 휴지통 크기와 메일·앱 데이터까지 살펴볼 수 있어요."),
+                             QStringLiteral("메일과 다른 앱의 데이터까지 살펴보려면 필요해요. 없어도 기본 정리는 할 수 "
+                                            "있어요.")};
+    for (const QString& code : interfaceCodes()) {
+        QString mail = tableText(code, QStringLiteral("메일"));
+        ASSERT_FALSE(mail.isEmpty()) << code.toStdString();
+        if (mail.size() >= 5)
+            mail.chop(1); // "Почта", "Почту"
+        for (const QString& key : access) {
+            const QString text = tableText(code, key);
+            EXPECT_FALSE(text.isEmpty()) << code.toStdString();
+            EXPECT_FALSE(text.contains(mail)) << code.toStdString() << ": \"" << text.toStdString() << "\"";
+        }
+    }
+}

@@ -34,15 +34,15 @@ Leftover make(const QString& path, Place place)
         l.risk = Risk::safe;
         break;
     case Place::config:
-        l.kind = L("환경설정");
+        l.kind = L("설정");
         l.risk = Risk::check;
         break;
     case Place::data:
-        l.kind = L("앱 지원 파일");
+        l.kind = L("앱 데이터");
         l.risk = Risk::check;
         break;
     case Place::state:
-        l.kind = L("저장된 창 상태");
+        l.kind = L("앱 상태");
         l.risk = Risk::safe;
         break;
     case Place::sandbox:

@@ -230,7 +230,7 @@ QList<DLItem> DownloadsStore::collect(const QList<AppKey>& appNames, const QHash
     const QString listed = info.isSymLink() ? info.canonicalFilePath() : c.folder;
     // A folder kept in step with a cloud is not scanned: moving a file there removes it everywhere.
     const CloudFolders cloud = CloudFolders::read();
-    if (FS::isCloud(c.folder, cloud) || FS::isCloud(info.canonicalFilePath(), cloud))
+    if (isSynced(c.folder, cloud))
         return {};
     const auto names = TrashScan::list(QFile::encodeName(listed), c.reader);
     if (!names)

@@ -7,6 +7,7 @@
 #include "core/Guarded.h"
 #include "features/downloads/ApplicationFiles.h"
 #include "platform/AppImages.h"
+#include "platform/CloudFolders.h"
 #include "platform/LinuxDirReader.h"
 #include "platform/LinuxPlaces.h"
 
@@ -34,6 +35,7 @@ QList<DLItem> pruned(const QList<DLItem>& items, const QSet<QString>& paths)
 struct DownloadsFound {
     QList<DLItem> items;
     bool readable = true;
+    bool synced = false;
 };
 
 } // namespace
@@ -43,6 +45,11 @@ DownloadsStore::DownloadsStore(QObject* parent) : CategoryStore(parent) {}
 QString DownloadsStore::folder()
 {
     return LinuxPlaces::read(AppPaths::home()).userDir(LinuxPlaces::UserDir::downloads);
+}
+
+bool DownloadsStore::isSynced(const QString& folder, const CloudFolders& cloud)
+{
+    return FS::isCloud(folder, cloud) || FS::isCloud(QFileInfo(folder).canonicalFilePath(), cloud);
 }
 
 QList<DownloadsStore::AppKey> DownloadsStore::appKeys(const QList<InstalledApp>& apps)
@@ -107,6 +114,14 @@ QList<DLItem> DownloadsStore::safe() const
     return list;
 }
 
+void DownloadsStore::setFolderSynced(bool synced)
+{
+    if (m_folderSynced == synced)
+        return;
+    m_folderSynced = synced;
+    Q_EMIT folderSyncedChanged(synced);
+}
+
 void DownloadsStore::setFolderReadable(bool readable)
 {
     if (m_folderReadable == readable)
@@ -137,6 +152,7 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps, std::shared_ptr<Sca
         }
         const QString downloads = folder();
         found.readable = FS::canList(downloads, *reader) || !QFileInfo::exists(downloads);
+        found.synced = isSynced(downloads, CloudFolders::read());
         return found;
     });
     const DownloadsFound found = co_await work;
@@ -149,6 +165,7 @@ QCoro::Task<> DownloadsStore::scan(QList<InstalledApp> apps, std::shared_ptr<Sca
     }
     setItems(pruned(found.items, m_cleanedMeanwhile));
     setFolderReadable(found.readable);
+    setFolderSynced(found.synced);
     m_cleanedMeanwhile.clear();
     endScan();
 }

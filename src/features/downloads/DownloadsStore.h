@@ -17,6 +17,7 @@
 namespace tidora {
 
 class ApplicationFiles;
+class CloudFolders;
 class DirReader;
 class Metadata;
 class ScanSizes;
@@ -74,6 +75,9 @@ public:
     /// Whether the newest scan could list the folder (a missing folder counts as listed: there is
     /// simply nothing in it). True until a scan says otherwise.
     bool folderReadable() const { return m_folderReadable; }
+    /// Whether the newest scan found the folder kept in step with a cloud and so left it unread.
+    /// False until a scan says otherwise.
+    bool folderSynced() const { return m_folderSynced; }
 
     /// Classifies the folder with the names and versions of `apps` and, when no newer scan started
     /// meanwhile, publishes the items (less what was cleaned since), then sets `scanned` and clears
@@ -95,6 +99,9 @@ public:
     /// The user's Downloads folder: where the desktop's user-dirs.dirs says, in whatever language,
     /// else "Downloads" in the home folder.
     static QString folder();
+    /// Whether the Downloads folder `folder` lies in a synced folder, as written or where its link
+    /// leads: such a folder is never scanned, since moving a file there removes it everywhere.
+    static bool isSynced(const QString& folder, const CloudFolders& cloud);
     /// The applications' keys (longer than 2 characters), in the given order.
     static QList<AppKey> appKeys(const QList<InstalledApp>& apps);
     /// Name to version; the first application of a name keeps its version.
@@ -141,12 +148,15 @@ public:
 Q_SIGNALS:
     void itemsChanged();
     void folderReadableChanged(bool readable);
+    void folderSyncedChanged(bool synced);
 
 private:
     void setFolderReadable(bool readable);
+    void setFolderSynced(bool synced);
 
     QList<DLItem> m_items;
     bool m_folderReadable = true;
+    bool m_folderSynced = false;
     Scanner m_scanner;
     const DirReader* m_reader = nullptr;
     /// Paths cleaned while a scan was out: its result was read before they moved.

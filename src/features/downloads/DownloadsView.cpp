@@ -107,6 +107,11 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
 
     setEmptyView(new EmptyStateView(QStringLiteral("checkmark.seal"), L("다운로드 폴더가 깔끔해요"), QString()));
     column->addWidget(emptyView());
+    // Nothing is listed because nothing was read, which "tidy" would misstate.
+    m_synced =
+        new EmptyStateView(QStringLiteral("checkmark.icloud"), L("다운로드 폴더가 클라우드와 동기화돼요"),
+                           L("여기서 지운 파일은 다른 기기에서도 사라지니, Tidora는 동기화되는 폴더를 그대로 둬요."));
+    column->addWidget(m_synced);
 
     m_accessPrompt = new QWidget;
     auto* prompt = new QVBoxLayout(m_accessPrompt);
@@ -137,6 +142,7 @@ DownloadsView::DownloadsView(AppModel& model, QWidget* parent)
     connect(&store, &DownloadsStore::isScanningChanged, this, &DownloadsView::refresh);
     connect(&store, &DownloadsStore::scannedChanged, this, &DownloadsView::refresh);
     connect(&store, &DownloadsStore::folderReadableChanged, this, &DownloadsView::refresh);
+    connect(&store, &DownloadsStore::folderSyncedChanged, this, &DownloadsView::refresh);
     // A restore scans at once while the pane is shown, without waiting for the applications.
     refresh();
 }
@@ -197,8 +203,11 @@ void DownloadsView::refresh()
     m_listShown = m_listShown || !items.isEmpty();
     m_sortRow->setVisible(!items.isEmpty());
     scanningView()->setVisible(waiting && items.isEmpty());
-    emptyView()->setVisible(!waiting && items.isEmpty() && store.folderReadable());
-    m_accessPrompt->setVisible(!waiting && items.isEmpty() && !store.folderReadable());
+    const bool none = !waiting && items.isEmpty();
+    const bool synced = store.folderSynced();
+    emptyView()->setVisible(none && !synced && store.folderReadable());
+    m_synced->setVisible(none && synced);
+    m_accessPrompt->setVisible(none && !synced && !store.folderReadable());
 
     const QList<DLItem> chosen = DownloadsCleaning::chosen(items);
     actionBar()->setText(DownloadsCleaning::barText(chosen));

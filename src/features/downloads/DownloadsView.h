@@ -51,6 +51,8 @@ public:
     SegmentedPicker* sortPicker() const { return m_sortPicker; }
     DownloadsSection* section(DLGroup group) const { return m_sections[size_t(group)]; }
     EmptyStateView* accessView() const { return m_access; }
+    /// Says why a folder kept in step with a cloud lists nothing.
+    EmptyStateView* syncedView() const { return m_synced; }
     SecondaryButton* rescanButton() const { return m_rescan; }
 
 protected:
@@ -68,6 +70,7 @@ private:
     QWidget* m_sortRow;
     SegmentedPicker* m_sortPicker;
     std::array<DownloadsSection*, 3> m_sections{};
+    EmptyStateView* m_synced;
     QWidget* m_accessPrompt;
     EmptyStateView* m_access;
     SecondaryButton* m_rescan;

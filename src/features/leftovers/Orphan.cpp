@@ -128,11 +128,11 @@ QString Orphan::label(const QString& path)
     case LinuxPlace::cache:
         return L("캐시");
     case LinuxPlace::config:
-        return L("환경설정");
+        return L("설정");
     case LinuxPlace::state:
-        return L("창 상태");
+        return L("앱 상태");
     case LinuxPlace::data:
-        return L("앱 지원 파일");
+        return L("앱 데이터");
     case LinuxPlace::none:
         break;
     }

@@ -22,8 +22,10 @@ constexpr qreal kPopupPadX = 10;
 constexpr qreal kPopupPadY = 3;
 } // namespace
 
+// The access "None" has a key of its own: the file manager's word for it is not every language's word
+// for nothing found (German: "Keiner", not "Keine").
 PermissionPicture::PermissionPicture(const QString& folderName, qreal scale, QWidget* parent)
-    : QWidget(parent), m_folder(folderName), m_heading(L("권한")), m_access(L("접근")), m_none(L("없음")),
+    : QWidget(parent), m_folder(folderName), m_heading(L("권한")), m_access(L("접근")), m_none(L("접근 권한 없음")),
       m_read(L("파일에 접근")), m_scale(scale)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

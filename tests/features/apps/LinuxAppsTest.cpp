@@ -163,9 +163,10 @@ TEST(LinuxAppScan, LastUseAndItsSource)
     EXPECT_FALSE(InstalledAppsStore::isQuiet(podcasts, RunningApps(), kNow));
 }
 
-// The related files of each kind, by id and name, and the guards: a second copy of the application
-// gets nothing, a folder another application's id names is passed over, the desktop's shared
-// folders are never an application's.
+// The related files of each kind, by id and name, each named for what its Linux place holds (settings,
+// application data and state, not the Mac's Preferences, support files and window state), and the
+// guards: a second copy of the application gets nothing, a folder another application's id names is
+// passed over, the desktop's shared folders are never an application's.
 TEST(LinuxRelated, FoldersOfTheIdAndTheName)
 {
     TestHome h;
@@ -173,6 +174,8 @@ TEST(LinuxRelated, FoldersOfTheIdAndTheName)
     const QString config = h.file(QStringLiteral(".config/obsidian/obsidian.json"), 4 * KB);
     const QString cache = h.path(QStringLiteral(".cache/obsidian"));
     h.file(QStringLiteral(".cache/obsidian/blob"), 16 * KB);
+    h.file(QStringLiteral(".local/share/obsidian/vaults.db"), 8 * KB);
+    h.file(QStringLiteral(".local/state/obsidian/window.json"), 4 * KB);
     const QString launcher = fx::desktopEntry(h, QStringLiteral(".local/share/applications/obsidian.desktop"),
                                               {{QStringLiteral("Name"), QStringLiteral("Obsidian")},
                                                {QStringLiteral("Exec"), image + QStringLiteral(" %U")}});
@@ -193,9 +196,11 @@ TEST(LinuxRelated, FoldersOfTheIdAndTheName)
     EXPECT_EQ(found, (QStringList{QStringLiteral(".cache/obsidian ") + L("캐시") + QStringLiteral(" *"),
                                   QStringLiteral(".config/autostart/obsidian-sync.desktop ") +
                                       L("로그인 시 자동 실행") + QStringLiteral(" *"),
-                                  QStringLiteral(".config/obsidian ") + L("환경설정"),
+                                  QStringLiteral(".config/obsidian ") + L("설정"),
                                   QStringLiteral(".local/share/applications/obsidian.desktop ") + L("기타") +
-                                      QStringLiteral(" *")}));
+                                      QStringLiteral(" *"),
+                                  QStringLiteral(".local/share/obsidian ") + L("앱 데이터"),
+                                  QStringLiteral(".local/state/obsidian ") + L("앱 상태") + QStringLiteral(" *")}));
     Q_UNUSED(config)
     Q_UNUSED(cache)
     Q_UNUSED(launcher)

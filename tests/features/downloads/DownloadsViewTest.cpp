@@ -25,12 +25,14 @@
 #include "ui/SegmentedPicker.h"
 #include "ui/SelectBox.h"
 
+#include "support/CloudFixtures.h"
 #include "support/FaultyDirReader.h"
 #include "support/Gate.h"
 #include "support/Spin.h"
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,50 @@ TEST_F(DownloadsViewTest, WaitsThenShowsTidyStateOrTheAccessPrompt)
         test::spinUntil([&] { return model.downloads().items().size() == 1 && !model.downloads().isScanning(); }));
     EXPECT_FALSE(view.accessView()->isVisible());
     EXPECT_TRUE(view.section(DLGroup::archive)->isVisible());
+}
+
+// A Downloads folder kept in step with a cloud is left unread, and the pane says so instead of calling
+// it tidy: whether a sync client's settings name the folder it lies in or the folder's name says whose
+// it is. One in a plain folder is read and, holding nothing to offer, tidy.
+TEST(DownloadsSynced, SaysWhyNothingIsListed)
+{
+    namespace cloud = test::CloudFixtures;
+    const struct {
+        const char* what;
+        const char* folder;
+        std::optional<cloud::Client> client;
+        bool synced;
+    } cases[] = {
+        {"a plain folder", "Disk/Files", std::nullopt, false},
+        {"a folder Nextcloud syncs", "Work/Team Files", cloud::Client::nextcloud, true},
+        {"Dropbox (Personal)", "Dropbox (Personal)", std::nullopt, true},
+    };
+    Motion::setEnabled(false);
+    const auto motion = qScopeGuard([] { Motion::setEnabled(true); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TestHome home;
+        const QString folder = home.dir(QString::fromUtf8(c.folder));
+        if (c.client)
+            cloud::configure(home, *c.client, folder);
+        home.dir(QString::fromUtf8(c.folder) + QStringLiteral("/Downloads"));
+        home.symlink(QStringLiteral("Downloads"), folder + QStringLiteral("/Downloads"));
+        AppModel model;
+        model.installed().setScanner([] { return QList<InstalledApp>{}; });
+        DownloadsView view(model);
+        view.resize(1100, 800);
+        view.show();
+        ASSERT_TRUE(test::spinUntil([&] { return model.downloads().scanned() && !model.downloads().isScanning(); }));
+        EXPECT_EQ(model.downloads().folderSynced(), c.synced);
+        EXPECT_EQ(view.syncedView()->isVisible(), c.synced);
+        EXPECT_EQ(view.emptyView()->isVisible(), !c.synced) << "tidy only where the folder was read";
+        EXPECT_FALSE(view.accessView()->isVisible());
+        if (c.synced) {
+            EXPECT_EQ(view.syncedView()->titleLabel()->text(), L("다운로드 폴더가 클라우드와 동기화돼요"));
+            EXPECT_EQ(view.syncedView()->messageLabel()->text(),
+                      L("여기서 지운 파일은 다른 기기에서도 사라지니, Tidora는 동기화되는 폴더를 그대로 둬요."));
+        }
+    }
 }
 
 TEST_F(DownloadsViewTest, CardsSectionsAndRowsFollowTheStore)

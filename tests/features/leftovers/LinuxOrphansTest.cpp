@@ -303,3 +303,24 @@ TEST(LinuxOrphans, NothingInASyncedFolderIsOffered)
         EXPECT_EQ(paths(LinuxOrphans::collect({}, options()), h), c.offered);
     }
 }
+
+// A leftover in a Linux place is named for what that place holds, not for the Mac folder it mirrors:
+// settings, application data and state rather than Preferences, support files and window state.
+TEST(LinuxOrphans, EachPlaceIsNamedForWhatItHolds)
+{
+    TestHome h;
+    const struct {
+        const char* path;
+        const char* label;
+    } places[] = {
+        {".config/gone-notes", "설정"},
+        {".local/share/gone-notes", "앱 데이터"},
+        {".local/state/gone-notes", "앱 상태"},
+        {".cache/gone-notes", "캐시"},
+        {".config/autostart/gone-notes.desktop", "자동 실행 설정"},
+        {".var/app/org.gone.Notes", "데이터 보관함"},
+        {".local/share/applications/gone-notes.desktop", "기타"},
+    };
+    for (const auto& p : places)
+        EXPECT_EQ(Orphan::label(h.path(QString::fromUtf8(p.path))), L(p.label)) << p.path;
+}
