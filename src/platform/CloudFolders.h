@@ -20,7 +20,7 @@ namespace tidora {
 /// their folders' names instead (FS::isCloud). Every settings file is read through the safe reader:
 /// regular files only, a size cap; one that cannot be read names nothing. The databases are read as
 /// their clients see them, from a bounded private copy and only while each stays within its budget
-/// (SqliteCopy); a client whose database cannot be read in full cannot tell,
+/// (SqliteCopy), once until they change; a client whose database cannot be read in full cannot tell,
 /// and the folders go on without it: what its name or the rows read before say still counts. Read once
 /// per scan; value type, any thread.
 class CloudFolders {

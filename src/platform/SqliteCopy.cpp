@@ -5,11 +5,15 @@
 #include "platform/SafeRead.h"
 #include "platform/UniqueFd.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
+#include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -21,6 +25,8 @@ namespace {
 constexpr int kStepsPerCall = 1000;
 // Longer strings and blobs are refused inside SQLite itself, so an expression cannot build a huge one.
 constexpr int kLengthLimit = 1024 * 1024;
+// Answers remembered, one per database and question; a session asks about a handful.
+constexpr size_t kRemembered = 32;
 
 std::atomic<quint64> g_reads{0};
 
@@ -172,6 +178,45 @@ Texts readNow(const QString& path, const QString& table, const QByteArray& sql, 
     return readCopy(copy.path(), table, sql, limits);
 }
 
+struct FilesIdentity {
+    QByteArray id;
+    // The newest modification of the three, in seconds since the epoch.
+    qint64 newest = 0;
+};
+
+// Who the database and its logs are now: any write changes an inode's change time and its
+// modification time.
+FilesIdentity filesIdentity(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    FilesIdentity out;
+    for (const char* suffix : {"", "-wal", "-journal"}) {
+        struct stat st {};
+        if (::stat(QByteArray(native + suffix).constData(), &st) != 0) {
+            out.id += "-;";
+            continue;
+        }
+        for (const qint64 n :
+             {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_mode), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+              qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)})
+            out.id += QByteArray::number(n) + ',';
+        out.id += ';';
+        out.newest = std::max<qint64>(out.newest, st.st_mtim.tv_sec);
+    }
+    return out;
+}
+
+// A file written in the last moments may be written again within the same tick of the file system's
+// clock (up to two seconds on some) and keep its times: its answer is not remembered past the askers
+// who waited for it.
+constexpr qint64 kSettledSeconds = 3;
+
+struct Remembered {
+    QByteArray identity;
+    std::shared_future<Texts> answer;
+    quint64 used = 0;
+};
+
 } // namespace
 
 bool query(QByteArray database, const char* sql, const std::function<void(sqlite3_stmt*)>& row)
@@ -204,12 +249,52 @@ bool query(QByteArray database, const char* sql, const std::function<void(sqlite
 
 Texts texts(const QString& path, const QString& table, const QByteArray& sql, const Limits& limits)
 {
-    try {
-        return readNow(path, table, sql, limits);
-    } catch (...) {
-        // Out of memory or the like: no answer.
-        return Texts{{}, true, false};
+    static QMutex mutex;
+    static std::map<QByteArray, Remembered> remembered;
+    static quint64 uses = 0;
+
+    const QByteArray key = QFile::encodeName(path) + '\0' + table.toUtf8() + '\0' + sql + '\0' +
+                           QByteArray::number(limits.fileBytes) + ',' + QByteArray::number(limits.steps) + ',' +
+                           QByteArray::number(limits.rows) + ',' + QByteArray::number(limits.textBytes);
+    const FilesIdentity identity = filesIdentity(path);
+    const bool settled = identity.newest + kSettledSeconds < QDateTime::currentSecsSinceEpoch();
+    std::promise<Texts> promise;
+    std::shared_future<Texts> earlier;
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = remembered.find(key);
+        if (it != remembered.end() && it->second.identity == identity.id) {
+            it->second.used = ++uses;
+            earlier = it->second.answer;
+        } else {
+            if (it == remembered.end() && remembered.size() >= kRemembered) {
+                // Whoever waits on the oldest answer keeps its own handle to it.
+                auto oldest = remembered.begin();
+                for (auto i = remembered.begin(); i != remembered.end(); ++i)
+                    if (i->second.used < oldest->second.used)
+                        oldest = i;
+                remembered.erase(oldest);
+            }
+            remembered[key] = Remembered{identity.id, promise.get_future().share(), ++uses};
+        }
     }
+    // Asked before, or being read by another thread now: its answer, once it is there.
+    if (earlier.valid())
+        return earlier.get();
+    Texts answer;
+    try {
+        answer = readNow(path, table, sql, limits);
+    } catch (...) {
+        // Out of memory or the like: the askers waiting on this read must not wait forever.
+        answer = Texts{{}, true, false};
+    }
+    promise.set_value(answer);
+    if (!settled) {
+        const QMutexLocker lock(&mutex);
+        if (auto it = remembered.find(key); it != remembered.end() && it->second.identity == identity.id)
+            remembered.erase(it);
+    }
+    return answer;
 }
 
 quint64 reads()

@@ -47,10 +47,13 @@ bool query(QByteArray database, const char* sql, const std::function<void(sqlite
 /// Runs `sql`, a SELECT from the one table `table`, on the database at `path` as its product sees it,
 /// the write-ahead or rollback log included: the file and its logs are copied (regular files only, each
 /// within the size limit) into a private folder that is removed afterwards. Only a real table is read,
-/// never a view or a virtual table.
+/// never a view or a virtual table. The answer is remembered while the files keep their identity
+/// (device, inode, size, times), so a database is read again only when it changed (or when it was
+/// written in the last few seconds, which its times cannot tell apart); concurrent askers of one
+/// question wait for a single read.
 Texts texts(const QString& path, const QString& table, const QByteArray& sql, const Limits& limits = {});
 
-/// How many databases `texts` has copied and read in this process.
+/// How many databases `texts` has copied and read in this process; remembered answers do not count.
 quint64 reads();
 
 } // namespace SqliteCopy

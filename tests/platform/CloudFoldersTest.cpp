@@ -6,10 +6,13 @@
 #include "support/CloudFixtures.h"
 #include "support/TestHome.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QMap>
+#include <QtConcurrent>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -194,6 +197,42 @@ TEST(CloudFolders, ASyncTaskStillInTheLogCounts)
         EXPECT_EQ(found.untold(), QStringList{});
         EXPECT_EQ(filesBesideDatabase(database), before);
     }
+}
+
+// Each database is read once for any number of questions while it stays as it is, also when the
+// scans ask at the same time, and again once it changed.
+TEST(CloudFolders, EachDatabaseIsReadOnceUntilItChanges)
+{
+    test::TestHome h;
+    // Written a while ago: a file written this very moment may change again unseen, and is read anew.
+    const auto settle = [&h](cloud::Client client, const QDateTime& when) {
+        h.setTimes(cloud::databasePath(h, client).mid(h.root().size() + 1), when);
+    };
+    for (const cloud::Client client : cloud::databaseClients()) {
+        cloud::configure(h, client, h.dir(QString::fromLatin1(cloud::name(client))));
+        settle(client, QDateTime::currentDateTime().addSecs(-3600));
+    }
+    const quint64 start = SqliteCopy::reads();
+    for (int review = 0; review < 7; ++review)
+        EXPECT_EQ(CloudFolders::read().folders().size(), 3);
+    EXPECT_EQ(SqliteCopy::reads(), start + 3);
+
+    const QString added = h.dir(QStringLiteral("Second Task"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(cloud::databasePath(h, cloud::Client::synology)).constData(), &db),
+              SQLITE_OK);
+    const QByteArray insert = "INSERT INTO session_table (sync_folder) VALUES ('" + added.toUtf8() + "');";
+    EXPECT_EQ(sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    settle(cloud::Client::synology, QDateTime::currentDateTime().addSecs(-1800));
+
+    // Four scans start at once, as at launch.
+    QList<QFuture<bool>> scans;
+    for (int scan = 0; scan < 4; ++scan)
+        scans << QtConcurrent::run([added] { return CloudFolders::read().contains(added + QStringLiteral("/a")); });
+    for (QFuture<bool>& scan : scans)
+        EXPECT_TRUE(scan.result());
+    EXPECT_EQ(SqliteCopy::reads(), start + 4);
 }
 
 // A configured path with a NUL in it names no folder: the system would cut it short and find another.
