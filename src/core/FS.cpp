@@ -96,10 +96,11 @@ NameFit fitName(const QString& stem, qsizetype tagBytes, const QString& ext, qsi
 bool isSyncFolderName(const QString& name)
 {
     static const QSet<QString> names{
-        QStringLiteral("Dropbox"), QStringLiteral("Google Drive"), QStringLiteral("구글 드라이브"),
-        QStringLiteral("Box"),     QStringLiteral("Box Sync"),     QStringLiteral("pCloudDrive"),
-        QStringLiteral("MEGA"),    QStringLiteral("MEGAsync"),     QStringLiteral("Insync"),
-        QStringLiteral("Seafile"), QStringLiteral("SeaDrive"),     QStringLiteral("SynologyDrive")};
+        QStringLiteral("Dropbox"),       QStringLiteral("Google Drive"),  QStringLiteral("구글 드라이브"),
+        QStringLiteral("Box"),           QStringLiteral("Box Sync"),      QStringLiteral("pCloudDrive"),
+        QStringLiteral("pCloud Drive"),  QStringLiteral("MEGA"),          QStringLiteral("MEGAsync"),
+        QStringLiteral("Insync"),        QStringLiteral("Seafile"),       QStringLiteral("SeaDrive"),
+        QStringLiteral("SynologyDrive"), QStringLiteral("Synology Drive")};
     if (names.contains(name) || name.startsWith(QLatin1String("OneDrive")) ||
         name.startsWith(QLatin1String("google-drive:")))
         return true;

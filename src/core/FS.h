@@ -60,9 +60,10 @@ QString tilde(const QString& path);
 /// Whether the item lives in cloud-synchronised storage (by its path; Linux has no per-file flag): the
 /// Mac's cloud folders; a folder on the way named as sync clients name theirs (Dropbox and the
 /// "Dropbox (…)" of a second account or Maestral, Google Drive, Box, OneDrive…, Nextcloud and ownCloud
-/// with the numbered folders of further accounts, Seafile, SeaDrive, SynologyDrive, pCloudDrive, MEGA,
-/// Insync, GNOME's google-drive: mounts), compared under canonical equivalence; or a folder the sync
-/// clients' own settings or the mount table name (`cloud`, read once per scan).
+/// with the numbered folders of further accounts, Seafile, SeaDrive, SynologyDrive or "Synology Drive",
+/// pCloudDrive or "pCloud Drive", MEGA, Insync, GNOME's google-drive: mounts), compared under canonical
+/// equivalence; or a folder the sync clients' own settings or the mount table name (`cloud`, read once
+/// per scan).
 bool isCloud(const QString& path, const CloudFolders& cloud);
 /// The same with the clients' settings read now, for a single question.
 bool isCloud(const QString& path);

@@ -15,10 +15,8 @@ namespace tidora {
 
 namespace {
 
-/// The clients' own settings are small; their databases hold a tree of the synced files besides the
-/// folders and may be larger, and past this they are not read.
+/// The clients' own settings are small.
 constexpr qint64 kSettingsLimit = 1024 * 1024;
-constexpr qint64 kDatabaseLimit = 32 * 1024 * 1024;
 
 // The file systems that are a cloud's storage wherever they are mounted, by FUSE subtype.
 bool isCloudFileSystem(const QByteArray& type)
@@ -106,7 +104,6 @@ CloudFolders CloudFolders::read(const QString& home, const QString& configHome, 
 {
     CloudFolders cloud;
     const auto settings = [](const QString& path) { return SafeRead::file(path, kSettingsLimit); };
-    const auto database = [](const QString& path) { return SafeRead::file(path, kDatabaseLimit); };
 
     // Dropbox: {"personal": {"path": …}, "business": {"path": …}}, an account per key.
     if (const auto info = settings(home + QStringLiteral("/.dropbox/info.json"))) {
@@ -127,19 +124,15 @@ CloudFolders CloudFolders::read(const QString& home, const QString& configHome, 
     // folder.
     if (const auto ini = settings(home + QStringLiteral("/.ccnet/seafile.ini"))) {
         const QString data = QString::fromUtf8(*ini).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
-        if (data.startsWith(QLatin1Char('/')))
-            if (auto repos = database(data + QStringLiteral("/repo.db")))
-                for (const QString& worktree :
-                     SqliteCopy::texts(std::move(*repos), "SELECT value FROM RepoProperty WHERE key = 'worktree'"))
-                    cloud.add(worktree, home);
+        if (data.startsWith(QLatin1Char('/')) && !data.contains(QChar(0)))
+            cloud.addFromDatabase("Seafile", data + QStringLiteral("/repo.db"), QStringLiteral("RepoProperty"),
+                                  "SELECT value FROM RepoProperty WHERE key = 'worktree'", home);
     }
     // Synology Drive and pCloud: a row per sync task.
-    if (auto sys = database(home + QStringLiteral("/.SynologyDrive/data/db/sys.sqlite")))
-        for (const QString& folder : SqliteCopy::texts(std::move(*sys), "SELECT sync_folder FROM session_table"))
-            cloud.add(folder, home);
-    if (auto data = database(home + QStringLiteral("/.pcloud/data.db")))
-        for (const QString& folder : SqliteCopy::texts(std::move(*data), "SELECT localpath FROM syncfolder"))
-            cloud.add(folder, home);
+    cloud.addFromDatabase("Synology Drive", home + QStringLiteral("/.SynologyDrive/data/db/sys.sqlite"),
+                          QStringLiteral("session_table"), "SELECT sync_folder FROM session_table", home);
+    cloud.addFromDatabase("pCloud", home + QStringLiteral("/.pcloud/data.db"), QStringLiteral("syncfolder"),
+                          "SELECT localpath FROM syncfolder", home);
     // The OneDrive client for Linux: sync_dir = "~/OneDrive", in each of its configurations.
     for (const QString& config : filesIn(configHome, QStringLiteral("onedrive"), QStringLiteral("config")))
         if (const auto text = settings(config))
@@ -161,9 +154,23 @@ CloudFolders CloudFolders::read(const QString& home, const QString& configHome, 
     return cloud;
 }
 
+void CloudFolders::addFromDatabase(const char* client, const QString& path, const QString& table, const QByteArray& sql,
+                                   const QString& home)
+{
+    const SqliteCopy::Texts found = SqliteCopy::texts(path, table, sql);
+    // What was read before a limit passed still names the client's folders.
+    for (const QString& folder : found.values)
+        add(folder, home);
+    if (!found.complete)
+        m_untold << QString::fromLatin1(client);
+}
+
 void CloudFolders::add(const QString& path, const QString& home)
 {
     QString p = path.trimmed();
+    // The system cuts a path at its first NUL: what it would name is not what the client wrote.
+    if (p.contains(QChar(0)))
+        return;
     if (p == QLatin1String("~") || p.startsWith(QLatin1String("~/")))
         p = home + p.mid(1);
     if (!p.startsWith(QLatin1Char('/')))
@@ -188,6 +195,11 @@ bool CloudFolders::contains(const QString& path) const
         p.truncate(std::max<qsizetype>(p.lastIndexOf(QLatin1Char('/')), 1));
     }
     return false;
+}
+
+QStringList CloudFolders::untold() const
+{
+    return m_untold;
 }
 
 QStringList CloudFolders::folders() const

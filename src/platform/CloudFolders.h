@@ -17,9 +17,12 @@ namespace tidora {
 /// OneDrive client for Linux (sync_dir), Maestral (the path of each configuration) and the cloud file
 /// systems mounted now (rclone, onedriver, google-drive-ocamlfuse). Clients that keep no readable
 /// record (MEGAsync encrypts its settings, Insync's database has no published layout) are known by
-/// their folders' names instead (FS::isCloud). Every file is read through the safe reader: regular
-/// files only, a size cap; one that cannot be read names nothing. Read once per scan; value type,
-/// any thread.
+/// their folders' names instead (FS::isCloud). Every settings file is read through the safe reader:
+/// regular files only, a size cap; one that cannot be read names nothing. The databases are read as
+/// their clients see them, from a bounded private copy and only while each stays within its budget
+/// (SqliteCopy), once until they change; a client whose database cannot be read in full cannot tell,
+/// and the folders go on without it: what its name or the rows read before say still counts. Read once
+/// per scan; value type, any thread.
 class CloudFolders {
 public:
     /// The folders of the user of $HOME and $XDG_CONFIG_HOME, read now.
@@ -32,11 +35,17 @@ public:
     bool contains(const QString& path) const;
     /// Every folder, cleaned, as configured and where it really is, sorted.
     QStringList folders() const;
+    /// The clients whose database is there and could not be read in full (damaged, no real table, too
+    /// large or too costly to read): where they keep their folders is not known.
+    QStringList untold() const;
 
 private:
+    void addFromDatabase(const char* client, const QString& path, const QString& table, const QByteArray& sql,
+                         const QString& home);
     void add(const QString& path, const QString& home);
 
     QSet<QString> m_folders;
+    QStringList m_untold;
 };
 
 } // namespace tidora

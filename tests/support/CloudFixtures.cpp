@@ -9,13 +9,16 @@ namespace tidora::test::CloudFixtures {
 
 namespace {
 
-// A database made by SQLite itself, as the client's own would be.
-void database(TestHome& h, const QString& rel, const QByteArray& sql)
+// A database made by SQLite itself, as the client's own would be. A pending log is left as a client
+// that is still running leaves it: not folded into the main file when the connection closes.
+void sqliteFile(const QString& path, const QByteArray& sql, Log log)
 {
-    const QString path = h.path(rel);
-    h.dir(rel.section(QLatin1Char('/'), 0, -2));
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
+    if (log == Log::pending) {
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -81,7 +84,7 @@ const char* name(Client client)
     return "?";
 }
 
-void configure(TestHome& h, Client client, const QString& folder)
+void configure(TestHome& h, Client client, const QString& folder, Log log)
 {
     switch (client) {
     case Client::dropbox:
@@ -109,27 +112,29 @@ void configure(TestHome& h, Client client, const QString& folder)
                    "version=2\n");
         break;
     case Client::seafile:
-        h.file(QStringLiteral(".ccnet/seafile.ini"), h.path(QStringLiteral("SeafData/seafile-data")).toUtf8() + '\n');
-        database(h, QStringLiteral("SeafData/seafile-data/repo.db"),
+        database(h, client,
                  "CREATE TABLE RepoProperty (repo_id TEXT, key TEXT, value TEXT);"
                  "INSERT INTO RepoProperty VALUES ('1f5a', 'email', 'ann@example.org');"
                  "INSERT INTO RepoProperty VALUES ('1f5a', 'worktree', " +
-                     quotedSql(folder) + ");");
+                     quotedSql(folder) + ");",
+                 log);
         break;
     case Client::synology:
-        database(h, QStringLiteral(".SynologyDrive/data/db/sys.sqlite"),
+        database(h, client,
                  "PRAGMA journal_mode=WAL;"
                  "CREATE TABLE session_table (id INTEGER PRIMARY KEY, conn_id INTEGER, remote_path TEXT, "
                  "sync_folder TEXT, sync_direction INTEGER);"
                  "INSERT INTO session_table VALUES (1, 1, '/home/Drive', " +
-                     quotedSql(folder) + ", 0);");
+                     quotedSql(folder) + ", 0);",
+                 log);
         break;
     case Client::pcloud:
-        database(h, QStringLiteral(".pcloud/data.db"),
+        database(h, client,
                  "CREATE TABLE syncfolder (id INTEGER PRIMARY KEY, folderid INTEGER, localpath VARCHAR(4096), "
                  "synctype INTEGER, flags INTEGER, inode INTEGER, deviceid INTEGER);"
                  "INSERT INTO syncfolder VALUES (1, 77, " +
-                     quotedSql(folder) + ", 3, 0, 0, 0);");
+                     quotedSql(folder) + ", 3, 0, 0, 0);",
+                 log);
         break;
     case Client::onedrive:
         h.file(QStringLiteral(".config/onedrive/config"),
@@ -142,6 +147,44 @@ void configure(TestHome& h, Client client, const QString& folder)
                    "\nexcluded_items = []\n");
         break;
     }
+}
+
+QList<Client> databaseClients()
+{
+    return {Client::seafile, Client::synology, Client::pcloud};
+}
+
+QString databasePath(const TestHome& h, Client client)
+{
+    switch (client) {
+    case Client::seafile:
+        return h.path(QStringLiteral("SeafData/seafile-data/repo.db"));
+    case Client::synology:
+        return h.path(QStringLiteral(".SynologyDrive/data/db/sys.sqlite"));
+    case Client::pcloud:
+        return h.path(QStringLiteral(".pcloud/data.db"));
+    default:
+        return {};
+    }
+}
+
+void database(TestHome& h, Client client, const QByteArray& sql, Log log)
+{
+    if (client == Client::seafile)
+        h.file(QStringLiteral(".ccnet/seafile.ini"), h.path(QStringLiteral("SeafData/seafile-data")).toUtf8() + '\n');
+    const QString path = databasePath(h, client);
+    h.dir(path.mid(h.root().size() + 1).section(QLatin1Char('/'), 0, -2));
+    sqliteFile(path, sql, log);
+}
+
+QByteArray folderTable(Client client)
+{
+    return client == Client::seafile ? "RepoProperty" : client == Client::synology ? "session_table" : "syncfolder";
+}
+
+QByteArray folderColumn(Client client)
+{
+    return client == Client::seafile ? "value" : client == Client::synology ? "sync_folder" : "localpath";
 }
 
 } // namespace tidora::test::CloudFixtures
