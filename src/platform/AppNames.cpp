@@ -3,6 +3,7 @@
 
 #include "platform/DesktopEntry.h"
 #include "platform/SafeRead.h"
+#include "platform/SafeXml.h"
 
 #include <QXmlStreamReader>
 
@@ -27,7 +28,7 @@ QString of(const QString& id, const AppSources& sources, const QString& language
         return fromId(id);
     for (const QString& folder : sources.applicationFolders()) {
         const auto entry = DesktopEntry::read(folder + QLatin1Char('/') + id + QStringLiteral(".desktop"), language);
-        if (entry && !entry->hidden)
+        if (entry && !entry->hidden && entry->name.size() <= kNameLimit)
             return entry->name;
     }
     QStringList shares{sources.dataHome};
@@ -44,6 +45,8 @@ QString of(const QString& id, const AppSources& sources, const QString& language
 
 std::optional<QString> fromMetainfo(const QByteArray& xml, const QString& language)
 {
+    if (!SafeXml::declaresNoEntities(xml))
+        return std::nullopt;
     QXmlStreamReader reader(xml);
     if (!reader.readNextStartElement() ||
         (reader.name() != QLatin1String("component") && reader.name() != QLatin1String("application")))
@@ -61,7 +64,7 @@ std::optional<QString> fromMetainfo(const QByteArray& xml, const QString& langua
         QString lang = reader.attributes().value(QStringLiteral("xml:lang")).toString();
         lang.replace(QLatin1Char('-'), QLatin1Char('_'));
         const QString text = reader.readElementText(QXmlStreamReader::SkipChildElements).simplified();
-        if (text.isEmpty())
+        if (text.isEmpty() || text.size() > kNameLimit)
             continue;
         if (lang.isEmpty()) {
             if (plain.isEmpty())

@@ -16,6 +16,9 @@ namespace AppNames {
 
 /// Past this a metainfo file is not what it claims to be (real ones stay well below 1 MB).
 inline constexpr qint64 kMetainfoLimit = 4 * 1024 * 1024;
+/// Past this many characters a name is no application's (AppStream asks for a few words) but text
+/// made to fill the list it is shown in; such a name is passed over as if it were missing.
+inline constexpr qsizetype kNameLimit = 200;
 
 /// The Name of the desktop entry "`id`.desktop" in the desktop's applications folders (the user's,
 /// each Flatpak installation's exports, the system's), else the name in the application's AppStream
@@ -24,7 +27,8 @@ inline constexpr qint64 kMetainfoLimit = 4 * 1024 * 1024;
 QString of(const QString& id, const AppSources& sources, const QString& language);
 
 /// The component's own <name> in an AppStream metainfo text, the translation for `language` when
-/// there is one; none for a text that is no component or has no name.
+/// there is one; none for a text that is no component, has no name (none within `kNameLimit`), or
+/// declares entities (see `SafeXml`).
 std::optional<QString> fromMetainfo(const QByteArray& xml, const QString& language);
 
 /// The id's last part ("org.kde.kdenlive" gives "kdenlive"), its first letter made a capital when

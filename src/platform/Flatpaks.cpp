@@ -2,6 +2,7 @@
 #include "platform/Flatpaks.h"
 
 #include "platform/SafeRead.h"
+#include "platform/SafeXml.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +36,8 @@ QString keyFileValue(const QByteArray& text, QStringView group, QStringView key)
 
 QString releaseVersion(const QByteArray& metainfo)
 {
+    if (!SafeXml::declaresNoEntities(metainfo))
+        return {};
     QXmlStreamReader xml(metainfo);
     // Releases are listed newest first.
     while (!xml.atEnd()) {

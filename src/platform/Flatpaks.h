@@ -30,7 +30,8 @@ QList<App> installed(const QString& root);
 bool isInstalled(const QString& root, const QString& id);
 /// The application `id` of `root`; nothing when it has no active deployment.
 std::optional<App> app(const QString& root, const QString& id);
-/// The newest release version in an AppStream metainfo text; empty when none.
+/// The newest release version in an AppStream metainfo text; empty when none, or when the text
+/// declares entities (see `SafeXml`).
 QString releaseVersion(const QByteArray& metainfo);
 /// The application id a sandbox's ".flatpak-info" names (its [Application] name); empty when none.
 QString sandboxAppId(const QByteArray& flatpakInfo);

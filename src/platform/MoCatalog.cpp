@@ -4,8 +4,10 @@
 #include "platform/SafeRead.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 
 namespace tidora::MoCatalog {
 
@@ -101,8 +103,17 @@ std::optional<Texts> translations(const QByteArray& data, const QStringList& msg
     if (originals + count * 8 > quint64(data.size()) || translated + count * 8 > quint64(data.size()))
         return std::nullopt;
     QHash<QByteArray, QString> wanted;
-    for (const QString& id : msgids)
-        wanted.insert(id.toUtf8(), id);
+    qsizetype longest = 0;
+    for (const QString& id : msgids) {
+        const QByteArray bytes = id.toUtf8();
+        longest = std::max(longest, bytes.size());
+        wanted.insert(bytes, id);
+    }
+    // Rows may all name one long text: each row looks at no more of it than the longest msgid asked
+    // for, and each text asked for (and the header) is decoded once, so the reading stays linear in
+    // the file's size. A msgid's first row counts, as msgfmt writes each once.
+    QSet<QByteArray> taken;
+    bool header = false;
     Texts out;
     for (quint64 i = 0; i < count; ++i) {
         const auto original = reader.text(originals, i);
@@ -110,13 +121,18 @@ std::optional<Texts> translations(const QByteArray& data, const QStringList& msg
         if (!original || !translation)
             return std::nullopt;
         if (original->isEmpty()) {
-            if (!isUtf8(*translation))
+            if (!header && !isUtf8(*translation))
                 return std::nullopt;
+            header = true;
             continue;
         }
-        const auto id = wanted.constFind(firstPart(*original).toByteArray());
-        if (id == wanted.cend())
+        const QByteArrayView key = firstPart(original->first(std::min(original->size(), longest + 1)));
+        if (key.size() > longest)
             continue;
+        const auto id = wanted.constFind(key.toByteArray());
+        if (id == wanted.cend() || taken.contains(id.key()))
+            continue;
+        taken.insert(id.key());
         const auto text = utf8(firstPart(*translation));
         if (!text)
             return std::nullopt;

@@ -19,8 +19,9 @@ namespace MoCatalog {
 using Texts = QHash<QString, QString>;
 
 /// The translations `data` holds for `msgids`: of a plural entry its first form; a msgid with a
-/// context written "context\u0004msgid", as gettext keeps it. Only the msgids it translates (with a
-/// text that is not empty) are there; nothing when `data` is no catalogue this reader can trust.
+/// context written "context\u0004msgid", as gettext keeps it; of a msgid written twice, its first row.
+/// Only the msgids it translates (with a text that is not empty) are there; nothing when `data` is no
+/// catalogue this reader can trust. Linear in the size of `data`, however its rows share texts.
 std::optional<Texts> translations(const QByteArray& data, const QStringList& msgids);
 
 /// The same for every catalogue of `domain` under `localeRoot`

@@ -11,6 +11,7 @@
 using namespace tidora;
 using test::moBytes;
 using test::MoEntry;
+using test::moSharedRows;
 using test::moTexts;
 
 namespace {
@@ -97,6 +98,37 @@ TEST(MoCatalog, RefusesWhatIsNotWhole)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(MoCatalog::translations(c.data, kAsked)) << c.what;
+}
+
+// A catalogue may name one long text from every row. Each row is looked at only as far as the longest
+// msgid asked for and each text asked for is decoded once, so such a file reads in a moment whatever it
+// holds; read row by row in full, these would take hours. Several rows of a msgid: the first counts.
+TEST(MoCatalog, RowsSharingOneLongTextReadOnce)
+{
+    constexpr quint32 kRows = 250'000;
+    const QByteArray longText(2 * 1024 * 1024, 'x');
+    const QByteArray plural = QByteArray("Trash\0", 6) + longText;
+    const struct {
+        const char* what;
+        QByteArray original;
+        QByteArray translation;
+        MoCatalog::Texts expected;
+    } cases[] = {
+        {"a long msgid not asked for", longText, "Papierkorb", {}},
+        {"a msgid asked for, spelled on", "Trash" + longText, "Papierkorb", {}},
+        {"a long header", QByteArray(), longText, {}},
+        {"a long translation", "Trash", longText, {{QStringLiteral("Trash"), QString::fromLatin1(longText)}}},
+        {"a plural whose second form is long",
+         plural,
+         "Papierkorb",
+         {{QStringLiteral("Trash"), QStringLiteral("Papierkorb")}}},
+    };
+    for (const auto& c : cases) {
+        const QByteArray data = moSharedRows(kRows, c.original, c.translation);
+        const auto texts = MoCatalog::translations(data, kAsked);
+        ASSERT_TRUE(texts) << c.what;
+        EXPECT_EQ(*texts, c.expected) << c.what;
+    }
 }
 
 // Every language's catalogue of a domain, by the folder that holds it; a broken one or one without the

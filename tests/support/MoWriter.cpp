@@ -57,4 +57,40 @@ QByteArray moTexts(const QList<std::pair<QString, QString>>& texts)
     return moBytes(entries);
 }
 
+QByteArray moSharedRows(quint32 rows, const QByteArray& original, const QByteArray& translation)
+{
+    const QByteArray header = "Content-Type: text/plain; charset=UTF-8\n";
+    const quint32 count = rows + 1;
+    const quint32 originals = 28;
+    const quint32 translations = originals + count * 8;
+    const quint32 emptyAt = translations + count * 8;
+    const quint32 headerAt = emptyAt + 1;
+    const quint32 originalAt = headerAt + quint32(header.size()) + 1;
+    const quint32 translationAt = originalAt + quint32(original.size()) + 1;
+    QByteArray out;
+    out.reserve(qsizetype(translationAt) + translation.size() + 1);
+    const auto put = [&](quint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        out.append(bytes, 4);
+    };
+    for (quint32 word : {0x950412deu, 0u, count, originals, translations, 0u, 0u})
+        put(word);
+    put(0);
+    put(emptyAt);
+    for (quint32 i = 0; i < rows; ++i) {
+        put(quint32(original.size()));
+        put(originalAt);
+    }
+    put(quint32(header.size()));
+    put(headerAt);
+    for (quint32 i = 0; i < rows; ++i) {
+        put(quint32(translation.size()));
+        put(translationAt);
+    }
+    for (const QByteArray& text : {QByteArray(), header, original, translation})
+        out.append(text).append('\0');
+    return out;
+}
+
 } // namespace tidora::test

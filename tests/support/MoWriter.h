@@ -23,4 +23,9 @@ QByteArray moBytes(QList<MoEntry> entries, bool bigEndian = false,
 /// The same from msgid → translation texts.
 QByteArray moTexts(const QList<std::pair<QString, QString>>& texts);
 
+/// A catalogue whose first row is a UTF-8 header and whose `rows` further rows all name one text
+/// `original` and one `translation`, each written once: a small file that makes a reader look at the
+/// same long text over and over if it lets it.
+QByteArray moSharedRows(quint32 rows, const QByteArray& original, const QByteArray& translation);
+
 } // namespace tidora::test

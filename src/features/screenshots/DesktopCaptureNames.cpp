@@ -3,13 +3,17 @@
 
 #include "platform/ShellCaptureWords.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
 namespace tidora::DesktopCaptureNames {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCaptureNames, "tidora.captures")
 
 // The translations as gnome-shell 43 and gnome-screenshot 41 ship them, for when the shell's own
 // catalogues are not installed. Left out are those that name no words at all (a bare date is no
@@ -286,13 +290,31 @@ QString capturePattern(const QString& translated, CaptureNameSource source)
     return out;
 }
 
+// Past this a translation is no name the shell writes but text made to fill a pattern.
+constexpr qsizetype kTranslationLimit = 200;
+
+// The start of a translation, for a warning that must not repeat all of it.
+QString shortened(const QString& translated)
+{
+    constexpr qsizetype kShown = 40;
+    return translated.size() <= kShown ? translated : translated.left(kShown) + QChar(0x2026);
+}
+
 // Whether an installed translation names a capture as surely as those kept here: with the date and
 // time, and words besides them. One without the date would take everyday names for captures, one
-// without words every dated name.
+// without words every dated name. The shell fills each placeholder once; a translation that repeats
+// one, or runs past the limit, would fill no name it writes, so it is passed over with a warning.
 bool usable(const QString& translated, bool recording)
 {
     const QStringList codes =
         recording ? QStringList{QStringLiteral("%d"), QStringLiteral("%t")} : QStringList{QStringLiteral("%s")};
+    if (translated.size() > kTranslationLimit ||
+        std::any_of(codes.cbegin(), codes.cend(), [&](const QString& code) { return translated.count(code) > 1; })) {
+        qCWarning(lcCaptureNames) << "A capture name of the desktop's catalogue is passed over, as it is no name"
+                                     " the desktop writes:"
+                                  << shortened(translated);
+        return false;
+    }
     QString words = translated;
     words.remove(QStringLiteral(".webm"));
     for (const QString& code : codes) {
@@ -303,29 +325,53 @@ bool usable(const QString& translated, bool recording)
     return std::any_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLetter(); });
 }
 
-QRegularExpression compile(const QStringList& shellShots, const QStringList& shellCasts)
+// One expression per name first, so a name that cannot become one costs only itself.
+QList<QRegularExpression> compile(const QStringList& shellShots, const QStringList& shellCasts)
 {
-    QStringList alternatives;
+    QList<std::pair<QString, QString>> names; // pattern, the text it was made from
+    const auto add = [&](const QString& text, CaptureNameSource source) {
+        names.append({capturePattern(text, source), text});
+    };
     // The shell's installed catalogues first: they may be newer than the words kept here.
     for (const QString& t : shellShots)
         if (usable(t, false))
-            alternatives << capturePattern(t, CaptureNameSource::shell);
+            add(t, CaptureNameSource::shell);
     for (const QString& t : shellCasts)
         if (usable(t, true))
-            alternatives << capturePattern(t, CaptureNameSource::shell);
+            add(t, CaptureNameSource::shell);
     for (const char* t : kGnomeShellShots)
-        alternatives << capturePattern(QString::fromUtf8(t), CaptureNameSource::shell);
+        add(QString::fromUtf8(t), CaptureNameSource::shell);
     for (const char* t : kGnomeShellCasts)
-        alternatives << capturePattern(QString::fromUtf8(t), CaptureNameSource::shell);
+        add(QString::fromUtf8(t), CaptureNameSource::shell);
     for (const char* t : kGnomeScreenshotNames)
-        alternatives << capturePattern(QString::fromUtf8(t), CaptureNameSource::screenshotApp);
+        add(QString::fromUtf8(t), CaptureNameSource::screenshotApp);
     // Spectacle's default "Screenshot_%Y%M%D_%H%m%S" and its recordings', never translated.
-    alternatives << QStringLiteral("Screen(?:shot|cast)_[0-9]{8}_[0-9]{6}") + kCaptureTaken + QStringLiteral("\\.") +
-                        kCaptureExtension;
-    alternatives.removeDuplicates();
-    QRegularExpression compiled(QStringLiteral("^(?:") + alternatives.join(QLatin1Char('|')) + QStringLiteral(")$"));
-    compiled.optimize();
-    return compiled;
+    names.append({QStringLiteral("Screen(?:shot|cast)_[0-9]{8}_[0-9]{6}") + kCaptureTaken + QStringLiteral("\\.") +
+                      kCaptureExtension,
+                  QStringLiteral("Screenshot_%Y%M%D_%H%m%S")});
+    QSet<QString> seen;
+    QStringList valid;
+    QList<QRegularExpression> out;
+    for (const auto& [pattern, text] : std::as_const(names)) {
+        if (seen.contains(pattern))
+            continue;
+        seen.insert(pattern);
+        QRegularExpression compiled(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"));
+        if (!compiled.isValid()) {
+            qCWarning(lcCaptureNames) << "A capture name is passed over:" << compiled.errorString() << shortened(text);
+            continue;
+        }
+        compiled.optimize();
+        valid << pattern;
+        out << compiled;
+    }
+    // Asked all at once the names answer many times faster; when together they pass the size an
+    // expression may have (very many languages installed), each answers alone.
+    QRegularExpression together(QStringLiteral("^(?:") + valid.join(QLatin1Char('|')) + QStringLiteral(")$"));
+    if (!together.isValid())
+        return out;
+    together.optimize();
+    return {together};
 }
 
 } // namespace
@@ -337,7 +383,9 @@ Matcher::Matcher(const QStringList& shellShots, const QStringList& shellCasts)
 
 bool Matcher::matches(const QString& fileName) const
 {
-    return m_names.match(fileName.normalized(QString::NormalizationForm_C)).hasMatch();
+    const QString name = fileName.normalized(QString::NormalizationForm_C);
+    return std::any_of(m_names.cbegin(), m_names.cend(),
+                       [&](const QRegularExpression& re) { return re.match(name).hasMatch(); });
 }
 
 bool matches(const QString& fileName)

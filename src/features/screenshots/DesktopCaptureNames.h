@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,9 @@ namespace tidora {
 namespace DesktopCaptureNames {
 
 /// The names of the table kept here and, before them, those of GNOME Shell's installed catalogues:
-/// `shellShots` and `shellCasts` are their "Screenshot from %s" and "Screencast from %d %t.webm".
+/// `shellShots` and `shellCasts` are their "Screenshot from %s" and "Screencast from %d %t.webm". A
+/// translation that could name no capture the shell writes (without the date or words besides it, a
+/// placeholder repeated, too long to be a name) is passed over alone; the rest still count.
 class Matcher {
 public:
     explicit Matcher(const QStringList& shellShots = {}, const QStringList& shellCasts = {});
@@ -23,7 +26,7 @@ public:
     bool matches(const QString& fileName) const;
 
 private:
-    QRegularExpression m_names;
+    QList<QRegularExpression> m_names;
 };
 
 /// The same with this machine's installed catalogues (`ShellCaptureWords`), built once.

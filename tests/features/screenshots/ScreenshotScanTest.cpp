@@ -2,13 +2,16 @@
 #include "features/screenshots/ScreenshotScan.h"
 #include "features/screenshots/DesktopCaptureNames.h"
 #include "platform/Metadata.h"
+#include "platform/ShellCaptureWords.h"
 
 #include "support/FaultyDirReader.h"
+#include "support/MoWriter.h"
 #include "support/TestHome.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
+#include <utility>
 
 using namespace tidora;
 
@@ -154,6 +157,111 @@ TEST(ScreenshotScan, InstalledShellNamesCountToo)
         EXPECT_EQ(withCatalogue.matches(name), c.withCatalogue) << c.name;
         EXPECT_FALSE(table.matches(name)) << c.name << " by the table alone";
     }
+}
+
+namespace {
+
+// The warnings printed while it lives.
+class Warnings {
+public:
+    Warnings() { s_previous = qInstallMessageHandler(&Warnings::handle); }
+    ~Warnings() { qInstallMessageHandler(s_previous); }
+    static QStringList take() { return std::exchange(s_lines, {}); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            s_lines << message;
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+} // namespace
+
+// A translation in an installed catalogue that could name no capture the shell writes (a placeholder
+// the shell fills once written many times, text past any name's length) is passed over alone, with a
+// warning that does not repeat it: the other languages' names, the table's and Spectacle's all still
+// count.
+TEST(ScreenshotScan, OneBadTranslationCostsOnlyItself)
+{
+    const auto times = [](const char* part, int count) {
+        QString out;
+        for (int i = 0; i < count; ++i)
+            out += QString::fromLatin1(part);
+        return out;
+    };
+    const QString date = QStringLiteral("2026-03-04 10-11-12");
+    const struct {
+        const char* what;
+        QString shot;
+        QString cast;
+        QString filled; // a name the bad translation would take for a capture
+    } cases[] = {
+        {"a screenshot with 150 dates",
+         QStringLiteral("Foto ") + times("%s ", 150),
+         {},
+         QStringLiteral("Foto ") + times("2026-03-04 10-11-12 ", 150) + QStringLiteral(".png")},
+        {"a screenshot with two dates",
+         QStringLiteral("Foto %s %s"),
+         {},
+         QStringLiteral("Foto ") + date + QLatin1Char(' ') + date + QStringLiteral(".png")},
+        {"a screenshot past any name's length",
+         QStringLiteral("Foto %s ") + QString(5000, QLatin1Char('w')),
+         {},
+         QStringLiteral("Foto ") + date + QLatin1Char(' ') + QString(5000, QLatin1Char('w')) + QStringLiteral(".png")},
+        {"a recording with 150 dates and times",
+         {},
+         QStringLiteral("Video ") + times("%d %t ", 150) + QStringLiteral(".webm"),
+         QStringLiteral("Video ") + times("2026-03-04 10-11-12 ", 150) + QStringLiteral(".webm")},
+    };
+    const QStringList stillCaptures{
+        QStringLiteral("Schnappschuss vom 2026-03-04 10-11-12.png"),
+        QStringLiteral("Bildschirmvideo vom 2026-03-04 um 10-11-12.webm"),
+        QStringLiteral("Screenshot from 2026-03-04 10-11-12.png"),
+        QStringLiteral("Captura de pantalla de 2026-03-04 10-11-12-2.png"),
+        QStringLiteral("Screencast From 2026-03-04 10-11-12.webm"),
+        QStringLiteral("Schermafdruk van 2026-03-04 10:11:12.png"),
+        QStringLiteral("Screenshot_20260304_101112.png"),
+    };
+    for (const auto& c : cases) {
+        test::TestHome home;
+        home.file(QStringLiteral("usr/share/locale/de/LC_MESSAGES/gnome-shell.mo"),
+                  test::moTexts({{QStringLiteral("Screenshot from %s"), QStringLiteral("Schnappschuss vom %s")},
+                                 {QStringLiteral("Screencast from %d %t.webm"),
+                                  QStringLiteral("Bildschirmvideo vom %d um %t.webm")}}));
+        home.file(QStringLiteral("usr/share/locale/xx/LC_MESSAGES/gnome-shell.mo"),
+                  test::moTexts({{QStringLiteral("Screenshot from %s"), c.shot},
+                                 {QStringLiteral("Screencast from %d %t.webm"), c.cast}}));
+        const Warnings warnings;
+        const ShellCaptureWords words = ShellCaptureWords::read(home.path(QStringLiteral("usr/share/locale")));
+        const DesktopCaptureNames::Matcher matcher(words.screenshotNames, words.screencastNames);
+        for (const QString& name : stillCaptures)
+            EXPECT_TRUE(matcher.matches(name)) << c.what << ": " << name.toStdString();
+        EXPECT_FALSE(matcher.matches(c.filled)) << c.what;
+        const QStringList printed = Warnings::take();
+        EXPECT_EQ(printed.size(), 1) << c.what;
+        for (const QString& line : printed)
+            EXPECT_LT(line.size(), 200) << c.what << ": " << line.left(300).toStdString();
+    }
+}
+
+// Very many languages' names, more than one expression may hold together, all still count, each
+// asked alone, with the table's beside them.
+TEST(ScreenshotScan, VeryManyInstalledNamesStillCount)
+{
+    QStringList shots;
+    for (int i = 0; i < 2000; ++i)
+        shots << QStringLiteral("Aufnahme %1 vom %s").arg(i);
+    const Warnings warnings;
+    const DesktopCaptureNames::Matcher matcher(shots, {});
+    for (const char* name : {"Aufnahme 0 vom 2026-03-04 10-11-12.png", "Aufnahme 1999 vom 2026-03-04 10-11-12-2.png",
+                             "Screenshot from 2026-03-04 10-11-12.png", "Screenshot_20260304_101112.png"})
+        EXPECT_TRUE(matcher.matches(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(matcher.matches(QStringLiteral("Aufnahme 2000 vom 2026-03-04 10-11-12.png")));
+    EXPECT_FALSE(matcher.matches(QStringLiteral("Aufnahme 7 vom Urlaub.png")));
+    EXPECT_EQ(Warnings::take(), QStringList());
 }
 
 // The Mac's words count only as the start of the name it writes: the date and the time of the capture
