@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Appcast.h"
 
+#include "platform/SafeXml.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <limits>
@@ -31,6 +33,9 @@ qint64 leadingNumber(const QString& part)
 
 std::optional<QList<AppcastItem>> parse(const QByteArray& xml, const QUrl& feedUrl)
 {
+    // A feed comes off the network: one that declares entities could grow past any memory.
+    if (!SafeXml::declaresNoEntities(xml))
+        return std::nullopt;
     QXmlStreamReader reader(xml);
     QList<AppcastItem> items;
     bool sawRss = false;

@@ -2,6 +2,7 @@
 #include "platform/AppUsage.h"
 
 #include "platform/SafeRead.h"
+#include "platform/SafeXml.h"
 #include "platform/SqliteCopy.h"
 
 #include <QXmlStreamReader>
@@ -37,6 +38,8 @@ void AppUsage::note(const QString& desktopId, qint64 seconds, Source source)
 AppUsage AppUsage::parseGnome(const QByteArray& xml)
 {
     AppUsage usage;
+    if (!SafeXml::declaresNoEntities(xml))
+        return usage;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         reader.readNext();

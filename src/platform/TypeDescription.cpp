@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TypeDescription.h"
 
-#include <QFile>
+#include "platform/SafeRead.h"
+#include "platform/SafeXml.h"
+
 #include <QHash>
 #include <QMimeDatabase>
 #include <QStandardPaths>
@@ -19,10 +21,13 @@ QHash<QString, QString> comments(const QString& typeName)
     QHash<QString, QString> out;
     const QString file =
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/") + typeName + ".xml");
-    QFile f(file);
-    if (file.isEmpty() || !f.open(QIODevice::ReadOnly) || f.size() > kMaxDefinition)
+    if (file.isEmpty())
         return out;
-    QXmlStreamReader xml(&f);
+    // Any program of the user's can drop a definition into the user's own database.
+    const std::optional<QByteArray> text = SafeRead::file(file, kMaxDefinition);
+    if (!text || !SafeXml::declaresNoEntities(*text))
+        return out;
+    QXmlStreamReader xml(*text);
     int depth = 0;
     while (!xml.atEnd()) {
         const auto token = xml.readNext();

@@ -73,6 +73,11 @@ TEST(Appcast, RefusesWhatIsNotWellFormedRss)
         "<html><body>Maintenance</body></html>",                                           // an error page
         "<rss><channel><item><sparkle:version>2</sparkle:version></item></channel></rss>", // undeclared prefix
         "not xml at all",
+        // A feed that declares an entity could grow past any memory, however few its bytes.
+        "<!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+        "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel><item>"
+        "<sparkle:version>&b;</sparkle:version><enclosure url=\"https://example.com/t.tar\" length=\"1\"/>"
+        "</item></channel></rss>",
     };
     for (const char* xml : bad)
         EXPECT_FALSE(Appcast::parse(QByteArray(xml), feed)) << xml;

@@ -424,6 +424,11 @@ TEST(AppUsage, GnomeShellLastSeenByDesktopId)
     EXPECT_EQ(nautilus->source, AppUsage::Source::gnomeShell);
     EXPECT_FALSE(usage.lastUsed(QStringLiteral("never.desktop")));
     EXPECT_TRUE(AppUsage::parseGnome("not xml at all").isEmpty());
+    // Entities are refused whole, as they could grow the file past any memory.
+    EXPECT_TRUE(AppUsage::parseGnome("<!DOCTYPE a [<!ENTITY d \"x.desktop\">]>\n<application-state><context id=\"\">"
+                                     "<application id=\"&d;\" last-seen=\"1700000000\"/></context>"
+                                     "</application-state>\n")
+                    .isEmpty());
 }
 
 // KDE's activity manager database: each application's latest use over its activities, ids with or
