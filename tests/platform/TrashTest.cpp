@@ -260,6 +260,29 @@ TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
     EXPECT_EQ(readAll(home.path(QStringLiteral("Documents.real/a.txt"))), "mine");
 }
 
+// Another user's Trash swapped in for the user's between the move and the putting back gives nothing
+// back: neither their item of the same name nor their record is touched.
+TEST(Trash, PutBackTakesNothingFromATrashSwappedIn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder another owner";
+    test::TestHome home;
+    const QString original = home.file(QStringLiteral("Documents/a.txt"), "mine");
+    const TrashMove m = LinuxTrash::instance().put(original);
+    ASSERT_TRUE(m.ok()) << m.message.toStdString();
+    const QString trash = LinuxTrash::homeTrash();
+    ASSERT_TRUE(QFile::rename(trash, trash + QStringLiteral(".mine")));
+    const QString theirs = home.file(QDir(home.root()).relativeFilePath(m.path), "theirs");
+    const QString record = home.file(QDir(home.root()).relativeFilePath(trashInfoOf(m.path)), "[Trash Info]\n");
+    ASSERT_EQ(::chown(QFile::encodeName(trash).constData(), 65534, 65534), 0);
+
+    const TrashMove back = LinuxTrash::instance().putBack(m.path, original);
+    EXPECT_EQ(back.kind, TrashMove::Kind::notUsersTrash) << back.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(original));
+    EXPECT_EQ(readAll(theirs), "theirs");
+    EXPECT_EQ(readAll(record), "[Trash Info]\n");
+}
+
 // A reviewed item moves only while its path still leads to that very item, through the user's own
 // links; its record names where it really was. Whatever else the path leads to now stays.
 TEST(Trash, AReviewedItemMovesOnlyWhileItsPathLeadsToIt)
