@@ -26,6 +26,8 @@ namespace tidora {
 struct LinuxTrash::Place {
     QByteArray dir;    ///< the Trash folder, links resolved
     QByteArray topdir; ///< the volume's top folder; empty for the home Trash (absolute Path=)
+    UniqueFd files;    ///< its files folder, judged through this very handle
+    UniqueFd info;     ///< its info folder, likewise
 };
 
 namespace {
@@ -120,21 +122,24 @@ bool isOwnFolder(const QByteArray& p)
     return ::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
-// Whether `p` is a folder the user owns and no other user can write, taken as it stands (a link is
-// no such folder) unless `resolved` says its links are already followed.
-bool isUsersAlone(const QByteArray& p, bool resolved)
+// The folder `name` inside the folder open at `dirFd`, made private first when missing, opened
+// without following a link: a handle on the very folder `st` then describes, whatever takes its name
+// later. None with errno set when it cannot be made or opened, or is a link.
+UniqueFd openTrashPart(int dirFd, const char* name, struct stat& st)
 {
-    struct stat st {};
-    const int got = resolved ? ::stat(p.constData(), &st) : ::lstat(p.constData(), &st);
-    return got == 0 && S_ISDIR(st.st_mode) && OwnFile::isUsersAlone(st);
+    if (::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
+        return UniqueFd();
+    UniqueFd fd(::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) != 0)
+        fd.reset();
+    return fd;
 }
 
-// Makes a private folder if it is missing; 0 or the errno of mkdir.
-int makePrivate(const QByteArray& p)
+// Whether the folder open at `fd` is the user's alone; false with `st` untouched when it cannot be told.
+bool isUsersAloneAt(int fd)
 {
-    if (::mkdir(p.constData(), 0700) == 0 || errno == EEXIST)
-        return 0;
-    return errno;
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && OwnFile::isUsersAlone(st);
 }
 
 QByteArray dataHome()
@@ -228,55 +233,98 @@ std::optional<LinuxTrash::Place> LinuxTrash::placeFor(const QList<Mounts::Mount>
     const QByteArray itemMount = Mounts::pointOf(table, realParent);
     kind = TrashMove::Kind::noTrashFolder;
 
+    // Every folder is judged through the handle it was opened as, and the next one opened from that
+    // handle: whoever may write a folder above the Trash can swap a Trash of their own in at any
+    // moment, but not into a handle already open, nor inside a Trash that is the user's alone.
+    // Another user who owns the Trash, or may write in it, could read, take or swap what goes there,
+    // wherever the link to it was made; the item stays where it is, and nothing is made in their folder.
+    const auto notUsers = [&] {
+        kind = TrashMove::Kind::notUsersTrash;
+        error = EPERM;
+        message = QStringLiteral("The Trash folder belongs to another user, or other users can write in it");
+        return std::nullopt;
+    };
     const QByteArray home = dataHome();
     QDir().mkpath(QFile::decodeName(home));
-    const QByteArray homeTrashDir = home + "/Trash";
-    if (makePrivate(homeTrashDir) == 0) {
-        const auto real = realPath(homeTrashDir);
-        if (real && Mounts::pointOf(table, *real) == itemMount) {
-            // Another user who owns the Trash, or may write in it, could read, take or swap what goes
-            // there, wherever the link to it was made; the item stays where it is, and nothing is made
-            // in their folder.
-            const auto notUsers = [&] {
-                kind = TrashMove::Kind::notUsersTrash;
-                error = EPERM;
-                message = QStringLiteral("The Trash folder belongs to another user, or other users can write in it");
-                return std::nullopt;
-            };
-            if (!isUsersAlone(*real, true))
-                return notUsers();
-            if ((error = makePrivate(*real + "/files")) || (error = makePrivate(*real + "/info")))
-                return std::nullopt;
-            if (!isUsersAlone(*real + "/files", false) || !isUsersAlone(*real + "/info", false))
-                return notUsers();
-            return Place{*real, {}};
+    int walkError = 0;
+    LinkFree::Trail trail;
+    // The Trash, or a folder above it, may be the user's own link to a folder of theirs; a link anyone
+    // else made is not taken.
+    const UniqueFd homeFd = LinkFree::openFolder(home, walkError, LinkFree::Links::ownFollowed);
+    const bool made = homeFd.get() >= 0 && (::mkdirat(homeFd.get(), "Trash", 0700) == 0 || errno == EEXIST);
+    const UniqueFd trashFd =
+        made ? LinkFree::openFolder(home + "/Trash", walkError, LinkFree::Links::ownFollowed, &trail) : UniqueFd();
+    if (trashFd.get() < 0 && walkError == ELOOP)
+        return notUsers();
+    if (trashFd.get() >= 0 && Mounts::pointOf(table, trail.real) == itemMount) {
+        if (!isUsersAloneAt(trashFd.get()))
+            return notUsers();
+        struct stat filesSt {};
+        struct stat infoSt {};
+        Place place{trail.real, {}, openTrashPart(trashFd.get(), "files", filesSt), UniqueFd()};
+        if (place.files.get() >= 0)
+            place.info = openTrashPart(trashFd.get(), "info", infoSt);
+        if (place.files.get() < 0 || place.info.get() < 0) {
+            error = errno;
+            return error == ELOOP || error == ENOTDIR ? notUsers() : std::nullopt;
         }
+        if (!S_ISDIR(filesSt.st_mode) || !OwnFile::isUsersAlone(filesSt) || !S_ISDIR(infoSt.st_mode) ||
+            !OwnFile::isUsersAlone(infoSt))
+            return notUsers();
+        return place;
     }
 
     const QByteArray uid = QByteArray::number(::getuid());
-    const QByteArray shared = join(itemMount, ".Trash");
-    struct stat st {};
-    // A shared .Trash is trusted only as a real sticky folder: anyone could have put a link there.
-    if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const QByteArray mine = shared + '/' + uid;
-        if (makePrivate(mine) == 0 && isOwnFolder(mine) && makePrivate(mine + "/files") == 0 &&
-            makePrivate(mine + "/info") == 0)
-            return Place{mine, itemMount};
-    }
-    const QByteArray own = join(itemMount, ".Trash-" + uid);
-    if ((error = makePrivate(own))) {
+    const UniqueFd top = LinkFree::openFolder(itemMount, walkError, LinkFree::Links::ownFollowed);
+    if (top.get() < 0) {
+        error = walkError;
         message = QStringLiteral("No Trash folder can be made on this volume (%1)").arg(words(error));
         return std::nullopt;
     }
-    if (!isOwnFolder(own)) {
+    const auto ownFolderAt = [](int fd, const struct stat& st) {
+        return fd >= 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    };
+    struct stat st {};
+    // A shared .Trash is trusted only as a real sticky folder: anyone could have put a link there.
+    const UniqueFd shared(::openat(top.get(), ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (shared.get() >= 0 && ::fstat(shared.get(), &st) == 0 && (st.st_mode & S_ISVTX)) {
+        const UniqueFd mine = openTrashPart(shared.get(), uid.constData(), st);
+        if (ownFolderAt(mine.get(), st)) {
+            struct stat filesSt {};
+            struct stat infoSt {};
+            Place place{join(join(itemMount, ".Trash"), uid), itemMount, openTrashPart(mine.get(), "files", filesSt),
+                        openTrashPart(mine.get(), "info", infoSt)};
+            if (ownFolderAt(place.files.get(), filesSt) && ownFolderAt(place.info.get(), infoSt))
+                return place;
+        }
+    }
+    const QByteArray ownName = ".Trash-" + uid;
+    if (::mkdirat(top.get(), ownName.constData(), 0700) != 0 && errno != EEXIST) {
+        error = errno;
+        message = QStringLiteral("No Trash folder can be made on this volume (%1)").arg(words(error));
+        return std::nullopt;
+    }
+    const UniqueFd own(::openat(top.get(), ownName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const auto notOwn = [&] {
         kind = TrashMove::Kind::notUsersTrash;
         error = EPERM;
         message = QStringLiteral("The Trash folder of this volume belongs to someone else");
         return std::nullopt;
+    };
+    if (own.get() < 0 || ::fstat(own.get(), &st) != 0 || !ownFolderAt(own.get(), st))
+        return notOwn();
+    struct stat filesSt {};
+    struct stat infoSt {};
+    Place place{join(itemMount, ownName), itemMount, openTrashPart(own.get(), "files", filesSt), UniqueFd()};
+    if (place.files.get() >= 0)
+        place.info = openTrashPart(own.get(), "info", infoSt);
+    if (place.files.get() < 0 || place.info.get() < 0) {
+        error = errno;
+        return error == ELOOP || error == ENOTDIR ? notOwn() : std::nullopt;
     }
-    if ((error = makePrivate(own + "/files")) || (error = makePrivate(own + "/info")))
-        return std::nullopt;
-    return Place{own, itemMount};
+    if (!ownFolderAt(place.files.get(), filesSt) || !ownFolderAt(place.info.get(), infoSt))
+        return notOwn();
+    return place;
 }
 
 namespace {
@@ -357,12 +405,8 @@ TrashMove LinuxTrash::moveFrom(int parentFd, const QByteArray& parent, const QBy
         place->topdir.isEmpty() ? p : p.mid(place->topdir == "/" ? 1 : place->topdir.size() + 1);
     const QByteArray info = TrashInfoFile::text(recorded, QDateTime::currentDateTime());
 
-    const UniqueFd filesFd(
-        ::open(QByteArray(place->dir + "/files").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    const UniqueFd infoFd(
-        ::open(QByteArray(place->dir + "/info").constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (filesFd.get() < 0 || infoFd.get() < 0)
-        return failure(TrashMove::Kind::noTrashFolder, errno);
+    const UniqueFd& filesFd = place->files;
+    const UniqueFd& infoFd = place->info;
 
     // The record is written whole under a name of its own first and only then given its real name,
     // without replacing anything: a process killed while writing it leaves no empty or cut-short
@@ -434,12 +478,27 @@ TrashMove LinuxTrash::putBack(const QString& trashedPath, const QString& destina
     const QByteArray toName = nameOf(to);
     if (toName.isEmpty() || toName == "..")
         return failure(TrashMove::Kind::other, EINVAL);
-    const int e = inTrash ? NoReplace::rename(AT_FDCWD, from.constData(), toFolder.get(), toName.constData())
-                          : NoReplace::moveInto(QFile::decodeName(from), toFolder.get(), toName);
-    if (e)
+    if (!inTrash) {
+        if (const int e = NoReplace::moveInto(QFile::decodeName(from), toFolder.get(), toName))
+            return failure(e);
+        return TrashMove::movedTo(QDir::cleanPath(destination));
+    }
+    // Out of the Trash through handles on its folders, judged as they were opened: a Trash another
+    // user swapped in meanwhile gives back none of theirs and loses no record of theirs.
+    const UniqueFd trash = LinkFree::openFolder(trashDir, walkError, LinkFree::Links::ownFollowed);
+    struct stat st {};
+    if (trash.get() < 0 || ::fstat(trash.get(), &st) != 0 || st.st_uid != ::getuid())
+        return failure(TrashMove::Kind::notUsersTrash, EPERM,
+                       QStringLiteral("The Trash folder belongs to another user, or other users can write in it"));
+    const UniqueFd files(::openat(trash.get(), "files", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (files.get() < 0)
+        return failure(errno);
+    const QByteArray name = nameOf(from);
+    if (const int e = NoReplace::rename(files.get(), name.constData(), toFolder.get(), toName.constData()))
         return failure(e);
-    if (inTrash)
-        ::unlink(QByteArray(trashDir + "/info/" + nameOf(from) + ".trashinfo").constData());
+    const UniqueFd info(::openat(trash.get(), "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (info.get() >= 0)
+        ::unlinkat(info.get(), QByteArray(name + ".trashinfo").constData(), 0);
     return TrashMove::movedTo(QDir::cleanPath(destination));
 }
 

@@ -12,11 +12,15 @@ namespace tidora {
 
 /// The freedesktop.org Trash (specification 1.0). Items on the volume of $XDG_DATA_HOME go to
 /// $XDG_DATA_HOME/Trash with an absolute Path= (only while that folder, where its links lead, and its
-/// files and info folders are the user's alone, else they stay); items on another volume go to its top folder's
-/// .Trash/$uid (only when .Trash is a sticky folder and not a link) or else .Trash-$uid, with Path=
-/// relative to that top folder. The item's folder is opened one step at a time without following links
-/// and the item is renamed from that handle, so a folder swapped for a link after the guard looked
-/// cannot redirect the move; putting back opens the destination's folder the same way. The
+/// files and info folders are the user's alone, else they stay); items on another volume go to its top
+/// folder's .Trash/$uid (only when .Trash is a sticky folder and not a link) or else .Trash-$uid, with
+/// Path= relative to that top folder. Each Trash folder is judged through the handle it was opened as
+/// (reached through no link but the user's or the system's), and its files and info folders are
+/// opened from that handle without following links, judged the same, and used through their handles:
+/// a Trash another user swaps in by name after the look receives nothing. The item's folder is opened
+/// one step at a time without following links and the item is renamed from that handle, so a folder
+/// swapped for a link after the guard looked cannot redirect the move; putting back opens the
+/// destination's folder the same way, and the Trash's folders by handle as a move in does. The
 /// .trashinfo is written whole under a temporary name first and then takes a free name without
 /// replacing anything (as O_EXCL would), so two programs trashing at once never share a name and a
 /// record is never seen half-written; then the item is renamed in without replacing anything. A

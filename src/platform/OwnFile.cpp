@@ -2,12 +2,14 @@
 #include "platform/OwnFile.h"
 
 #include "platform/FileIo.h"
+#include "platform/LinkFree.h"
 #include "platform/NoReplace.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -169,16 +171,21 @@ Opened open(const QString& path, qint64 limit)
     return o;
 }
 
-std::optional<QString> setAside(const QString& path, const char* why)
+namespace {
+
+// `setAside` for the entry `name` in the folder open at `dirFd` (AT_FDCWD: `name` is a path), which
+// `path` names in the log.
+std::optional<QString> setAsideAt(int dirFd, const QByteArray& name, const QString& path, const char* why)
 {
-    const QByteArray p = QFile::encodeName(path);
-    const QByteArray base = p + ".aside-" + QByteArray::number(QDateTime::currentSecsSinceEpoch());
+    const QByteArray suffix = ".aside-" + QByteArray::number(QDateTime::currentSecsSinceEpoch());
     for (int n = 1; n <= 100; ++n) {
-        const QByteArray to = n == 1 ? base : base + '-' + QByteArray::number(n);
-        const int e = NoReplace::rename(AT_FDCWD, p.constData(), AT_FDCWD, to.constData());
+        const QByteArray tail = n == 1 ? suffix : suffix + '-' + QByteArray::number(n);
+        const QByteArray to = name + tail;
+        const int e = NoReplace::rename(dirFd, name.constData(), dirFd, to.constData());
         if (e == 0) {
-            qCWarning(lcOwnFiles) << "set aside" << path << "as" << QFile::decodeName(to) << "-" << why;
-            return QFile::decodeName(to);
+            const QString moved = path + QFile::decodeName(tail);
+            qCWarning(lcOwnFiles) << "set aside" << path << "as" << moved << "-" << why;
+            return moved;
         }
         if (e != EEXIST) {
             qCWarning(lcOwnFiles) << "cannot set aside" << path << "-" << why << "-" << strerror(e);
@@ -188,6 +195,13 @@ std::optional<QString> setAside(const QString& path, const char* why)
     }
     errno = EEXIST;
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> setAside(const QString& path, const char* why)
+{
+    return setAsideAt(AT_FDCWD, QFile::encodeName(path), path, why);
 }
 
 Opened openOrClear(const QString& path, qint64 limit, QString* movedTo)
@@ -263,42 +277,131 @@ bool makeParents(const QByteArray& p)
     return ::mkdir(parent.constData(), 0700) == 0 || errno == EEXIST;
 }
 
+// A folder of Tidora's as it stands in the folder above it, judged through the handles opened.
+struct FolderAt {
+    UniqueFd above;    ///< the folder above, reached through no link but the user's or the system's
+    UniqueFd fd;       ///< the folder itself when it is to be used
+    struct stat st {}; ///< what `fd` is
+    bool viaLink = false;
+    const char* why = nullptr; ///< when what stands there is to be set aside
+    int error = 0;             ///< else why there is no folder (ENOENT: nothing there)
+};
+
+// The folder above `p`: where the path is plain, walked without taking a link another user made,
+// since whoever owns a link decides where it leads.
+UniqueFd openAbove(const QByteArray& p, int& error)
+{
+    const QByteArray above = folderOf(p);
+    if (p.startsWith('/') && !p.contains("/./") && !p.contains("/../") && !p.endsWith("/.") && !p.endsWith("/.."))
+        return LinkFree::openFolder(above, error, LinkFree::Links::ownFollowed);
+    UniqueFd fd(::open(above.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    error = fd.get() < 0 ? errno : 0;
+    return fd;
+}
+
+// Opens a folder, readable where it can be so its mode can be changed through the handle.
+int openFolderIn(int dirFd, const char* name, int flags)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    return fd >= 0 || errno != EACCES ? fd : ::openat(dirFd, name, O_PATH | O_DIRECTORY | O_CLOEXEC | flags);
+}
+
+// What stands at `p`, looked at once through handles: a folder is opened without following a link,
+// and a link is followed only when the user made it, from a handle on that very link, to a folder
+// that is the user's alone; so nothing swapped in by name after a look is ever taken instead.
+FolderAt folderAt(const QByteArray& p)
+{
+    FolderAt f;
+    f.above = openAbove(p, f.error);
+    if (f.above.get() < 0)
+        return f;
+    const QByteArray name = nameOf(p);
+    f.fd = UniqueFd(openFolderIn(f.above.get(), name.constData(), O_NOFOLLOW));
+    if (f.fd.get() >= 0) {
+        if (::fstat(f.fd.get(), &f.st) != 0)
+            f.error = errno;
+        else if (f.st.st_uid != ::geteuid())
+            f.why = "a folder another user owns";
+        if (f.error || f.why)
+            f.fd.reset();
+        return f;
+    }
+    if (errno != ELOOP && errno != ENOTDIR) {
+        f.error = errno;
+        return f;
+    }
+    const UniqueFd link(::openat(f.above.get(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (link.get() < 0 || ::fstat(link.get(), &st) != 0) {
+        f.error = errno;
+        return f;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        f.why = S_ISDIR(st.st_mode) ? nullptr : "not a folder";
+        f.error = f.why ? 0 : EAGAIN; // a folder again by now: looked at anew
+        return f;
+    }
+    if (st.st_uid != ::geteuid()) {
+        f.why = "a link another user made";
+        return f;
+    }
+    f.viaLink = true;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlinkat(link.get(), "", target, sizeof target - 1);
+    if (n <= 0) {
+        f.error = n < 0 ? errno : ENOENT;
+        return f;
+    }
+    target[n] = '\0';
+    f.fd = UniqueFd(openFolderIn(f.above.get(), target, 0));
+    if (f.fd.get() < 0) {
+        // The user's own link to a disk that is not there: theirs to mend.
+        f.error = errno;
+        if (errno == ENOTDIR)
+            f.why = "a link to something other than a folder";
+        return f;
+    }
+    if (::fstat(f.fd.get(), &f.st) != 0)
+        f.error = errno;
+    else if (f.st.st_uid != ::geteuid())
+        f.why = "a link to a folder another user owns";
+    else if (!isUsersAlone(f.st))
+        f.why = "a link to a folder others can write";
+    if (f.error || f.why)
+        f.fd.reset();
+    return f;
+}
+
 bool settleFolder(const QString& path, bool make)
 {
     const QByteArray p = QFile::encodeName(path);
     // A few rounds: whatever is set aside, or made by another thread meanwhile, is judged again.
-    for (int round = 0; round < 4; ++round) {
-        struct stat st {};
-        if (::lstat(p.constData(), &st) != 0) {
-            if (errno != ENOENT || !make || !makeParents(p))
-                return false;
-            if (::mkdir(p.constData(), 0700) == 0)
-                return true;
-            if (errno != EEXIST)
-                return false;
-            continue;
+    for (int round = 0; round < 6; ++round) {
+        const FolderAt f = folderAt(p);
+        if (f.fd.get() >= 0) {
+            // A folder reached through the user's link is one of theirs, used as it is: its mode is
+            // theirs, and Tidora's files in it are private anyway. Only the change goes through the
+            // handle judged, so a folder swapped in by name meanwhile is never touched.
+            if (!f.viaLink)
+                closeToOthers(f.fd.get(), f.st);
+            return true;
         }
-        struct stat target = st;
-        const char* why = nullptr;
-        if (S_ISLNK(st.st_mode)) {
-            if (st.st_uid != ::geteuid())
-                why = "a link another user made";
-            else if (::stat(p.constData(), &target) != 0)
-                return false; // the user's own link to a disk that is not there: theirs to mend
-        }
-        if (!why && !S_ISDIR(target.st_mode))
-            why = S_ISLNK(st.st_mode) ? "a link to something other than a folder" : "not a folder";
-        else if (!why && target.st_uid != ::geteuid())
-            why = S_ISLNK(st.st_mode) ? "a link to a folder another user owns" : "a folder another user owns";
-        if (why) {
-            if (!setAside(path, why) && errno != ENOENT)
+        if (f.why) {
+            if (!setAsideAt(f.above.get(), nameOf(p), path, f.why) && errno != ENOENT)
                 return false;
             continue;
         }
-        const UniqueFd fd(::open(p.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.get() >= 0 && ::fstat(fd.get(), &target) == 0 && target.st_uid == ::geteuid())
-            closeToOthers(fd.get(), target);
-        return true;
+        if (f.error == EAGAIN)
+            continue;
+        if (f.error != ENOENT || !make || f.viaLink)
+            return false;
+        if (f.above.get() < 0) {
+            if (!makeParents(p))
+                return false;
+            continue;
+        }
+        if (::mkdirat(f.above.get(), nameOf(p).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
     }
     return false;
 }
@@ -327,9 +430,14 @@ bool Writer::open()
     cancel();
     m_failed = false;
     const QByteArray p = QFile::encodeName(m_path);
-    m_folder = UniqueFd(::open(folderOf(p).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (m_folder.get() < 0)
+    // Only into a folder of the user's alone, held open: one swapped in by name afterwards, or reached
+    // through a link someone else made, never receives the file.
+    FolderAt folder = folderAt(folderOf(p));
+    if (folder.fd.get() < 0 || !isUsersAlone(folder.st)) {
+        errno = folder.fd.get() < 0 && !folder.why ? folder.error : EPERM;
         return false;
+    }
+    m_folder = std::move(folder.fd);
     const QByteArray temp =
         '.' + nameOf(p) + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     m_file = UniqueFd(
@@ -370,7 +478,7 @@ bool Writer::commit(bool replace)
     struct stat st {};
     if (::fstatat(m_folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
         // Replaced, a link would be gone without a word; a folder cannot be replaced at all.
-        if (!setAside(m_path, wordsFor(kindOf(st, 0)))) {
+        if (!setAsideAt(m_folder.get(), name, m_path, wordsFor(kindOf(st, 0)))) {
             const int e = errno;
             cancel();
             errno = e;

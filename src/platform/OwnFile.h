@@ -51,12 +51,15 @@ bool isUsersAlone(const struct stat& st);
 
 /// Whether a folder of Tidora's (its data, config or cache folder, the notes folder) stands at `path`
 /// to be read and written: one that is the user's alone, reached through no link but one the user made
-/// to a folder of theirs. Another user's folder, a link another user made or one that leads to a
-/// folder not the user's, and anything but a folder in its place are set aside, never opened or
-/// followed further; a folder of the user's that others may read, enter or write is closed to them
-/// (what they may have put in it is judged file by file as it is read). False when no such folder is
-/// there now: missing, a link of the user's that leads nowhere, or what stood there could not be
-/// moved; nothing in it is then to be read or written.
+/// to a folder of theirs (or the system's, above it). Another user's folder, a link another user made
+/// or one that leads to a folder not the user's alone, and anything but a folder in its place are set
+/// aside (a link itself, never where it leads), never opened or followed further; a folder of the
+/// user's that others may read, enter or write is closed to them (what they may have put in it is
+/// judged file by file as it is read), but one reached through the user's link is theirs and keeps its
+/// mode. Everything is judged and changed through handles, so whatever takes the name after a look is
+/// never changed instead. False when no such folder is there now: missing, a link of the user's that
+/// leads nowhere, a link another user made above it, or what stood there could not be moved; nothing
+/// in it is then to be read or written.
 bool keepFolder(const QString& path);
 /// `keepFolder`, and a missing folder is made private, with any missing folder above it.
 bool makeFolder(const QString& path);
@@ -96,7 +99,8 @@ std::optional<QByteArray> read(const QString& path, qint64 limit);
 QString clearWay(const QString& path, qint64 limit);
 
 /// Writes one of Tidora's files in one step: the content goes to a hidden temporary file in the
-/// same folder (created afresh, never through a link), is synced, and then renamed over the file,
+/// same folder (created afresh, never through a link; the folder opened as `keepFolder` judges it and
+/// only while it is the user's alone), is synced, and then renamed over the file,
 /// which replaces a regular file or nothing: whatever else stands there is set aside first. A crash
 /// or a full disk leaves the old file or the new one, never a mix. The writer cancels on destruction
 /// unless committed.

@@ -80,6 +80,8 @@ public:
     /// record when the item lay in a Trash folder. Also moves items from anywhere else (a screenshot
     /// collection) back. The parent of `destination` must exist and is opened as `put` opens an
     /// item's folder: a folder on the way that is a link now is refused (`changed`), never followed.
+    /// A Trash folder that is not the user's (another user's swapped in for it) gives nothing back
+    /// (`notUsersTrash`).
     virtual TrashMove putBack(const QString& trashedPath, const QString& destination) const = 0;
     /// Every Trash folder of this user that exists: the home one first, then each volume's.
     virtual QStringList folders() const = 0;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AppPaths.h"
+#include "platform/OwnFile.h"
 #include "platform/PackageDatabase.h"
 
 #include "support/ChildProcess.h"
 #include "support/Impostors.h"
+#include "support/Swapper.h"
 #include "support/TestHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -131,4 +134,41 @@ TEST(AppPaths, OwnFilesInFoldersAnotherUserMadeAreNeverUsed)
         << child->readAllStandardError().toStdString();
     EXPECT_EQ(test::readAll(conf), plantedConf);
     EXPECT_EQ(test::readAll(kept), plantedKept);
+}
+
+// With the cache folder inside a folder another user owns, that user swaps Tidora's cache folder for
+// a link of theirs to one of the user's other folders, over and over, while Tidora starts again and
+// again. Whatever the timing, the user's other folder keeps its mode and receives nothing: Tidora's
+// folder is judged and tightened only through the handle it was opened as, and its files are written
+// only into a folder of the user's alone, held open.
+TEST(AppPaths, AFolderSwappedInForTheCacheIsNeverChanged)
+{
+    QString why;
+    if (!test::Swapper::available(&why))
+        GTEST_SKIP() << why.toStdString();
+    test::TestHome home{test::TestHome::ForOrdinaryUser{}};
+    const QString publicDir = home.dir(QStringLiteral("Public"));
+    ASSERT_EQ(::chmod(QFile::encodeName(publicDir).constData(), 0755), 0);
+    const QString cacheHome = home.path(QStringLiteral(".cache"));
+    ASSERT_TRUE(OwnFile::makeFolder(AppPaths::cacheDir())) << "the user's cache folder made first";
+    ASSERT_EQ(::chown(QFile::encodeName(cacheHome).constData(), 65534, 65534), 0);
+    const QString decoy = home.symlink(QStringLiteral(".cache/decoy"), publicDir);
+    ASSERT_EQ(::lchown(QFile::encodeName(decoy).constData(), 65534, 65534), 0);
+
+    test::Swapper swapper(AppPaths::cacheDir(), decoy, publicDir);
+    ASSERT_TRUE(swapper.running());
+    // What each start does with the cache folder: keeps it to read the kept list, makes it when it is
+    // missing, and now and then writes a new list (each write waits for the disk, so fewer of them).
+    const QString kept = AppPaths::cacheDir() + QStringLiteral("/packages.bin");
+    for (int start = 0; start < 10000; ++start) {
+        OwnFile::keepFolder(AppPaths::cacheDir());
+        if (OwnFile::makeFolder(AppPaths::cacheDir()) && start % 100 == 0)
+            OwnFile::write(kept, QByteArray("the user's package list"));
+    }
+    QString errors;
+    EXPECT_GT(swapper.stop(&errors), 0) << errors.toStdString();
+
+    EXPECT_EQ(test::permissionsOf(publicDir), 0755U);
+    EXPECT_EQ(QDir(publicDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }

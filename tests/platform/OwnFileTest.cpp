@@ -181,11 +181,13 @@ TEST(OwnFile, OnlyFilesOfTheUsersAloneAreReadAndTheyStayPrivate)
 // Tidora's folders are the user's alone: a missing one is made private, one the user made open is
 // closed to others (what others may have put in it is judged file by file), and one another user owns,
 // or reaches through a link, goes aside for a new one; so does a file or a FIFO in a folder's place,
-// without being opened. A link the user made to a folder of theirs is theirs to keep; one of theirs
-// that leads nowhere (a disk not there) is theirs to mend, and no folder is had meanwhile.
+// without being opened. A link the user made to a folder of theirs is theirs to keep, and so is the
+// folder's mode (run as root, a folder of root's under /etc linked from root's config folder): it is
+// used only while nobody else can write it, else the link goes aside and the folder stays as it was.
+// One of theirs that leads nowhere (a disk not there) is theirs to mend, and no folder is had meanwhile.
 TEST(OwnFile, ItsFoldersAreTheUsersAlone)
 {
-    enum class Outcome { made, kept, setAside, none };
+    enum class Outcome { made, kept, used, setAside, none };
     const struct {
         const char* what;
         bool needsRoot;
@@ -205,13 +207,30 @@ TEST(OwnFile, ItsFoldersAreTheUsersAlone)
              ::chmod(QFile::encodeName(path).constData(), 0777);
          },
          Outcome::kept},
-        {"the user's link to a folder of theirs", false,
+        {"the user's link to a folder of theirs others may read", false,
          [](test::TestHome& h, const QString& path) {
              const QString real = h.dir(QStringLiteral("elsewhere/Tidora"));
              h.file(QStringLiteral("elsewhere/Tidora/history.json"), QByteArray("[]"));
+             ::chmod(QFile::encodeName(real).constData(), 0755);
              QFile::link(real, path);
          },
-         Outcome::kept},
+         Outcome::used},
+        {"the user's link to a folder of theirs others may write", false,
+         [](test::TestHome& h, const QString& path) {
+             const QString real = h.dir(QStringLiteral("elsewhere/Tidora"));
+             h.file(QStringLiteral("elsewhere/Tidora/history.json"), QByteArray("[]"));
+             ::chmod(QFile::encodeName(real).constData(), 0777);
+             QFile::link(real, path);
+         },
+         Outcome::setAside},
+        {"the user's link to a link of theirs to a folder of theirs", false,
+         [](test::TestHome& h, const QString& path) {
+             const QString real = h.dir(QStringLiteral("elsewhere/Tidora"));
+             h.file(QStringLiteral("elsewhere/Tidora/history.json"), QByteArray("[]"));
+             ::chmod(QFile::encodeName(real).constData(), 0700);
+             QFile::link(h.symlink(QStringLiteral("elsewhere/via"), real), path);
+         },
+         Outcome::used},
         {"another user's folder", true,
          [](test::TestHome& h, const QString& path) {
              h.file(QDir(h.root()).relativeFilePath(path) + "/history.json", QByteArray("[]"));
@@ -250,8 +269,8 @@ TEST(OwnFile, ItsFoldersAreTheUsersAlone)
         c.plant(home, path);
         // Where the links lead is not Tidora's to change.
         QHash<QString, unsigned> notTidoras;
-        for (const QString& other :
-             {home.path(QStringLiteral("Documents")), home.path(QStringLiteral("shared/Tidora"))}) {
+        for (const QString& other : {home.path(QStringLiteral("Documents")), home.path(QStringLiteral("shared/Tidora")),
+                                     home.path(QStringLiteral("elsewhere/Tidora"))}) {
             if (QFileInfo::exists(other))
                 notTidoras.insert(other, test::permissionsOf(other));
         }
@@ -271,8 +290,12 @@ TEST(OwnFile, ItsFoldersAreTheUsersAlone)
         const struct stat st = statAt(path);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_uid, ::geteuid());
-        EXPECT_EQ(st.st_mode & 0777, mode_t(0700));
+        if (c.outcome != Outcome::used) {
+            EXPECT_EQ(st.st_mode & 0777, mode_t(0700));
+        }
         EXPECT_TRUE(OwnFile::keepFolder(path));
+        EXPECT_TRUE(OwnFile::write(path + QStringLiteral("/notes.json"), "{}")) << "the folder is used";
+        EXPECT_EQ(test::permissionsOf(path + QStringLiteral("/notes.json")), 0600U);
         const QStringList aside = Impostors::namesStartingWith(parent, QStringLiteral("Tidora.aside-"));
         const bool holdsHistory = QFileInfo::exists(path + QStringLiteral("/history.json"));
         switch (c.outcome) {
@@ -280,12 +303,19 @@ TEST(OwnFile, ItsFoldersAreTheUsersAlone)
             EXPECT_TRUE(aside.isEmpty());
             break;
         case Outcome::kept:
+        case Outcome::used:
             EXPECT_TRUE(aside.isEmpty());
             EXPECT_TRUE(holdsHistory) << "the same folder";
+            EXPECT_EQ(typeAt(path), c.outcome == Outcome::used ? S_IFLNK : S_IFDIR);
             break;
         case Outcome::setAside:
             EXPECT_EQ(aside.size(), 1);
             EXPECT_FALSE(holdsHistory) << "a new folder";
+            if (QFileInfo::exists(home.path(QStringLiteral("elsewhere/Tidora")))) {
+                EXPECT_EQ(QDir(home.path(QStringLiteral("elsewhere/Tidora"))).entryList(QDir::Files | QDir::Hidden),
+                          QStringList{QStringLiteral("history.json")})
+                    << "where the link led receives nothing";
+            }
             break;
         case Outcome::none:
             break;

@@ -4,6 +4,7 @@
 #include "platform/TrashInfoFile.h"
 
 #include "support/ChildProcess.h"
+#include "support/Swapper.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -257,6 +258,29 @@ TEST(Trash, PutBackRefusesAFolderThatIsALinkNow)
     home.symlink(QStringLiteral("Documents"), home.path(QStringLiteral("Documents.real")));
     ASSERT_TRUE(LinuxTrash::instance().putBack(m.path, original).ok());
     EXPECT_EQ(readAll(home.path(QStringLiteral("Documents.real/a.txt"))), "mine");
+}
+
+// Another user's Trash swapped in for the user's between the move and the putting back gives nothing
+// back: neither their item of the same name nor their record is touched.
+TEST(Trash, PutBackTakesNothingFromATrashSwappedIn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder another owner";
+    test::TestHome home;
+    const QString original = home.file(QStringLiteral("Documents/a.txt"), "mine");
+    const TrashMove m = LinuxTrash::instance().put(original);
+    ASSERT_TRUE(m.ok()) << m.message.toStdString();
+    const QString trash = LinuxTrash::homeTrash();
+    ASSERT_TRUE(QFile::rename(trash, trash + QStringLiteral(".mine")));
+    const QString theirs = home.file(QDir(home.root()).relativeFilePath(m.path), "theirs");
+    const QString record = home.file(QDir(home.root()).relativeFilePath(trashInfoOf(m.path)), "[Trash Info]\n");
+    ASSERT_EQ(::chown(QFile::encodeName(trash).constData(), 65534, 65534), 0);
+
+    const TrashMove back = LinuxTrash::instance().putBack(m.path, original);
+    EXPECT_EQ(back.kind, TrashMove::Kind::notUsersTrash) << back.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(original));
+    EXPECT_EQ(readAll(theirs), "theirs");
+    EXPECT_EQ(readAll(record), "[Trash Info]\n");
 }
 
 // A reviewed item moves only while its path still leads to that very item, through the user's own
@@ -579,4 +603,63 @@ TEST(Trash, RefusalsSayWhatReallyHappened)
         << lines[1].toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("Volumes/Locked/mine/a.txt"))));
     EXPECT_TRUE(QFileInfo::exists(home.path(QStringLiteral("Documents/shut/b.txt"))));
+}
+
+// Where another user may write the folder that holds the Trash, they can swap a Trash of their own,
+// open to them, in for the user's by name at any moment, over and over. Whatever the timing, none of
+// the user's files or records lands in theirs: each file is in the user's Trash with its record, or
+// still in its place with the reason it stayed.
+TEST(Trash, ATrashSwappedInByAnotherUserReceivesNothing)
+{
+    QString why;
+    if (!test::Swapper::available(&why))
+        GTEST_SKIP() << why.toStdString();
+    test::TestHome home{test::TestHome::ForOrdinaryUser{}};
+    const QString data = home.path(QStringLiteral(".local/share"));
+    ASSERT_TRUE(LinuxTrash::instance().put(home.file(QStringLiteral("first.txt"))).ok()) << "the user's Trash made";
+    const QString decoy = home.dir(QStringLiteral(".local/share/decoy"));
+    for (const QString& theirs : {data, decoy, home.dir(QStringLiteral(".local/share/decoy/files")),
+                                  home.dir(QStringLiteral(".local/share/decoy/info"))}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0777), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+    }
+    constexpr int kFiles = 300;
+    QStringList originals;
+    for (int i = 0; i < kFiles; ++i)
+        originals << home.file(QStringLiteral("Documents/secret-%1.txt").arg(i), QByteArray("the user's secret"));
+
+    test::Swapper swapper(data + QStringLiteral("/Trash"), decoy);
+    ASSERT_TRUE(swapper.running());
+    QList<TrashMove> moves;
+    for (const QString& original : originals)
+        moves << LinuxTrash::instance().put(original);
+    QString errors;
+    EXPECT_GT(swapper.stop(&errors), 0) << errors.toStdString();
+
+    // Whichever name each one ended under, the user's Trash is the one the user owns.
+    QString mine = data + QStringLiteral("/Trash");
+    QString theirs = decoy;
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
+    if (st.st_uid != ::geteuid())
+        std::swap(mine, theirs);
+    for (const char* sub : {"/files", "/info"}) {
+        EXPECT_EQ(namesIn(theirs + QLatin1String(sub)), QStringList()) << "the other user's Trash";
+    }
+    int moved = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(originals[i].toStdString());
+        const QString name = QFileInfo(originals[i]).fileName();
+        if (moves[i].ok()) {
+            ++moved;
+            EXPECT_FALSE(QFileInfo::exists(originals[i]));
+            EXPECT_EQ(readAll(mine + QStringLiteral("/files/") + name), "the user's secret");
+            EXPECT_TRUE(QFileInfo::exists(mine + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo")));
+        } else {
+            EXPECT_EQ(readAll(originals[i]), "the user's secret") << "it stays where it is";
+            EXPECT_EQ(moves[i].kind, TrashMove::Kind::notUsersTrash) << moves[i].message.toStdString();
+        }
+    }
+    EXPECT_EQ(namesIn(mine + QStringLiteral("/files")).size(), moved + 1);
+    EXPECT_EQ(namesIn(mine + QStringLiteral("/info")).size(), moved + 1);
 }
