@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "features/apps/AppRow.h"
 #include "ui/Accessible.h"
+#include "ui/FocusRing.h"
 #include "ui/KeyedRows.h"
 #include "ui/RowScroll.h"
 #include "ui/ScanningView.h"
@@ -94,6 +95,8 @@ void AppList::placeRows(bool animate)
         },
         [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate, &budget);
     m_rowBudget.spent(share - budget, complete);
+    // The ring goes round the chosen row, in the row's shape; with none chosen, round the card.
+    FocusRing::setTarget(this, m_selection ? m_rows.value(*m_selection) : nullptr);
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         it.value()->setSelected(m_selection == it.key());
         // The chosen row stands for the list's focus; a screen reader hears of it when it changes.

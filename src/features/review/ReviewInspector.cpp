@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "features/review/ReviewLook.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
@@ -226,6 +227,7 @@ QWidget* ReviewInspector::actions(const ReviewItem& item, const AppFiles& files)
         auto* thin = new GradientButton(L("정리하기"), ButtonTone::primary, 42, true);
         thin->setSymbol(QStringLiteral("sparkles"));
         thin->setObjectName(QStringLiteral("main"));
+        FocusKeeper::keepAway(thin);
         connect(thin, &GradientButton::clicked, this, &ReviewInspector::snapshotsRequested);
         column->addWidget(thin);
     } else if (item.infoOnly) {
