@@ -358,6 +358,11 @@ TEST_F(KeyboardWalkFullTest, HomeAndEndGoToTheEnds)
     EXPECT_NE(first, last);
     press(Qt::Key_Up);
     EXPECT_EQ(selected(), first) << "Home went to the first application";
+    // Page Down and Page Up move by a page, as in every list.
+    press(Qt::Key_PageDown);
+    EXPECT_NE(selected(), first);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(selected(), first);
 }
 
 // The confirmation sheet opens with the focus on its confirm button, the default action: Return

@@ -142,7 +142,15 @@ void AppList::showEvent(QShowEvent* event)
 void AppList::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+    // A page: as many rows as the list shows, less the one kept in view.
+    const QList<AppRow*> made = rows();
+    const int pitch = made.isEmpty() ? 0 : made.first()->height() + m_rowsLayout->spacing();
+    const int page = pitch > 0 ? std::max(1, m_scroll->viewport()->height() / pitch - 1) : 1;
+    const int step = key == Qt::Key_Down       ? 1
+                     : key == Qt::Key_Up       ? -1
+                     : key == Qt::Key_PageDown ? page
+                     : key == Qt::Key_PageUp   ? -page
+                                               : 0;
     const bool end = key == Qt::Key_Home || key == Qt::Key_End;
     if ((step == 0 && !end) || m_apps.isEmpty()) {
         CardContainer::keyPressEvent(event);

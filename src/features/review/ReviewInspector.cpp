@@ -153,7 +153,16 @@ QWidget* ReviewInspector::gradeCard(const ReviewItem& item) const
     QLabel* title = text(g.title, 16, g.tint, QFont::DemiBold);
     title->setObjectName(QStringLiteral("gradeTitle"));
     words->addWidget(title);
-    words->addWidget(text(g.sentence, 12.5, SystemColors::secondary()));
+    QLabel* sentence = text(g.sentence, 12.5, SystemColors::secondary());
+    // Read after the grade: where the sentence opens with the grade's own words ("Safe to remove.
+    // Apps rebuild it…"), a screen reader hears them once.
+    if (g.sentence.startsWith(g.title, Qt::CaseInsensitive)) {
+        qsizetype from = g.title.size();
+        while (from < g.sentence.size() && (g.sentence[from].isPunct() || g.sentence[from].isSpace()))
+            ++from;
+        sentence->setAccessibleName(g.sentence.mid(from));
+    }
+    words->addWidget(sentence);
     row->addLayout(words, 1);
     return card;
 }
