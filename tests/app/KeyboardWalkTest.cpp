@@ -450,6 +450,8 @@ TEST_F(KeyboardWalkTest, FocusLandsInThePaneAfterItsControlGoes)
     ASSERT_TRUE(test::spinUntil([&] { return !undo || !undo->isVisible(); }));
     ASSERT_TRUE(test::settle(model));
     EXPECT_EQ(focusNotInPane(), "") << "after Undo";
+    EXPECT_TRUE(QApplication::focusWidget() && ListKeys::of(QApplication::focusWidget()))
+        << "the pane's list, not " << QApplication::focusWidget()->metaObject()->className();
 
     // The larger text, switched on from the keyboard: the window is built anew round the switch.
     model.setPane(Pane::settings);
