@@ -450,8 +450,7 @@ TEST_F(AccessibleTreeTest, PlacesAreReadInTheScreensPixels)
     EXPECT_EQ(Accessible::inScreenPixels(QRect(1930, 100, 200, 20), QRect(1920, 0, 1067, 667), 2),
               QRect(1940, 200, 400, 40))
         << "a second screen keeps its corner";
-    EXPECT_EQ(Accessible::inScreenPixels(QRect(11, 162, 227, 28), QRect(0, 0, 1920, 1200), 1),
-              QRect(11, 162, 227, 28));
+    EXPECT_EQ(Accessible::inScreenPixels(QRect(11, 162, 227, 28), QRect(0, 0, 1920, 1200), 1), QRect(11, 162, 227, 28));
 
     model.setPane(Pane::caches);
     ASSERT_TRUE(test::settle(model));

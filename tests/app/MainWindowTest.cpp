@@ -171,8 +171,7 @@ TEST(MainWindowPlacement, TheWindowAndItsFrameLieWithinTheFreeArea)
          QRect(0, 52, 1067, 615)},
         {"borders on every side", QRect(0, 30, 1067, 637), QMargins(4, 22, 4, 4), QRect(4, 52, 1059, 611)},
         {"fits where it is", QRect(100, 100, 800, 500), QMargins(0, 22, 0, 0), QRect(100, 100, 800, 500)},
-        {"past the bottom edge: moved up", QRect(100, 400, 800, 500), QMargins(0, 22, 0, 0),
-         QRect(100, 167, 800, 500)},
+        {"past the bottom edge: moved up", QRect(100, 400, 800, 500), QMargins(0, 22, 0, 0), QRect(100, 167, 800, 500)},
         {"past the left edge: moved in", QRect(-50, 100, 800, 500), QMargins(2, 22, 2, 2), QRect(2, 100, 800, 500)},
         {"no frame", QRect(0, 30, 1067, 637), QMargins(), QRect(0, 30, 1067, 637)},
     };

@@ -30,9 +30,9 @@
 #include "ui/Reveal.h"
 #include "ui/RiseIn.h"
 #include "ui/RollingLabel.h"
-#include "ui/TileButton.h"
 #include "ui/SheetLayer.h"
 #include "ui/SystemColors.h"
+#include "ui/TileButton.h"
 #include "ui/ViewSwap.h"
 
 #include <QApplication>
