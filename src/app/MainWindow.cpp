@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/HelpPage.h"
 #include "app/RootView.h"
+#include "app/Sidebar.h"
 #include "app/UpdaterStore.h"
 #include "core/AppLanguage.h"
 #include "core/HistoryStore.h"
@@ -37,6 +38,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 namespace tidora {
 
@@ -81,8 +83,13 @@ bool MainWindow::sheetOpen() const
 void MainWindow::showSettings()
 {
     // Under a sheet the pane behind it stays as it is, as with the other navigation keys.
-    if (!sheetOpen())
-        m_model.setPane(Pane::settings);
+    if (sheetOpen())
+        return;
+    m_model.setPane(Pane::settings);
+    // The keys go on from the Settings entry, as if it had been chosen there: the sidebar has no
+    // row of its own for it.
+    if (m_root)
+        m_root->sidebar()->settingsButton()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void MainWindow::queueRebuild()
@@ -107,9 +114,19 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ApplicationFontChange)
         queueRebuild();
     // The frame comes with the first placement by the window manager.
-    if (event->type() == QEvent::Move)
+    if (event->type() == QEvent::Move) {
         fitMinimumToScreen();
+        fitToScreen();
+    }
     return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shown at last: the window manager's frame is there to measure.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        QMetaObject::invokeMethod(this, &MainWindow::fitToScreen, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 MainWindow::~MainWindow() = default;
@@ -120,22 +137,70 @@ QSize MainWindow::minimumContentSize(bool largeText, const QSize& room)
     return room.isEmpty() ? wanted : wanted.boundedTo(room);
 }
 
+QRect MainWindow::placedWithin(const QRect& content, const QMargins& frame, const QRect& available)
+{
+    const QRect room = available.marginsRemoved(frame);
+    if (room.isEmpty())
+        return content;
+    QRect placed(content.topLeft(), content.size().boundedTo(room.size()));
+    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() + 1 - placed.height()));
+    return placed;
+}
+
+QMargins MainWindow::managerFrame() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+QMargins MainWindow::frame() const
+{
+    const QMargins known = managerFrame();
+    if (!known.isNull() || (windowHandle() && windowHandle()->isExposed()))
+        return known;
+    // An X11 window manager frames the window as it maps it, and says how only then: until it has,
+    // a title bar of two lines of text, about what the desktops draw.
+    return QMargins(0, 2 * fontMetrics().height(), 0, 0);
+}
+
 QSize MainWindow::roomForContent() const
 {
     const QScreen* shownOn = screen();
     if (!shownOn)
         return {};
-    // The frame is known once the window manager has framed the window; until then it counts as none.
-    const QSize frame = frameGeometry().size() - geometry().size();
+    const QMargins around = frame();
     const QMenuBar* bar = qobject_cast<QMenuBar*>(menuWidget());
     const int barHeight = bar && bar->isVisibleTo(this) && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
-    return shownOn->availableGeometry().size() - frame - QSize(0, barHeight);
+    return shownOn->availableGeometry().size() - QSize(around.left() + around.right(), around.top() + around.bottom()) -
+           QSize(0, barHeight);
+}
+
+void MainWindow::fitToScreen()
+{
+    const QScreen* shownOn = screen();
+    if (!m_shownBefore || !shownOn || !isVisible() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    // Once for each frame: a window the user moves partly off the screen stays where it is put.
+    const QMargins around = frame();
+    if (m_fittedFrame == around)
+        return;
+    m_fittedFrame = around;
+    fitMinimumToScreen();
+    const QRect placed = placedWithin(geometry(), around, shownOn->availableGeometry());
+    if (placed != geometry())
+        setGeometry(placed);
 }
 
 void MainWindow::fitMinimumToScreen()
 {
-    if (m_container)
-        m_container->setMinimumSize(minimumContentSize(TextSize::large(), roomForContent()));
+    if (!m_container)
+        return;
+    m_container->setMinimumSize(minimumContentSize(TextSize::large(), roomForContent()));
+    // The window takes its new minimum now, not with the next layout pass: a resize that follows
+    // would be held to the old one.
+    if (layout())
+        layout()->activate();
 }
 
 void MainWindow::followScreen(QScreen* shownOn)
@@ -153,11 +218,18 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     m_shownBefore = true;
     connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::followScreen);
+    windowHandle()->installEventFilter(this);
     followScreen(screen());
-    // A window that opens on a screen smaller than its default size opens as large as the screen allows.
-    const QSize room = roomForContent() + (size() - m_container->size());
+    // A window that opens on a screen smaller than its default size opens as large as the screen allows,
+    // its frame included. Where it goes is the window manager's choice until its frame is known.
+    const QMargins around = frame();
+    const QSize room = screen() ? screen()->availableGeometry().size() -
+                                      QSize(around.left() + around.right(), around.top() + around.bottom())
+                                : QSize();
     if (!room.isEmpty() && (width() > room.width() || height() > room.height()))
         resize(size().boundedTo(room));
+    if (windowHandle()->isExposed() || !managerFrame().isNull())
+        fitToScreen();
 }
 
 RootView* MainWindow::rootView() const

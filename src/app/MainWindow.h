@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QSize>
 #include <memory>
+#include <optional>
 
 class QScreen;
 
@@ -38,6 +40,9 @@ public:
     /// `room` is what the screen leaves for the content once the window's frame and menu bar are
     /// placed; an empty one (no screen known) takes nothing away.
     static QSize minimumContentSize(bool largeText, const QSize& room);
+    /// Where a window whose content lies at `content` goes so that it and `frame` around it lie within
+    /// `available`: no larger than the room that leaves, and moved only as far as it must be.
+    static QRect placedWithin(const QRect& content, const QMargins& frame, const QRect& available);
 
     /// `loc` defaults to the shared localisation object; `updater` is created with the first content
     /// unless `withUpdater` is false (tools and tests that must not reach the network).
@@ -67,16 +72,25 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    /// The frame the window manager has put around the window, none while it has framed nothing.
+    virtual QMargins managerFrame() const;
 
 private:
     void queueRebuild();
     void buildContent();
     void buildMenus();
     bool sheetOpen() const;
+    /// The frame to leave room for: the window manager's once it has shown the window, before
+    /// that a title bar's worth above it.
+    QMargins frame() const;
     /// What the screen the window is on leaves for the content (see `minimumContentSize`).
     QSize roomForContent() const;
+    /// Keeps the window and its frame on the screen's free area; again whenever the frame turns
+    /// out other than it was taken to be.
+    void fitToScreen();
     /// Keeps the minimum within the screen the window is on, so its frame, menu bar and action bar
     /// are never off-screen: a large desktop text scales the whole window on some desktops.
     void fitMinimumToScreen();
@@ -95,6 +109,8 @@ private:
     AccessGuidePresenter* m_guide = nullptr;
     bool m_rebuildQueued = false;
     bool m_shownBefore = false;
+    /// The frame the window was last fitted with.
+    std::optional<QMargins> m_fittedFrame;
     QMetaObject::Connection m_screenArea;
 };
 

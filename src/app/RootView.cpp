@@ -6,12 +6,17 @@
 #include "app/NavigationMonitor.h"
 #include "app/PaneFactory.h"
 #include "app/Sidebar.h"
+#include "core/HistoryStore.h"
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/settings/AccessStore.h"
+#include "ui/ChoosableRow.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Icons.h"
+#include "ui/ListKeys.h"
 #include "ui/ToastView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QShowEvent>
@@ -39,7 +44,10 @@ RootView::RootView(AppModel& model, Loc& loc, UpdaterStore* updater, QWidget* pa
         m_detail->placeToast();
     });
     connect(toast, &ToastView::hoveredChanged, &model, &AppModel::setToastHovered);
-    connect(toast, &ToastView::undoRequested, this, [this](const QUuid& entry) { undoCleanUp(m_model, entry); });
+    connect(toast, &ToastView::undoRequested, this, [this](const QUuid& entry) {
+        landOnRestored(entry);
+        undoCleanUp(m_model, entry);
+    });
 
     connect(&model, &AppModel::paneChanged, this, &RootView::showPane);
     // The applications' icons are read while the window is idle, a one at a turn, not all at once
@@ -53,6 +61,33 @@ RootView::RootView(AppModel& model, Loc& loc, UpdaterStore* updater, QWidget* pa
 }
 
 RootView::~RootView() = default;
+
+void RootView::landOnRestored(const QUuid& entry)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* pane = m_detail->paneView();
+    if (!focus || !pane || !m_detail->toastView()->isAncestorOf(focus))
+        return;
+    QStringList restored;
+    for (const HistoryEntry& e : m_model.history().entries())
+        if (e.id == entry)
+            for (const TrashedFile& file : e.files)
+                restored << file.original;
+    // The first list of the pane the keys can reach; without one the nearest control will do.
+    for (QWidget* list : pane->findChildren<QWidget*>()) {
+        ListKeys* keys = ListKeys::of(list);
+        if (!keys || !FocusKeeper::usable(list))
+            continue;
+        list->setFocus(Qt::OtherFocusReason);
+        for (QWidget* row : keys->rows())
+            if (const auto* item = qobject_cast<ChoosableRow*>(row); item && restored.contains(item->path())) {
+                keys->setCurrent(row);
+                ListKeys::keepInView(row);
+                break;
+            }
+        return;
+    }
+}
 
 void RootView::showPane()
 {

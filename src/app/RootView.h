@@ -4,6 +4,7 @@
 #include "core/Pane.h"
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 #include <memory>
 
@@ -41,6 +42,9 @@ protected:
 
 private:
     void showPane();
+    /// The notice whose Undo had the focus goes: the keys go on from the pane's list, on the row of
+    /// an item put back where it is listed.
+    void landOnRestored(const QUuid& entry);
     void buildPane();
 
     AppModel& m_model;

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace tidora::Accessible {
@@ -127,6 +128,23 @@ void setIgnored(QWidget* widget)
 bool isIgnored(const QWidget* widget)
 {
     return widget->property(kIgnored).toBool();
+}
+
+QRect inScreenPixels(const QRect& logical, const QRect& screen, qreal scale)
+{
+    const QPointF origin(screen.topLeft());
+    const QPointF topLeft = origin + (QPointF(logical.topLeft()) - origin) * scale;
+    return QRectF(topLeft, QSizeF(logical.size()) * scale).toAlignedRect();
+}
+
+QRect screenRect(const QWidget* widget)
+{
+    const QRect logical(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QScreen* screen = widget->screen();
+    // Elsewhere the platform's coordinates are Qt's own points already.
+    if (!screen || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return logical;
+    return inScreenPixels(logical, screen->geometry(), screen->devicePixelRatio());
 }
 
 void alert(QWidget* widget)

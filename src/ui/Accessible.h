@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QRect>
 #include <optional>
 #include <utility>
 
@@ -41,6 +42,13 @@ bool isIgnored(const QWidget* widget);
 
 /// Tells a screen reader that `widget` appeared as an alert, to be read out at once.
 void alert(QWidget* widget);
+/// Where `widget` lies for a screen reader or a magnifier: in the screen's own pixels. Qt scales the
+/// whole window by the desktop's text scaling on X11 and would report its own points.
+QRect screenRect(const QWidget* widget);
+/// `logical`, a rectangle in Qt's points on a screen at `screen` (its top left corner stays where
+/// it is), in that screen's pixels at `scale` pixels a point.
+QRect inScreenPixels(const QRect& logical, const QRect& screen, qreal scale);
+
 /// Tells a screen reader that the focus moved to `item`, which stands for its list's focus.
 void focusMoved(QWidget* item);
 /// Tells a screen reader that what `widget` is called or says changed.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CardContainer.h"
 
+#include "ui/FocusRing.h"
 #include "ui/Overlay.h"
 #include "ui/Palette.h"
 #include "ui/ShadowCaster.h"
@@ -26,6 +27,8 @@ CardContainer::CardContainer(qreal padding, QWidget* content, QWidget* parent)
     });
     // A sibling draws the shadow, so a long list inside the card is never redrawn through a layer.
     ShadowCaster::attach(this, kRadius, Shadow{QColor::fromRgbF(0, 0, 0, 0.04f), 3, QPointF(0, 1)});
+    // A card that takes the focus (a list) is ringed in its own shape, not as a capsule.
+    FocusRing::setRadius(this, kRadius);
     if (content)
         setContent(content);
 }

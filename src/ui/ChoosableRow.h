@@ -17,6 +17,8 @@ class ChoosableRow : public RowContainer {
 
 public:
     SelectBox* selectBox() const { return m_box; }
+    /// The path of the row's item.
+    const QString& path() const { return m_path; }
     /// An item that cannot be chosen shows no box, and the row says `why` to a screen reader.
     void setChoosable(bool choosable, const QString& why = {});
 

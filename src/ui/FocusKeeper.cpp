@@ -16,6 +16,7 @@ namespace tidora {
 
 namespace {
 const char* const kKeeper = "tidoraFocusKeeper";
+const char* const kKeptAway = "tidoraFocusKeptAway";
 
 bool insideSheet(const QWidget* w)
 {
@@ -128,10 +129,20 @@ bool FocusKeeper::usable(const QWidget* control)
     return !keys || !keys->rows().isEmpty();
 }
 
+void FocusKeeper::keepAway(QWidget* control)
+{
+    control->setProperty(kKeptAway, true);
+}
+
+bool FocusKeeper::keptAway(const QWidget* control)
+{
+    return control->property(kKeptAway).toBool();
+}
+
 QWidget* FocusKeeper::landNear(const Place& place)
 {
     QWidget* to = nullptr;
-    if (QWidget* same = reach(m_window, place.path); same && usable(same))
+    if (QWidget* same = reach(m_window, place.path); same && usable(same) && !keptAway(same))
         to = same;
     for (const QPointer<QWidget>& part : place.around) {
         if (to)
@@ -141,7 +152,7 @@ QWidget* FocusKeeper::landNear(const Place& place)
         qint64 best = 0, bestCentre = 0;
         const auto inside = part->findChildren<QWidget*>();
         for (QWidget* w : inside) {
-            if (!usable(w))
+            if (!usable(w) || keptAway(w))
                 continue;
             const QRect r(w->mapTo(m_window, QPoint(0, 0)), w->size());
             const qint64 g = gap(r, place.rect), c = centreGap(r, place.rect);
@@ -167,9 +178,13 @@ void FocusKeeper::focusChanged(QWidget* old, QWidget* now)
             // Qt passed the focus on from a control that went away: to the next one in the chain,
             // wherever that lies.
             lost(placeOf(old), now);
+            // Not even for a moment on a clean-up, or on a control nobody sees.
+            if (now->window() == m_window && !insideSheet(now) && (keptAway(now) || !usable(now)))
+                settle();
         }
     }
-    if (now && now->window() == m_window && !insideSheet(now))
+    // Unless it has been moved on from there meanwhile.
+    if (now && now == QApplication::focusWidget() && now->window() == m_window && !insideSheet(now))
         follow(now);
 }
 
@@ -224,7 +239,9 @@ void FocusKeeper::settle()
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != m_pick && usable(focus))
         return;
-    landNear(place);
+    // Nowhere else to go: better no focus than a clean-up the next Return would start.
+    if (!landNear(place) && focus && focus == m_pick && keptAway(focus))
+        focus->clearFocus();
 }
 
 } // namespace tidora

@@ -39,9 +39,14 @@ public:
     /// Whether the keys can reach `control` now: shown, enabled, a stop of the Tab key, outside any
     /// sheet.
     static bool usable(const QWidget* control);
+    /// Marks `control` as one the focus never lands on by itself, a button that starts a clean-up
+    /// or confirms one: only the user's own Tab, click or shortcut takes it there.
+    static void keepAway(QWidget* control);
+    static bool keptAway(const QWidget* control);
 
     /// Gives the focus to the control at `place`'s path, else to the usable one nearest to its
-    /// rectangle in the innermost part around it that shows any. Returns it, or null.
+    /// rectangle in the innermost part around it that shows any, never to one kept away. Returns
+    /// it, or null.
     QWidget* landNear(const Place& place);
 
 protected:

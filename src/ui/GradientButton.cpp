@@ -2,6 +2,7 @@
 #include "ui/GradientButton.h"
 
 #include "ui/AnimatedValue.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Fonts.h"
 #include "ui/LayerEffect.h"
 #include "ui/Palette.h"
@@ -35,7 +36,7 @@ GradientButton::GradientButton(const QString& title, ButtonTone tone, qreal heig
     setSizePolicy(fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_label, &RollingText::changed, this, qOverload<>(&QWidget::update));
     connect(this, &Pressable::pressStateChanged, this, &GradientButton::refreshLayer);
-    refreshLayer();
+    setTone(tone);
 }
 
 void GradientButton::setTitle(const QString& title)
@@ -61,6 +62,9 @@ void GradientButton::setSymbol(const QString& name)
 void GradientButton::setTone(ButtonTone tone)
 {
     m_tone = tone;
+    // What it does cannot be taken back lightly: the focus comes here only when the user brings it.
+    if (tone == ButtonTone::destructive)
+        FocusKeeper::keepAway(this);
     refreshLayer();
 }
 

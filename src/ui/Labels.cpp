@@ -5,12 +5,35 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tidora::Labels {
 
+namespace {
+// Qt guesses a wrapped label's width at half of what it first tries when the text is short, so
+// beside a stretch, which takes all the room left over, a title wraps at half the row's width. This
+// one asks for its text on its own lines, up to the width Qt first tries: a layout with that room
+// shows it so, and one with less wraps it where the room runs out.
+class WrappedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const QSize guessed = QLabel::sizeHint();
+        const QFontMetrics metrics(font());
+        const QMargins around = contentsMargins();
+        const int extra = around.left() + around.right() + 2 * margin();
+        const int tried = std::min(metrics.averageCharWidth() * 80, maximumWidth() - extra);
+        const int width = std::max(guessed.width(), std::min(metrics.size(0, text()).width(), tried) + extra);
+        return {width, heightForWidth(width)};
+    }
+};
+} // namespace
+
 QLabel* make(const QString& text, const QFont& font, const QColor& color, bool wrap, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = wrap ? new WrappedLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(font);

@@ -121,10 +121,20 @@ bool ListKeys::movesCurrent(int key)
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
         return true;
     default:
         return false;
     }
+}
+
+int ListKeys::pageHeight(const QWidget* list)
+{
+    for (const QWidget* w = list->parentWidget(); w; w = w->parentWidget())
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(w))
+            return scroll->viewport()->height();
+    return list->window()->height();
 }
 
 QWidget* ListKeys::step(int key) const
@@ -142,6 +152,26 @@ QWidget* ListKeys::step(int key) const
         return at > 0 ? all[at - 1] : at < 0 ? all.first() : nullptr;
     case Qt::Key_Right:
         return at < 0 ? all.first() : at + 1 < all.size() ? all[at + 1] : nullptr;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (at < 0)
+            return key == Qt::Key_PageDown ? all.first() : all.last();
+        // The farthest row that still shows with the current one in a page's height, at least the next.
+        const bool down = key == Qt::Key_PageDown;
+        const QRect from(all[at]->mapTo(m_list, QPoint(0, 0)), all[at]->size());
+        const int reach = pageHeight(m_list) - from.height();
+        QWidget* best = nullptr;
+        int bestDy = 0;
+        for (QWidget* r : all) {
+            const int y = r->mapTo(m_list, QPoint(0, 0)).y();
+            const int dy = down ? y - from.top() : from.top() - y;
+            if (dy > 0 && dy <= reach && dy > bestDy) {
+                best = r;
+                bestDy = dy;
+            }
+        }
+        return best ? best : step(down ? Qt::Key_Down : Qt::Key_Up);
+    }
     case Qt::Key_Up:
     case Qt::Key_Down: {
         if (at < 0)

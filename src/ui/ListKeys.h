@@ -11,7 +11,8 @@ namespace tidora {
 
 /// The keyboard of a list or a grid of rows: the list is one stop of the Tab key, after the controls
 /// it holds above its rows; Up and Down move the current row (and Left and Right in a grid, by where
-/// the rows lie), Home and End go to the ends, Space toggles the current row and Return opens it.
+/// the rows lie), Page Up and Page Down by a page, Home and End go to the ends, Space toggles the
+/// current row and Return opens it.
 /// The focus ring goes round the current row and the list scrolls to keep it in view, clear of a bar
 /// floating over the page's bottom. A screen reader meets a list with its own name whose current row
 /// has the focus. Main thread; owned by the list.
@@ -37,8 +38,10 @@ public:
     QWidget* current() const { return m_current; }
     /// Makes `row` current without moving the focus (a click on a row).
     void setCurrent(QWidget* row);
-    /// Whether `key` moves the current row: the arrows, Home and End.
+    /// Whether `key` moves the current row: the arrows, Home and End, Page Up and Page Down.
     static bool movesCurrent(int key);
+    /// How far Page Up and Page Down move in `list`: the height of the page that scrolls it.
+    static int pageHeight(const QWidget* list);
     /// The rows in reading order, as the keys walk them.
     QList<QWidget*> rows() const;
     /// Scrolls the page around `widget` until it shows whole (with a little room), clear of a bar

@@ -126,6 +126,11 @@ QString PressableAccessible::text(QAccessible::Text t) const
     }
 }
 
+QRect PressableAccessible::rect() const
+{
+    return Accessible::screenRect(widget());
+}
+
 QAccessible::State PressableAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
@@ -180,6 +185,33 @@ void PressableAccessible::doAction(const QString& actionName)
         c->click();
     else
         QAccessibleWidget::doAction(actionName);
+}
+
+QList<QAccessibleInterface*> PressableAccessible::readChildren() const
+{
+    QList<QAccessibleInterface*> read;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+        QAccessibleInterface* c = QAccessibleWidget::child(i);
+        const QObject* o = c ? c->object() : nullptr;
+        if (c && !(o && o->isWidgetType() && Accessible::isIgnored(static_cast<const QWidget*>(o))))
+            read << c;
+    }
+    return read;
+}
+
+int PressableAccessible::childCount() const
+{
+    return int(readChildren().size());
+}
+
+QAccessibleInterface* PressableAccessible::child(int index) const
+{
+    return readChildren().value(index);
+}
+
+int PressableAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    return int(readChildren().indexOf(const_cast<QAccessibleInterface*>(child)));
 }
 
 QStringList PressableAccessible::keyBindingsForAction(const QString& actionName) const

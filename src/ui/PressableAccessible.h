@@ -20,12 +20,18 @@ public:
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
+    QRect rect() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString& actionName) const override;
+    /// The children a screen reader meets: those left out with `Accessible::setIgnored` are not.
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
 
 private:
     Pressable* control() const;
+    QList<QAccessibleInterface*> readChildren() const;
 };
 
 } // namespace tidora

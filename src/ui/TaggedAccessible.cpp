@@ -26,6 +26,11 @@ QString TaggedAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
+QRect TaggedAccessible::rect() const
+{
+    return Accessible::screenRect(widget());
+}
+
 QAccessible::State TaggedAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();

@@ -14,10 +14,15 @@
 #include "features/AppModel.h"
 #include "features/caches/CacheStore.h"
 #include "features/language/LanguagePresenter.h"
+#include "features/review/ReviewInspector.h"
+#include "features/review/ReviewMarks.h"
 #include "features/review/ReviewStore.h"
+#include "features/review/ReviewView.h"
+#include "ui/Accessible.h"
 #include "ui/DesktopOpen.h"
 #include "ui/Pressable.h"
 #include "ui/RiskLook.h"
+#include "ui/RowContainer.h"
 
 #include "support/Settled.h"
 #include "support/Spin.h"
@@ -343,4 +348,114 @@ TEST_F(AccessibleTreeTest, AnActionThatCannotStartSaysSo)
     ASSERT_TRUE(model.toast());
     EXPECT_EQ(model.toast()->message, L("파일 관리자를 열지 못했어요"));
     EXPECT_EQ(asked.size(), 2);
+}
+
+// Controls that look alike say what tells them apart: the caches of one application in different
+// places, the buttons that show each large file, the links that show each leftover application's
+// files. The review's size chips say the grade they count, the inspector says an item's grade once
+// (in English the safe grade's sentence opens with its words), and Final Cut Pro's heading box says
+// it chooses every library while no box inside a category card reads only as its state.
+TEST_F(AccessibleTreeFullTest, AlikeControlsSayWhatTellsThemApart)
+{
+    loc.setLanguage(AppLanguage::en);
+    ASSERT_TRUE(test::spinUntil([&] { return window.contentIdentity().startsWith(QStringLiteral("en-")); }));
+    // Every interface under `a`, invisible ones too.
+    const std::function<void(QAccessibleInterface*, QList<QAccessibleInterface*>&)> all =
+        [&](QAccessibleInterface* a, QList<QAccessibleInterface*>& out) {
+            out << a;
+            for (int i = 0; i < a->childCount(); ++i)
+                if (QAccessibleInterface* c = a->child(i))
+                    all(c, out);
+        };
+    const auto read = [&] {
+        QList<QAccessibleInterface*> out;
+        all(QAccessible::queryAccessibleInterface(window.rootView()->detail()), out);
+        return out;
+    };
+    for (const Pane pane : {Pane::caches, Pane::largeFiles, Pane::apps}) {
+        SCOPED_TRACE(Panes::rawValue(pane).toStdString());
+        model.setPane(pane);
+        ASSERT_TRUE(test::settle(model));
+        QHash<QString, int> said;
+        int controls = 0;
+        for (QAccessibleInterface* a : read()) {
+            const QAccessible::Role role = a->role();
+            if (a->state().invisible ||
+                (role != QAccessible::ListItem && role != QAccessible::Button && role != QAccessible::Link))
+                continue;
+            ++controls;
+            ++said[a->text(QAccessible::Name) + QStringLiteral(" | ") + a->text(QAccessible::Description)];
+        }
+        EXPECT_GT(controls, 0);
+        for (auto it = said.cbegin(); it != said.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << "read alike " << it.value() << " times: " << it.key().toStdString();
+    }
+
+    model.setPane(Pane::finalCut);
+    ASSERT_TRUE(test::settle(model));
+    bool heading = false;
+    for (QAccessibleInterface* a : read()) {
+        if (a->role() != QAccessible::CheckBox)
+            continue;
+        const QString name = a->text(QAccessible::Name);
+        EXPECT_NE(name, L("선택됨"));
+        EXPECT_NE(name, L("선택 안 됨"));
+        EXPECT_NE(name, L("라이브러리")) << "the heading's box names one library";
+        heading = heading || name == QStringLiteral("Select All Libraries");
+    }
+    EXPECT_TRUE(heading) << "the heading's box says it chooses every library";
+
+    model.setPane(Pane::review);
+    model.review().start(model);
+    ASSERT_TRUE(test::settle(model));
+    const QStringList grades{Risks::label(Risk::safe), Risks::label(Risk::check), Risks::label(Risk::danger),
+                             L("직접 관리")};
+    int chips = 0;
+    for (ReviewPill* chip : window.rootView()->detail()->findChildren<ReviewPill*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(chip);
+        EXPECT_TRUE(grades.contains(a->text(QAccessible::Name))) << a->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(a->text(QAccessible::Description), chip->text());
+        ++chips;
+    }
+    EXPECT_GT(chips, 0);
+    bool safeShown = false;
+    for (const ReviewGroup& group : model.review().groups()) {
+        SCOPED_TRACE(group.id.toStdString());
+        model.setReviewGroup(group.id);
+        ASSERT_TRUE(test::settle(model));
+        auto* review = qobject_cast<ReviewView*>(window.rootView()->detail()->paneView());
+        ASSERT_TRUE(review);
+        QList<QAccessibleInterface*> inspector;
+        all(QAccessible::queryAccessibleInterface(review->inspector()), inspector);
+        QStringList heard;
+        for (QAccessibleInterface* a : inspector)
+            if (!a->state().invisible)
+                heard << a->text(QAccessible::Name) << a->text(QAccessible::Description);
+        const QString said = heard.join(QLatin1Char(' '));
+        for (const QString& grade : grades)
+            EXPECT_LE(said.count(grade), 1) << grade.toStdString() << " in " << said.toStdString();
+        safeShown = safeShown || said.contains(Risks::label(Risk::safe));
+    }
+    EXPECT_TRUE(safeShown) << "an item graded safe was read";
+    model.setReviewGroup(std::nullopt);
+}
+
+// At the desktop's text scaling, where Qt scales the whole window on X11, a screen reader and a
+// magnifier are given places in the screen's own pixels: a Caches row Qt places at (11, 162) and
+// 227 × 28 points is drawn at (16, 243) and 341 × 42 pixels. Elsewhere, Qt's points are the screen's.
+TEST_F(AccessibleTreeTest, PlacesAreReadInTheScreensPixels)
+{
+    EXPECT_EQ(Accessible::inScreenPixels(QRect(11, 162, 227, 28), QRect(0, 0, 1067, 667), 1.5),
+              QRect(16, 243, 341, 42));
+    EXPECT_EQ(Accessible::inScreenPixels(QRect(1930, 100, 200, 20), QRect(1920, 0, 1067, 667), 2),
+              QRect(1940, 200, 400, 40))
+        << "a second screen keeps its corner";
+    EXPECT_EQ(Accessible::inScreenPixels(QRect(11, 162, 227, 28), QRect(0, 0, 1920, 1200), 1), QRect(11, 162, 227, 28));
+
+    model.setPane(Pane::caches);
+    ASSERT_TRUE(test::settle(model));
+    auto* row = window.rootView()->detail()->findChild<RowContainer*>();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row)->rect(), QRect(row->mapToGlobal(QPoint(0, 0)), row->size()))
+        << "the offscreen platform's points are its pixels";
 }

@@ -14,15 +14,22 @@
 #include "features/AppModel.h"
 #include "features/apps/InstalledAppsStore.h"
 #include "features/caches/CacheStore.h"
+#include "features/review/ReviewDetail.h"
+#include "features/review/ReviewGroupTile.h"
+#include "features/review/ReviewItemRow.h"
 #include "features/review/ReviewProgress.h"
 #include "features/review/ReviewStore.h"
 #include "features/review/ReviewView.h"
 #include "ui/ActionBar.h"
 #include "ui/CleanButton.h"
+#include "ui/FocusKeeper.h"
 #include "ui/FocusRing.h"
 #include "ui/GlassButton.h"
+#include "ui/ListKeys.h"
 #include "ui/PanePage.h"
 #include "ui/SecondaryButton.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/TileButton.h"
 #include "ui/ToastView.h"
 #include "ui/ToolbarSlot.h"
 
@@ -38,6 +45,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -61,12 +69,14 @@ protected:
 
     static void press(int key)
     {
-        QWidget* to = QApplication::focusWidget();
+        const QPointer<QWidget> to = QApplication::focusWidget();
         ASSERT_TRUE(to);
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(to, &down);
+        // The key may have taken its control away (Back closes the screen that holds it).
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(to, &up);
+        if (to)
+            QApplication::sendEvent(to, &up);
         QCoreApplication::processEvents();
     }
 
@@ -329,6 +339,18 @@ TEST_F(KeyboardWalkFullTest, HomeAndEndGoToTheEnds)
     const auto selected = [&] { return chosenIn(QAccessible::queryAccessibleInterface(list)); };
     press(Qt::Key_End);
     const QString last = selected();
+    // The ring goes round the chosen row, in its shape, not round the whole list and its sort tabs.
+    QWidget* ringed = shownFocus();
+    ASSERT_TRUE(ringed);
+    EXPECT_EQ(nameOf(ringed), last);
+    EXPECT_TRUE(list->isAncestorOf(ringed) && ringed != list);
+    const auto tabs = list->findChildren<SegmentedPicker*>();
+    ASSERT_EQ(tabs.size(), 1);
+    for (const QWidget* ring : window.findChildren<QWidget*>(QStringLiteral("focusRing"))) {
+        if (ring->isVisible()) {
+            EXPECT_FALSE(placeOf(ring).intersects(placeOf(tabs.first()))) << "the ring crosses the sort tabs";
+        }
+    }
     press(Qt::Key_Home);
     const QString first = selected();
     EXPECT_FALSE(first.isEmpty());
@@ -336,6 +358,11 @@ TEST_F(KeyboardWalkFullTest, HomeAndEndGoToTheEnds)
     EXPECT_NE(first, last);
     press(Qt::Key_Up);
     EXPECT_EQ(selected(), first) << "Home went to the first application";
+    // Page Down and Page Up move by a page, as in every list.
+    press(Qt::Key_PageDown);
+    EXPECT_NE(selected(), first);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(selected(), first);
 }
 
 // The confirmation sheet opens with the focus on its confirm button, the default action: Return
@@ -423,6 +450,8 @@ TEST_F(KeyboardWalkTest, FocusLandsInThePaneAfterItsControlGoes)
     ASSERT_TRUE(test::spinUntil([&] { return !undo || !undo->isVisible(); }));
     ASSERT_TRUE(test::settle(model));
     EXPECT_EQ(focusNotInPane(), "") << "after Undo";
+    EXPECT_TRUE(QApplication::focusWidget() && ListKeys::of(QApplication::focusWidget()))
+        << "the pane's list, not " << QApplication::focusWidget()->metaObject()->className();
 
     // The larger text, switched on from the keyboard: the window is built anew round the switch.
     model.setPane(Pane::settings);
@@ -458,4 +487,83 @@ TEST_F(KeyboardWalkTest, FocusLandsInThePaneAfterItsControlGoes)
     EXPECT_EQ(focusNotInPane(), "") << "after Review Again";
     ASSERT_TRUE(test::settle(model));
     EXPECT_EQ(focusNotInPane(), "") << "after the second review";
+}
+
+// Navigation never puts the focus on a button that starts a clean-up, not even for a moment, nor on a
+// control nobody sees. A review started from the keyboard has the focus on its Stop button while it
+// runs and on the first result card when it finishes; Return on a card opens the group with the focus
+// on its list's first row; Back returns to the card; Review Again lands on the first card again;
+// Ctrl+, lands on the Settings entry.
+TEST_F(KeyboardWalkTest, NavigationLandsWhereTheUserLooksNeverOnACleanUp)
+{
+    useKeyboard();
+    QStringList wrong;
+    QObject watch;
+    QObject::connect(qApp, &QApplication::focusChanged, &watch, [&](QWidget*, QWidget* now) {
+        if (!now || now->window() != &window)
+            return;
+        if (FocusKeeper::keptAway(now))
+            wrong << QStringLiteral("on a clean-up: ") + nameOf(now);
+        else if (now->isVisible() && now->size().isEmpty())
+            wrong << QStringLiteral("on a control of no size: ") + QString::fromLatin1(now->metaObject()->className());
+    });
+    const auto review = [&] { return qobject_cast<ReviewView*>(window.rootView()->detail()->paneView()); };
+    // The window's focus: a window of the offscreen platform may lose its activation meanwhile.
+    const auto focused = [&] {
+        QApplication::setActiveWindow(&window);
+        return window.focusWidget();
+    };
+    const auto firstTile = [&]() -> QWidget* {
+        const ReviewGroupTile* tile = review()->tile(model.review().groups().first().id);
+        return tile ? tile->tile() : nullptr;
+    };
+
+    model.setPane(Pane::review);
+    ASSERT_TRUE(test::settle(model));
+    QAbstractButton* start = buttonNamed(L("검토 시작"));
+    ASSERT_TRUE(start);
+    start->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), review()->progress()->stopButton()) << "while the review runs";
+    ASSERT_TRUE(test::settle(model));
+    ASSERT_FALSE(model.review().groups().isEmpty());
+    ASSERT_TRUE(test::spinUntil([&] { return !review()->tilesPending(); }));
+    EXPECT_EQ(focused(), firstTile()) << "the review finished";
+
+    // Return on a card opens its group, the focus on the first row of its list.
+    const ReviewGroup group = model.review().groups().first();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::settle(model));
+    ASSERT_EQ(review()->screen(), ReviewView::Screen::detail);
+    ReviewDetail* detail = review()->detail();
+    ASSERT_TRUE(detail);
+    test::applyLayouts();
+    EXPECT_EQ(focused(), detail->list());
+    ASSERT_FALSE(group.items.isEmpty());
+    QWidget* firstRow = detail->row(group.items.first().id);
+    EXPECT_EQ(ListKeys::of(detail->list())->current(), firstRow);
+    EXPECT_EQ(shownFocus(), firstRow);
+
+    // Back to the results: the card of the group.
+    detail->backButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(test::settle(model));
+    ASSERT_EQ(review()->screen(), ReviewView::Screen::results);
+    EXPECT_EQ(focused(), firstTile());
+
+    // Review Again: the bounce through the progress screen ends on the first card.
+    review()->againButton()->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), review()->progress()->stopButton());
+    ASSERT_TRUE(test::settle(model));
+    ASSERT_TRUE(test::spinUntil([&] { return !review()->tilesPending(); }));
+    EXPECT_EQ(focused(), firstTile()) << "the review finished again";
+
+    // Ctrl+, from inside a pane.
+    QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+    ASSERT_TRUE(test::settle(model));
+    EXPECT_EQ(model.pane(), Pane::settings);
+    EXPECT_EQ(focused(), window.rootView()->sidebar()->settingsButton());
+
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }

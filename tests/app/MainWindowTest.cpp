@@ -27,8 +27,10 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tidora;
@@ -152,6 +154,74 @@ TEST_F(MainWindowTest, TheSmallestWindowFitsTheScreenItIsOn)
     window.setScreen(desk);
     ASSERT_TRUE(test::spinUntil([&] { return window.centralWidget()->minimumWidth() == 1080; }));
     EXPECT_EQ(window.centralWidget()->minimumHeight(), 700);
+}
+
+// Where a window goes so that it and its frame lie on the screen's free area: as large as it was up
+// to the room there is, moved in only as far as it must be.
+TEST(MainWindowPlacement, TheWindowAndItsFrameLieWithinTheFreeArea)
+{
+    const QRect area(0, 30, 1067, 637); // a 1600 × 1000 screen at text × 1.5, its top bar taken
+    const struct {
+        const char* what;
+        QRect content;
+        QMargins frame;
+        QRect placed;
+    } cases[] = {
+        {"asked for the whole area, a title bar above it", QRect(0, 30, 1067, 637), QMargins(0, 22, 0, 0),
+         QRect(0, 52, 1067, 615)},
+        {"borders on every side", QRect(0, 30, 1067, 637), QMargins(4, 22, 4, 4), QRect(4, 52, 1059, 611)},
+        {"fits where it is", QRect(100, 100, 800, 500), QMargins(0, 22, 0, 0), QRect(100, 100, 800, 500)},
+        {"past the bottom edge: moved up", QRect(100, 400, 800, 500), QMargins(0, 22, 0, 0), QRect(100, 167, 800, 500)},
+        {"past the left edge: moved in", QRect(-50, 100, 800, 500), QMargins(2, 22, 2, 2), QRect(2, 100, 800, 500)},
+        {"no frame", QRect(0, 30, 1067, 637), QMargins(), QRect(0, 30, 1067, 637)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = MainWindow::placedWithin(c.content, c.frame, area);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_TRUE(area.contains(placed.marginsAdded(c.frame)));
+    }
+    EXPECT_EQ(MainWindow::placedWithin(QRect(0, 0, 800, 500), QMargins(0, 22, 0, 0), QRect()), QRect(0, 0, 800, 500))
+        << "no screen known: left as it is";
+}
+
+// An X11 window manager frames a window as it maps it and tells the frame's size only then. A window
+// that opened filling the free area of the screen, its frame still unknown, is fitted again with the
+// frame once it is known, so its bottom edge is not off the screen; moved partly off the screen by
+// the user afterwards, it stays there.
+TEST_F(MainWindowTest, AWindowFramedOnlyOnceShownIsFittedAgainWithItsFrame)
+{
+    struct FramedLate : MainWindow {
+        using MainWindow::MainWindow;
+        QMargins frame;
+        QMargins managerFrame() const override { return frame; }
+    };
+    QScreen* small = nullptr;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String("small"))
+            small = screen;
+    ASSERT_TRUE(small) << "the tests' offscreen platform has a small screen";
+    const QRect area = small->availableGeometry();
+
+    FramedLate late(model, delegate, &loc, false);
+    late.setGeometry(area);
+    late.show();
+    ASSERT_TRUE(test::spinUntil([&] { return late.windowHandle() && late.windowHandle()->isExposed(); }));
+    test::applyLayouts();
+
+    late.frame = QMargins(1, 22, 1, 1);
+    QMoveEvent framed(late.pos(), late.pos());
+    QApplication::sendEvent(&late, &framed);
+    test::applyLayouts();
+    EXPECT_TRUE(area.contains(late.geometry().marginsAdded(late.frame)))
+        << late.geometry().x() << "," << late.geometry().y() << " " << late.geometry().width() << " × "
+        << late.geometry().height();
+
+    const QRect partlyOff = late.geometry().translated(-200, 0);
+    late.setGeometry(partlyOff);
+    QMoveEvent moved(late.pos(), late.pos());
+    QApplication::sendEvent(&late, &moved);
+    EXPECT_EQ(late.geometry(), partlyOff) << "where the user put it";
 }
 
 TEST_F(MainWindowTest, ARebuiltContentKeepsExactlyOneNavigationMonitor)

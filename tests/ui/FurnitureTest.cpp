@@ -9,6 +9,7 @@
 #include "ui/Fonts.h"
 #include "ui/Glass.h"
 #include "ui/HeroCard.h"
+#include "ui/Labels.h"
 #include "ui/LayerEffect.h"
 #include "ui/MeasuringDots.h"
 #include "ui/MetaTile.h"
@@ -25,6 +26,7 @@
 #include "ui/SystemColors.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -403,4 +405,43 @@ TEST_F(Furniture, ALargeShadowMatchesTheWholeShapeBlurred)
     EXPECT_NEAR(qGray(drawn.pixel(200, below)), qGray(drawn.pixel(350, below)), 1);
     EXPECT_LT(qGray(drawn.pixel(270, below)), 250) << "a shadow below the middle";
     EXPECT_EQ(qGray(drawn.pixel(270, int(card.bottom() + 6 + 16 * 1.5 + 4))), 255) << "nothing past its reach";
+}
+
+// A wrapped title beside a stretch, as the history rows and the application card show theirs, takes
+// the width its text needs up to the room the row has, and wraps only where that room runs out.
+TEST_F(Furniture, AWrappedTitleBesideAStretchWrapsOnlyWhereItDoesNotFit)
+{
+    const QFont font = Fonts::system(13, QFont::DemiBold);
+    const QString text = QStringLiteral("Xcode DerivedData, npm cache, Gradle caches and two more");
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    const int line = QFontMetrics(font).lineSpacing();
+    const struct {
+        const char* room;
+        int width;
+        bool oneLine;
+    } cases[] = {
+        {"twice the text", 2 * needed, true},
+        {"the text and a little", needed + 12, true},
+        {"two thirds of the text", needed * 2 / 3, false},
+        {"a third of the text", needed / 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        QLabel* title = Labels::make(text, font, Qt::black, true);
+        layout->addWidget(title);
+        layout->addStretch(1);
+        row.resize(c.width, row.heightForWidth(c.width) > 0 ? row.heightForWidth(c.width) : 400);
+        layout->activate();
+        if (c.oneLine) {
+            EXPECT_GE(title->width(), needed);
+            EXPECT_LT(title->heightForWidth(title->width()), 2 * line) << "wrapped with room to spare";
+        } else {
+            EXPECT_LE(title->width(), c.width);
+            EXPECT_GE(title->heightForWidth(title->width()), 2 * line);
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace tidora;
@@ -152,4 +153,60 @@ TEST(ListKeysScroll, TheCurrentRowStaysClearOfTheFloatingBar)
         ASSERT_LE(row.bottom(), bar->geometry().top()) << "row " << i << " under the bar";
         ASSERT_GE(row.top(), 0) << "row " << i << " above the page";
     }
+}
+
+// Page Down and Page Up move the current row by about the rows a page shows (never less than one),
+// stop at the ends, and keep the new row in view.
+TEST(ListKeysScroll, PageKeysMoveByAPage)
+{
+    QWidget window;
+    auto* page = new PanePage(&window);
+    auto* list = new QWidget;
+    auto* rowsColumn = new QVBoxLayout(list);
+    QList<QWidget*> rows;
+    for (int i = 0; i < 40; ++i) {
+        auto* row = new RowContainer(new QLabel(QStringLiteral("row %1").arg(i)));
+        rows << row;
+        rowsColumn->addWidget(row);
+    }
+    page->column()->addWidget(list);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    ListKeys::install(list, QStringLiteral("Rows"));
+    window.resize(500, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    list->setFocus(Qt::TabFocusReason);
+    const auto current = [&] { return int(rows.indexOf(ListKeys::of(list)->current())); };
+    const auto press = [&](int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &down);
+    };
+    const int pitch = rows[1]->y() - rows[0]->y();
+    const int perPage = ListKeys::pageHeight(list) / pitch;
+    ASSERT_GT(perPage, 2);
+    ASSERT_EQ(current(), 0);
+    press(Qt::Key_PageDown);
+    const int first = current();
+    EXPECT_GE(first, perPage - 2);
+    EXPECT_LE(first, perPage);
+    const QScrollArea* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const QRect shown(rows[first]->mapTo(scroll->viewport(), QPoint(0, 0)), rows[first]->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << "the new row is in view";
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(current(), 2 * first);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(current(), first);
+    for (int i = 0; i < 20; ++i)
+        press(Qt::Key_PageDown);
+    EXPECT_EQ(current(), rows.size() - 1) << "stops at the last row";
+    for (int i = 0; i < 20; ++i)
+        press(Qt::Key_PageUp);
+    EXPECT_EQ(current(), 0) << "stops at the first row";
 }

@@ -4,6 +4,7 @@
 #include "core/Localization.h"
 #include "features/apps/AppRow.h"
 #include "ui/Accessible.h"
+#include "ui/FocusRing.h"
 #include "ui/KeyedRows.h"
 #include "ui/RowScroll.h"
 #include "ui/ScanningView.h"
@@ -94,6 +95,8 @@ void AppList::placeRows(bool animate)
         },
         [](AppRow* row, const InstalledApp& app) { row->update(app); }, animate, &budget);
     m_rowBudget.spent(share - budget, complete);
+    // The ring goes round the chosen row, in the row's shape; with none chosen, round the card.
+    FocusRing::setTarget(this, m_selection ? m_rows.value(*m_selection) : nullptr);
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         it.value()->setSelected(m_selection == it.key());
         // The chosen row stands for the list's focus; a screen reader hears of it when it changes.
@@ -139,7 +142,15 @@ void AppList::showEvent(QShowEvent* event)
 void AppList::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+    // A page: as many rows as the list shows, less the one kept in view.
+    const QList<AppRow*> made = rows();
+    const int pitch = made.isEmpty() ? 0 : made.first()->height() + m_rowsLayout->spacing();
+    const int page = pitch > 0 ? std::max(1, m_scroll->viewport()->height() / pitch - 1) : 1;
+    const int step = key == Qt::Key_Down       ? 1
+                     : key == Qt::Key_Up       ? -1
+                     : key == Qt::Key_PageDown ? page
+                     : key == Qt::Key_PageUp   ? -page
+                                               : 0;
     const bool end = key == Qt::Key_Home || key == Qt::Key_End;
     if ((step == 0 && !end) || m_apps.isEmpty()) {
         CardContainer::keyPressEvent(event);

@@ -129,6 +129,8 @@ void CacheRow::update(const CacheItem& item, double largest)
     m_name->setToolTip(shown);
     m_unknown->setVisible(!item.isKnownApp());
     m_path->setText(FS::tilde(item.url));
+    // One application keeps caches in several places: where this one lies tells the rows apart.
+    setAccessibleDescription(FS::tilde(item.url));
 
     m_bar->setFraction(largest > 0 ? double(item.size) / largest : 1.0);
     m_running->setVisible(item.running);

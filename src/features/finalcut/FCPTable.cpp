@@ -123,8 +123,8 @@ QWidget* FCPTable::headerRow()
     auto* header = new QWidget;
     QHBoxLayout* row = TableHeading::row(header);
     m_headerBox = new SelectBox(false, false);
-    // It chooses every library: named by the heading it stands in.
-    m_headerBox->setSubject(L("라이브러리"));
+    // It chooses every library, and says so: the heading it stands in names one.
+    m_headerBox->setSubject(L("라이브러리 모두 선택"));
     connect(m_headerBox, &SelectBox::clicked, this, [this] { Q_EMIT toggleAllRequested(); });
     row->addWidget(m_headerBox, 0, Qt::AlignVCenter);
     m_headerName = Labels::make(L("라이브러리"), font, SystemColors::secondary());

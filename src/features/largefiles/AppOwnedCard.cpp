@@ -268,6 +268,8 @@ QWidget* AppOwnedCard::fileRow(const LargeFile& file)
     size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(size);
     QToolButton* reveal = LargeFileRow::makeRevealButton(24);
+    // Which file it shows: the card has a button like it on every line.
+    reveal->setAccessibleDescription(file.name());
     const QString path = file.url;
     connect(reveal, &QToolButton::clicked, this, [this, path] { Q_EMIT revealRequested(path); });
     row->addWidget(reveal);

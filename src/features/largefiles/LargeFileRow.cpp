@@ -148,6 +148,8 @@ void LargeFileRow::update(const LargeFile& file, double largest)
     m_file = file;
     showChoice(file.selected);
     m_name->setText(file.name());
+    // Which file it shows: every row has a button like it.
+    m_reveal->setAccessibleDescription(file.name());
     m_kind->setText(file.kind);
     m_path->setText(FS::tilde(file.folder()));
     m_size->setText(Fmt::size(file.size));

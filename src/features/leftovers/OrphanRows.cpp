@@ -101,6 +101,8 @@ void OrphanFilesItem::update(const Orphan& orphan, bool expanded)
     m_name->setText(orphan.name);
     m_details->setText(orphan.bundleID + QStringLiteral(" · ") + orphan.kinds());
     m_expand->setTitle(expanded ? L("접기") : L("파일 %1$@개 보기", Count(orphan.files.size())));
+    // Whose files: every row has a link like it.
+    m_expand->setAccessibleDescription(orphan.name);
     m_size->setText(Fmt::size(orphan.filesSize()));
 
     if (m_fileLines && (!expanded || filesChanged)) {

@@ -6,6 +6,7 @@
 #include "ui/ActivityIndicator.h"
 #include "ui/AnimatedValue.h"
 #include "ui/BreathingGlow.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
 #include "ui/LinkButton.h"
@@ -117,6 +118,7 @@ SafeCleanCard::SafeCleanCard(QWidget* parent)
 SafeCleanCard::SafeCleanCard(SparklesIcon* icon, GradientButton* button, QWidget* parent)
     : BigCard(Palette::warning(), icon, button, parent), m_icon(icon), m_button(button)
 {
+    FocusKeeper::keepAway(m_button);
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (takesClicks())
             Q_EMIT cleanRequested();

@@ -38,6 +38,8 @@ public:
 
     const QString& groupId() const { return m_group.id; }
     GlassButton* backButton() const { return m_back; }
+    /// The list of the group's items: one stop of the Tab key, its current row the focused item.
+    QWidget* list() const { return m_card; }
     QWidget* selectAllBar() const { return m_bar; }
     SelectBox* selectBox() const { return m_box; }
     RollingLabel* selectionLabel() const { return m_selection; }

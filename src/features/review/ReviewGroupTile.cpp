@@ -2,6 +2,7 @@
 #include "features/review/ReviewGroupTile.h"
 
 #include "core/Fmt.h"
+#include "core/Localization.h"
 #include "features/review/ReviewLook.h"
 #include "features/review/ReviewMarks.h"
 #include "ui/ClampedLabel.h"
@@ -9,6 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
+#include "ui/RiskLook.h"
 #include "ui/RollingLabel.h"
 #include "ui/SelectBox.h"
 #include "ui/SymbolView.h"
@@ -138,6 +140,10 @@ void ReviewGroupTile::setGroup(const ReviewGroup& group)
         m_pillSpecs = specs;
         for (const PillSpec& spec : specs) {
             auto* pill = new ReviewPill(spec.symbol, spec.color, Fmt::size(spec.size), m_pillArea);
+            // Read as the grade it counts, then its size: the colour and the mark say it only to the eye.
+            pill->setAccessibleName(spec.id == QLatin1String("info") ? L("직접 관리")
+                                                                     : Risks::label(Risk(spec.id.toInt())));
+            pill->setAccessibleDescription(Fmt::size(spec.size));
             pill->show();
             m_pills << pill;
         }

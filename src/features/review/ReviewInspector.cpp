@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "features/review/ReviewLook.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/FocusKeeper.h"
 #include "ui/Fonts.h"
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
@@ -152,7 +153,16 @@ QWidget* ReviewInspector::gradeCard(const ReviewItem& item) const
     QLabel* title = text(g.title, 16, g.tint, QFont::DemiBold);
     title->setObjectName(QStringLiteral("gradeTitle"));
     words->addWidget(title);
-    words->addWidget(text(g.sentence, 12.5, SystemColors::secondary()));
+    QLabel* sentence = text(g.sentence, 12.5, SystemColors::secondary());
+    // Read after the grade: where the sentence opens with the grade's own words ("Safe to remove.
+    // Apps rebuild it…"), a screen reader hears them once.
+    if (g.sentence.startsWith(g.title, Qt::CaseInsensitive)) {
+        qsizetype from = g.title.size();
+        while (from < g.sentence.size() && (g.sentence[from].isPunct() || g.sentence[from].isSpace()))
+            ++from;
+        sentence->setAccessibleName(g.sentence.mid(from));
+    }
+    words->addWidget(sentence);
     row->addLayout(words, 1);
     return card;
 }
@@ -226,6 +236,7 @@ QWidget* ReviewInspector::actions(const ReviewItem& item, const AppFiles& files)
         auto* thin = new GradientButton(L("정리하기"), ButtonTone::primary, 42, true);
         thin->setSymbol(QStringLiteral("sparkles"));
         thin->setObjectName(QStringLiteral("main"));
+        FocusKeeper::keepAway(thin);
         connect(thin, &GradientButton::clicked, this, &ReviewInspector::snapshotsRequested);
         column->addWidget(thin);
     } else if (item.infoOnly) {

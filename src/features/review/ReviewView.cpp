@@ -19,6 +19,7 @@
 #include "ui/Divider.h"
 #include "ui/EmptyStateView.h"
 #include "ui/FillToScroll.h"
+#include "ui/FocusKeeper.h"
 #include "ui/GlassButton.h"
 #include "ui/GradientButton.h"
 #include "ui/Labels.h"
@@ -31,8 +32,10 @@
 #include "ui/RollingLabel.h"
 #include "ui/SheetLayer.h"
 #include "ui/SystemColors.h"
+#include "ui/TileButton.h"
 #include "ui/ViewSwap.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -235,6 +238,7 @@ QWidget* ReviewView::buildBar()
     row->addStretch(1);
     m_clean = new GradientButton(L("고른 항목 정리하기"), ButtonTone::primary, 44, false);
     m_clean->setSymbol(QStringLiteral("trash"));
+    FocusKeeper::keepAway(m_clean);
     connect(m_clean, &GradientButton::clicked, this, &ReviewView::clean);
     row->addWidget(m_clean);
     auto* bar = new ActionBar(QString(), {content});
@@ -291,7 +295,15 @@ void ReviewView::setFocusedItem(const std::optional<QString>& item)
 void ReviewView::refresh()
 {
     const ReviewStore& review = m_model.review();
-    showScreen(screen());
+    // The keyboard's place goes with the screens: let go before the screen that holds it leaves, so
+    // it never passes through whatever comes next in the window, and take it up on the one that comes.
+    const Screen shown = screen();
+    QWidget* focus = QApplication::focusWidget();
+    const bool carry = m_screen && *m_screen != shown && focus && m_stack->parentWidget()->isAncestorOf(focus);
+    const QString wasOpen = m_detail ? m_detail->groupId() : QString();
+    if (carry)
+        focus->clearFocus();
+    showScreen(shown);
 
     const bool found = !review.groups().isEmpty();
     m_resultsHeader->setSubtitle(found ? L("%1$@를 찾았어요 · 초록 체크만 미리 골라 뒀어요", Fmt::size(review.total()))
@@ -308,6 +320,36 @@ void ReviewView::refresh()
     m_clean->setEnabled(!review.selectedItems().isEmpty());
     actionBar()->setVisible(review.phase() == Phase::done && found);
     placeBar();
+    if (carry)
+        focusScreen(shown, wasOpen);
+}
+
+void ReviewView::focusScreen(Screen shown, const QString& closedGroup)
+{
+    QWidget* to = nullptr;
+    switch (shown) {
+    case Screen::start:
+        to = m_hero->button(Phase::idle);
+        break;
+    case Screen::progress:
+        to = m_progress->stopButton();
+        break;
+    case Screen::results: {
+        // Back from a group: its tile; a review just finished: the first.
+        const QList<ReviewGroup>& groups = m_model.review().groups();
+        const ReviewGroupTile* tile = m_tiles.value(closedGroup);
+        if (!tile && !groups.isEmpty())
+            tile = m_tiles.value(groups.first().id);
+        to = tile ? static_cast<QWidget*>(tile->tile()) : m_again;
+        break;
+    }
+    case Screen::detail:
+        // Its list, on the first row.
+        to = m_detail ? m_detail->list() : nullptr;
+        break;
+    }
+    if (to)
+        to->setFocus(Qt::OtherFocusReason);
 }
 
 void ReviewView::showScreen(Screen shown)
@@ -421,6 +463,8 @@ void ReviewView::refreshDetail()
         connect(m_detail, &ReviewDetail::removeRequested, this, &ReviewView::removeApp);
         connect(m_detail, &ReviewDetail::paneRequested, this, &ReviewView::openPane);
         static_cast<QVBoxLayout*>(m_detailScroll->widget()->layout())->addWidget(m_detail);
+        // Shown now, not on the next turn: the keyboard's place may be handed to it at once.
+        m_detail->show();
         m_detailFill->watch(m_detail);
         keepBarLast();
     }

@@ -108,6 +108,9 @@ private:
     void refresh();
     /// Swaps the phase screens, or the results and an open group, as `shown` asks.
     void showScreen(Screen shown);
+    /// Gives the focus to the first control of `shown`: the start or stop button, the tile of the
+    /// group just closed else the first tile, or an open group's list.
+    void focusScreen(Screen shown, const QString& closedGroup);
     void refreshTiles();
     void layoutTiles();
     void refreshDetail();

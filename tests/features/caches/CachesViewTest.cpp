@@ -25,6 +25,7 @@
 #include "support/Spin.h"
 #include "support/TestHome.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QSemaphore>
@@ -139,6 +140,28 @@ TEST_F(CachesViewTest, RowsNameTheirOwnerAndWhichInnerCache)
     EXPECT_FALSE(row(view, CacheKind::app, 1)->unknownOwnerMark()->isHidden());
     EXPECT_EQ(row(view, CacheKind::internalCache, 0)->nameLabel()->text(), QStringLiteral("Code · GPUCache"));
     EXPECT_EQ(row(view, CacheKind::internalCache, 1)->nameLabel()->text(), QStringLiteral("Code · Code Cache"));
+}
+
+// One application's caches in two places read alike by name: a screen reader hears where each lies.
+TEST_F(CachesViewTest, RowsOfOneApplicationSayWhereTheyLie)
+{
+    CacheItem flatpak = rowItem("/h/.var/app/com.spotify.Client/cache", CacheKind::app, Risk::safe, 3'000'000);
+    CacheItem snap = rowItem("/h/snap/spotify/common/.cache", CacheKind::app, Risk::safe, 2'000'000);
+    flatpak.appName = snap.appName = QStringLiteral("Spotify");
+    publish({flatpak, snap});
+    CachesView view(model);
+    view.resize(1000, 800);
+    view.show();
+
+    ASSERT_TRUE(row(view, CacheKind::app, 1));
+    QStringList heard;
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row(view, CacheKind::app, i));
+        EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Spotify"));
+        heard << a->text(QAccessible::Description);
+    }
+    EXPECT_TRUE(heard[0].contains(QStringLiteral("com.spotify.Client"))) << heard[0].toStdString();
+    EXPECT_TRUE(heard[1].contains(QStringLiteral("snap/spotify"))) << heard[1].toStdString();
 }
 
 // A cache only unsure of its owner has a box, unticked, beside the unsure-owner mark; ticked by hand
