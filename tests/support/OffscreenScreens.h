@@ -10,11 +10,19 @@ namespace tidora::test {
 /// windows open; "small" (1067 × 600) is the room a 1600 × 1000 screen leaves a window once the
 /// desktop scales its text by 1.5 on X11 (Qt then scales the whole interface: 1067 × 667 points) and
 /// its top bar and the window's title bar take their share. A platform chosen by the caller stays.
+inline constexpr char kOffscreenScreensFile[] = TIDORA_SOURCE_DIR "/tests/support/offscreen-screens.json";
+
+/// The platform to run on with the screens described in `file` (QT_QPA_PLATFORM's value).
+inline QByteArray offscreenScreensPlatform(const QByteArray& file)
+{
+    return "offscreen:configfile=" + file;
+}
+
 inline void useOffscreenScreens()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TIDORA_SOURCE_DIR "/tests/support/offscreen-screens.json");
+        qputenv("QT_QPA_PLATFORM", offscreenScreensPlatform(kOffscreenScreensFile));
 }
 
 } // namespace tidora::test
