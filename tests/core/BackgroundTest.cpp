@@ -146,11 +146,9 @@ TEST(Background, PoolWorkStaysBelowTheWindowWhateverItsNiceValue)
         ASSERT_TRUE(match.hasNext()) << report.toStdString();
         const auto m = match.next();
         ASSERT_EQ(m.captured(1).toInt(), c.window);
-        if (m.captured(2).isEmpty()) {
-            // Only privilege lowers a nice value; from where this process started, going up always works.
-            EXPECT_NE(::geteuid(), 0u);
+        // Lowering a nice value takes privilege (CAP_SYS_NICE); going up from where it started never does.
+        if (m.captured(2).isEmpty())
             continue;
-        }
         EXPECT_EQ(m.captured(2).toInt(), c.pool);
         ++checked;
     }
