@@ -10,7 +10,7 @@ CMAKE_ARGS ?=
 export CCACHE_BASEDIR  := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all setup configure build run test test-asan keys bench demo-home clean
+.PHONY: all setup configure build run test test-asan keys bench demo-home clean clean-demo
 
 all: build
 
@@ -62,6 +62,11 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
+
+# The sample home is kept by `make clean` (clean-ups tried in it stay): this removes it, its unreadable
+# Library/Mail too.
+clean-demo:
+	@scripts/demo-home --remove $(DEMO_HOME)
 
 # Installing like a desktop application: `make package` builds the Debian package from the install
 # rules, in a tree of its own built as a distribution builds it (no tests, no update check of its own:

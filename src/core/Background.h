@@ -18,8 +18,9 @@ namespace Background {
 QThreadPool* workPool();
 QThreadPool* sizePool();
 
-/// Gives the calling pool thread a lower share of the processor than the window's thread, once per
-/// thread: scans that keep every core busy must not keep the window from drawing.
+/// Gives the calling pool thread a lower share of the processor than the window's thread (its nice
+/// value plus 5, at most 19), whatever that thread's is: scans that keep every core busy must not keep
+/// the window from drawing, and a worker never outranks the window.
 void yieldToWindow();
 
 /// The work must not touch main-thread state: hand it copies, apply its result on return.

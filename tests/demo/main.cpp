@@ -36,6 +36,8 @@ int main(int argc, char** argv)
     if (QFileInfo::exists(dir))
         QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwX"), dir});
     TestHome home(dir, false);
+    // What `scripts/demo-home --remove` looks for before it removes anything.
+    home.file(QStringLiteral(".tidora-sample-home"), QByteArray("A sample home made by tidora-demo-home.\n"));
     for (const auto& part : tidora::demo::parts())
         if (only.isEmpty() || only.contains(QString::fromLatin1(part.name)))
             part.build(home);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildProcess.h"
 
+#include "support/OffscreenScreens.h"
 #include "support/OrdinaryUser.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -58,6 +60,14 @@ std::unique_ptr<QProcess> startChild(const char* name, const QStringList& args, 
         command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                               QStringLiteral("--clear-groups"), QStringLiteral("--")} +
                   command;
+        // The screens the widgets open on, where that user can read them (the checkout may be private).
+        const QString screens = ordinaryUserFile(QString::fromUtf8(kOffscreenScreensFile), &why);
+        if (screens.isEmpty())
+            ADD_FAILURE() << why.toStdString();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QString::fromLocal8Bit(offscreenScreensPlatform(QFile::encodeName(screens))));
+        process->setProcessEnvironment(environment);
         process->start(QStringLiteral("setpriv"), command);
     } else {
         process->start(self, command);

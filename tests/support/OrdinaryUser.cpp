@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -51,25 +52,67 @@ QString ownTempRoot()
     return root;
 }
 
-/// The program's link, named after the process that made it and removed when that process ends.
-struct ProgramLink {
-    QString path;
-    ~ProgramLink()
+/// Whether that user reaches `path` and may use it as `needs` (others' read and execute bits) says.
+bool reachable(const QString& path, mode_t needs)
+{
+    struct stat st {};
+    return blockedOn(QFileInfo(path).path()).isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           (st.st_mode & needs) == needs;
+}
+
+/// What this process placed for that user, named after it and removed when it ends.
+struct Placed {
+    QHash<QString, QString> bySource;
+    ~Placed()
     {
-        if (!path.isEmpty())
+        for (const QString& path : std::as_const(bySource))
             QFile::remove(path);
     }
 };
 
-/// Removes the links left by processes that ended without removing theirs (a crash).
-void sweepEndedLinks(const QString& root)
+/// Removes what processes that ended without removing theirs (a crash) placed.
+void sweepEnded(const QString& root)
 {
-    const QStringList names = QDir(root).entryList({QStringLiteral("program-*")}, QDir::Files | QDir::System);
+    const QStringList names =
+        QDir(root).entryList({QStringLiteral("program-*"), QStringLiteral("file-*")}, QDir::Files | QDir::System);
     for (const QString& name : names) {
         const int pid = name.section(QLatin1Char('-'), 1, 1).toInt();
         if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
             QFile::remove(root + QLatin1Char('/') + name);
     }
+}
+
+/// `source` in `ordinaryUserRoot`, usable by that user as `needs` says: a link where the file's own
+/// mode allows that and both lie on one file system (it costs nothing), else a copy given that mode.
+QString placeForOrdinaryUser(const QString& source, const char* kind, mode_t needs, QString* why)
+{
+    static Placed placed;
+    if (const auto known = placed.bySource.constFind(source); known != placed.bySource.constEnd())
+        return *known;
+    const QString root = ordinaryUserRoot(why);
+    if (root.isEmpty())
+        return {};
+    sweepEnded(root);
+    const QString path =
+        root + QStringLiteral("/%1-%2-%3").arg(QLatin1String(kind)).arg(::getpid()).arg(QFileInfo(source).fileName());
+    QFile::remove(path);
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(path);
+    struct stat st {};
+    const bool linkable = ::stat(from.constData(), &st) == 0 && (st.st_mode & needs) == needs;
+    if (!(linkable && ::link(from.constData(), to.constData()) == 0) &&
+        !(QFile::copy(source, path) && ::chmod(to.constData(), 0644 | (needs & S_IXOTH ? 0111 : 0)) == 0)) {
+        if (why) {
+            const QString blocked = blockedOn(QFileInfo(source).path());
+            *why = QStringLiteral("%1 is out of an ordinary user's reach (%2), and no copy could be placed in %3: %4")
+                       .arg(source, describe(blocked.isEmpty() ? source : blocked), root,
+                            QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        QFile::remove(path);
+        return {};
+    }
+    placed.bySource.insert(source, path);
+    return path;
 }
 
 } // namespace
@@ -93,28 +136,16 @@ QString ordinaryUserRoot(QString* why)
 QString ordinaryUserProgram(QString* why)
 {
     const QString self = QCoreApplication::applicationFilePath();
-    if (blockedOn(self).isEmpty())
+    if (reachable(self, S_IROTH | S_IXOTH))
         return self;
-    static ProgramLink link;
-    if (!link.path.isEmpty())
-        return link.path;
-    const QString root = ordinaryUserRoot(why);
-    if (root.isEmpty())
-        return {};
-    sweepEndedLinks(root);
-    const QString path = root + QStringLiteral("/program-%1-%2").arg(::getpid()).arg(QFileInfo(self).fileName());
-    QFile::remove(path);
-    // A link costs nothing; a copy only when the two lie on different file systems.
-    if (::link(QFile::encodeName(self).constData(), QFile::encodeName(path).constData()) != 0 &&
-        !(QFile::copy(self, path) && ::chmod(QFile::encodeName(path).constData(), 0755) == 0)) {
-        if (why)
-            *why = QStringLiteral("%1 is out of an ordinary user's reach (%2), and no copy could be placed in %3: %4")
-                       .arg(self, describe(blockedOn(self)), root, QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::remove(path);
-        return {};
-    }
-    link.path = path;
-    return path;
+    return placeForOrdinaryUser(self, "program", S_IROTH | S_IXOTH, why);
+}
+
+QString ordinaryUserFile(const QString& file, QString* why)
+{
+    if (reachable(file, S_IROTH))
+        return file;
+    return placeForOrdinaryUser(file, "file", S_IROTH, why);
 }
 
 } // namespace tidora::test

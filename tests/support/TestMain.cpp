@@ -41,10 +41,12 @@ class FreshProcessState : public ::testing::EmptyTestEventListener {
 };
 } // namespace
 
-// Every test binary runs on the offscreen platform so widgets render without a display.
+// Every test binary runs on the offscreen platform so widgets render without a display. A child keeps
+// the offscreen screens its parent handed it: one run as another user may not reach the checkout's.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     tidora::test::useOffscreenScreens();
     qputenv("TIDORA_UNDER_TEST", "1");
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {

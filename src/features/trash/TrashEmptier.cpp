@@ -222,19 +222,25 @@ private:
     {
         Level& level = m_levels.back();
         Level& top = m_levels.front();
+        // Its ".." changes, which takes write permission on it: given back first, as when it is opened.
+        int modeError = 0;
         struct stat st {};
-        if (::fstatat(level.fd(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU)
-            ::fchmodat(level.fd(), name, (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW); // ".." changes
+        if (::fstatat(level.fd(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && (st.st_mode & S_IRWXU) != S_IRWXU &&
+            ::fchmodat(level.fd(), name, (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) != 0)
+            modeError = errno;
         for (;;) {
             const QByteArray lifted = ".tidora-lifted-" + QByteArray::number(++m_lifted);
             if (::renameat2(level.fd(), name, top.fd(), lifted.constData(), RENAME_NOREPLACE) == 0) {
                 top.grew = true;
                 return;
             }
-            if (errno != EEXIST) {
-                fail(name, errno);
-                return;
-            }
+            if (errno == EEXIST)
+                continue;
+            if (errno == ENOENT)
+                return; // gone meanwhile, as in the listing
+            // Refused for want of the permission that could not be given back: that is the reason.
+            fail(name, modeError != 0 && (errno == EACCES || errno == EPERM) ? modeError : errno);
+            return;
         }
     }
 

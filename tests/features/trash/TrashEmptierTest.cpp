@@ -3,12 +3,14 @@
 #include "features/trash/TrashStore.h"
 
 #include "TrashFixture.h"
+#include "support/ChildProcess.h"
 #include "support/OrdinaryUser.h"
 #include "support/TestHome.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QProcess>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -265,6 +267,59 @@ TEST(TrashEmptier, DeepTreesTakeBoundedHandlesAndMemory)
     EXPECT_LT(figures[1].toLongLong(), 32 * 1024) << "kilobytes grown while emptying";
     EXPECT_TRUE(namesIn(home.path(t + QStringLiteral("/files"))).isEmpty());
     EXPECT_TRUE(namesIn(home.path(t + QStringLiteral("/info"))).isEmpty());
+}
+
+// A folder deeper than the emptier holds open is moved up to its item's top and emptied from there,
+// which takes write permission on the folder. A read-only one of the user's own (a Go module cache) is
+// given it and goes; one another user owns cannot be given it and stays, the reason said with it.
+TEST(TrashEmptier, FoldersTooDeepToHoldOpenMoveUpWhenTheirPermissionsCanBeGivenBack)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        bool othersFolder;
+    } cases[] = {{"read-only folders of the user's own", false}, {"a folder another user owns", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersFolder && !root)
+            continue; // only root makes a folder another user's
+        TestHome home{TestHome::ForOrdinaryUser{}};
+        const QString t = test::homeTrashRel();
+        test::trashFile(home, t, QStringLiteral("deep"), 0);
+        QFile::remove(home.path(t + QStringLiteral("/files/deep")));
+        // Far deeper than the emptier holds open: the lower folders are moved up.
+        QStringList levels{t + QStringLiteral("/files/deep")};
+        for (int i = 1; i <= 80; ++i)
+            levels << levels.last() + QStringLiteral("/d%1").arg(i);
+        home.file(levels.last() + QStringLiteral("/module.go"), 100);
+        const QStringList folders = test::FixtureTrash().folders();
+        if (root)
+            test::giveToNobody(home.root());
+        // The first folder the emptier moves up: it holds 48 open, the item's own among them.
+        const QString others = home.path(levels.at(48));
+        if (c.othersFolder) {
+            ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 0, 0), 0);
+        }
+        for (qsizetype i = levels.size() - 1; i >= 40; --i)
+            setMode(home.path(levels.at(i)), 0555);
+
+        const TrashEmptier::Report report = emptyAsUser(folders);
+
+        if (!c.othersFolder) {
+            EXPECT_EQ(report.removed, 1);
+            EXPECT_TRUE(report.failures.isEmpty()) << report.failures.join(u'\n').toStdString();
+            EXPECT_TRUE(namesIn(home.path(t + QStringLiteral("/files"))).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(report.removed, 0);
+        ASSERT_EQ(report.failures.size(), 1) << report.failures.join(u'\n').toStdString();
+        EXPECT_TRUE(
+            report.failures[0].endsWith(QStringLiteral("/d47/d48: ") + QString::fromLocal8Bit(std::strerror(EPERM))))
+            << report.failures[0].toStdString();
+        EXPECT_TRUE(QFileInfo::exists(others + QStringLiteral("/d49"))) << "the other user's folder keeps its content";
+        EXPECT_EQ(namesIn(home.path(t + QStringLiteral("/info"))), QStringList{QStringLiteral("deep.trashinfo")});
+        ::chown(QFile::encodeName(others).constData(), kNobody, kNobody);
+    }
 }
 
 // A trashed folder with another volume mounted inside it (a disk, or a folder bound from elsewhere):
