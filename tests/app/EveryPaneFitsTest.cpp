@@ -49,6 +49,10 @@ QScreen* screenNamed(const QString& name)
     return nullptr;
 }
 
+// A terabyte disk with 40 % free: the figures the overview shows, whatever disk the test home is on.
+constexpr qint64 kDisk = 1'000'000'000'000;
+constexpr qint64 kFree = 400'000'000'000;
+
 class EveryPaneFits : public test::ShellTest, public ::testing::WithParamInterface<int> {
 protected:
     EveryPaneFits()
@@ -61,6 +65,7 @@ protected:
         AppModel::setCurrent(model.get());
         model->largeFiles().setScanner(
             [files = test::everyPaneLargeFiles(home)](qint64, const QList<InstalledApp>&) { return files; });
+        model->setStorageReader([] { return StorageInfo{kDisk, kFree}; });
     }
     ~EveryPaneFits() override
     {

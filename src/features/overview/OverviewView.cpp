@@ -56,7 +56,7 @@ OverviewView::OverviewView(AppModel& model, QWidget* parent) : OverviewView(mode
 
 OverviewView::OverviewView(AppModel& model, Environment environment, QWidget* parent)
     : PanePage(parent), m_model(model),
-      m_reader(environment.storage ? std::move(environment.storage) : StorageReader(&StorageInfo::current)),
+      m_reader(environment.storage ? std::move(environment.storage) : model.storageReader()),
       m_clock(environment.clock ? std::move(environment.clock) : StartupClock::timer()),
       // One statvfs of the home's volume: the ring and the free space are right on the first frame.
       m_storage(m_reader())

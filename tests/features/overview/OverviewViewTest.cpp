@@ -65,6 +65,16 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
     }
 }
 
+// The figures come from the model's reader (here the test's), never from the disk the test runs on.
+TEST(OverviewView, ReadsTheModelsDiskFigures)
+{
+    test::OverviewFixture f;
+    f.model.setStorageReader([] { return StorageInfo{1'000'000'000'000, 48'800'000'000}; });
+    OverviewView view(f.model, &f.window);
+    EXPECT_EQ(view.storage(), (StorageInfo{1'000'000'000'000, 48'800'000'000}));
+    EXPECT_TRUE(view.lowSpaceRow()->isVisibleTo(&view));
+}
+
 // A Trash that could not be measured is no empty one: its legend line says so instead of 0.
 TEST(OverviewView, TheLegendSaysWhenTheTrashCannotBeMeasured)
 {
