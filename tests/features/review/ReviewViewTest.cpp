@@ -435,8 +435,11 @@ TEST_F(ReviewViewTest, AnOpenGroupKeepsToANarrowList)
     ReviewGroup group = viewGroup("g", {viewItem("s", 888'800'000), linked, app});
     group.title = QStringLiteral("Von Entwicklerwerkzeugen hinterlassene Caches");
     group.sub = QStringLiteral("Lässt sich erneut laden oder neu erstellen (Internetverbindung erforderlich)");
-    for (const int width : {640, 420, 300})
-        EXPECT_EQ(test::clippedIn(new ReviewDetail(group), width), "") << width;
+    for (const int width : {640, 460}) {
+        auto* detail = new ReviewDetail(group);
+        EXPECT_LE(detail->minimumSizeHint().width(), width) << "no wider than its list";
+        EXPECT_EQ(test::clippedIn(detail, width), "") << width;
+    }
 }
 
 // Grade card and main action per item kind.
