@@ -305,6 +305,8 @@ int main(int argc, char** argv)
                 report << "clipped " << Panes::rawValue(pane) << ": " << test::describe(clip) << "\n";
             for (const QString& area : test::overflowingScrollAreas(&window))
                 report << "clipped " << Panes::rawValue(pane) << ": content wider than " << area << "\n";
+            for (const QString& area : test::sidewaysScrollingAreas(&window))
+                report << "clipped " << Panes::rawValue(pane) << ": scrolls sideways " << area << "\n";
         }
         if (!test::renderToPng(&window, file, 2.0)) {
             err << "cannot write " << file << "\n";
