@@ -5,6 +5,7 @@
 #include "core/Guarded.h"
 #include "core/Pane.h"
 #include "core/Place.h"
+#include "core/StorageInfo.h"
 #include "core/TickSource.h"
 #include "core/Toast.h"
 
@@ -149,6 +150,13 @@ public:
     std::shared_ptr<ScanWatch> watchScans();
     void unwatchScans(const std::shared_ptr<ScanWatch>& watch);
 
+    /// Reads the capacity and free space of the home's volume; any thread. The volume itself unless
+    /// a test or a screen tool hands in figures of its own, so what the overview shows of the disk
+    /// never turns on the machine it runs on.
+    using StorageReader = std::function<StorageInfo()>;
+    const StorageReader& storageReader() const { return m_storageReader; }
+    void setStorageReader(StorageReader reader) { m_storageReader = std::move(reader); }
+
     // The stores, in the order they are created.
     HistoryStore& history() const { return *m_history; }
     InstalledAppsStore& installed() const { return *m_installed; }
@@ -216,6 +224,7 @@ private:
     QSet<Pane> m_discovered;
 
     std::shared_ptr<TickSource> m_ticks;
+    StorageReader m_storageReader{&StorageInfo::current};
     std::vector<std::shared_ptr<ScanWatch>> m_scanWatches;
 
     // Destroyed in reverse order of creation.

@@ -42,6 +42,10 @@ inline void fillEveryPane(TestHome& home)
     home.file(QStringLiteral("Library/Logs/com.example.paint/today.log"), 1'100'000);
     home.file(QStringLiteral("Library/Application Support/Code/Cache/data_0"), 1'100'000);
     home.file(QStringLiteral("Library/Caches/com.gone.editor/cache.db"), 64 * KiB);
+    // What removed applications left behind, for the leftovers tab to list.
+    home.file(QStringLiteral("Library/Saved Application State/com.gone.editor.savedState/windows.plist"), 8 * KiB);
+    home.file(QStringLiteral("Library/LaunchAgents/com.gone.editor.plist"), 4 * KiB);
+    home.file(QStringLiteral("Library/Containers/net.gone.chat/Data/messages.db"), 48 * KiB);
     home.file(QStringLiteral(".cache/thumbnails/large/0a1b2c.png"), 1'200'000);
     developerCaches(home);
     // Sizes with the widest figures: a long size column has to hold them whole.

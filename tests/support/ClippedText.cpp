@@ -108,6 +108,20 @@ QStringList overflowingScrollAreas(QWidget* widget)
     return found;
 }
 
+QStringList sidewaysScrollingAreas(QWidget* widget)
+{
+    QStringList found;
+    for (auto* area : widget->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            continue;
+        if (const int over = area->horizontalScrollBar()->maximum(); over > 0)
+            found << QStringLiteral("%1#%2 by %3 px")
+                         .arg(QString::fromLatin1(area->metaObject()->className()), area->objectName())
+                         .arg(over);
+    }
+    return found;
+}
+
 std::string clippedIn(QWidget* content, int width)
 {
     QWidget host;

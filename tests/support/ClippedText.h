@@ -29,6 +29,10 @@ QList<ClippedText> clippedText(QWidget* widget);
 /// sideways: their right edge is cut off.
 QStringList overflowingScrollAreas(QWidget* widget);
 
+/// Scroll areas below `widget` that may scroll sideways and have to: what lies past their right edge
+/// (a table's last columns) is out of sight until the user scrolls.
+QStringList sidewaysScrollingAreas(QWidget* widget);
+
 QString describe(const ClippedText& clip);
 
 /// Shows `content` (taking it over) on its own, `width` wide with the height it asks for at that

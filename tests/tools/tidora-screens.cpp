@@ -3,7 +3,7 @@
 //   tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] [--expand]
 //                  [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--sheet]
 //                  [--group ID] [--notice] [--stamp FILE] [--clips] [--text-scale F] [--contrast]
-//                  [--small-screen]
+//                  [--small-screen] [--free GB]
 // HOME and the XDG folders point into DIR; Tidora's own settings and data are read from a copy, so
 // the language and text size chosen here, and anything recorded, never change the home. Writes <pane>.png for each pane
 // and sidebar.png. On a sample home with answers for the stand-ins of the macOS tools (.demo-tools/, or the plug-in
@@ -11,7 +11,8 @@
 // --group ID then opens one of its groups; --sheet also draws <pane>-sheet.png with the confirmation sheet its clean
 // button opens. --text-scale and --contrast draw it as the desktop's text-scaling factor and higher contrast would.
 // --small-screen puts the window on the offscreen platform's small screen (see OffscreenScreens.h), where
-// --size min is smaller than on the desktop one.
+// --size min is smaller than on the desktop one. --free draws the overview as for a 500 GB disk with that much
+// free (below 50 it shows its low-space notice) rather than with the figures of the disk the home is on.
 #include "support/ClippedText.h"
 #include "support/PaintedText.h"
 #include "support/Render.h"
@@ -130,6 +131,9 @@ int main(int argc, char** argv)
     args.addOption({QStringLiteral("contrast"), QStringLiteral("As the desktop asks for higher contrast.")});
     args.addOption({QStringLiteral("small-screen"),
                     QStringLiteral("On the small screen of 1067 × 600 points the tools draw on as well.")});
+    args.addOption({QStringLiteral("free"),
+                    QStringLiteral("The free space of a 500 GB disk, in GB, for the overview to show."),
+                    QStringLiteral("GB")});
     args.process(app);
     QTextStream err(stderr);
     // A folder named like an option is a slip of the keyboard, never a folder to make.
@@ -139,7 +143,7 @@ int main(int argc, char** argv)
     if (!folderLike("home") || !folderLike("out")) {
         err << "usage: tidora-screens --home DIR --out DIR [--pane P] [--lang CODE] [--large-text] [--apps-tab T] "
                "[--expand] [--addons-tab T] [--maker NAME]... [--size W×H|min] [--dark] [--review] [--group ID] "
-               "[--sheet] [--notice] [--stamp FILE] [--clips]\n";
+               "[--sheet] [--notice] [--stamp FILE] [--clips] [--free GB]\n";
         return 2;
     }
     const QString homeDir = QDir(args.value(QStringLiteral("home"))).absolutePath();
@@ -223,6 +227,15 @@ int main(int argc, char** argv)
 
     AppModel model;
     AppModel::setCurrent(&model);
+    if (args.isSet(QStringLiteral("free"))) {
+        bool ok = false;
+        const double free = args.value(QStringLiteral("free")).toDouble(&ok);
+        if (!ok || free < 0 || free > 500) {
+            err << "not a free space in GB between 0 and 500: " << args.value(QStringLiteral("free")) << "\n";
+            return 2;
+        }
+        model.setStorageReader([free] { return StorageInfo{500'000'000'000, qint64(free * 1e9)}; });
+    }
     AppDelegate delegate;
     MainWindow window(model, delegate);
     if (args.isSet(QStringLiteral("small-screen"))) {
@@ -292,6 +305,8 @@ int main(int argc, char** argv)
                 report << "clipped " << Panes::rawValue(pane) << ": " << test::describe(clip) << "\n";
             for (const QString& area : test::overflowingScrollAreas(&window))
                 report << "clipped " << Panes::rawValue(pane) << ": content wider than " << area << "\n";
+            for (const QString& area : test::sidewaysScrollingAreas(&window))
+                report << "clipped " << Panes::rawValue(pane) << ": scrolls sideways " << area << "\n";
         }
         if (!test::renderToPng(&window, file, 2.0)) {
             err << "cannot write " << file << "\n";

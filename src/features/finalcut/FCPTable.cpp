@@ -8,7 +8,6 @@
 #include "ui/ElidedLabel.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
-#include "ui/Labels.h"
 #include "ui/ListKeys.h"
 #include "ui/Motion.h"
 #include "ui/Palette.h"
@@ -30,6 +29,8 @@ namespace tidora {
 namespace {
 
 constexpr int kLocationKept = 80;
+// The least of a library's name and place the column keeps before the table scrolls sideways.
+constexpr int kLibraryTextLeast = 80;
 
 /// A column of the table: `width` wide while the table has room, narrower (down to `least`) before
 /// the library column gives way. Its wish is the same in every row and in the heading, so the
@@ -46,6 +47,27 @@ public:
 
 private:
     int m_width;
+};
+
+/// The library column: it wishes for the width of its widest name (`setWish`), takes what room the
+/// size columns leave, and gives way down to `least` (names and places shortened, whole in their
+/// tooltips) rather than push the last columns out of sight. The same wish in every row and in the
+/// heading, so the columns line up whatever a row holds.
+class LibraryColumn : public QWidget {
+public:
+    // Laid out without a stretch factor: a box layout shrinks a stretched item to its least first.
+    LibraryColumn() { setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); }
+    void setWish(int wish, int least)
+    {
+        m_wish = wish;
+        setMinimumWidth(std::min(wish, least));
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {m_wish, QWidget::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QWidget::minimumSizeHint().height()}; }
+
+private:
+    int m_wish = 0;
 };
 
 /// `view` in a column of `width` (at least `least`), held at its trailing edge.
@@ -127,9 +149,14 @@ QWidget* FCPTable::headerRow()
     m_headerBox->setSubject(L("라이브러리 모두 선택"));
     connect(m_headerBox, &SelectBox::clicked, this, [this] { Q_EMIT toggleAllRequested(); });
     row->addWidget(m_headerBox, 0, Qt::AlignVCenter);
-    m_headerName = Labels::make(L("라이브러리"), font, SystemColors::secondary());
-    m_headerName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_headerName, 1);
+    // Shortened in a column that gave way, as the other headings are.
+    m_headerName = new Heading(L("라이브러리"), font, 0.85);
+    m_headerName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* name = new LibraryColumn;
+    auto* nameLine = new QHBoxLayout(name);
+    nameLine->setContentsMargins(0, 0, 0, 0);
+    nameLine->addWidget(m_headerName);
+    row->addWidget(name);
     const int least = leastColumnWidth();
     for (FCPKind kind : FCPKinds::allCases) {
         m_headerCells << new Heading(FCPKinds::label(kind), font, 0.65);
@@ -182,8 +209,8 @@ int FCPTable::leastColumnWidth() const
 
 void FCPTable::keepLibraryWidth()
 {
-    // The widest library's name, or location with its note, whole, up to a cap: the size columns
-    // narrow first, then the pane scrolls sideways, before a name or a note is cut.
+    // The widest library's name, or location with its note, whole, up to a cap, while there is room;
+    // in a narrow window it gives way with the size columns, so the last of them stays in view.
     int wanted = 0;
     for (const Row& r : std::as_const(m_rowWidgets)) {
         const int note = r.offline->isVisibleTo(r.container) ? 4 + r.offline->sizeHint().width() : 0;
@@ -191,9 +218,10 @@ void FCPTable::keepLibraryWidth()
         wanted = std::max({wanted, r.name->sizeHint().width(), place});
     }
     const int width = std::min(kLibraryWidthCap, 30 + 10 + wanted);
+    const int least = 30 + 10 + int(kLibraryTextLeast * m_scale);
     for (const Row& r : std::as_const(m_rowWidgets))
-        r.group->setMinimumWidth(width);
-    m_headerName->setMinimumWidth(width);
+        static_cast<LibraryColumn*>(r.group)->setWish(width, least);
+    static_cast<LibraryColumn*>(m_headerName->parentWidget())->setWish(width, least);
 }
 
 FCPTable::Row FCPTable::makeRow(const FCPLibrary& library)
@@ -211,7 +239,7 @@ FCPTable::Row FCPTable::makeRow(const FCPLibrary& library)
     connect(r.box, &SelectBox::clicked, this, [this, path] { Q_EMIT toggleRequested(path); });
     line->addWidget(r.box, 0, Qt::AlignVCenter);
 
-    auto* group = new QWidget;
+    auto* group = new LibraryColumn;
     auto* groupLine = new QHBoxLayout(group);
     groupLine->setContentsMargins(0, 0, 0, 0);
     groupLine->setSpacing(10);
@@ -243,10 +271,8 @@ FCPTable::Row FCPTable::makeRow(const FCPLibrary& library)
     place->addStretch(1);
     texts->addLayout(place);
     groupLine->addLayout(texts, 1);
-    // The same wish in every row and in the heading (see keepLibraryWidth()), so the columns line up.
-    group->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     r.group = group;
-    line->addWidget(group, 1, Qt::AlignVCenter);
+    line->addWidget(group, 0, Qt::AlignVCenter);
 
     const QFont figures = Fonts::system(13.5 * m_scale);
     const int least = leastColumnWidth();

@@ -56,7 +56,7 @@ OverviewView::OverviewView(AppModel& model, QWidget* parent) : OverviewView(mode
 
 OverviewView::OverviewView(AppModel& model, Environment environment, QWidget* parent)
     : PanePage(parent), m_model(model),
-      m_reader(environment.storage ? std::move(environment.storage) : StorageReader(&StorageInfo::current)),
+      m_reader(environment.storage ? std::move(environment.storage) : model.storageReader()),
       m_clock(environment.clock ? std::move(environment.clock) : StartupClock::timer()),
       // One statvfs of the home's volume: the ring and the free space are right on the first frame.
       m_storage(m_reader())
@@ -141,7 +141,9 @@ QWidget* OverviewView::buildLowSpace()
     line->setSpacing(12);
     line->addStretch(1);
     m_lowSpaceNote = new Callout(Callout::Tone::warning, QStringLiteral("exclamationmark.triangle.fill"), QString());
-    line->addWidget(m_lowSpaceNote, 0, Qt::AlignVCenter);
+    // The call-out takes the room first (the stretches only what it leaves) and gives way to the
+    // button in a narrow page, its text wrapping.
+    line->addWidget(m_lowSpaceNote, 100, Qt::AlignVCenter);
     m_startReview = new GradientButton(L("검토 시작"), ButtonTone::primary, 36);
     connect(m_startReview, &QAbstractButton::clicked, this, [this] { m_model.review().start(m_model); });
     line->addWidget(m_startReview, 0, Qt::AlignVCenter);
@@ -199,9 +201,10 @@ void OverviewView::refresh()
     m_lowSpace->setVisible(OverviewFigures::lowSpace(m_storage));
     const QString lowSpace = L("남은 공간이 %1$@뿐이에요. 정리할 것을 찾아볼까요?", Fmt::size(m_storage.available));
     m_lowSpaceNote->setText(lowSpace);
-    // One line when the page has room: the call-out takes the width of its text beside its symbol.
+    // One line when the page has room: the call-out is as wide as its text beside its symbol, and no
+    // wider.
     const int oneLine = QFontMetrics(m_lowSpaceNote->textLabel()->font()).horizontalAdvance(lowSpace) + kCalloutChrome;
-    m_lowSpaceNote->setMinimumWidth(std::min(oneLine, kCalloutMax));
+    m_lowSpaceNote->setMaximumWidth(std::min(oneLine, kCalloutMax));
     m_startReview->setEnabled(!reviewScanning);
     // The legend says of the Trash what its card says: not a zero it never measured.
     const QString trashNote = !trash.loaded()         ? L("계산 중…")

@@ -38,7 +38,8 @@ class OverviewView : public PanePage {
 public:
     /// The capacity of the volume holding the home; any thread.
     using StorageReader = std::function<StorageInfo()>;
-    /// What the view reads besides the stores; empty members mean the real ones.
+    /// What the view reads besides the stores; empty members mean the model's reader and the real
+    /// clock.
     struct Environment {
         StorageReader storage;
         std::shared_ptr<StartupClock> clock;

@@ -17,6 +17,7 @@
 #include "ui/SelectBox.h"
 #include "ui/Shapes.h"
 #include "ui/SystemColors.h"
+#include "ui/WrappingLabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -53,8 +54,9 @@ ReviewDetail::ReviewDetail(const ReviewGroup& group, QWidget* parent) : QWidget(
     names->setSpacing(3);
     QFont titleFont = ReviewLook::font(24, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-    // Wraps rather than widening the pane: a long title would push the list past the window.
-    m_title = Labels::make(group.title, titleFont, SystemColors::primary(), true);
+    // Wraps rather than widening the pane, inside a word longer than the room (a German compound in
+    // a narrow window): a long title would push the list past the window.
+    m_title = new WrappingLabel(group.title, titleFont, SystemColors::primary());
     m_sub = Labels::make(group.sub, ReviewLook::font(13), SystemColors::secondary(), true);
     names->addWidget(m_title);
     names->addWidget(m_sub);

@@ -17,6 +17,7 @@ class ReviewBadge;
 class ReviewItemRow;
 class RollingLabel;
 class SelectBox;
+class WrappingLabel;
 
 /// The detail of an open review group: the back button, the group's header with its total, and a
 /// card with the group's check box and one row per item in the group's order. Rows are built in
@@ -65,7 +66,7 @@ private:
     QString m_focused;
     GlassButton* m_back;
     ReviewBadge* m_badge;
-    QLabel* m_title;
+    WrappingLabel* m_title;
     QLabel* m_sub;
     QLabel* m_total;
     QWidget* m_card;

@@ -264,6 +264,8 @@ QWidget* ReviewInspector::actions(const ReviewItem& item, const AppFiles& files)
     if (const auto path = revealPath(item)) {
         auto* reveal = new LinkButton(L("Finder에서 보기"), 13 * Fonts::textScale(), QStringLiteral("folder"));
         reveal->setObjectName(QStringLiteral("reveal"));
+        // Shortened (whole in its tooltip) rather than widen the inspector past its column.
+        reveal->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         connect(reveal, &LinkButton::clicked, this, [this, p = *path] { Q_EMIT revealRequested(p); });
         column->addWidget(reveal, 0, Qt::AlignHCenter);
     }

@@ -32,6 +32,9 @@ QColor systemRed()
 ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : Pressable(Kind::listItem, parent), m_item(item)
 {
     unsetCursor();
+    // A button holds out for its full width and one line's height; a row gives way to a narrow list,
+    // and grows as tall as its wrapped texts.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     connect(this, &QAbstractButton::pressed, this, [this] { Q_EMIT focusRequested(m_item.id); });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 13, 20, 13);

@@ -233,8 +233,9 @@ QWidget* ReviewView::buildBar()
     m_selected = new RollingLabel(Fmt::size(0), ReviewLook::font(22, QFont::Bold), SystemColors::primary());
     chosen->addWidget(m_selected);
     row->addLayout(chosen);
+    // Its two lines wrap further in a narrow window or with larger desktop text.
     row->addWidget(Labels::make(L("모두 휴지통으로 옮겨요.\n비우기 전까지 되돌릴 수 있어요."), ReviewLook::font(12.5),
-                                SystemColors::secondary()));
+                                SystemColors::secondary(), true));
     row->addStretch(1);
     m_clean = new GradientButton(L("고른 항목 정리하기"), ButtonTone::primary, 44, false);
     m_clean->setSymbol(QStringLiteral("trash"));

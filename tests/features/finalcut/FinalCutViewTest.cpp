@@ -433,13 +433,15 @@ TEST_F(FinalCutViewTest, RowMenuShowsTheLibraryInTheFileManager)
     EXPECT_EQ(shown, QStringList{"/m/A.fcpbundle"});
 }
 
-// At every width the library column keeps its name, place and note whole (the size columns narrow
-// first, then the table scrolls sideways inside its card), and every heading stands over its figures;
-// the page itself keeps to the window, so the header's button and the last kind card stay in sight.
-// 832 is the pane at the window's smallest.
-TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFiguresAndTheLibraryKeepsItsWidth)
+// With room the library column keeps its name, place and note whole; in a narrow window it gives
+// way with the size columns (shortened, whole in the tooltip), so every column down to the cleanable
+// one stays in sight without scrolling sideways, every figure whole and every heading over its
+// figures. The page itself keeps to the window, so the header's button and the last kind card stay
+// in sight. 832 is the pane at the window's smallest.
+TEST_F(FinalCutViewTest, EveryColumnStaysInSightWithItsHeadingOverItsFigures)
 {
-    publish({viewLibrary("/m/Wedding.fcpbundle", {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
+    publish({viewLibrary("/m/Wedding 2025 - Director's Cut.fcpbundle",
+                         {{FCPKind::render, 40 * MB}, {FCPKind::proxy, 10 * MB}}, 2),
              viewLibrary("/m/Trip.fcpbundle", {{FCPKind::analysis, 900 * MB}})});
     auto view = makeView();
     show(*view);
@@ -447,7 +449,9 @@ TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFiguresAndTheLibraryKeepsItsWi
     const QList<QLabel*> headings = table->headerCells();
     ASSERT_EQ(headings.size(), qsizetype(FCPKinds::allCases.size()) + 1);
     const auto rightEdge = [table](const QWidget* w) { return w->mapTo(table, QPoint(w->width(), 0)).x(); };
-    for (const int width : {1400, 1100, 832, 700}) {
+    auto* strip = qobject_cast<QAbstractScrollArea*>(table->parentWidget()->parentWidget());
+    ASSERT_TRUE(strip);
+    for (const int width : {1400, 1100, 832}) {
         SCOPED_TRACE(width);
         view->resize(width, 800);
         QCoreApplication::processEvents();
@@ -456,24 +460,31 @@ TEST_F(FinalCutViewTest, EveryHeadingStandsOverItsFiguresAndTheLibraryKeepsItsWi
             EXPECT_GE(heading->width(), table->leastColumnWidth()) << "a heading shows its text";
         }
         for (int row = 0; row < 2; ++row) {
-            for (size_t i = 0; i < FCPKinds::allCases.size(); ++i)
-                EXPECT_EQ(rightEdge(headings[qsizetype(i)]),
-                          rightEdge(table->sizeCell(row, FCPKinds::allCases[i])->parentWidget()))
+            for (size_t i = 0; i < FCPKinds::allCases.size(); ++i) {
+                const FCPSizeCell* cell = table->sizeCell(row, FCPKinds::allCases[i]);
+                EXPECT_EQ(rightEdge(headings[qsizetype(i)]), rightEdge(cell->parentWidget()))
                     << FCPKinds::label(FCPKinds::allCases[i]).toStdString();
+                EXPECT_GE(cell->width(), cell->sizeHint().width()) << "a figure is whole";
+            }
             EXPECT_EQ(rightEdge(headings.last()), rightEdge(table->totalCell(row)->parentWidget()));
-            for (ElidedLabel* label : {table->nameLabel(row), table->locationLabel(row)})
-                EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+            EXPECT_GE(table->totalCell(row)->width(), table->totalCell(row)->sizeHint().width());
+            for (ElidedLabel* label : {table->nameLabel(row), table->locationLabel(row)}) {
+                if (width >= 1100) {
+                    EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+                } else if (label->width() < label->sizeHint().width()) {
+                    EXPECT_EQ(label->toolTip(), label->text()) << "shortened, whole in its tooltip";
+                }
+            }
         }
-        EXPECT_GE(table->offlineLabel(0)->width(), table->offlineLabel(0)->sizeHint().width());
+        if (width >= 1100) {
+            EXPECT_GE(table->offlineLabel(0)->width(), table->offlineLabel(0)->sizeHint().width());
+        }
+        EXPECT_EQ(strip->horizontalScrollBar()->maximum(), 0) << "the cleanable column is in sight";
+        EXPECT_LE(rightEdge(headings.last()), strip->viewport()->width());
         QWidget* page = view->scrollArea()->widget();
         EXPECT_LE(page->width(), view->scrollArea()->viewport()->width()) << "the page never scrolls sideways";
         const QWidget* lastCard = view->kindCard(FCPKinds::allCases.back());
         EXPECT_LE(lastCard->mapTo(page, QPoint(lastCard->width(), 0)).x(), page->width());
-        // What of the table lies past its strip's edge is reached by scrolling the strip.
-        auto* strip = qobject_cast<QAbstractScrollArea*>(table->parentWidget()->parentWidget());
-        ASSERT_TRUE(strip);
-        const bool tooNarrow = table->width() > strip->viewport()->width();
-        EXPECT_EQ(strip->horizontalScrollBar()->maximum(), tooNarrow ? table->width() - strip->viewport()->width() : 0);
         EXPECT_LE(strip->mapTo(page, QPoint(strip->width(), 0)).x(), page->width());
     }
 }

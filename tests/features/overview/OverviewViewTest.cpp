@@ -65,6 +65,19 @@ TEST(OverviewView, LowSpaceRowAndUnreadableCapacities)
     }
 }
 
+// The figures come from the model's reader (here the test's), never from the disk the test runs
+// on; and on a nearly full disk the notice gives way to a narrow page, its text wrapping beside its
+// button (it once held out for its one line, up to 640 points, and ran past the pane).
+TEST(OverviewView, ReadsTheModelsDiskFiguresAndItsLowSpaceRowGivesWay)
+{
+    test::OverviewFixture f;
+    f.model.setStorageReader([] { return StorageInfo{1'000'000'000'000, 48'800'000'000}; });
+    OverviewView view(f.model, &f.window);
+    EXPECT_EQ(view.storage(), (StorageInfo{1'000'000'000'000, 48'800'000'000}));
+    ASSERT_TRUE(view.lowSpaceRow()->isVisibleTo(&view));
+    EXPECT_LE(view.lowSpaceRow()->minimumSizeHint().width(), 480) << "a page narrower than the notice's one line";
+}
+
 // A Trash that could not be measured is no empty one: its legend line says so instead of 0.
 TEST(OverviewView, TheLegendSaysWhenTheTrashCannotBeMeasured)
 {

@@ -29,6 +29,7 @@
 #include "ui/TileButton.h"
 #include "ui/TintedButton.h"
 
+#include "support/ClippedText.h"
 #include "support/Gate.h"
 #include "support/Spin.h"
 #include "support/TestHome.h"
@@ -417,6 +418,28 @@ TEST_F(ReviewViewTest, DetailBarAndDividersFollowTheGroupShape)
     EXPECT_TRUE(without.selectAllBar()->isHidden());
     EXPECT_EQ(without.dividerCount(), 2);
     EXPECT_EQ(without.totalLabel()->text(), Fmt::size(6));
+}
+
+// An open group in a narrow list (the smallest window beside the inspector, larger desktop text):
+// its header and every row, with a long word, a pane link and an application's remove button, keep
+// to the list's width, the texts wrapping onto as many lines as they take.
+TEST_F(ReviewViewTest, AnOpenGroupKeepsToANarrowList)
+{
+    ReviewItem linked = info("shots", 2'150'000'000);
+    linked.title = QStringLiteral("Bildschirmfotos und Bildschirmaufnahmen");
+    linked.sub = QStringLiteral("Im Bereich „Bildschirmfotos“ zusammenfassen oder einzelne zum Löschen auswählen");
+    linked.link = Pane::screenshots;
+    ReviewItem app = appItem("app", 1'120'000'000);
+    app.title = QStringLiteral("Pixel Paint Studio Professional Edition");
+    app.sub = QStringLiteral("Seit 8 Monaten nicht geöffnet");
+    ReviewGroup group = viewGroup("g", {viewItem("s", 888'800'000), linked, app});
+    group.title = QStringLiteral("Von Entwicklerwerkzeugen hinterlassene Caches");
+    group.sub = QStringLiteral("Lässt sich erneut laden oder neu erstellen (Internetverbindung erforderlich)");
+    for (const int width : {640, 460}) {
+        auto* detail = new ReviewDetail(group);
+        EXPECT_LE(detail->minimumSizeHint().width(), width) << "no wider than its list";
+        EXPECT_EQ(test::clippedIn(detail, width), "") << width;
+    }
 }
 
 // Grade card and main action per item kind.
