@@ -57,7 +57,7 @@ ReviewDetail::ReviewDetail(const ReviewGroup& group, QWidget* parent) : QWidget(
     // Wraps rather than widening the pane, inside a word longer than the room (a German compound in
     // a narrow window): a long title would push the list past the window.
     m_title = new WrappingLabel(group.title, titleFont, SystemColors::primary());
-    m_sub = Labels::make(group.sub, ReviewLook::font(13), SystemColors::secondary(), true);
+    m_sub = new WrappingLabel(group.sub, ReviewLook::font(13), SystemColors::secondary());
     names->addWidget(m_title);
     names->addWidget(m_sub);
     header->addLayout(names, 1);

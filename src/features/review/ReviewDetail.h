@@ -67,7 +67,7 @@ private:
     GlassButton* m_back;
     ReviewBadge* m_badge;
     WrappingLabel* m_title;
-    QLabel* m_sub;
+    WrappingLabel* m_sub;
     QLabel* m_total;
     QWidget* m_card;
     QVBoxLayout* m_list;

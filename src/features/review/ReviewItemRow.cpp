@@ -14,6 +14,7 @@
 #include "ui/SymbolView.h"
 #include "ui/SystemColors.h"
 #include "ui/TintedButton.h"
+#include "ui/WrappingLabel.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -72,8 +73,13 @@ ReviewItemRow::ReviewItemRow(const ReviewItem& item, QWidget* parent) : Pressabl
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = Labels::make(item.title, ReviewLook::font(14.5, QFont::DemiBold), SystemColors::primary(), true);
-    m_sub = Labels::make(item.sub, ReviewLook::font(12.5), SystemColors::secondary(), true);
+    // Inside a word too where the word is longer than the room (a compound at a larger desktop text):
+    // the row stays within a narrow list.
+    m_title = new WrappingLabel(item.title, ReviewLook::font(14.5, QFont::DemiBold), SystemColors::primary());
+    m_sub = new WrappingLabel(item.sub, ReviewLook::font(12.5), SystemColors::secondary());
+    // A few characters a line at the least: the link beside them shortens first.
+    for (WrappingLabel* text : {m_title, m_sub})
+        text->setMinimumWidth(QFontMetrics(text->font()).averageCharWidth() * 4);
     m_sub->setVisible(!item.sub.isEmpty());
     texts->addWidget(m_title);
     texts->addWidget(m_sub);

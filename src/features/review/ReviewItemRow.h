@@ -13,6 +13,7 @@ namespace tidora {
 class LinkButton;
 class SelectBox;
 class TintedButton;
+class WrappingLabel;
 
 /// One item of an open review group: a check box for an item the user may choose, a raised hand
 /// for one only shown, the application's icon for an application; its name and description; the
@@ -51,8 +52,8 @@ private:
     bool m_focused = false;
     QWidget* m_leading;
     SelectBox* m_box = nullptr;
-    QLabel* m_title;
-    QLabel* m_sub;
+    WrappingLabel* m_title;
+    WrappingLabel* m_sub;
     LinkButton* m_link = nullptr;
     TintedButton* m_remove = nullptr;
     QLabel* m_size;
