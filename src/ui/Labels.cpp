@@ -31,9 +31,9 @@ public:
 };
 } // namespace
 
-QLabel* make(const QString& text, const QFont& font, const QColor& color, bool wrap, QWidget* parent)
+namespace {
+QLabel* setUp(QLabel* label, const QString& text, const QFont& font, const QColor& color, bool wrap)
 {
-    auto* label = wrap ? new WrappedLabel(parent) : new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setFont(font);
@@ -48,6 +48,17 @@ QLabel* make(const QString& text, const QFont& font, const QColor& color, bool w
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     return label;
+}
+} // namespace
+
+QLabel* make(const QString& text, const QFont& font, const QColor& color, bool wrap, QWidget* parent)
+{
+    return setUp(wrap ? new WrappedLabel(parent) : new QLabel(parent), text, font, color, wrap);
+}
+
+QLabel* block(const QString& text, const QFont& font, const QColor& color)
+{
+    return setUp(new QLabel, text, font, color, true);
 }
 
 void textChanged(QWidget* label, const QString& text)

@@ -13,7 +13,12 @@ namespace tidora {
 /// Plain-text labels in a given font and colour: every name a label shows is shown as typed, never
 /// read as markup.
 namespace Labels {
+/// A wrapped one (`wrap`) asks for its text on one line, up to the room there is, and wraps where that
+/// runs out: a title beside a stretch does not wrap at half the row.
 QLabel* make(const QString& text, const QFont& font, const QColor& color, bool wrap = false, QWidget* parent = nullptr);
+/// A wrapped label that keeps Qt's own guess of its lines: a centred text in a column of fixed width
+/// (a sheet) reads as a balanced block, and is given the height of that guess.
+QLabel* block(const QString& text, const QFont& font, const QColor& color);
 void setColor(QLabel* label, const QColor& color);
 /// A hand-drawn label that may cut its text short now shows `text`: the whole of it becomes the
 /// label's tooltip and its name for a screen reader, and the label is measured and drawn again.

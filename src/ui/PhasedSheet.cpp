@@ -34,7 +34,7 @@ QVBoxLayout* PhasedSheet::pageColumn(QWidget* page, int spacing, int extra, Qt::
 
 QLabel* PhasedSheet::centredLabel(const QString& text, const QFont& font, const QColor& color, bool wrap)
 {
-    QLabel* label = Labels::make(text, font, color, wrap);
+    QLabel* label = wrap ? Labels::block(text, font, color) : Labels::make(text, font, color);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
 }
